@@ -1,0 +1,5 @@
+#include "app/core_state.h"
+
+core_state core;
+
+void reset_core_state() { core = core_state{}; }

@@ -1,0 +1,145 @@
+#include "app/startup.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "app/core_state.h"
+#include "app/dispatcher.h"
+#include "app/mode_switch.h"
+#include "app/state_file.h"
+#include "commands/command_menus.h"
+#include "fonts/downloaded_fonts.h"
+#include "fonts/font_list.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "printer/port.h"
+#include "ui/draw.h"
+#include "ui/form_fields.h"
+#include "ui/help_line.h"
+#include "ui/screen_stack.h"
+#include "ui/text_field.h"
+#include "ui/video.h"
+#include "ui/window_loop.h"
+#include "ui/window_table.h"
+
+void reset_all_state() {
+    reset_core_state();
+    reset_window_table();
+    reset_form_fields();
+    reset_screen_stack();
+    reset_video_state();
+    reset_input_state();
+    reset_mode_switch_state();
+    reset_port_state();
+    reset_font_list_state();
+    reset_downloaded_fonts();
+    reset_state_file();
+}
+
+void set_program_dir(const char* path) {
+    const char* cut = nullptr;
+    for (const char* p = path; *p; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':') cut = p;
+    core.program_dir = cut ? std::string(path, static_cast<size_t>(cut - path + 1)) : std::string();
+}
+
+namespace {
+struct mode_word {
+    const char* word;
+    int mode;
+};
+const mode_word mode_words[] = {
+    {"KELM", MODE_KELM}, {"ORV", MODE_KELM},     {"HP", MODE_HP},         {"PCL", MODE_HP},
+    {"GL", MODE_PLOTTER}, {"plotter", MODE_PLOTTER}, {"PS", MODE_POSTSCRIPT}, {"PostScript", MODE_POSTSCRIPT},
+};
+}  // namespace
+
+int run_modeswitch(const char* word1, const char* word2) {
+    core.command_line_switch = 1;
+    if (strcasecmp(word1, "modeswitch") != 0) return 1;
+    int mode = 0;
+    for (const mode_word& m : mode_words)
+        if (strcasecmp(word2, m.word) == 0) mode = m.mode;
+    if (mode == 0) end_program(0);
+    load_state();
+    open_printer_port(1);
+    if (port.printer_handle < 0) end_program(0);
+    switch_emulation_mode(mode, 0);
+    mode_state.current_mode = mode;
+    forget_downloaded_font(0);
+    save_state();
+    end_program(0);
+}
+
+void prepare_run(const char* command_file) {
+    core.window_result = {0, 1};
+    input = input_state{};
+    reset_screen_stack();
+    core.current_window = 1;
+    core.command_line_switch = 0;
+    load_state();
+    build_command_menus(command_file);
+    open_printer_port(1);
+}
+
+void show_title_screen(int full) {
+    detect_video();
+    screen.fill_attr = video.monochrome ? 0x0F : 0x17;
+    set_cursor(CURSOR_HIDE_SAVE);
+    screen_clear();
+    put_text(30, 1, "ORV 5230 PrintWarden", 0x1E);
+    put_text(67, 1, "Version 3.3ms", 0x17);
+    if (full) {
+        draw_status_line(0);
+        put_text(12, 21, "PostScript is a trademark of Adobe Systems Incorporated,", 0x1F);
+        put_text(12, 22, "            registered in the United States.", 0x1F);
+        core.notice_shown = 1;
+        window_table[1].items[3] = MAIN_ITEM4_NOTICE;
+    }
+}
+
+void main_loop() {
+    int result = RESULT_SHOW;
+    while (result != RESULT_QUIT) {
+        if (result == RESULT_SHOW) open_current_window();
+        else if (result == RESULT_HELP) draw_help_line();
+        run_window();
+        result = dispatch_result();
+    }
+}
+
+void restore_screen() {
+    screen.fill_attr = 0x07;
+    screen_clear();
+    set_cursor(CURSOR_RESTORE);
+    screen_move_cursor(1, 1);
+    platform().release_terminal();
+}
+
+void exit_program() {
+    discard_screen_stack();
+    platform().write_stdout(
+        "\n\nNote: Many application software programs precede all printed jobs\n"
+        "      with a reset command, which can override the settings you have\n"
+        "      selected through PrintWarden.\n\n");
+    end_program(0);
+}
+
+int program_main(int argc, char** argv) {
+    install_critical_error_handler();
+    set_program_dir(argc > 0 && argv[0] ? argv[0] : "");
+    if (argc <= 1) {
+        prepare_run("default.cds");
+    } else if (argc == 2) {
+        prepare_run(argv[1]);
+    } else {
+        run_modeswitch(argv[1], argv[2]);
+        prepare_run("default.cds");
+    }
+    show_title_screen(1);
+    main_loop();
+    save_state();
+    restore_screen();
+    exit_program();
+}

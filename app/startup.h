@@ -1,0 +1,17 @@
+// Start-up, the command line, the main loop and the exit path.
+#pragma once
+
+// The whole program after the platform is set: returns only in tests that
+// stop the process through the platform seam.
+int program_main(int argc, char** argv);
+
+void set_program_dir(const char* path);
+int run_modeswitch(const char* word1, const char* word2);
+void prepare_run(const char* command_file);
+void show_title_screen(int full);
+void main_loop();
+void restore_screen();
+[[noreturn]] void exit_program();
+
+// Every subsystem's state back to its initial values.
+void reset_all_state();

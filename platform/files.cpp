@@ -1,0 +1,127 @@
+#include "platform/files.h"
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+static int timeout_seconds = 30;
+
+int write_timeout_seconds() { return timeout_seconds; }
+void set_write_timeout_seconds(int seconds) { timeout_seconds = seconds; }
+
+std::string device_path(const std::string& name) {
+    std::string n;
+    for (char c : name) n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!n.empty() && n.back() == ':') n.pop_back();
+    if (n == "PRN") return "/dev/lp0";
+    if (n.size() == 4 && n[3] >= '1' && n[3] <= '5') {
+        int unit = n[3] - '1';
+        if (n.compare(0, 3, "LPT") == 0) return "/dev/lp" + std::to_string(unit);
+        if (n.compare(0, 3, "COM") == 0) return "/dev/ttyS" + std::to_string(unit);
+    }
+    return name;
+}
+
+int file_open_read(const std::string& name) {
+    int fd = ::open(device_path(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return NO_HANDLE;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return NO_HANDLE;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+static void make_raw(int fd) {
+    if (!isatty(fd)) return;
+    struct termios t;
+    if (tcgetattr(fd, &t) != 0) return;
+    cfmakeraw(&t);
+    tcsetattr(fd, TCSANOW, &t);
+}
+
+static int finish_write_open(int fd) {
+    if (fd < 0) return NO_HANDLE;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return NO_HANDLE;
+    }
+    make_raw(fd);
+    // Stays non-blocking: writes wait with poll, bounded by the timeout.
+    return fd;
+}
+
+int file_open_write(const std::string& name) {
+    return finish_write_open(
+        ::open(device_path(name).c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+}
+
+int file_create(const std::string& name) {
+    return finish_write_open(::open(device_path(name).c_str(),
+                                    O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                                    0666));
+}
+
+void file_close(int handle) {
+    if (handle >= 0) ::close(handle);
+}
+
+long file_read(int handle, void* buf, size_t count) {
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::read(handle, static_cast<char*>(buf) + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return done ? static_cast<long>(done) : -1;
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<long>(done);
+}
+
+long file_write(int handle, const void* buf, size_t count) {
+    if (handle < 0) return 0;
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::write(handle, static_cast<const char*>(buf) + done, count - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            struct pollfd p{handle, POLLOUT, 0};
+            int r = ::poll(&p, 1, timeout_seconds * 1000);
+            if (r > 0 && !(p.revents & (POLLERR | POLLHUP | POLLNVAL))) continue;
+            if (r < 0 && errno == EINTR) continue;
+        }
+        break;  // EIO, ENOSPC, EPIPE, timeout: the write ends short
+    }
+    return static_cast<long>(done);
+}
+
+int64_t file_length(int handle) {
+    struct stat st;
+    if (fstat(handle, &st) != 0) return 0;
+    return S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+}
+
+int64_t file_seek(int handle, int64_t offset) {
+    return static_cast<int64_t>(::lseek(handle, static_cast<off_t>(offset), SEEK_SET));
+}
+
+bool file_at_end(int handle) {
+    off_t pos = ::lseek(handle, 0, SEEK_CUR);
+    struct stat st;
+    if (pos < 0 || fstat(handle, &st) != 0) return true;
+    return pos >= st.st_size;
+}
+
+void install_critical_error_handler() { std::signal(SIGPIPE, SIG_IGN); }

@@ -1,0 +1,35 @@
+// Raw file and device handles: bytes pass untranslated both ways.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr int NO_HANDLE = -1;
+
+// Maps the PC device names (PRN, LPT1-5, COM1-5, any case, optional ':')
+// to Linux devices; any other name is returned as it stands.
+std::string device_path(const std::string& name);
+
+int file_open_read(const std::string& name);
+// Opens for writing without creating or truncating. Never blocks: a FIFO
+// without a reader fails. A terminal device is put into raw mode.
+int file_open_write(const std::string& name);
+// Creates the file or truncates it, readable and writable.
+int file_create(const std::string& name);
+void file_close(int handle);
+
+// Bytes read; fewer than asked at the end of the file, -1 on error.
+long file_read(int handle, void* buf, size_t count);
+// Bytes written. A device error, a vanished reader, or a device that takes
+// no byte for write_timeout_seconds() ends the write short.
+long file_write(int handle, const void* buf, size_t count);
+int64_t file_length(int handle);
+int64_t file_seek(int handle, int64_t offset);  // from the start
+bool file_at_end(int handle);
+
+// Seconds a device may refuse every byte before a write counts as failed.
+int write_timeout_seconds();
+void set_write_timeout_seconds(int seconds);
+
+// Ignores SIGPIPE so that a vanished reader is a failed write.
+void install_critical_error_handler();

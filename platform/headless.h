@@ -1,0 +1,17 @@
+// A backend without a terminal, for the modeswitch command line: nothing is
+// drawn and no key is read.
+#pragma once
+#include "platform/platform.h"
+
+struct headless_io : platform_io {
+    int read_key() override { return 27; }
+    void sleep_seconds(int seconds) override;
+    void bell() override {}
+    uint64_t free_memory() override;
+    bool has_colour() override { return false; }
+    void write_stdout(std::string_view text) override;
+    [[noreturn]] void end_process(int status) override;
+};
+
+// Available memory as the system reports it.
+uint64_t system_free_memory();

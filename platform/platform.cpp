@@ -1,0 +1,18 @@
+#include "platform/platform.h"
+
+#include <cstdlib>
+
+static platform_io* active = nullptr;
+
+platform_io& platform() { return *active; }
+void set_platform(platform_io* io) { active = io; }
+
+void wait_seconds(int seconds) {
+    active->present();
+    active->sleep_seconds(seconds);
+}
+
+void end_program(int status) {
+    active->end_process(status);
+    std::abort();
+}

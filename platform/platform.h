@@ -1,0 +1,34 @@
+// The seam between the program and the system: keys, speaker, clock,
+// memory, standard output and the end of the process. The terminal backend
+// implements it for a real run; tests put in their own.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+struct platform_io {
+    virtual ~platform_io() = default;
+    // One key code (platform/keys.h), after the screen has been shown.
+    virtual int read_key() = 0;
+    // Shows the cell screen as it is now.
+    virtual void present() {}
+    virtual void sleep_seconds(int seconds) = 0;
+    virtual void bell() = 0;
+    // Working memory the program may still take, in bytes.
+    virtual uint64_t free_memory() = 0;
+    // False when the display can show no colours (monochrome rule).
+    virtual bool has_colour() = 0;
+    // Gives the terminal back (used before printing to standard output).
+    virtual void release_terminal() {}
+    virtual void write_stdout(std::string_view text) = 0;
+    // Ends the process; never returns.
+    [[noreturn]] virtual void end_process(int status) = 0;
+};
+
+platform_io& platform();
+void set_platform(platform_io* io);
+
+// Ends the process through the backend.
+[[noreturn]] void end_program(int status);
+
+// Whole-second wait; the screen is shown first.
+void wait_seconds(int seconds);

@@ -1,0 +1,22 @@
+// The real backend: ncursesw renders the cell screen and reads the keys.
+#pragma once
+#include "platform/platform.h"
+
+struct terminal_io : platform_io {
+    terminal_io();
+    ~terminal_io() override;
+    int read_key() override;
+    void present() override;
+    void sleep_seconds(int seconds) override;
+    void bell() override;
+    uint64_t free_memory() override;
+    bool has_colour() override;
+    void release_terminal() override;
+    void write_stdout(std::string_view text) override;
+    [[noreturn]] void end_process(int status) override;
+};
+
+// Maps one ncurses key (from get_wch) to a key code; -1 drops it.
+int map_terminal_key(int status, unsigned int wch);
+// PC colour number (0-15, blue-green-red order) to a curses colour number.
+int pc_to_curses_colour(int pc);

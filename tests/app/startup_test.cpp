@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "app/core_state.h"
+#include "app/startup.h"
+#include "platform/keys.h"
+#include "support/harness.h"
+
+TEST(Startup, TitleScreenAndMainMenu) {
+    harness h;
+    h.run();  // no keys: stops at the first wait for a key
+    EXPECT_EQ(screen_text(30, 1, 20), "ORV 5230 PrintWarden");
+    EXPECT_EQ(attr_at(30, 1), 0x1E);
+    EXPECT_EQ(screen_text(67, 1, 13), "Version 3.3ms");
+    EXPECT_EQ(attr_at(67, 1), 0x17);
+    EXPECT_EQ(screen_text(34, 4, 11), " Main Menu ");
+    EXPECT_EQ(screen_text(12, 21, 56), "PostScript is a trademark of Adobe Systems Incorporated,");
+    EXPECT_EQ(screen_text(12, 22, 44), "            registered in the United States.");
+    EXPECT_EQ(attr_at(12, 21), 0x1F);
+    EXPECT_EQ(screen_text(2, 25, 15), "Emulation Mode:");
+    EXPECT_EQ(screen_text(18, 25, 10), " KELM     ");
+    EXPECT_EQ(screen_text(52, 25, 13), "Printer Port:");
+    EXPECT_EQ(screen_text(66, 25, 3), "PRN");
+    // Centred items on every second row, the bar on the first.
+    EXPECT_EQ(screen_text(25, 6, 28), "Setup with ORV KELM Commands");
+    EXPECT_EQ(screen_text(24, 12, 31), "Setup with PostScript* Commands");
+    EXPECT_EQ(screen_text(30, 16, 19), "Select Printer Port");
+    EXPECT_EQ(attr_at(22, 6), 0x03);
+    EXPECT_EQ(attr_at(57, 6), 0x03);
+    EXPECT_EQ(attr_at(21, 6), 0x70);
+    EXPECT_EQ(attr_at(22, 8), 0x70);
+    // The screen outside the windows is blue.
+    EXPECT_EQ(attr_at(1, 10) & 0xF0, 0x10);
+}
+
+TEST(Startup, EscapeAndF3EndWithTheClosingNote) {
+    for (int key : {KEY_ESC, KEY_F3}) {
+        harness h;
+        h.io.press(key);
+        EXPECT_EQ(h.run(), 0);
+        EXPECT_EQ(h.io.out,
+                  "\n\nNote: Many application software programs precede all printed jobs\n"
+                  "      with a reset command, which can override the settings you have\n"
+                  "      selected through PrintWarden.\n\n");
+        EXPECT_TRUE(h.io.released);
+        EXPECT_EQ(attr_at(1, 1), 0x07);
+    }
+}
+
+TEST(Startup, ProgramDirIsCutAfterTheLastSeparator) {
+    struct {
+        const char* path;
+        const char* dir;
+    } cases[] = {
+        {"/usr/local/printwarden/printwarden", "/usr/local/printwarden/"},
+        {"printwarden", ""},
+        {"C:\\PW\\PW.EXE", "C:\\PW\\"},
+        {"A:PW.EXE", "A:"},
+        {"./pw", "./"},
+    };
+    for (auto& c : cases) {
+        set_program_dir(c.path);
+        EXPECT_EQ(core.program_dir, c.dir) << c.path;
+    }
+    std::string longpath(4000, 'd');
+    longpath += "/pw";
+    set_program_dir(longpath.c_str());
+    EXPECT_EQ(core.program_dir.size(), 4001u);
+}
+
+TEST(Startup, FirstKeyRemovesTheNotice) {
+    harness h;
+    h.io.press(KEY_DOWN);
+    h.run();
+    EXPECT_EQ(screen_text(1, 21, 80), std::string(80, ' '));
+    EXPECT_EQ(screen_text(24, 12, 31), "Setup with PostScript Commands ");
+    EXPECT_EQ(attr_at(22, 8), 0x03);  // the bar moved to item 2
+    EXPECT_EQ(core.notice_shown, 0);
+}
+
+TEST(Startup, ModeswitchWithAnUnknownWordEndsAtOnce) {
+    harness h;
+    EXPECT_EQ(h.run({"modeswitch", "banana"}), 0);
+    EXPECT_EQ(h.io.out, "");
+    EXPECT_FALSE(std::filesystem::exists(h.path("prev.dat")));
+}

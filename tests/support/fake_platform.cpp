@@ -1,0 +1,18 @@
+#include "support/fake_platform.h"
+
+int fake_platform::read_key() {
+    if (keys.empty()) throw keys_exhausted{};
+    int k = keys.front();
+    keys.pop_front();
+    return k;
+}
+
+fake_platform& fake_platform::type(const std::string& text) {
+    for (unsigned char c : text) keys.push_back(c);
+    return *this;
+}
+
+fake_platform& fake_platform::press(int key, int times) {
+    for (int i = 0; i < times; ++i) keys.push_back(key);
+    return *this;
+}

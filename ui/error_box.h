@@ -1,0 +1,12 @@
+// Numbered error and message boxes.
+#pragma once
+#include <string>
+
+// Shows the box of `code` (101-111), beeps, waits for a key and restores the
+// screen. Returns 0, or code - 101 for a code without a box. 101 ends the
+// program.
+int report_error(int code);
+void beep();
+
+// The file that could not be opened, for error 106; held whole.
+extern std::string failed_file_name;

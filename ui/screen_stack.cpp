@@ -1,0 +1,62 @@
+#include "ui/screen_stack.h"
+
+#include "app/core_state.h"
+#include "platform/platform.h"
+#include "ui/error_box.h"
+#include "ui/window_table.h"
+
+screen_stack_state stack_state;
+
+void reset_screen_stack() { stack_state = screen_stack_state{}; }
+
+void push_screen() {
+    int id = core.current_window;
+    if (id == 1) return;
+    if (stack_state.screen_depth >= SCREEN_STACK_SIZE) return;
+    const window_def& w = window_table[id];
+    screen_entry& e = stack_state.entries[stack_state.screen_depth];
+    e.window = static_cast<uint16_t>(id);
+    e.left = w.left;
+    e.top = w.top;
+    e.rows = static_cast<uint16_t>(w.height + 1);
+    e.cols = static_cast<uint16_t>(w.width + 2);
+    size_t size = static_cast<size_t>(w.height + 2) * static_cast<size_t>(w.width + 3) * 2;
+    if (platform().free_memory() <= size + 10240) report_error(101);
+    e.cells.assign(static_cast<size_t>(w.height + 2) * static_cast<size_t>(w.width + 3), cell{});
+    // A rectangle that reaches outside the screen is refused: the part that
+    // lies inside is saved column-clipped so that nothing is lost.
+    int right = e.left + e.cols, bottom = e.top + e.rows;
+    if (!screen_read_rect(e.left, e.top, right, bottom, e.cells.data())) {
+        int cr = right > SCREEN_COLS ? SCREEN_COLS : right;
+        int cb = bottom > SCREEN_ROWS ? SCREEN_ROWS : bottom;
+        e.cols = static_cast<uint16_t>(cr - e.left);
+        e.rows = static_cast<uint16_t>(cb - e.top);
+        e.cells.resize(static_cast<size_t>(e.cols + 1) * static_cast<size_t>(e.rows + 1));
+        screen_read_rect(e.left, e.top, cr, cb, e.cells.data());
+    }
+    stack_state.screen_depth++;
+}
+
+void pop_screen() {
+    if (stack_state.screen_depth <= 1) return;
+    stack_state.screen_depth--;
+    screen_entry& e = stack_state.entries[stack_state.screen_depth];
+    if (e.window == 1) return;
+    if (!e.cells.empty()) screen_write_rect(e.left, e.top, e.left + e.cols, e.top + e.rows, e.cells.data());
+    e.cells.clear();
+    e.cells.shrink_to_fit();
+}
+
+int top_window() { return stack_state.entries[stack_state.screen_depth - 1].window; }
+
+int window_below_top(int n) {
+    int i = stack_state.screen_depth - 1 - n;
+    return i >= 0 ? stack_state.entries[i].window : 0;
+}
+
+void discard_screen_stack() {
+    while (stack_state.screen_depth > 1) {
+        stack_state.screen_depth--;
+        stack_state.entries[stack_state.screen_depth].cells.clear();
+    }
+}

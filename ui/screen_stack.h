@@ -1,0 +1,31 @@
+// Saved screen areas under open windows; also the navigation history.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/screen.h"
+
+constexpr int SCREEN_STACK_SIZE = 9;
+
+struct screen_entry {
+    uint16_t window = 0;
+    uint16_t left = 0, top = 0, rows = 0, cols = 0;
+    std::vector<cell> cells;  // empty: nothing saved
+};
+
+struct screen_stack_state {
+    screen_entry entries[SCREEN_STACK_SIZE];
+    int screen_depth = 1;
+    screen_stack_state() { entries[0].window = 1; }
+};
+
+extern screen_stack_state stack_state;
+
+void reset_screen_stack();
+void push_screen();
+void pop_screen();
+int top_window();
+// The window id `n` entries below the top (0 = the top itself), or 0.
+int window_below_top(int n);
+// Drops every entry above the base without drawing.
+void discard_screen_stack();

@@ -1,0 +1,170 @@
+#include "ui/text_field.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "fonts/font_id.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "ui/draw.h"
+#include "ui/video.h"
+#include "ui/window_loop.h"
+
+input_state input;
+
+void reset_input_state() { input = input_state{}; }
+
+void strip_trailing(char ch, char* text) {
+    size_t n = std::strlen(text);
+    while (n > 0 && text[n - 1] == ch) text[--n] = '\0';
+}
+
+void strip_leading(char ch, char* text) {
+    size_t i = 0;
+    while (text[i] == ch) ++i;
+    if (i) std::memmove(text, text + i, std::strlen(text + i) + 1);
+}
+
+namespace {
+
+enum editor { EDIT_TEXT, EDIT_NUMBER, EDIT_ID };
+
+bool accepts(editor e, int key) {
+    switch (e) {
+        case EDIT_TEXT: return key >= 32 && key <= 216;
+        case EDIT_NUMBER: return key == ' ' || key == '.' || (key >= '0' && key <= '9');
+        case EDIT_ID: return key == ' ' || (key >= '0' && key <= '9');
+    }
+    return false;
+}
+
+bool ends(int key, int arrows_end) {
+    if (key == KEY_ENTER || key == KEY_ESC || key == KEY_F3) return true;
+    return arrows_end && (key == KEY_UP || key == KEY_DOWN);
+}
+
+// The shared editing model: overwrite, the last place overwritten.
+int edit(editor e, char* buf, size_t size, int col, int row, int len, int attr, int first_key, int arrows_end) {
+    std::memset(buf, 0, size);
+    int i = 0;
+    set_cursor(CURSOR_UNDERLINE);
+    int key = first_key;
+    for (;;) {
+        if (accepts(e, key)) {
+            char ch = static_cast<char>(key);
+            if (e == EDIT_TEXT && key == ' ') ch = '_';
+            buf[i] = ch;
+            if (++i >= len) i = len - 1;
+        } else if (key == KEY_BACKSPACE) {
+            if (i > 0) {
+                std::memmove(buf + i - 1, buf + i, size - static_cast<size_t>(i));
+                buf[size - 1] = '\0';
+                --i;
+            }
+        } else if (key == KEY_DEL) {
+            if (i + 1 < static_cast<int>(size))
+                std::memmove(buf + i, buf + i + 1, size - static_cast<size_t>(i) - 1);
+            buf[size - 1] = '\0';
+        } else if (key == KEY_HOME) {
+            i = 0;
+        } else if (key == KEY_END) {
+            strip_trailing('_', buf);
+            i = static_cast<int>(std::strlen(buf));
+        } else if (key == KEY_LEFT) {
+            if (i > 0) --i;
+        } else if (key == KEY_RIGHT) {
+            if (buf[i] == '\0') {
+                // Everything before the cursor is part of the text.
+                for (int j = 0; j < i; ++j)
+                    if (buf[j] == '\0') buf[j] = '_';
+                buf[i] = '_';
+            }
+            if (i < len - 1) ++i;
+        }
+        char shown[128];
+        int n = static_cast<int>(std::strlen(buf));
+        if (n > len) n = len;
+        std::memcpy(shown, buf, static_cast<size_t>(n));
+        for (int j = n; j < len; ++j) shown[j] = '_';
+        shown[len] = '\0';
+        put_text(col, row, shown, attr);
+        if (i >= len) i = len - 1;
+        screen_move_cursor(col + i, row);
+        key = read_key();
+        if (ends(key, arrows_end)) break;
+    }
+    screen_move_cursor(1, 25);
+    set_cursor(CURSOR_HIDE);
+    return key;
+}
+
+// Leading blanks, then the longest start that is digits with an optional
+// point and fraction; 0 when there is none.
+float read_decimal(const char* text) {
+    while (*text == ' ') ++text;
+    double value = 0.0;
+    const char* p = text;
+    while (*p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
+    if (*p == '.') {
+        ++p;
+        double scale = 0.1;
+        while (*p >= '0' && *p <= '9') {
+            value += (*p++ - '0') * scale;
+            scale /= 10;
+        }
+    }
+    return static_cast<float>(value);
+}
+
+void copy_result(const char* buf) {
+    std::strncpy(input.text_input, buf, sizeof input.text_input - 1);
+    input.text_input[sizeof input.text_input - 1] = '\0';
+}
+
+}  // namespace
+
+int text_field(int col, int row, int len, int attr, int first_key, int& cancelled) {
+    char buf[80];
+    int key = edit(EDIT_TEXT, buf, sizeof buf, col, row, len, attr, first_key, 0);
+    cancelled = (key == KEY_ESC || key == KEY_F3) ? 2 : 0;
+    if (key == KEY_ENTER) {
+        strip_trailing('_', buf);
+        strip_leading('_', buf);
+        copy_result(buf);
+    }
+    return key;
+}
+
+int number_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled,
+                 int arrows_end) {
+    char buf[80];
+    int key = edit(EDIT_NUMBER, buf, sizeof buf, col, row, len, attr, first_key, arrows_end);
+    pending = 1;
+    cancelled = (key == KEY_ESC || key == KEY_F3) ? 2 : 0;
+    if (!cancelled) {
+        strip_leading('_', buf);
+        input.input_real = read_decimal(buf);
+        double rounded = std::floor(static_cast<double>(input.input_real) + 0.5);
+        input.input_number = rounded > 65535.0 ? 65535 : static_cast<uint16_t>(rounded);
+        copy_result(buf);
+    }
+    return key;
+}
+
+int id_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled, int arrows_end,
+             int32_t upper, int32_t lower) {
+    char buf[10];
+    int key = edit(EDIT_ID, buf, sizeof buf, col, row, len, attr, first_key, arrows_end);
+    pending = 1;
+    cancelled = (key == KEY_ESC || key == KEY_F3) ? 2 : 0;
+    if (!cancelled) {
+        strip_leading('_', buf);
+        input.input_real = read_decimal(buf);
+        double whole = std::floor(static_cast<double>(input.input_real));
+        if (whole >= lower && whole <= upper) input.input_number = static_cast<uint16_t>(whole);
+        else input.input_number = static_cast<uint16_t>(next_free_font_id());
+        copy_result(buf);
+    }
+    return key;
+}

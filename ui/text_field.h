@@ -1,0 +1,23 @@
+// Line editors: text, number and font-ID fields.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct input_state {
+    char text_input[80] = {};
+    uint16_t input_number = 0;
+    float input_real = 0.0f;
+};
+
+extern input_state input;
+
+void reset_input_state();
+
+int text_field(int col, int row, int len, int attr, int first_key, int& cancelled);
+int number_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled,
+                 int arrows_end);
+int id_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled, int arrows_end,
+             int32_t upper, int32_t lower);
+
+void strip_trailing(char ch, char* text);
+void strip_leading(char ch, char* text);

@@ -1,0 +1,212 @@
+#include "ui/window_loop.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "app/core_state.h"
+#include "fonts/downloaded_fonts.h"
+#include "fonts/font_list.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "ui/draw.h"
+#include "ui/form_fields.h"
+#include "ui/help_line.h"
+#include "ui/text_field.h"
+#include "ui/window_table.h"
+
+int read_key() { return platform().read_key(); }
+
+void list_move(int key, int& c, int& f, int rows, int n) {
+    const int lo = 1, hi = rows;
+    switch (key) {
+        case KEY_HOME:
+            f = 0;
+            c = lo;
+            break;
+        case KEY_UP:
+        case KEY_LEFT:
+            if (--c < lo) {
+                c = lo;
+                if (f > 0) --f;
+            }
+            break;
+        case KEY_DOWN:
+        case KEY_RIGHT:
+            if (++c > hi) {
+                c = hi;
+                if (n > c + f) ++f;
+            } else if (c > n) {
+                c = n;
+            }
+            break;
+        case KEY_PGUP:
+            f = f - rows + 1;
+            if (f <= 0) f = 0;
+            c = lo;
+            break;
+        case KEY_PGDN:
+            if (rows < n) {
+                int a = f + rows - 1, b = n - rows;
+                f = a < b ? a : b;
+            }
+            c = rows < n ? rows : n;
+            break;
+        case KEY_END:
+            c = rows < n ? rows : n;
+            f = n - rows;
+            if (f < 0) f = 0;
+            break;
+        default:
+            break;
+    }
+}
+
+static bool is_move_key(int key) {
+    return key == KEY_HOME || key == KEY_UP || key == KEY_LEFT || key == KEY_DOWN || key == KEY_RIGHT ||
+           key == KEY_PGUP || key == KEY_PGDN || key == KEY_END;
+}
+
+static bool end_with(int key, int w) {
+    core.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
+    return true;
+}
+
+static bool menu_key(int w, int key) {
+    window_def& d = window_table[w];
+    if (core.notice_shown) remove_notice();
+    int c = d.current, n = d.visible_rows;
+    switch (key) {
+        case KEY_F10:
+            if (w == 1) return end_with(KEY_F10, 1);
+            break;
+        case KEY_HOME: c = 1; break;
+        case KEY_UP:
+        case KEY_LEFT: c = c == 1 ? n : c - 1; break;
+        case KEY_DOWN:
+        case KEY_RIGHT: c = (c % n) + 1; break;
+        case KEY_END: c = n; break;
+        default: break;
+    }
+    move_selection(c, 0, w);
+    return false;
+}
+
+static bool list_key(int w, int key) {
+    window_def& d = window_table[w];
+    int c = d.current, f = d.first_visible, n = d.item_count;
+    if (n != 0) {
+        if (key == KEY_SPACE && w == 31) {
+            toggle_delete_mark();
+            draw_list_rows(31, DRAW_FULL);
+            show_selection(31);
+            c = d.current;
+            f = d.first_visible;
+        } else if (key == KEY_F6 && w >= 2 && w <= 5) {
+            return end_with(KEY_F6, w);
+        } else if (key == KEY_F7 && w == 31) {
+            return end_with(KEY_F7, 31);
+        } else if (is_move_key(key)) {
+            list_move(key, c, f, d.visible_rows, n);
+        } else if (key < EXTENDED_KEY_BASE && std::isalpha(key)) {
+            int i = std::tolower(key) - 'a' + 1;
+            if (i < d.height - 1 && w <= 5 && n >= i) {
+                c = i;
+                core.window_result = {KEY_ENTER, static_cast<uint8_t>(w)};
+                move_selection(c, f, w);
+                return true;
+            }
+        }
+    }
+    if (key == KEY_F7 && w == 31) return end_with(KEY_F7, 31);
+    move_selection(c, f, w);
+    return false;
+}
+
+static bool font_list_key(int w, int kind, int& key, int& key_pending) {
+    window_def& d = window_table[w];
+    int c = d.current, f = d.first_visible, n = d.item_count;
+    if (key == KEY_F5 || key == KEY_F6) return end_with(key, w);
+    if (is_move_key(key)) {
+        list_move(key, c, f, d.visible_rows, n);
+    } else if (key == KEY_SPACE || (kind != WIN_TYPE1_FONTS && key >= '0' && key <= '9')) {
+        if (kind == WIN_TYPE1_FONTS) {
+            if (n > 0) {
+                toggle_font_mark(w);
+                draw_font_list(w, DRAW_FULL);
+                show_selection(w);
+            }
+        } else if (n > 0) {
+            key = edit_font_id(w, key, key_pending);
+            draw_font_list(w, DRAW_FULL);
+            show_selection(w);
+            if (key == KEY_ESC || key == KEY_F3 || key == KEY_ENTER) key = 0;
+        }
+        c = d.current;
+        f = d.first_visible;
+    }
+    int shown = d.visible_rows < n ? d.visible_rows : n;
+    if (shown != 0) move_selection(c, f, w);
+    return false;
+}
+
+// Asks for the font directory the first time a font list opens. Returns
+// true when the window ends here.
+static bool font_path_step(int w) {
+    window_def& d = window_table[w];
+    int family = family_of_window(w);
+    if (font_path_known(family)) return false;
+    int cancelled = 0;
+    int row = d.top + (family == FAMILY_PCL ? 12 : 11);
+    text_field(d.left + (d.width - 60) / 2, row, 59, d.attr, 0, cancelled);
+    if (cancelled || input.text_input[0] == '\0') return end_with(KEY_ESC, w);
+    char path[80];
+    std::strncpy(path, input.text_input, sizeof path - 1);
+    path[sizeof path - 1] = '\0';
+    size_t len = std::strlen(path);
+    while (len > 1 && (path[len - 1] == '\\' || path[len - 1] == '/')) path[--len] = '\0';
+    path[59] = '\0';
+    set_font_path(family, path);
+    show_reading_box(w);
+    scan_font_directory(w);
+    draw_font_list(w, DRAW_FULL);
+    show_selection(w);
+    return false;
+}
+
+int run_window() {
+    int w = core.current_window;
+    int kind = window_kind_of(w);
+    int key_pending = 0;
+    const window_def& d = window_table[w];
+    if (kind == WIN_NUMBER) {
+        int pending = 0, cancelled = 0;
+        int key = number_field(d.left + d.current, d.top + d.first_visible, d.item_count, d.attr, 0, pending,
+                               cancelled, 0);
+        core.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
+        return 0;
+    }
+    if (kind == WIN_FORM) enter_form(w);
+    if (kind >= WIN_KELM_FONTS && font_path_step(w)) return 0;
+    int key = read_key();
+    for (;;) {
+        bool ended = false;
+        switch (kind) {
+            case WIN_MENU: ended = menu_key(w, key); break;
+            case WIN_LIST: ended = list_key(w, key); break;
+            case WIN_FORM: key = form_key(w, key, key_pending); break;
+            case WIN_KELM_FONTS:
+            case WIN_PCL_FONTS:
+            case WIN_TYPE1_FONTS: ended = font_list_key(w, kind, key, key_pending); break;
+            default: break;
+        }
+        if (ended) return 0;
+        if (key != KEY_ESC && key != KEY_ENTER && key != KEY_F3) {
+            if (!key_pending) key = read_key();
+            key_pending = 0;
+        }
+        if (key == KEY_ESC || key == KEY_ENTER || key == KEY_F3) break;
+    }
+    if (key == KEY_F3) key = KEY_ESC;
+    core.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
+    return 0;
+}

@@ -1,0 +1,77 @@
+// The 37 window records and the form table.
+#pragma once
+#include <cstdint>
+
+constexpr int WINDOW_COUNT = 37;
+constexpr int WINDOW_ITEMS = 25;
+constexpr int LIST_SLOT = 49;  // list item slot: 48 characters and a NUL
+
+enum window_kind : uint8_t {
+    WIN_MENU = 1,
+    WIN_LIST = 2,
+    WIN_TEXT = 3,
+    WIN_NUMBER = 4,
+    WIN_ENTRY = 5,
+    WIN_FORM = 6,
+    WIN_KELM_FONTS = 8,
+    WIN_PCL_FONTS = 9,
+    WIN_TYPE1_FONTS = 10,
+};
+constexpr uint8_t WIN_CENTRED = 0x80;
+constexpr uint8_t WIN_KIND_MASK = 0x7F;
+
+struct window_def {
+    uint8_t left;
+    uint8_t top;
+    uint8_t width;
+    uint8_t height;
+    uint8_t text_row;
+    uint8_t choice_row;
+    uint8_t current;
+    uint16_t first_visible;
+    uint16_t item_count;
+    uint8_t visible_rows;
+    uint16_t attr;
+    uint8_t kind;
+    uint8_t line_step;
+    const char* title;
+    char* list_text;  // item slots of LIST_SLOT bytes, or null
+    const char* items[WINDOW_ITEMS];
+};
+
+enum field_kind : uint16_t {
+    FIELD_CHOICE = 1,
+    FIELD_REAL = 2,
+    FIELD_UNSIGNED = 3,
+    FIELD_BAR = 4,
+};
+
+struct field_def {
+    uint16_t col;
+    uint16_t row;
+    uint16_t field_kind;
+    uint16_t value;
+    uint16_t limit;
+    uint16_t saved;
+    void* data;  // const char* const* options, float* or uint16_t*
+};
+
+struct form_entry {
+    uint16_t changed;
+    field_def* fields;
+};
+
+extern window_def window_table[WINDOW_COUNT];
+extern form_entry form_table[WINDOW_COUNT];
+
+// Puts every window record back to its initial contents.
+void reset_window_table();
+
+inline int window_kind_of(int id) { return window_table[id].kind & WIN_KIND_MASK; }
+inline const char* list_item(const window_def& w, int index) {
+    return w.list_text + index * LIST_SLOT;
+}
+
+// Texts of the main menu's fourth item, with and without the notice mark.
+extern const char MAIN_ITEM4_NOTICE[];
+extern const char MAIN_ITEM4_PLAIN[];
