@@ -1,0 +1,20 @@
+#!/bin/bash
+# The title screen in a real terminal, then Escape.
+. "$(dirname "$0")/lib.sh"
+start
+expect_at 1 30 "ORV 5230 PrintWarden"
+expect_at 1 67 "Version 3.3ms"
+expect_at 4 34 " Main Menu "
+expect_at 12 24 "Setup with PostScript* Commands"
+expect_at 21 12 "PostScript is a trademark of Adobe Systems Incorporated,"
+expect_at 24 2 "ESC or F3 = Quit"
+expect_at 25 2 "Emulation Mode:  KELM"
+# Box characters and colours reach the terminal.
+expect_at 4 20 "┌"
+screen_colours | head -1 | grep -q $'\e\[' || { echo "no colours"; FAILED=1; }
+keys Down
+expect_at 12 24 "Setup with PostScript Commands"
+keys Escape
+wait_for "EXITED 0"
+expect_screen "Note: Many application software programs precede all printed jobs"
+finish
