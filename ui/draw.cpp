@@ -17,6 +17,9 @@ void put_text(int col, int row, const char* text, int attr) {
     size_t n = std::strlen(text);
     if (n == 0) return;
     cell buf[SCREEN_COLS];
+    // Text that would run past the right edge is cut there.
+    if (col >= 1 && col <= SCREEN_COLS && n > static_cast<size_t>(SCREEN_COLS - col + 1))
+        n = static_cast<size_t>(SCREEN_COLS - col + 1);
     if (n > SCREEN_COLS) n = SCREEN_COLS;
     uint8_t a = static_cast<uint8_t>(text_attr(attr));
     for (size_t i = 0; i < n; ++i) buf[i] = cell{static_cast<uint8_t>(text[i]), a};

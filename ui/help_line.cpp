@@ -56,7 +56,8 @@ static void font_list_help(int w) {
     }
     put_text(34, 25, "Font Path:", 0x17);
     std::string path = font_path(family);
-    if (path.size() > 39) path.resize(39);
+    // At most 39 characters, and never past column 80.
+    if (path.size() > 36) path.resize(36);
     put_text(45, 25, path.c_str(), 0x1F);
 }
 

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/core_state.h"
+#include "app/dispatcher.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "printer/port.h"
+#include "ui/error_box.h"
+#include "ui/screen_stack.h"
+#include "ui/window_table.h"
+#include "support/harness.h"
+
+namespace {
+
+// Reports the error with one key queued, and keeps the screen as it was at
+// the key press.
+struct box_fixture : ::testing::Test {
+    harness h;
+    screen_state at_key;
+    struct snap : fake_platform {};
+    void report(int code) {
+        struct capture : fake_platform {
+            screen_state* out;
+            int read_key() override {
+                *out = screen;
+                return KEY_ENTER;
+            }
+        } io;
+        io.out = &at_key;
+        set_platform(&io);
+        report_error(code);
+        bells = io.bells;
+        set_platform(&h.io);
+    }
+    int bells = 0;
+    int at(int col, int row) const { return at_key.cells[row - 1][col - 1].ch; }
+    int attr(int col, int row) const { return at_key.cells[row - 1][col - 1].attr; }
+    // Width of the frame whose top-left corner is at (col, row).
+    int frame_width(int col, int row) const {
+        for (int c = col + 1; c <= 80; ++c)
+            if (at(c, row) == 0xBF) return c - col + 1;
+        return -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(box_fixture, Geometry) {
+    struct {
+        int code;
+        const char* port_name;
+        int left, top, width, attr;
+    } cases[] = {
+        {102, "LPT1", 14, 8, 42, 0x34},
+        {102, "REPORT12.PRN", 14, 8, 50, 0x34},
+        {103, "LPT1", 10, 6, 43, 0x34},
+        {103, "REPORT12.PRN", 10, 6, 50, 0x34},
+        {105, "", 16, 7, 38, 0x74},
+        {107, "", 13, 9, 46, 0x70},
+        {110, "", 8, 9, 56, 0x70},
+        {111, "", 18, 10, 56, 0x70},
+    };
+    for (auto& c : cases) {
+        port.port_name = c.port_name;
+        core.current_window = 1;
+        report(c.code);
+        EXPECT_EQ(at(c.left, c.top), 0xDA) << c.code;
+        EXPECT_EQ(frame_width(c.left, c.top), c.width) << c.code;
+        EXPECT_EQ(attr(c.left + 2, c.top + 2), c.attr) << c.code;
+        EXPECT_EQ(bells, 1) << c.code;
+    }
+}
+
+TEST_F(box_fixture, PortNameFollowsTheFirstLine) {
+    port.port_name = "COM2";
+    report(102);
+    std::string line;
+    for (int c = 14 + 2; c < 14 + 2 + 37; ++c) line += static_cast<char>(at(c, 10));
+    EXPECT_EQ(line, " Unable to access the printer at COM2");
+}
+
+TEST_F(box_fixture, WrongModeBoxTakesTheOtherColour) {
+    core.current_window = 3;  // grey command menu
+    report(104);
+    EXPECT_EQ(attr(18, 9), 0x34);
+    core.current_window = 8;  // cyan form
+    report(104);
+    EXPECT_EQ(attr(18, 9), 0x74);
+}
+
+TEST_F(box_fixture, FileNameBoxes) {
+    failed_file_name = "abcdefghij";
+    report(106);
+    EXPECT_EQ(frame_width(10, 6), 33);
+    EXPECT_EQ(failed_file_name, "ABCDEFGHIJ");
+    // Lines centred, one blank row between them.
+    EXPECT_EQ(at(10 + 16 - 12 - 1, 8), 'U');
+    EXPECT_EQ(at(10 + 16 - 5 - 1, 10), 'A');
+    // Names that would reach past column 80 stay inside the screen.
+    for (size_t len : {63u, 64u, 65u, 70u, 71u, 200u, 5000u}) {
+        failed_file_name = std::string(len, 'x');
+        report(106);
+        bool found = false;
+        for (int col : {2, 10})
+            if (at(col, 6) == 0xDA) {
+                found = true;
+                int w = frame_width(col, 6);
+                EXPECT_GT(w, 0) << len;
+                EXPECT_LE(col + w + 2, 80) << len;
+            }
+        EXPECT_TRUE(found) << len;
+        EXPECT_EQ(failed_file_name.size(), len);
+    }
+}
+
+TEST_F(box_fixture, ScreenIsRestoredAndHelpLineRedrawn) {
+    core.current_window = 1;
+    open_current_window();
+    screen_state before = screen;
+    port.port_name = "LPT1";
+    report(102);
+    EXPECT_EQ(std::memcmp(before.cells, screen.cells, sizeof screen.cells), 0);
+    EXPECT_EQ(core.current_window, 1);
+    EXPECT_EQ(stack_state.screen_depth, 1);
+}
+
+TEST_F(box_fixture, UnknownCodesAndTheCommandLine) {
+    EXPECT_EQ(report_error(109), 8);
+    EXPECT_EQ(report_error(120), 19);
+    core.command_line_switch = 1;
+    for (int code : {102, 103, 104, 105, 106, 107, 108, 110, 111}) EXPECT_EQ(report_error(code), 0);
+    EXPECT_EQ(h.io.bells, 0);
+}
+
+TEST_F(box_fixture, MemoryErrorEndsTheProgram) {
+    h.io.press(KEY_ENTER);
+    EXPECT_THROW(report_error(101), program_ended);
+    EXPECT_EQ(h.io.out, "");
+}

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "app/core_state.h"
+#include "app/mode_switch.h"
+#include "fonts/font_list.h"
+#include "platform/screen.h"
+#include "printer/port.h"
+#include "ui/draw.h"
+#include "ui/help_line.h"
+#include "ui/window_table.h"
+#include "support/harness.h"
+
+namespace {
+const std::string ENTER = "\x11\xC4\xD9";
+const std::string ARROWS = "\x18,\x19";
+std::string b(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+// Row 24 as it should read: texts at their columns, blanks elsewhere.
+std::string row_with(std::initializer_list<std::pair<int, std::string>> parts) {
+    std::string row(80, ' ');
+    for (auto& [col, text] : parts) row.replace(static_cast<size_t>(col - 1), text.size(), text);
+    return row;
+}
+}  // namespace
+
+TEST(HelpLine, EveryWindow) {
+    harness h;
+    screen.fill_attr = 0x17;
+    const std::string select = "ESC=Cancel" + b(18) + ARROWS + " to move cursor" + b(19) + ENTER + " to Select";
+    const std::string change = "ESC=Cancel" + b(19) + ARROWS + " to move cursor" + b(10) + "+/- to change values";
+    const std::string cont = "ESC=Cancel" + b(53) + ENTER + " to Continue";
+    const std::string del = "F7 = Delete All" + b(11) + "Space = Select/Deselect" + b(15) + ENTER + " to Delete";
+    const std::string commands =
+        "Highlight the desired command and press " + ENTER + ", or press the corresponding letter";
+    for (int w = 0; w < WINDOW_COUNT; ++w) {
+        if (w == 25 || w == 27 || w == 28) continue;
+        core.current_window = w;
+        draw_help_line();
+        std::string want;
+        switch (w) {
+            case 1: want = row_with({{2, "ESC or F3 = Quit"}, {51, "F10 = Print Documentation"}}); break;
+            case 2: case 3: case 4: case 5: want = row_with({{2, commands}}); break;
+            case 6: case 10: case 11: case 12: case 13: case 18: case 26: case 30: case 36:
+                want = row_with({{2, select}});
+                break;
+            case 8: case 9: case 19: case 20: case 21: case 22: case 23: case 24: case 34:
+                want = row_with({{2, change}});
+                break;
+            case 14: case 15: want = row_with({{2, cont}}); break;
+            case 31: want = row_with({{2, del}}); break;
+            default: want = b(80); break;
+        }
+        EXPECT_EQ(screen_bytes(1, 24, 80), want) << "window " << w;
+        EXPECT_EQ(attr_at(2, 24), w == 0 || w == 7 || w == 16 || w == 17 || w == 29 || w == 32 || w == 33 ||
+                                          w == 35
+                                      ? 0x17
+                                      : 0x1E)
+            << "window " << w;
+    }
+}
+
+TEST(HelpLine, FontLists) {
+    harness h;
+    core.current_window = 28;
+    draw_status_line(0);
+    draw_help_line();
+    EXPECT_EQ(screen_bytes(1, 24, 80),
+              row_with({{11, "Enter the font path and press " + ENTER + ", or press ESC to cancel."}}));
+    std::string path(50, 'p');
+    set_font_path(FAMILY_KELM, path.c_str());
+    window_table[28].item_count = 0;
+    draw_help_line();
+    EXPECT_EQ(screen_bytes(1, 24, 80), row_with({{3, "ESC = Exit menu"}, {31, "F5 = Change Font Path"}}));
+    EXPECT_EQ(screen_bytes(34, 25, 47), "Font Path:" + b(1) + std::string(36, 'p'));
+    EXPECT_EQ(screen_bytes(45, 25, 36), std::string(36, 'p'));
+    window_table[28].item_count = 2;
+    draw_help_line();
+    EXPECT_EQ(screen_bytes(1, 24, 80), row_with({{3, "Space = Select/Deselect"},
+                                                 {31, "F5 = Change Font Path"},
+                                                 {56, "F6 = Refresh Font Info"}}));
+}
+
+TEST(StatusLine, ModeAndPort) {
+    harness h;
+    port.port_name = "LPT2";
+    mode_state.current_mode = MODE_HP;
+    draw_status_line(0);
+    EXPECT_EQ(screen_bytes(1, 25, 80), row_with({{2, "Emulation Mode:"}, {18, " HP       "},
+                                                 {52, "Printer Port:"}, {66, "LPT2"}}));
+    EXPECT_EQ(attr_at(2, 25), 0x17);
+    EXPECT_EQ(attr_at(19, 25), 0x1F);
+    EXPECT_EQ(attr_at(66, 25), 0x1F);
+    mode_state.current_mode = MODE_POSTSCRIPT;
+    port.port_name = "COM1";
+    draw_status_line(1);
+    EXPECT_EQ(screen_bytes(18, 25, 10), "PostScript");
+    EXPECT_EQ(screen_bytes(66, 25, 15), "COM1" + b(11));
+}
