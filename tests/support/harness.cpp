@@ -15,6 +15,8 @@ harness::harness() {
     std::random_device rd;
     dir = fs::temp_directory_path() / ("pw-test-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(dir);
+    old_cwd = fs::current_path();
+    fs::current_path(dir);
     screen_reset();
     reset_all_state();
     set_platform(&io);
@@ -23,6 +25,7 @@ harness::harness() {
 harness::~harness() {
     reset_port_state();
     std::error_code ec;
+    fs::current_path(old_cwd, ec);
     fs::remove_all(dir, ec);
 }
 

@@ -10,7 +10,9 @@
 
 struct harness {
     fake_platform io;
-    std::filesystem::path dir;  // the program folder, a fresh temporary one
+    std::filesystem::path dir;  // the program folder, a fresh temporary one,
+                                // which is also the current directory
+    std::filesystem::path old_cwd;
     harness();
     ~harness();
     harness(const harness&) = delete;

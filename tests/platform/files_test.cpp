@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/dir_search.h"
+#include "platform/files.h"
+#include "support/harness.h"
+
+TEST(Files, FifoWithoutReaderFailsToOpenInsteadOfBlocking) {
+    harness h;
+    ASSERT_EQ(mkfifo(h.path("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(file_open_write(h.path("pipe")), NO_HANDLE);
+}
+
+TEST(Files, StuckReaderGivesAShortWrite) {
+    harness h;
+    ASSERT_EQ(mkfifo(h.path("pipe").c_str(), 0600), 0);
+    int reader = ::open(h.path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    int fd = file_open_write(h.path("pipe"));
+    ASSERT_GE(fd, 0);
+    int old = write_timeout_seconds();
+    set_write_timeout_seconds(0);
+    std::vector<char> big(4 << 20, 'x');
+    long n = file_write(fd, big.data(), big.size());
+    EXPECT_GT(n, 0);
+    EXPECT_LT(n, static_cast<long>(big.size()));
+    ::close(reader);
+    // The reader has gone: the next write fails at once.
+    install_critical_error_handler();
+    EXPECT_EQ(file_write(fd, "x", 1), 0);
+    set_write_timeout_seconds(old);
+    file_close(fd);
+}
+
+TEST(Files, FullDeviceIsAShortWrite) {
+    int fd = file_open_write("/dev/full");
+    if (fd < 0) GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(file_write(fd, "abc", 3), 0);
+    file_close(fd);
+}
+
+TEST(Files, ReadLengthSeekAndEnd) {
+    harness h;
+    h.write_file("f", "hello");
+    int fd = file_open_read(h.path("f"));
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(file_length(fd), 5);
+    char buf[8] = {};
+    EXPECT_EQ(file_read(fd, buf, 3), 3);
+    EXPECT_FALSE(file_at_end(fd));
+    EXPECT_EQ(file_read(fd, buf, 8), 2);
+    EXPECT_TRUE(file_at_end(fd));
+    EXPECT_EQ(file_seek(fd, 1), 1);
+    EXPECT_EQ(file_read(fd, buf, 1), 1);
+    EXPECT_EQ(buf[0], 'e');
+    file_close(fd);
+    EXPECT_EQ(file_open_read(h.path("missing")), NO_HANDLE);
+    EXPECT_EQ(file_open_read(h.dir.string()), NO_HANDLE);
+}
+
+TEST(DirSearch, WildcardsCaseAndOrdinaryFilesOnly) {
+    harness h;
+    for (const char* n : {"A.DLF", "b.dlf", "c.txt", ".hidden.dlf", "noext"}) h.write_file(n, "x");
+    std::filesystem::create_directory(h.dir / "dir.dlf");
+    auto names = [&](const std::string& pattern) {
+        std::vector<std::string> out;
+        dir_search s;
+        std::string name;
+        for (bool ok = dir_find_first(h.path(pattern), s, name); ok; ok = dir_find_next(s, name))
+            out.push_back(name);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names("*.dlf"), (std::vector<std::string>{"A.DLF", "b.dlf"}));
+    EXPECT_EQ(names("*.*"), (std::vector<std::string>{"A.DLF", "b.dlf", "c.txt", "noext"}));
+    EXPECT_EQ(names("?.TXT"), (std::vector<std::string>{"c.txt"}));
+    EXPECT_TRUE(names("*.pfb").empty());
+    dir_search s;
+    std::string name;
+    EXPECT_FALSE(dir_find_first(h.path("nowhere/*.*"), s, name));
+}
