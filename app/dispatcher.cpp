@@ -6,13 +6,21 @@
 
 #include "app/core_state.h"
 #include "app/mode_switch.h"
+#include "commands/command_menus.h"
+#include "commands/switch_sequences.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "printer/port.h"
+#include "printer/send_file.h"
+#include "settings/copies_spacing.h"
+#include "settings/margins.h"
+#include "settings/page_format.h"
 #include "ui/draw.h"
+#include "ui/error_box.h"
 #include "ui/help_line.h"
 #include "ui/screen_stack.h"
+#include "ui/text_field.h"
 #include "ui/window_loop.h"
 #include "ui/window_table.h"
 
@@ -29,9 +37,73 @@ void close_window() {
     core.current_window = top_window();
 }
 
+int check_command_mode(int menu, int row) {
+    const command_entry& e = menu_entry(menu, row);
+    int mode = kind_mode(e.kind);
+    if (mode == 0 || mode == mode_state.current_mode || (e.kind & KIND_MODE_SWITCH)) return 0;
+    report_error(104);
+    return 2;
+}
+
+void perform_command(int menu, int row) {
+    const command_entry& e = menu_entry(menu, row);
+    if (e.kind & KIND_MODE_SWITCH) {
+        switch_emulation_mode(kind_mode(e.kind), row);
+        return;
+    }
+    if (e.count > 0 && e.bytes) printer_write(e.bytes, static_cast<size_t>(e.count));
+}
+
+int ask_font_path(char* path_field) {
+    char old[60];
+    std::memcpy(old, path_field, sizeof old);
+    core.current_window = 29;
+    open_current_window();
+    const window_def& w = window_table[29];
+    int cancelled = 0;
+    text_field(w.left + 3, w.top + 5, 53, w.attr, 0, cancelled);
+    close_window();
+    if (!cancelled) {
+        char text[80];
+        std::strncpy(text, input.text_input, sizeof text - 1);
+        text[sizeof text - 1] = '\0';
+        size_t len = std::strlen(text);
+        while (len > 1 && (text[len - 1] == '\\' || text[len - 1] == '/')) text[--len] = '\0';
+        if (len > 0) {
+            std::memset(path_field, 0, 60);
+            std::memcpy(path_field, text, len < 59 ? len : 59);
+            return 0;
+        }
+    }
+    std::memcpy(path_field, old, sizeof old);
+    return 1;
+}
+
+void ask_and_send_file(int window) {
+    core.current_window = window;
+    open_current_window();
+    const window_def& w = window_table[window];
+    int cancelled = 0;
+    text_field(w.left + 3, w.top + 5, 53, w.attr, 0, cancelled);
+    close_window();
+    if (!cancelled && input.text_input[0] != '\0') send_file(input.text_input, SEND_ORDINARY);
+}
+
+void settle_form(int operation, int form) {
+    form_entry& f = form_table[form];
+    if (!f.fields) return;
+    int n = window_table[form].item_count;
+    if (operation == 1) {
+        f.changed = 1;
+        for (int i = 0; i < n; ++i) f.fields[i].saved = f.fields[i].value;
+    } else {
+        for (int i = 0; i < n; ++i) f.fields[i].value = f.fields[i].saved;
+    }
+}
+
 namespace {
 
-int stay() { return 0; }
+constexpr int STAY = 0;
 
 [[noreturn]] void fallback(int id) {
     clear_to_eol(1, 25);
@@ -42,25 +114,64 @@ int stay() { return 0; }
     end_program(0);
 }
 
+// The mode of the command menu `n` entries below the window that ended.
+int mode_below(int n) { return window_below_top(n) - 1; }
+
+// Passes when the menu `n` entries below is the printer's current mode;
+// otherwise error 104.
+bool mode_check(int n) {
+    if (mode_below(n) == mode_state.current_mode) return true;
+    report_error(104);
+    return false;
+}
+
+int close_and_show() {
+    close_window();
+    return RESULT_SHOW;
+}
+
 int main_menu(int key) {
     if (key == KEY_ESC) return RESULT_QUIT;
     if (key == KEY_ENTER) {
         static const int targets[] = {0, 2, 3, 4, 5, 18, 6};
         int item = window_table[1].current;
-        if (item < 1 || item > 6) return stay();
+        if (item < 1 || item > 6) return STAY;
         core.current_window = targets[item];
         return RESULT_SHOW;
     }
-    return stay();
+    if (key == KEY_F10) {
+        printer_write(mode_switch_sequences[MODE_KELM], SWITCH_SEQUENCE_LENGTH);
+        if (send_file(core.program_dir + "gto.prn", SEND_DOCUMENTATION) == 0)
+            printer_write(mode_switch_sequences[mode_state.current_mode], SWITCH_SEQUENCE_LENGTH);
+        draw_help_line();
+    }
+    return STAY;
 }
 
-int command_menu_result(int, int key) {
+int command_menu_row(int w, int key) {
     if (key == KEY_ESC) {
         core.current_window = 1;
-        close_window();
-        return RESULT_SHOW;
+        return close_and_show();
     }
-    return stay();
+    if (key != KEY_ENTER) return STAY;
+    const window_def& d = window_table[w];
+    int row = d.first_visible + d.current - 1;
+    const command_entry& e = menu_entry(w, row);
+    int target = kind_target(e.kind);
+    switch (kind_class(e.kind)) {
+        case KIND_SEND_BYTES:
+            if (check_command_mode(w, row) == 0) perform_command(w, row);
+            return RESULT_HELP;
+        case KIND_SEND_FILE:
+            if (check_command_mode(w, row) == 0) send_file(entry_file_name(e), SEND_ORDINARY);
+            return STAY;
+        case KIND_OPEN_WINDOW:
+            core.current_window = target;
+            return RESULT_SHOW;
+        default:
+            ask_and_send_file(target);
+            return RESULT_SHOW;
+    }
 }
 
 int port_menu(int key) {
@@ -71,20 +182,72 @@ int port_menu(int key) {
         open_printer_port(0);
         return RESULT_SHOW;
     }
-    if (key == KEY_ESC) {
-        close_window();
-        return RESULT_SHOW;
-    }
-    return stay();
+    if (key == KEY_ESC) return close_and_show();
+    return STAY;
 }
 
 int power_on_menu(int key) {
+    if (key == KEY_ENTER) {
+        int item = window_table[18].current;
+        if (item >= 1 && item <= 4) {
+            core.current_window = 18 + item;
+            return RESULT_SHOW;
+        }
+        return STAY;
+    }
     if (key == KEY_ESC) {
+        bool changed = false;
+        for (int f = 19; f <= 22; ++f) changed = changed || form_table[f].changed;
+        if (changed) {
+            core.current_window = 36;
+            return RESULT_SHOW;
+        }
         close_window();
         core.current_window = 1;
         return RESULT_SHOW;
     }
-    return stay();
+    return STAY;
+}
+
+int default_form(int w, int key) {
+    if (key != KEY_ENTER && key != KEY_ESC) return STAY;
+    settle_form(key == KEY_ENTER ? 1 : 2, w);
+    close_window();
+    core.current_window = 18;
+    return RESULT_SHOW;
+}
+
+// Windows 8, 9 (paper) and 34 (margins): apply or cancel, then close.
+int paper_or_margins(int w, int key) {
+    if (key != KEY_ENTER && key != KEY_ESC) return STAY;
+    int mode = mode_below(1);
+    int action = key == KEY_ENTER ? ACTION_APPLY : ACTION_CANCEL;
+    if (action == ACTION_CANCEL || mode_check(1)) {
+        if (w == 34) send_margins(mode, action);
+        else apply_paper_settings(action, w, mode);
+    }
+    return close_and_show();
+}
+
+// Windows 14 and 15: the number typed is sent on Enter.
+int number_prompt(int w, int key) {
+    if (key == KEY_ENTER) {
+        if (mode_check(1)) {
+            if (w == 14) send_copies(mode_below(1));
+            else send_line_spacing(mode_below(1));
+        }
+        return close_and_show();
+    }
+    if (key == KEY_ESC) return close_and_show();
+    return STAY;
+}
+
+int question(int) {
+    close_window();
+    window_table[36].current = 1;
+    close_window();
+    core.current_window = 1;
+    return RESULT_SHOW;
 }
 
 }  // namespace
@@ -94,18 +257,18 @@ int dispatch_result() {
     int key = core.window_result.key;
     switch (w) {
         case 1: return main_menu(key);
-        case 2: case 3: case 4: case 5: return command_menu_result(w, key);
+        case 2: case 3: case 4: case 5: return command_menu_row(w, key);
         case 6: return port_menu(key);
         case 18: return power_on_menu(key);
+        case 19: case 20: case 21: case 22: return default_form(w, key);
+        case 36: return question(key);
+        case 8: case 9: case 34: return paper_or_margins(w, key);
+        case 14: case 15: return number_prompt(w, key);
         case 7: case 16: case 17: case 29: case 32: case 33: case 35: fallback(w);
         default:
             if (w < 1 || w > 36) fallback(w);
-            return stay();
+            // Windows whose actions are not built yet close on Enter or Esc.
+            if (key == KEY_ENTER || key == KEY_ESC) return close_and_show();
+            return STAY;
     }
 }
-
-int check_command_mode(int, int) { return 0; }
-void perform_command(int, int) {}
-int ask_font_path(char*) { return 1; }
-void ask_and_send_file(int) {}
-void settle_form(int, int) {}

@@ -1,9 +1,68 @@
 #include "app/mode_switch.h"
 
+#include <string>
+
+#include "app/core_state.h"
+#include "commands/command_menus.h"
+#include "commands/switch_sequences.h"
+#include "fonts/downloaded_fonts.h"
+#include "platform/platform.h"
+#include "printer/port.h"
+#include "settings/page_format.h"
+#include "ui/draw.h"
+#include "ui/help_line.h"
+#include "ui/screen_stack.h"
+#include "ui/window_table.h"
+
 mode_switch_state mode_state;
 
 void reset_mode_switch_state() { mode_state = mode_switch_state{}; }
 
-// The switch itself arrives with the command menus.
-void switch_emulation_mode(int, int) {}
-void record_mode_switch(int, int) {}
+// The power-on default mode, from the first field of the common defaults.
+int power_on_default_mode() {
+    const field_def* f = form_table[22].fields;
+    int mode = f ? f[0].value + 1 : MODE_KELM;
+    return (mode >= MODE_KELM && mode <= MODE_POSTSCRIPT) ? mode : MODE_KELM;
+}
+
+static void draw_switch_box() {
+    const std::string line(41, '\xC4');
+    put_text(20, 9, ("\xDA" + line + "\xBF").c_str(), 0x30);
+    put_text(20, 10, "\xB3  Mode switch in progress, please wait.  \xB3", 0x30);
+    put_text(20, 11, ("\xC0" + line + "\xD9").c_str(), 0x30);
+    put_text(63, 10, "\xDB", 0x00);
+    put_text(63, 11, "\xDB", 0x00);
+    put_text(22, 12, std::string(42, '\xDB').c_str(), 0x00);
+}
+
+void switch_emulation_mode(int target, int row) {
+    int d = power_on_default_mode();
+    int cur = mode_state.current_mode;
+    if (cur == MODE_POSTSCRIPT && target != MODE_POSTSCRIPT && d != MODE_POSTSCRIPT && d != target) {
+        if (printer_write(mode_switch_sequences[d], SWITCH_SEQUENCE_LENGTH) != 0) return;
+        if (!core.command_line_switch) draw_switch_box();
+        wait_seconds(9);
+    }
+    if (printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) != 0) return;
+    if (target != cur && !core.command_line_switch) forget_downloaded_font(0);
+    if (!core.command_line_switch) record_mode_switch(core.window_result.window, row);
+}
+
+void record_mode_switch(int menu, int row) {
+    int mode = kind_mode(menu_entry(menu, row).kind);
+    if (mode == 0) return;
+    int old_menu = core.current_window;
+    mode_state.current_mode = mode;
+    draw_status_line(1);
+    int now = mode + 1;
+    core.current_window = now;
+    stack_state.entries[stack_state.screen_depth - 1].window = static_cast<uint16_t>(now);
+    draw_list_rows(now, DRAW_FULL);
+    window_table[1].current = static_cast<uint8_t>(mode);
+    const window_def& w = window_table[now];
+    highlight_row(w.left + 4, w.top + w.current * w.line_step, w.width - 6);
+    const window_def& old = window_table[old_menu >= 2 && old_menu <= 5 ? old_menu : now];
+    put_text(old.left + old.width - 13, old.top, std::string(12, '\xC4').c_str(), old.attr);
+    draw_more_markers(now);
+    reset_page_settings();
+}

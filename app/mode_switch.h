@@ -12,3 +12,4 @@ extern mode_switch_state mode_state;
 void reset_mode_switch_state();
 void switch_emulation_mode(int target, int row);
 void record_mode_switch(int menu, int row);
+int power_on_default_mode();

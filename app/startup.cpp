@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "printer/port.h"
+#include "settings/page_format.h"
 #include "ui/draw.h"
 #include "ui/form_fields.h"
 #include "ui/help_line.h"
@@ -26,11 +27,13 @@
 void reset_all_state() {
     reset_core_state();
     reset_window_table();
+    reset_page_state();
     reset_form_fields();
     reset_screen_stack();
     reset_video_state();
     reset_input_state();
     reset_mode_switch_state();
+    reset_command_menus();
     reset_port_state();
     reset_font_list_state();
     reset_downloaded_fonts();

@@ -1,0 +1,72 @@
+#include "commands/switch_sequences.h"
+
+#include <cstdio>
+#include <cstring>
+
+uint8_t mode_switch_sequences[5][SWITCH_SEQUENCE_LENGTH];
+switch_sequence_state sequence_state;
+
+namespace {
+
+struct mode_codes {
+    uint8_t printer_code;
+    int io_mode;
+};
+// KELM, HP, Plotter, PostScript.
+const mode_codes codes[5] = {{0, 0}, {0x01, 11}, {0x02, 5}, {0x03, 4}, {0x08, 0}};
+
+constexpr int JOB_START = 21;
+constexpr int JOB_LENGTH = 71;
+
+// Sequences valid before any reset runs.
+struct build_at_start {
+    build_at_start() { rebuild_switch_sequences(); }
+} built;
+
+}  // namespace
+
+void rebuild_switch_sequences() {
+    std::memset(mode_switch_sequences, 0, sizeof mode_switch_sequences);
+    mode_switch_sequences[0][0] = ' ';
+    for (int m = 1; m <= 4; ++m) {
+        uint8_t* s = mode_switch_sequences[m];
+        s[0] = 0x1B;
+        s[1] = '[';
+        s[2] = 'K';
+        s[3] = SWITCH_SEQUENCE_LENGTH - 5;  // bytes that follow, low byte first
+        s[4] = 0x00;
+        s[6] = '1';
+        s[7] = codes[m].printer_code;
+        s[20] = 0x04;
+        char job[128] = {};
+        int n = std::snprintf(job, sizeof job, "serverdict begin %*s exitserver statusdict begin %2d setsoftwareiomode",
+                              PASSWORD_WIDTH, sequence_state.exitserver_password, codes[m].io_mode);
+        if (n != JOB_LENGTH) n = JOB_LENGTH;  // the password never exceeds its field
+        std::memcpy(s + JOB_START, job, static_cast<size_t>(n));
+        s[SWITCH_SEQUENCE_LENGTH - 1] = 0x04;
+    }
+}
+
+void reset_switch_sequences() {
+    sequence_state = switch_sequence_state{};
+    rebuild_switch_sequences();
+}
+
+const char* exitserver_password() { return sequence_state.exitserver_password; }
+
+int check_exitserver_password(const char* value) {
+    if (!value) return 1;
+    size_t n = std::strlen(value);
+    if (n == 0 || n > static_cast<size_t>(PASSWORD_WIDTH)) return 1;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(value[i]);
+        if (c <= 0x20 || c >= 0x7F) return 1;
+    }
+    return 0;
+}
+
+int set_exitserver_password(const char* value) {
+    if (check_exitserver_password(value) != 0) return 1;
+    std::memcpy(sequence_state.exitserver_password, value, std::strlen(value) + 1);
+    return 0;
+}

@@ -1,0 +1,80 @@
+#include "printer/send_file.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "app/core_state.h"
+#include "app/mode_switch.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "printer/port.h"
+#include "ui/draw.h"
+#include "ui/error_box.h"
+#include "ui/screen_stack.h"
+#include "ui/window_table.h"
+
+void show_send_box(int kind, int show, const std::string& name) {
+    if (core.command_line_switch) return;
+    window_def& w = window_table[16];
+    uint8_t left = w.left;
+    if (show == 1) {
+        core.current_window = 16;
+        int width = kind == SEND_ORDINARY ? static_cast<int>(name.size()) + 14 : 37;
+        if (width < 20) width = 20;
+        // A name too long for the screen is shown by its end.
+        std::string shown = name;
+        int max_width = SCREEN_COLS - 2 - (w.left - 10);
+        if (width > max_width) {
+            width = max_width;
+            shown = "..." + name.substr(name.size() - static_cast<size_t>(width - 14 - 3));
+        }
+        w.width = static_cast<uint8_t>(width);
+        if (w.left + width > 76) w.left = static_cast<uint8_t>(w.left - 10);
+        push_screen();
+        draw_frame();
+        if (kind == SEND_ORDINARY) {
+            put_text(w.left + 2, w.top + 1, "Sending ", w.attr);
+            put_text(w.left + 10, w.top + 1, shown.c_str(), 0x71);
+            put_text(w.left + 2, w.top + 2, "to the printer.", w.attr);
+        } else {
+            put_text(w.left + 2, w.top + 2, "Printing the Guide To Operations.", w.attr);
+        }
+        put_text(w.left + width / 2 - 7, w.top + 4, " Please wait. ", w.attr);
+        if (kind == SEND_DOCUMENTATION && mode_state.current_mode == MODE_POSTSCRIPT) wait_seconds(7);
+    } else {
+        pop_screen();
+        core.current_window = top_window();
+    }
+    w.left = left;
+}
+
+int send_file(const std::string& name, int kind) {
+    int fd = file_open_read(name);
+    if (fd == NO_HANDLE) {
+        failed_file_name = name;
+        report_error(106);
+        return 1;
+    }
+    show_send_box(kind, 1, name);
+    // The length is taken once, as 64 bits, so that a file over 4 GiB is
+    // sent whole.
+    int64_t remaining = file_length(fd);
+    std::vector<unsigned char> buffer(SEND_BUFFER_SIZE);
+    int result = 0;
+    while (remaining > 0) {
+        size_t chunk = remaining > static_cast<int64_t>(SEND_BUFFER_SIZE) ? SEND_BUFFER_SIZE
+                                                                           : static_cast<size_t>(remaining);
+        if (file_read(fd, buffer.data(), chunk) != static_cast<long>(chunk)) {
+            result = 1;
+            break;
+        }
+        if (printer_write(buffer.data(), chunk) != 0) {
+            result = 1;
+            break;
+        }
+        remaining -= static_cast<int64_t>(chunk);
+    }
+    show_send_box(kind, 0, name);
+    file_close(fd);
+    return result;
+}

@@ -1,0 +1,13 @@
+// Copying whole files to the printer.
+#pragma once
+#include <cstddef>
+#include <string>
+
+constexpr int SEND_DOCUMENTATION = 0;
+constexpr int SEND_ORDINARY = 1;
+// 64 KiB: with 1 KiB a 100 MB file took 2.5 times as long as cat (bench_send_file).
+constexpr size_t SEND_BUFFER_SIZE = 65536;
+
+// 0 when every byte was written, 1 otherwise.
+int send_file(const std::string& name, int kind);
+void show_send_box(int kind, int show, const std::string& name);

@@ -1,0 +1,169 @@
+#include "settings/page_format.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/mode_switch.h"
+#include "printer/port.h"
+#include "settings/copies_spacing.h"
+#include "ui/form_options.h"
+#include "ui/text_field.h"
+
+page_state page;
+
+namespace {
+
+constexpr uint8_t ESC = 0x1B;
+
+// Inches. Papers are fed lengthwise; envelopes, and anything through the
+// manual envelope slot, by their width.
+constexpr float paper_length[PAPER_COUNT] = {11.0f, 14.0f, 10.1f, 11.7f, 10.5f};
+constexpr float size_width[PAPER_COUNT + ENVELOPE_COUNT] = {8.5f,   8.5f,   7.2f,  8.3f,  7.25f, 3.875f,
+                                                            3.875f, 4.125f, 4.33f, 6.38f, 6.93f};
+// Most lines a KELM page takes at the size before the spacing needs help.
+constexpr int kelm_line_limit_paper[PAPER_COUNT] = {65, 73, 63, 67, 63};
+constexpr int kelm_line_limit_manual_envelope[PAPER_COUNT + ENVELOPE_COUNT] = {53, 53, 31, 39, 42, 21,
+                                                                               21, 21, 22, 34, 40};
+constexpr int kelm_line_limit_feeder[ENVELOPE_COUNT] = {21, 21, 21, 22, 34, 40};
+
+const char* const hp_paper_code[PAPER_COUNT] = {"2", "3", "12", "26", "1"};
+const char* const hp_envelope_code[ENVELOPE_COUNT] = {"80", "89", "81", "90", "91", "99"};
+constexpr char hp_source_digit[PAPER_SOURCES] = {'2', '1', '4', '1', '3'};
+
+int sizes_of(int source) {
+    if (source == SOURCE_ENVELOPE_FEEDER) return ENVELOPE_COUNT;
+    if (source == SOURCE_MANUAL_ENVELOPE) return PAPER_COUNT + ENVELOPE_COUNT;
+    return PAPER_COUNT;
+}
+
+bool is_envelope_source(int source) {
+    return source == SOURCE_ENVELOPE_FEEDER || source == SOURCE_MANUAL_ENVELOPE;
+}
+
+void write_text(const char* format, const char* text) {
+    char buf[16];
+    int n = std::snprintf(buf, sizeof buf, format, ESC, text);
+    printer_write(buf, static_cast<size_t>(n));
+}
+
+void send_kelm_paper(int s, int i) {
+    int k = i + 1;
+    if (s == SOURCE_MANUAL_ENVELOPE && k <= PAPER_COUNT) {
+        // A paper through the envelope slot: the paper size first, then the
+        // slot with no envelope size.
+        const uint8_t paper[9] = {ESC, '[', 'F', 0x04, 0x00, 0x01, 0x01, 0x00, static_cast<uint8_t>(k)};
+        printer_write(paper, sizeof paper);
+        k = 7;
+    } else if (s == SOURCE_MANUAL_ENVELOPE) {
+        k -= PAPER_COUNT;
+    }
+    uint8_t a = (s == SOURCE_MANUAL_PAPER || s == SOURCE_MANUAL_ENVELOPE) ? 1 : 3;
+    uint8_t b = is_envelope_source(s) ? 2 : 1;
+    uint8_t c = s == SOURCE_TRAY1 ? 1 : s == SOURCE_TRAY2 ? 2 : 0;
+    const uint8_t bytes[9] = {ESC, '[', 'F', 0x04, 0x00, a, b, c, static_cast<uint8_t>(k)};
+    printer_write(bytes, sizeof bytes);
+}
+
+void send_hp_paper(int s, int i) {
+    // A paper through the envelope slot keeps its paper code.
+    bool envelope = s == SOURCE_ENVELOPE_FEEDER || (s == SOURCE_MANUAL_ENVELOPE && i >= PAPER_COUNT);
+    int k = (s == SOURCE_MANUAL_ENVELOPE && i >= PAPER_COUNT) ? i - PAPER_COUNT : i;
+    write_text("%c&l%sA", envelope ? hp_envelope_code[k] : hp_paper_code[k]);
+    const char source[2] = {hp_source_digit[s], '\0'};
+    write_text("%c&l%sH", source);
+    write_text("%c&l%sO", is_envelope_source(s) ? "1" : "0");
+}
+
+void send_page_length(int s, int i, int mode) {
+    bool kelm = mode == MODE_KELM;
+    if (kelm) {
+        const uint8_t start[9] = {ESC, '[', 'S', 0x04, 0x00, 0x00, 0x00, 0x00, 0x00};
+        printer_write(start, sizeof start);
+    }
+    float p = s == SOURCE_ENVELOPE_FEEDER   ? size_width[PAPER_COUNT + i]
+              : s == SOURCE_MANUAL_ENVELOPE ? size_width[i]
+                                            : paper_length[i];
+    p -= kelm ? (is_envelope_source(s) ? 0.5f : 0.3333f) : 1.0f;
+    input.input_real = static_cast<float>(page.lines_per_page) / p;
+    if (kelm) {
+        int limit = s == SOURCE_ENVELOPE_FEEDER   ? kelm_line_limit_feeder[i]
+                    : s == SOURCE_MANUAL_ENVELOPE ? kelm_line_limit_manual_envelope[i]
+                                                  : kelm_line_limit_paper[i];
+        if (page.lines_per_page > limit) input.input_real += is_envelope_source(s) ? 0.15f : 0.05f;
+    }
+    send_line_spacing(mode);
+    if (kelm) {
+        auto length = static_cast<uint16_t>(static_cast<double>(p) * 1440.0);
+        auto hi = static_cast<uint8_t>(length >> 8), lo = static_cast<uint8_t>(length & 0xFF);
+        const uint8_t bytes[9] = {ESC, '[', 'S', 0x04, 0x00, 0x00, 0x00, hi, lo};
+        printer_write(bytes, sizeof bytes);
+    }
+}
+
+void show_paper(int window, uint16_t source, uint16_t size) {
+    field_def* fields = form_table[window].fields;
+    int src = paper_source_field(window);
+    fields[src].value = source;
+    set_paper_size_list(fields[src + 1], source);
+    fields[src + 1].value = size;
+}
+
+void copy_paper(int from, int to) {
+    const field_def* a = form_table[from].fields;
+    field_def* b = form_table[to].fields;
+    int fa = paper_source_field(from), fb = paper_source_field(to);
+    b[fb].value = a[fa].value;
+    b[fb + 1].value = a[fa + 1].value;
+    b[fb + 1].data = a[fa + 1].data;
+    b[fb + 1].limit = a[fa + 1].limit;
+    b[fb + 1].saved = a[fa + 1].saved;
+}
+
+}  // namespace
+
+void reset_page_state() { page = page_state{}; }
+
+void reset_page_settings() {
+    const uint16_t initial[PAPER_SOURCES] = {0, 0, 0, 0, 5};
+    std::memcpy(forms.paper_size_memory, initial, sizeof initial);
+    std::memcpy(page.saved_paper_size_memory, initial, sizeof initial);
+    for (int w : {8, 9}) {
+        if (!form_table[w].fields) continue;
+        show_paper(w, SOURCE_TRAY1, 0);
+        form_table[w].fields[paper_source_field(w) + 1].saved = 0;
+        window_table[w].current = 0;
+    }
+    page.saved_paper_source = SOURCE_TRAY1;
+    page.saved_paper_size = 0;
+    page.lines_per_page = 64;
+    page.saved_lines_per_page = 64;
+}
+
+void apply_paper_settings(int action, int window, int mode) {
+    if (action == ACTION_CANCEL) {
+        page.lines_per_page = page.saved_lines_per_page;
+        std::memcpy(forms.paper_size_memory, page.saved_paper_size_memory, sizeof forms.paper_size_memory);
+        // Both forms show the paper of the last confirmation again.
+        for (int w : {8, 9})
+            if (form_table[w].fields) show_paper(w, page.saved_paper_source, page.saved_paper_size);
+        return;
+    }
+    if (action != ACTION_APPLY || (window != 8 && window != 9) || !form_table[window].fields) return;
+    const field_def* fields = form_table[window].fields;
+    int src = paper_source_field(window);
+    int s = fields[src].value;
+    int i = fields[src + 1].value;
+    if (s >= PAPER_SOURCES || i >= sizes_of(s)) return;
+
+    if (mode == MODE_KELM)
+        send_kelm_paper(s, i);
+    else if (mode == MODE_HP)
+        send_hp_paper(s, i);
+    if (window == 8 && (mode == MODE_KELM || mode == MODE_HP)) send_page_length(s, i, mode);
+
+    page.saved_lines_per_page = page.lines_per_page;
+    std::memcpy(page.saved_paper_size_memory, forms.paper_size_memory, sizeof forms.paper_size_memory);
+    page.saved_paper_source = static_cast<uint16_t>(s);
+    page.saved_paper_size = static_cast<uint16_t>(i);
+    copy_paper(window, window == 8 ? 9 : 8);
+}

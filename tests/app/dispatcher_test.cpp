@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "app/core_state.h"
+#include "app/dispatcher.h"
+#include "app/mode_switch.h"
+#include "commands/switch_sequences.h"
+#include "platform/keys.h"
+#include "printer/port.h"
+#include "ui/screen_stack.h"
+#include "ui/window_table.h"
+#include "support/harness.h"
+
+namespace {
+
+std::string sequence(int mode) {
+    return std::string(reinterpret_cast<const char*>(mode_switch_sequences[mode]), SWITCH_SEQUENCE_LENGTH);
+}
+
+// From the main menu into the command menu of `mode`.
+void open_menu(fake_platform& io, int mode) {
+    io.press(KEY_HOME).press(KEY_DOWN, mode - 1).press(KEY_ENTER);
+}
+
+// Picks row `letter` of the open command menu.
+void pick(fake_platform& io, char letter) { io.press(letter); }
+
+struct run_fixture : ::testing::Test {
+    harness h;
+    void SetUp() override { h.use_output_file(); }
+};
+
+}  // namespace
+
+TEST_F(run_fixture, MainMenuOpensEachWindow) {
+    struct {
+        int item, window;
+    } cases[] = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 18}, {6, 6}};
+    for (auto& c : cases) {
+        harness h2;
+        h2.io.press(KEY_DOWN, c.item - 1).press(KEY_ENTER);
+        h2.run();
+        EXPECT_EQ(core.current_window, c.window) << c.item;
+        EXPECT_EQ(top_window(), c.window) << c.item;
+    }
+}
+
+TEST_F(run_fixture, WrongModeRowGivesError104AndSendsNothing) {
+    open_menu(h.io, MODE_HP);
+    pick(h.io, 'f');           // Form Feed of the HP menu while the printer is KELM
+    h.io.press(KEY_ENTER);     // dismisses the box
+    h.run();
+    EXPECT_EQ(h.io.bells, 1);
+    EXPECT_EQ(h.port_bytes(), "");
+    EXPECT_EQ(core.current_window, 3);
+}
+
+TEST_F(run_fixture, FormFeedOfTheCurrentMode) {
+    open_menu(h.io, MODE_KELM);
+    pick(h.io, 'f');
+    h.run();
+    EXPECT_EQ(h.port_bytes(), "\x0C");
+}
+
+TEST_F(run_fixture, SwitchRowsWorkInEveryModeAndReplaceTheMenu) {
+    open_menu(h.io, MODE_KELM);
+    pick(h.io, 'b');  // Switch to HP mode
+    h.run();
+    EXPECT_EQ(h.port_bytes(), sequence(MODE_HP));
+    EXPECT_EQ(mode_state.current_mode, MODE_HP);
+    EXPECT_EQ(core.current_window, 3);
+    EXPECT_EQ(top_window(), 3);
+    EXPECT_EQ(window_table[1].current, 2);
+    EXPECT_EQ(screen_text(18, 25, 10), " HP       ");
+}
+
+TEST_F(run_fixture, LeavingPostScriptDetoursThroughThePowerOnMode) {
+    mode_state.current_mode = MODE_POSTSCRIPT;
+    open_menu(h.io, MODE_POSTSCRIPT);
+    pick(h.io, 'b');  // to HP; the power-on default mode is KELM
+    h.run();
+    EXPECT_EQ(h.port_bytes(), sequence(MODE_KELM) + sequence(MODE_HP));
+    EXPECT_EQ(h.io.sleeps, std::vector<int>{9});
+    EXPECT_EQ(mode_state.current_mode, MODE_HP);
+}
+
+TEST_F(run_fixture, NoDetourIntoTheDefaultOrFromAnotherMode) {
+    struct {
+        int from;
+        char letter;
+        int to;
+    } cases[] = {{MODE_POSTSCRIPT, 'a', MODE_KELM}, {MODE_KELM, 'd', MODE_POSTSCRIPT}, {MODE_POSTSCRIPT, 'd', MODE_POSTSCRIPT}};
+    for (auto& c : cases) {
+        harness h2;
+        h2.use_output_file();
+        mode_state.current_mode = c.from;
+        open_menu(h2.io, c.from);
+        pick(h2.io, c.letter);
+        h2.run();
+        EXPECT_EQ(h2.port_bytes(), sequence(c.to)) << c.from << c.letter;
+        EXPECT_EQ(h2.io.seconds_slept, 0);
+    }
+}
+
+TEST_F(run_fixture, FailedSwitchLeavesModeAndMenu) {
+    open_menu(h.io, MODE_KELM);
+    pick(h.io, 'c');
+    h.io.press(KEY_ENTER);
+    port.port_index = 11;
+    port.port_name = "/dev/full";
+    h.run();
+    EXPECT_EQ(mode_state.current_mode, MODE_KELM);
+    EXPECT_EQ(core.current_window, 2);
+    EXPECT_EQ(h.io.bells, 1);
+}
+
+TEST_F(run_fixture, EscapeFromPowerOnSetupReturnsToTheMainMenu) {
+    h.io.press(KEY_DOWN, 4).press(KEY_ENTER).press(KEY_ESC);
+    h.run();
+    EXPECT_EQ(core.current_window, 1);
+    EXPECT_EQ(stack_state.screen_depth, 1);
+}
+
+TEST_F(run_fixture, FallbackForWindowsThatNeverEndThroughTheLoop) {
+    for (int w : {7, 16, 17, 29, 32, 33, 35, 0, 40}) {
+        harness h2;
+        core.window_result = {KEY_ENTER, static_cast<uint8_t>(w)};
+        h2.io.press(KEY_ENTER);
+        try {
+            dispatch_result();
+            ADD_FAILURE() << w;
+        } catch (const program_ended& e) {
+            EXPECT_EQ(e.status, 0);
+        }
+        std::string want = "Error in decide (" + std::to_string(w) + ")...press any key to continue";
+        EXPECT_EQ(screen_text(1, 25, static_cast<int>(want.size())), want) << w;
+    }
+}

@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core_state.h"
+#include "commands/command_file.h"
+#include "commands/command_menus.h"
+#include "commands/switch_sequences.h"
+#include "platform/keys.h"
+#include "support/harness.h"
+#include "ui/window_table.h"
+
+namespace {
+
+struct file_fixture : ::testing::Test {
+    harness h;
+    void build_with(const std::string& file) {
+        h.write_file("default.cds", file);
+        core.program_dir = h.dir.string() + "/";
+        build_command_menus("default.cds");
+    }
+};
+
+std::string padded(const std::string& s) { return s + std::string(COMMAND_LABEL_WIDTH - s.size(), ' '); }
+
+std::string entry_bytes(const command_entry& e) {
+    return std::string(reinterpret_cast<const char*>(e.bytes), static_cast<size_t>(e.count));
+}
+
+std::string values_line(int from, int to) {
+    std::string s;
+    for (int v = from; v <= to; ++v) s += (v > from ? "," : "") + std::to_string(v);
+    return s;
+}
+
+struct expected_row {
+    std::string label;
+    uint16_t kind;
+    std::string payload;  // bytes sent, or the file name of a send-file row
+};
+
+struct line_case {
+    std::string line;
+    std::optional<expected_row> row;  // the one row it adds to the HP menu
+};
+
+std::vector<line_case> line_cases() {
+    std::string fifty;
+    for (int v = 1; v <= 50; ++v) fifty += static_cast<char>(v);
+    std::string label48(48, 'L');
+    return {
+        {"HP Two copies;27,38,108,50,88\n", expected_row{"Two copies", 0x0082, "\x1B\x26\x6C\x32\x58"}},
+        {"ANY Setup page;SETUP.PRN\n", expected_row{"Setup page", 0x4080, "SETUP.PRN"}},
+        {"HP Reset page;27,69,\n", expected_row{"Reset page", 0x0082, "\x1B\x45"}},
+        {"HP X;27,,69\n", expected_row{"X", 0x0082, "\x1B"}},
+        {"HP X;27,0,69\n", expected_row{"X", 0x0082, std::string("\x1B\x00\x45", 3)}},
+        {"HP X;27,0 ,69\n", std::nullopt},
+        {"HP X;27,abc\n", std::nullopt},
+        {"HP X;27,0x1B\n", std::nullopt},
+        {"HP X;27,+0\n", std::nullopt},
+        {"HP X;    \n", std::nullopt},
+        {"HP X;\n", std::nullopt},
+        {"HP X\n", std::nullopt},
+        {"HP ;27\n", std::nullopt},
+        {"hp X;27\n", std::nullopt},
+        {"HPX;27\n", std::nullopt},
+        {"HP\n", std::nullopt},
+        {"\n", std::nullopt},
+        {" HP X;27\n", expected_row{" X", 0x0082, "\x1B"}},
+        {"HP\tX;27\n", expected_row{"X", 0x0082, "\x1B"}},
+        {"HP   Indented;27\n", expected_row{"  Indented", 0x0082, "\x1B"}},
+        {"% HP X;27\n", std::nullopt},
+        {"HP X;123.PRN\n", expected_row{"X", 0x0082, "\x7B"}},
+        {"HP X;" + values_line(1, 60) + "\n", expected_row{"X", 0x0082, fifty}},
+        {"HP X;300,-1, 69,27abc\n", expected_row{"X", 0x0082, "\x2C\xFF\x45\x1B"}},
+        {"HP X;256,1\n", expected_row{"X", 0x0082, std::string("\x00\x01", 2)}},
+        {"HP X;1000000000000000000000,7\n", expected_row{"X", 0x0082, std::string("\x00\x07", 2)}},
+        {"HP X;0\n", expected_row{"X", 0x0082, std::string(1, '\0')}},
+        {"HP X;  000,12\n", expected_row{"X", 0x0082, std::string("\x00\x0C", 2)}},
+        {"HP X;1,2;3\n", expected_row{"X", 0x0082, "\x01\x02"}},
+        {"HP X;27", expected_row{"X", 0x0082, "\x1B"}},  // last line without a newline
+        {"HP X;27,0\r\n", expected_row{"X", 0x0082, std::string("\x1B\x00", 2)}},
+        {"HP Page;sub/PAGE.PRN\r\n", expected_row{"Page", 0x4082, "sub/PAGE.PRN"}},
+        {"HP Page;PAGE.PRN and more\n", expected_row{"Page", 0x4082, "PAGE.PRN"}},
+        {"HP Minus;-1\n", expected_row{"Minus", 0x4082, "-1"}},
+        {"HP " + label48 + ";1\n", expected_row{label48, 0x0082, "\x01"}},
+        {"HP " + label48 + "L;1\n", std::nullopt},
+        {"KELM X;27\n", std::nullopt},
+        {"POSTSCRIPT X;27\n", std::nullopt},
+    };
+}
+
+}  // namespace
+
+TEST_F(file_fixture, LinesOfTheCommandFile) {
+    for (const line_case& c : line_cases()) {
+        SCOPED_TRACE(c.line);
+        reset_command_menus();
+        build_with(c.line);
+        const command_menu& hp = command_menus[MENU_HP];
+        ASSERT_EQ(hp.custom_count, c.row ? 1 : 0);
+        ASSERT_EQ(hp.item_count, MENU_HP_BUILTIN + hp.custom_count);
+        if (!c.row) continue;
+        const command_entry& e = menu_entry(MENU_HP, MENU_HP_BUILTIN);
+        EXPECT_EQ(std::string(menu_label(MENU_HP, MENU_HP_BUILTIN)), padded(c.row->label));
+        EXPECT_EQ(e.kind, c.row->kind);
+        if (kind_class(e.kind) == KIND_SEND_FILE) {
+            EXPECT_STREQ(entry_file_name(e), c.row->payload.c_str());
+        } else {
+            EXPECT_EQ(entry_bytes(e), c.row->payload);
+        }
+    }
+}
+
+TEST_F(file_fixture, AnyLineGoesToEveryMenuWithOneBuffer) {
+    build_with("ANY CR LF;13,10\nANY Setup page;SETUP.PRN\n");
+    const int builtin[] = {0, 0, 15, 15, 9, 9};
+    const uint8_t* bytes = menu_entry(MENU_KELM, 15).bytes;
+    const uint8_t* name = menu_entry(MENU_KELM, 16).bytes;
+    for (int menu = MENU_FIRST; menu <= MENU_LAST; ++menu) {
+        SCOPED_TRACE(menu);
+        EXPECT_EQ(command_menus[menu].custom_count, 2);
+        EXPECT_EQ(window_table[menu].item_count, builtin[menu] + 2);
+        const command_entry& crlf = menu_entry(menu, builtin[menu]);
+        EXPECT_EQ(crlf.kind, 0x0080);
+        EXPECT_EQ(crlf.count, 2);
+        EXPECT_EQ(crlf.bytes, bytes);
+        const command_entry& setup = menu_entry(menu, builtin[menu] + 1);
+        EXPECT_EQ(setup.kind, 0x4080);
+        EXPECT_EQ(setup.bytes, name);
+        EXPECT_EQ(std::string(menu_label(menu, builtin[menu] + 1)), padded("Setup page"));
+    }
+    EXPECT_EQ(entry_bytes(menu_entry(MENU_POSTSCRIPT, 9)), "\r\n");
+    EXPECT_STREQ(entry_file_name(menu_entry(MENU_PLOTTER, 10)), "SETUP.PRN");
+    EXPECT_EQ(menus_state.buffers.size(), 2u);
+}
+
+TEST_F(file_fixture, ModeLinesAndAnyLinesInterleaveInFileOrder) {
+    build_with(
+        "% sample\n"
+        "HP A;1\n"
+        "ANY B;2\n"
+        "bad line\n"
+        "HP C;3\n"
+        "KELM D;4\n"
+        "ORVGL E;5\n"
+        "POSTSCRIPT F;6\n");
+    auto labels = [](int menu) {
+        std::vector<std::string> out;
+        for (int r = menu_builtin_count(menu); r < command_menus[menu].item_count; ++r)
+            out.push_back(std::string(menu_label(menu, r)).substr(0, 1));
+        return out;
+    };
+    EXPECT_EQ(labels(MENU_KELM), (std::vector<std::string>{"B", "D"}));
+    EXPECT_EQ(labels(MENU_HP), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(labels(MENU_PLOTTER), (std::vector<std::string>{"B", "E"}));
+    EXPECT_EQ(labels(MENU_POSTSCRIPT), (std::vector<std::string>{"B", "F"}));
+    EXPECT_EQ(menu_entry(MENU_PLOTTER, 10).kind, 0x0083);
+    EXPECT_EQ(menu_entry(MENU_POSTSCRIPT, 10).kind, 0x0084);
+    EXPECT_EQ(menu_entry(MENU_KELM, 16).kind, 0x0081);
+}
+
+TEST_F(file_fixture, CountingPassAgreesWithTheFillingPass) {
+    std::string file;
+    for (int i = 0; i < 40; ++i) {
+        file += (i % 3 == 0 ? "ANY" : i % 3 == 1 ? "HP" : "ORVGL");
+        file += " Row " + std::to_string(i) + (i % 5 == 0 ? ";FILE.PRN\n" : ";1,2,3\n");
+        file += "HP broken;27,abc\n";
+    }
+    h.write_file("default.cds", file);
+    std::string path = h.path("default.cds");
+    ASSERT_EQ(read_command_file(path.c_str(), COUNT_PASS), 1);
+    int counted[MENU_LAST + 1];
+    for (int m = MENU_FIRST; m <= MENU_LAST; ++m) counted[m] = command_menus[m].custom_count;
+    EXPECT_EQ(counted[MENU_HP], 27);
+    EXPECT_EQ(counted[MENU_PLOTTER], 27);
+    EXPECT_EQ(counted[MENU_KELM], 14);
+    EXPECT_TRUE(menus_state.buffers.empty());  // counting stores nothing
+    build_kelm_menu();
+    build_hp_menu();
+    build_plotter_menu();
+    build_postscript_menu();
+    read_command_file(path.c_str(), FILL_PASS);
+    for (int m = MENU_FIRST; m <= MENU_LAST; ++m) {
+        EXPECT_EQ(command_menus[m].custom_count, counted[m]);
+        EXPECT_EQ(command_menus[m].item_count, menu_builtin_count(m) + counted[m]);
+        // The last row is a filled one.
+        EXPECT_NE(menu_entry(m, command_menus[m].item_count - 1).kind & KIND_FROM_FILE, 0);
+    }
+}
+
+TEST_F(file_fixture, FillingPassNeverWritesPastTheCountedRows) {
+    h.write_file("default.cds", "HP A;1\n");
+    std::string path = h.path("default.cds");
+    read_command_file(path.c_str(), COUNT_PASS);
+    build_hp_menu();
+    h.write_file("default.cds", "HP A;1\nHP B;2\nHP C;3\n");  // changed between the passes
+    read_command_file(path.c_str(), FILL_PASS);
+    EXPECT_EQ(command_menus[MENU_HP].item_count, 16);
+    EXPECT_EQ(command_menus[MENU_HP].custom_count, 1);
+    EXPECT_EQ(menus_state.buffers.size(), 1u);
+}
+
+TEST_F(file_fixture, LongLinesAreReadInPiecesOfAtMost254) {
+    std::string line1 = "HP A;1" + std::string(248, ' ') + "HP B;2\n";  // 254 + the rest
+    std::string line2 = "HP " + std::string(252, 'x') + ";3\n";          // the piece holds no ";"
+    std::string line3 = std::string(254, 'y') + "KELM C;4\n";
+    build_with(line1 + line2 + line3);
+    const command_menu& hp = command_menus[MENU_HP];
+    ASSERT_EQ(hp.custom_count, 2);
+    EXPECT_EQ(std::string(menu_label(MENU_HP, 15)), padded("A"));
+    EXPECT_EQ(entry_bytes(menu_entry(MENU_HP, 15)), "\x01");
+    EXPECT_EQ(std::string(menu_label(MENU_HP, 16)), padded("B"));
+    EXPECT_EQ(command_menus[MENU_KELM].custom_count, 1);
+}
+
+TEST_F(file_fixture, MissingFileLeavesTheBuiltInRows) {
+    core.program_dir = h.dir.string() + "/";
+    EXPECT_EQ(read_command_file(h.path("none.cds").c_str(), COUNT_PASS), 0);
+    EXPECT_EQ(read_command_file(h.dir.string().c_str(), COUNT_PASS), 0);  // a folder
+    build_command_menus("none.cds");
+    EXPECT_EQ(command_menus[MENU_KELM].item_count, 15);
+    EXPECT_EQ(command_menus[MENU_POSTSCRIPT].item_count, 9);
+}
+
+TEST_F(file_fixture, WhereTheFileIsLookedFor) {
+    std::filesystem::create_directories(h.dir / "sub");
+    h.write_file("sub/x.cds", "HP Sub;1\n");
+    h.write_file("abs.cds", "HP Abs;1\n");
+    // A name with a folder part still goes behind the program's folder.
+    core.program_dir = h.dir.string() + "/";
+    build_command_menus("sub/x.cds");
+    EXPECT_EQ(std::string(menu_label(MENU_HP, 15)).substr(0, 3), "Sub");
+    // An absolute path is used as it stands.
+    reset_command_menus();
+    core.program_dir = "/nonexistent/";
+    build_command_menus(h.path("abs.cds").c_str());
+    EXPECT_EQ(std::string(menu_label(MENU_HP, 15)).substr(0, 3), "Abs");
+}
+
+TEST_F(file_fixture, ReserveIsNeededOnlyWhenTheFileOpens) {
+    h.io.memory = COMMAND_FILE_RESERVE - 1;
+    core.program_dir = h.dir.string() + "/";
+    build_command_menus("default.cds");  // no file: no reserve needed
+    EXPECT_EQ(command_menus[MENU_HP].item_count, 15);
+
+    h.io.memory = COMMAND_FILE_RESERVE;
+    build_with("% only a comment\n");
+    EXPECT_EQ(command_menus[MENU_HP].item_count, 15);
+}
+
+TEST_F(file_fixture, TooLittleMemoryWhileReadingEndsTheProgram) {
+    struct {
+        uint64_t memory;
+        const char* file;
+    } cases[] = {
+        {COMMAND_FILE_RESERVE - 1, "% only a comment\n"},
+        {COMMAND_FILE_RESERVE, "HP X;1\n"},  // the byte buffer must leave the reserve
+        {COMMAND_FILE_RESERVE + 5, "HP X;LONGNAME.PRN\n"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        reset_command_menus();
+        h.io.memory = c.memory;
+        h.io.press(KEY_ENTER);
+        EXPECT_THROW(build_with(c.file), program_ended);
+    }
+}
+
+TEST_F(file_fixture, MenuRowsStopAtWhatTheItemCountHolds) {
+    std::string file;
+    file.reserve(70000 * 8);
+    for (int i = 0; i < 65600; ++i) file += "HP X;1\n";
+    file += "ANY Last;2\n";
+    build_with(file);
+    EXPECT_EQ(command_menus[MENU_HP].item_count, MAX_MENU_ROWS);
+    EXPECT_EQ(command_menus[MENU_HP].custom_count, MAX_MENU_ROWS - MENU_HP_BUILTIN);
+    EXPECT_EQ(window_table[MENU_HP].item_count, MAX_MENU_ROWS);
+    EXPECT_EQ(entry_bytes(menu_entry(MENU_HP, MAX_MENU_ROWS - 1)), "\x01");
+    // The other menus still take the line.
+    EXPECT_EQ(command_menus[MENU_KELM].custom_count, 1);
+    EXPECT_EQ(entry_bytes(menu_entry(MENU_KELM, 15)), "\x02");
+}
+
+TEST(CommandFileParts, WrittenZeroTokens) {
+    struct {
+        const char* token;
+        int zero;
+    } cases[] = {
+        {"0", 1}, {"000", 1}, {"   0", 1}, {"", 0},   {" ", 0},    {"0 ", 0},  {"+0", 0},
+        {"-0", 0}, {"0x1B", 0}, {"00a", 0}, {"\t0", 0}, {"abc", 0}, {"1", 0},
+    };
+    for (auto& c : cases) EXPECT_EQ(is_zero_token(c.token), c.zero) << '"' << c.token << '"';
+}
+
+TEST(CommandFileParts, KeywordsAndLabelOffsets) {
+    struct {
+        const char* line;
+        int mode;
+        int offset;
+    } cases[] = {
+        {"ANY x", 0, 4},       {"KELM x", 1, 5},  {"HP x", 2, 3},   {"ORVGL x", 3, 6},
+        {"POSTSCRIPT x", 4, 11}, {"  HP x", 2, 3}, {"Hp x", -1, 0}, {"HPGL x", -1, 0},
+        {"", -1, 0},           {"   \n", -1, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        char keyword[KEYWORD_BUFFER];
+        int offset = 0;
+        EXPECT_EQ(parse_mode_keyword(c.line, keyword, &offset), c.mode);
+        EXPECT_EQ(offset, c.offset);
+        if (c.mode < 0) {
+            EXPECT_STREQ(keyword, "");
+        }
+    }
+}
+
+TEST(CommandFileParts, PayloadResults) {
+    uint16_t values[MAX_COMMAND_BYTES];
+    char name[FILE_NAME_BUFFER];
+    EXPECT_EQ(parse_command_bytes(";27,300", values, name), 2);
+    EXPECT_EQ(values[1], 300);  // the low byte is taken when the row is stored
+    EXPECT_EQ(parse_command_bytes("; A.PRN", values, name), PAYLOAD_FILE_NAME);
+    EXPECT_STREQ(name, "A.PRN");
+    EXPECT_EQ(parse_command_bytes(";  \n", values, name), PAYLOAD_EMPTY);
+    EXPECT_EQ(parse_command_bytes(";1,x", values, name), PAYLOAD_INVALID);
+    // Longer than any line of the file: refused, never cut.
+    EXPECT_EQ(parse_command_bytes((";" + std::string(301, 'n')).c_str(), values, name), PAYLOAD_INVALID);
+    EXPECT_EQ(parse_command_bytes((";" + std::string(300, 'n')).c_str(), values, name), PAYLOAD_FILE_NAME);
+    EXPECT_EQ(parse_command_bytes((";1," + std::string(301, '2')).c_str(), values, name), PAYLOAD_INVALID);
+}
+
+TEST(CommandFileParts, LabelNeedsItsSemicolon) {
+    char label[COMMAND_LABEL_SLOT];
+    int offset = 3;
+    EXPECT_EQ(parse_command_label("Two copies;27", label, &offset), 10);
+    EXPECT_STREQ(label, "Two copies");
+    EXPECT_EQ(offset, 13);
+    offset = 3;
+    EXPECT_EQ(parse_command_label("no semicolon", label, &offset), 0);
+    EXPECT_STREQ(label, "");
+    EXPECT_EQ(parse_command_label(";27", label, &offset), 0);
+}
+
+TEST(CommandFileSample, EveryRowOfTheShippedFileIsAccepted) {
+    harness h;
+    std::string path = std::string(PRINTWARDEN_SOURCE_DIR) + "/data/default.cds";
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    int expected[MENU_LAST + 1] = {};
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '%') continue;
+        std::string word = line.substr(0, line.find(' '));
+        int mode = word == "ANY" ? 0 : word == "KELM" ? 1 : word == "HP" ? 2 : word == "ORVGL" ? 3 : 4;
+        for (int m = MENU_FIRST; m <= MENU_LAST; ++m)
+            if (mode == 0 || m == mode + 1) ++expected[m];
+    }
+    build_command_menus(path.c_str());
+    for (int m = MENU_FIRST; m <= MENU_LAST; ++m) {
+        EXPECT_GT(expected[m], 1);
+        EXPECT_EQ(command_menus[m].custom_count, expected[m]) << m;
+    }
+    EXPECT_STREQ(exitserver_password(), "0");
+}

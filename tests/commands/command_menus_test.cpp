@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/core_state.h"
+#include "commands/command_menus.h"
+#include "commands/switch_sequences.h"
+#include "platform/keys.h"
+#include "support/harness.h"
+#include "ui/window_table.h"
+
+namespace {
+
+struct menus_fixture : ::testing::Test {
+    harness h;
+    void build(const char* file = "default.cds") {
+        core.program_dir = h.dir.string() + "/";
+        build_command_menus(file);
+    }
+};
+
+std::string padded(const std::string& s) { return s + std::string(COMMAND_LABEL_WIDTH - s.size(), ' '); }
+
+std::string sent_bytes(const command_entry& e) {
+    return e.bytes ? std::string(reinterpret_cast<const char*>(e.bytes), static_cast<size_t>(e.count)) : "";
+}
+
+struct row {
+    const char* label;
+    uint16_t kind;
+    int sequence;       // 1-4: the row sends that switch sequence
+    std::string bytes;  // otherwise these bytes
+};
+
+const std::vector<row> switch_rows = {
+    {"Switch to ORV KELM mode", 0x0009, 1, ""},
+    {"Switch to HP mode", 0x000A, 2, ""},
+    {"Switch to Plotter mode", 0x000B, 3, ""},
+    {"Switch to PostScript mode", 0x000C, 4, ""},
+};
+
+std::vector<row> with_switch_rows(std::vector<row> rest) {
+    std::vector<row> all = switch_rows;
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+}
+
+std::vector<row> expected_rows(int menu) {
+    switch (menu) {
+        case MENU_KELM:
+            return with_switch_rows({{"Reset Printer", 0x0009, 1, ""},
+                                     {"Form Feed", 0x0001, 0, "\x0C"},
+                                     {"Set Number of Copies", 0x8E01, 0, ""},
+                                     {"Set Lines Per Inch", 0x8F01, 0, ""},
+                                     {"Set Lines Per Page", 0x8801, 0, ""},
+                                     {"Set Left and Top Margins", 0xA201, 0, ""},
+                                     {"Set Paper Source and Size", 0x8901, 0, ""},
+                                     {"Print a File", 0xE001, 0, ""},
+                                     {"Download Fonts", 0x9C01, 0, ""},
+                                     {"Select a Font", 0x8A01, 0, ""},
+                                     {"Delete Downloaded Fonts", 0x9F01, 0, ""}});
+        case MENU_HP:
+            return with_switch_rows({{"Reset Printer", 0x000A, 2, ""},
+                                     {"Form Feed", 0x0002, 0, "\x0C"},
+                                     {"Set Number of Copies", 0x8E02, 0, ""},
+                                     {"Set Lines Per Inch", 0x8F02, 0, ""},
+                                     {"Set Lines Per Page", 0x8802, 0, ""},
+                                     {"Set Left and Top Margins", 0xA202, 0, ""},
+                                     {"Set Paper Source and Size", 0x8902, 0, ""},
+                                     {"Print a File", 0xE002, 0, ""},
+                                     {"Download Fonts", 0x9902, 0, ""},
+                                     {"Select a Font", 0x8A02, 0, ""},
+                                     {"Delete Downloaded Fonts", 0x9F02, 0, ""}});
+        case MENU_PLOTTER:
+            return with_switch_rows({{"Reset Printer", 0x000B, 3, ""},
+                                     {"Initialize", 0x0003, 0, "IN;"},
+                                     {"Form Feed", 0x0003, 0, "PG;"},
+                                     {"Set Pen Thickness", 0x9A03, 0, ""},
+                                     {"Print a File", 0xE003, 0, ""}});
+        default:
+            return with_switch_rows({{"Form Feed", 0x0004, 0, std::string("showpage\x04", 9)},
+                                     {"Specify Fonts for Idle-Time Scan Conversion", 0x9804, 0, ""},
+                                     {"Set Defaults", 0x9704, 0, ""},
+                                     {"Print a PostScript File", 0xE004, 0, ""},
+                                     {"Download Adobe Type 1 Fonts", 0x9B04, 0, ""}});
+    }
+}
+
+}  // namespace
+
+TEST_F(menus_fixture, BuiltInRowsWithoutACommandFile) {
+    build();  // no default.cds in the folder
+    const int builtin[] = {0, 0, 15, 15, 9, 9};
+    for (int menu = MENU_FIRST; menu <= MENU_LAST; ++menu) {
+        SCOPED_TRACE(menu);
+        const command_menu& m = command_menus[menu];
+        std::vector<row> rows = expected_rows(menu);
+        ASSERT_EQ(static_cast<int>(rows.size()), builtin[menu]);
+        EXPECT_EQ(m.item_count, builtin[menu]);
+        EXPECT_EQ(m.custom_count, 0);
+        EXPECT_EQ(window_table[menu].item_count, builtin[menu]);
+        EXPECT_EQ(window_table[menu].list_text, m.labels.data());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(rows[i].label);
+            const command_entry& e = menu_entry(menu, static_cast<int>(i));
+            EXPECT_EQ(std::string(menu_label(menu, static_cast<int>(i))), padded(rows[i].label));
+            EXPECT_EQ(list_item(window_table[menu], static_cast<int>(i)), menu_label(menu, static_cast<int>(i)));
+            EXPECT_EQ(e.kind, rows[i].kind);
+            if (rows[i].sequence) {
+                EXPECT_EQ(e.count, SWITCH_SEQUENCE_LENGTH);
+                EXPECT_EQ(e.bytes, mode_switch_sequences[rows[i].sequence]);
+            } else if (!rows[i].bytes.empty()) {
+                EXPECT_EQ(sent_bytes(e), rows[i].bytes);
+            } else {
+                EXPECT_EQ(e.count, 0);
+                EXPECT_EQ(e.bytes, nullptr);
+            }
+        }
+    }
+}
+
+TEST_F(menus_fixture, KindFieldsDecode) {
+    build();
+    // HP "Set Number of Copies": opens window 14, belongs to HP.
+    const command_entry& copies = menu_entry(MENU_HP, 6);
+    EXPECT_EQ(kind_class(copies.kind), KIND_OPEN_WINDOW);
+    EXPECT_EQ(kind_target(copies.kind), 14);
+    EXPECT_EQ(kind_mode(copies.kind), 2);
+    // Every "Print a File" row prompts in window 32.
+    const command_entry& print = menu_entry(MENU_PLOTTER, 8);
+    EXPECT_EQ(kind_class(print.kind), KIND_PROMPT_FILE);
+    EXPECT_EQ(kind_target(print.kind), 32);
+    // A switch row is a send-bytes row with the switch bit.
+    const command_entry& ps = menu_entry(MENU_KELM, 3);
+    EXPECT_EQ(kind_class(ps.kind), KIND_SEND_BYTES);
+    EXPECT_TRUE(ps.kind & KIND_MODE_SWITCH);
+    EXPECT_EQ(kind_mode(ps.kind), 4);
+}
+
+TEST_F(menus_fixture, LookupOutsideAMenuIsAnEmptyRow) {
+    build();
+    for (auto [menu, r] : {std::pair{1, 0}, {6, 0}, {MENU_HP, -1}, {MENU_HP, 15}, {MENU_POSTSCRIPT, 9}}) {
+        const command_entry& e = menu_entry(menu, r);
+        EXPECT_EQ(e.count, 0);
+        EXPECT_EQ(e.bytes, nullptr);
+        EXPECT_EQ(e.kind, 0);
+        EXPECT_STREQ(menu_label(menu, r), "");
+    }
+}
+
+TEST_F(menus_fixture, TooLittleMemoryForAMenuEndsTheProgram) {
+    h.io.memory = 100;
+    h.io.press(KEY_ENTER);
+    EXPECT_THROW(build(), program_ended);
+    EXPECT_EQ(window_table[MENU_KELM].list_text, nullptr);
+}
+
+TEST_F(menus_fixture, ResetEmptiesTheMenusAndTheirWindows) {
+    h.write_file("default.cds", "HP X;1\n");
+    build();
+    EXPECT_EQ(command_menus[MENU_HP].item_count, 16);
+    reset_command_menus();
+    for (int menu = MENU_FIRST; menu <= MENU_LAST; ++menu) {
+        EXPECT_EQ(command_menus[menu].item_count, 0);
+        EXPECT_EQ(window_table[menu].item_count, 0);
+        EXPECT_EQ(window_table[menu].list_text, nullptr);
+    }
+    EXPECT_TRUE(menus_state.buffers.empty());
+}
+
+TEST(CommandMenusRun, FileRowsAreDrawnBehindTheBuiltInRows) {
+    harness h;
+    h.write_file("default.cds", "HP Two copies;27,38,108,50,88\n");
+    h.io.press(KEY_DOWN).press(KEY_ENTER);
+    h.run();
+    // HP menu: rows from screen row 4, text from column 17.
+    EXPECT_EQ(screen_text(17, 4, 23), "Switch to ORV KELM mode");
+    EXPECT_EQ(screen_text(17, 18, 23), "Delete Downloaded Fonts");
+    EXPECT_EQ(screen_text(17, 19, 48), padded("Two copies"));
+}

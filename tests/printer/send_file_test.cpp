@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/core_state.h"
+#include "app/mode_switch.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "printer/port.h"
+#include "printer/send_file.h"
+#include "ui/error_box.h"
+#include "ui/window_table.h"
+#include "support/harness.h"
+
+namespace {
+
+// Records the size of every write that reaches the port.
+struct send_fixture : ::testing::Test {
+    harness h;
+    void SetUp() override {
+        h.use_output_file();
+        open_printer_port(1);
+    }
+};
+
+}  // namespace
+
+TEST_F(send_fixture, FilesArriveUnchanged) {
+    for (size_t size : {0u, 1u, 1023u, 1024u, 1025u, 5000u}) {
+        std::string bytes;
+        for (size_t i = 0; i < size; ++i) bytes += static_cast<char>((i * 7 + 3) & 0xFF);
+        h.write_file("in.bin", bytes);
+        h.use_output_file();
+        open_printer_port(1);
+        EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), 0) << size;
+        EXPECT_EQ(h.port_bytes(), bytes) << size;
+    }
+    EXPECT_EQ(core.current_window, 1);
+}
+
+TEST_F(send_fixture, MissingFileGivesError106WithTheNameInCapitals) {
+    h.io.press(KEY_ENTER);
+    EXPECT_EQ(send_file("nothere.prn", SEND_ORDINARY), 1);
+    EXPECT_EQ(failed_file_name, "NOTHERE.PRN");
+    EXPECT_EQ(h.io.bells, 1);
+    EXPECT_EQ(h.port_bytes(), "");
+}
+
+TEST_F(send_fixture, FailedWriteStopsTheTransfer) {
+    port.printer_handle = file_open_write("/dev/full");
+    if (port.printer_handle < 0) GTEST_SKIP();
+    h.write_file("in.bin", std::string(3000, 'a'));
+    h.io.press(KEY_ENTER);  // the 102 box
+    EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), 1);
+    EXPECT_EQ(h.io.bells, 1);  // one box, not one per chunk
+}
+
+TEST_F(send_fixture, BoxWidthAndPlace) {
+    struct {
+        std::string name;
+        int kind;
+        int width, left;
+    } cases[] = {
+        {"abc", SEND_ORDINARY, 20, 16},
+        {std::string(40, 'n'), SEND_ORDINARY, 54, 16},
+        {std::string(50, 'n'), SEND_ORDINARY, 64, 6},
+        {"", SEND_DOCUMENTATION, 37, 16},
+    };
+    for (auto& c : cases) {
+        show_send_box(c.kind, 1, c.name);
+        EXPECT_EQ(window_table[16].width, c.width) << c.name.size();
+        EXPECT_EQ(char_at(c.left, 9), 0xDA) << c.name.size();
+        EXPECT_EQ(char_at(c.left + c.width - 1, 9), 0xBF) << c.name.size();
+        show_send_box(c.kind, 0, c.name);
+        EXPECT_EQ(window_table[16].left, 16);
+    }
+    // A name too long for any box is shown by its end, inside the screen.
+    std::string longname(300, 'q');
+    show_send_box(SEND_ORDINARY, 1, longname);
+    EXPECT_LE(6 + window_table[16].width + 2, 80);
+    show_send_box(SEND_ORDINARY, 0, longname);
+}
+
+TEST_F(send_fixture, DocumentationWaitsSevenSecondsInPostScript) {
+    h.write_file("gto.prn", "guide");
+    mode_state.current_mode = MODE_POSTSCRIPT;
+    EXPECT_EQ(send_file(h.path("gto.prn"), SEND_DOCUMENTATION), 0);
+    EXPECT_EQ(h.io.seconds_slept, 7);
+    mode_state.current_mode = MODE_HP;
+    EXPECT_EQ(send_file(h.path("gto.prn"), SEND_DOCUMENTATION), 0);
+    EXPECT_EQ(h.io.seconds_slept, 7);
+    EXPECT_EQ(h.port_bytes(), "guideguide");
+}

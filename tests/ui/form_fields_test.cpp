@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core_state.h"
+#include "app/mode_switch.h"
+#include "platform/keys.h"
+#include "settings/page_format.h"
+#include "support/harness.h"
+#include "ui/draw.h"
+#include "ui/form_fields.h"
+#include "ui/screen_stack.h"
+#include "ui/video.h"
+#include "ui/window_loop.h"
+#include "ui/window_table.h"
+
+namespace {
+
+struct form_fixture : ::testing::Test {
+    std::optional<harness> h{std::in_place};
+    // A fresh program state for the next case of a table.
+    void restart() {
+        h.reset();
+        h.emplace();
+    }
+    void open(int w) {
+        core.current_window = w;
+        push_screen();
+        draw_frame();
+        draw_window_contents();
+    }
+    // Runs the open form on these keys and then Enter, as the program does.
+    void run(const std::vector<int>& keys) {
+        for (int k : keys) h->io.press(k);
+        h->io.press(KEY_ENTER);
+        run_window();
+    }
+    void go_to(int w, int f) { window_table[w].current = static_cast<uint8_t>(f); }
+    field_def& field(int w, int f) { return form_table[w].fields[f]; }
+    std::string shown(int w, int f, int len) {
+        const field_def& d = field(w, f);
+        return screen_bytes(window_table[w].left + d.col, window_table[w].top + d.row, len);  // code page 437
+    }
+    int attr_of(int w, int f) {
+        const field_def& d = field(w, f);
+        return attr_at(window_table[w].left + d.col, window_table[w].top + d.row);
+    }
+};
+
+}  // namespace
+
+TEST_F(form_fixture, InitialValuesAsShown) {
+    struct {
+        int window, field;
+        std::string text;
+    } cases[] = {
+        {8, 0, "  64"},
+        {8, 1, " Tray 1          "},
+        {8, 2, " Letter               "},
+        {19, 0, "Print Page"},
+        {19, 3, " 2 "},
+        {19, 7, " Resident  "},
+        {19, 8, "  1 "},
+        {20, 0, " 60 "},  // the list of lines per page starts at 10
+        {20, 1, " Roman-8                     "},
+        {21, 2, "OFF"},
+        {22, 0, "  ORV KELM  "},
+        {22, 4, " Tray 1          "},
+        {22, 7, " Envelope 7 3/4       "},  // the envelopes alone
+        {22, 9, " Envelope 7 3/4       "},
+        {23, 0, " Enabled  "},
+        {23, 3, "      40"},
+        {23, 4, "      60"},
+        {23, 5, "infinite"},
+        {24, 0, " Courier                     "},
+        {24, 1, "  10"},
+        {24, 3, "   0\xF8 (Upright)        "},
+        {24, 5, " Times-Roman                 "},
+        {24, 9, " 'a'-'z' and 'A'-'Z' only      "},
+        {34, 0, " 0.00 "},
+        {34, 1, " 0.00 "},
+    };
+    for (const auto& c : cases) {
+        restart();
+        open(c.window);
+        enter_form(c.window);
+        EXPECT_EQ(shown(c.window, c.field, static_cast<int>(c.text.size())), c.text)
+            << "window " << c.window << " field " << c.field;
+    }
+}
+
+TEST_F(form_fixture, SelectionMovesAndWraps) {
+    open(20);
+    run({KEY_UP});
+    EXPECT_EQ(window_table[20].current, 3);
+    EXPECT_EQ(attr_of(20, 3), 0x03);
+    EXPECT_EQ(attr_of(20, 0), 0x70);
+    run({KEY_RIGHT, KEY_DOWN});
+    EXPECT_EQ(window_table[20].current, 1);
+    run({KEY_LEFT, KEY_LEFT});
+    EXPECT_EQ(window_table[20].current, 3);
+}
+
+TEST_F(form_fixture, ChoiceStepsWrapAtBothEnds) {
+    open(21);
+    run({'-'});
+    EXPECT_EQ(field(21, 0).value, 1);
+    EXPECT_EQ(shown(21, 0, 3), " ON");
+    run({'+'});
+    EXPECT_EQ(field(21, 0).value, 0);
+    run({KEY_SPACE});
+    EXPECT_EQ(field(21, 0).value, 1);
+}
+
+TEST_F(form_fixture, LinesPerPageStaysInRange) {
+    struct {
+        uint16_t start;
+        std::vector<int> keys;
+        uint16_t want;
+    } cases[] = {
+        {64, {'1', '5', '0', KEY_ENTER}, 99},
+        {64, {'5', KEY_ENTER}, 10},
+        {64, {'7', '2', KEY_ENTER}, 72},
+        {10, {'-'}, 10},
+        {99, {'+'}, 99},
+        {64, {'+', KEY_SPACE}, 66},
+        {64, {'-'}, 63},
+        {64, {'7', KEY_ESC}, 64},  // Esc ends the number, not the form
+        {64, {'7', KEY_F3}, 64},
+    };
+    for (const auto& c : cases) {
+        restart();
+        page.lines_per_page = c.start;
+        open(8);
+        run(c.keys);
+        EXPECT_EQ(page.lines_per_page, c.want) << "from " << c.start;
+        EXPECT_EQ(core.window_result.key, KEY_ENTER);
+        EXPECT_EQ(shown(8, 0, 4), (c.want < 10 ? "   " : "  ") + std::to_string(c.want));
+    }
+}
+
+TEST_F(form_fixture, MarginsStayInRangeAndStep) {
+    struct {
+        float start;
+        std::vector<int> keys;
+        float want;
+        std::string text;
+    } cases[] = {
+        {0.0f, {'2', '0', KEY_ENTER}, 13.0f, "13.00 "},
+        {0.0f, {'.', '5', KEY_ENTER}, 0.5f, " 0.50 "},
+        {0.0f, {'1', '.', '2', '5', KEY_ENTER}, 1.25f, " 1.25 "},
+        {0.0f, {'-'}, 0.0f, " 0.00 "},
+        {12.98f, {'+'}, 13.0f, "13.00 "},
+        {13.0f, {KEY_SPACE}, 13.0f, "13.00 "},
+        {0.0f, {'+'}, 0.05f, " 0.05 "},
+        {1.0f, {'-'}, 0.95f, " 0.95 "},
+        {0.04f, {'-'}, 0.0f, " 0.00 "},
+    };
+    for (const auto& c : cases) {
+        restart();
+        page.left_margin = c.start;
+        open(34);
+        run(c.keys);
+        EXPECT_FLOAT_EQ(page.left_margin, c.want) << "from " << c.start;
+        EXPECT_EQ(shown(34, 0, 6), c.text) << "from " << c.start;
+    }
+    restart();
+    open(34);
+    run({KEY_DOWN, '+', '+'});
+    EXPECT_FLOAT_EQ(page.top_margin, 0.1f);
+    EXPECT_EQ(page.left_margin, 0.0f);
+}
+
+TEST_F(form_fixture, PostScriptTimeoutsAndInfiniteMarks) {
+    struct {
+        int f;
+        uint16_t start;
+        std::vector<int> keys;
+        uint16_t want;
+        std::string text;
+    } cases[] = {
+        {3, 255, {'+'}, 255, "     255"},
+        {3, 15, {'-'}, 14, "infinite"},
+        {3, 14, {'+'}, 15, "      15"},
+        {3, 40, {'5', KEY_ENTER}, 14, "infinite"},
+        {3, 40, {'9', '9', '9', KEY_ENTER}, 255, "     255"},
+        {4, 1, {'-'}, 0, "infinite"},
+        {4, 0, {'-'}, 0, "infinite"},
+        {4, 60, {'0', KEY_ENTER}, 0, "infinite"},
+        {5, 32767, {'+'}, 32767, "   32767"},
+        {5, 14, {'9', '9', '9', '9', '9', KEY_ENTER}, 32767, "   32767"},
+    };
+    uint16_t* vars[] = {
+        nullptr, nullptr, nullptr, &forms.ps_wait_timeout, &forms.ps_manual_feed_timeout, &forms.ps_job_timeout};
+    for (const auto& c : cases) {
+        restart();
+        *vars[c.f] = c.start;
+        open(23);
+        go_to(23, c.f);
+        run(c.keys);
+        EXPECT_EQ(*vars[c.f], c.want) << "field " << c.f << " from " << c.start;
+        EXPECT_EQ(shown(23, c.f, 8), c.text) << "field " << c.f << " from " << c.start;
+        EXPECT_EQ(attr_of(23, c.f), 0x03);  // still the current field
+    }
+}
+
+TEST_F(form_fixture, InfiniteMarkFollowsTheSelection) {
+    open(23);
+    go_to(23, 4);
+    run({KEY_DOWN});
+    EXPECT_EQ(shown(23, 5, 8), "infinite");
+    EXPECT_EQ(attr_of(23, 5), 0x03);
+    run({KEY_DOWN});
+    EXPECT_EQ(shown(23, 5, 8), "infinite");
+    EXPECT_EQ(attr_of(23, 5), 0x30);
+}
+
+TEST_F(form_fixture, NumberEndedWithAnArrowMovesOnAtOnce) {
+    open(23);
+    go_to(23, 3);
+    run({'1', '0', '0', KEY_DOWN});  // the Enter after it ends the form
+    EXPECT_EQ(forms.ps_wait_timeout, 100);
+    EXPECT_EQ(window_table[23].current, 4);
+    EXPECT_EQ(core.window_result.key, KEY_ENTER);
+    EXPECT_EQ(shown(23, 3, 8), "     100");
+    EXPECT_EQ(attr_of(23, 3), 0x30);
+    EXPECT_EQ(attr_of(23, 4), 0x03);
+
+    run({'3', '0', KEY_UP});
+    EXPECT_EQ(forms.ps_manual_feed_timeout, 30);
+    EXPECT_EQ(window_table[23].current, 3);
+}
+
+TEST_F(form_fixture, FontPositionLimitFollowsTheSource) {
+    struct {
+        int window, source_field;
+        std::vector<int> keys;  // pressed on the source field
+        uint16_t position, want_limit, want_position;
+        std::string text;
+    } cases[] = {
+        {19, 7, {'-'}, 49, 99, 49, " 50 "},            // Download
+        {19, 7, {'-', '-'}, 49, 31, 30, " 31 "},       // Card Slot 2
+        {19, 7, {'+'}, 49, 31, 30, " 31 "},            // Card Slot 1
+        {19, 7, {KEY_SPACE, '-'}, 49, 10, 9, " 10 "},  // back to Resident
+        {19, 7, {'-', '-', '+', '+'}, 5, 10, 5, "  6 "},
+        {20, 2, {'-'}, 80, 99, 80, " 81 "},
+        {20, 2, {'+'}, 49, 31, 30, " 31 "},
+        {20, 2, {KEY_SPACE, '-'}, 49, 12, 11, " 12 "},
+    };
+    for (const auto& c : cases) {
+        restart();
+        open(c.window);
+        field(c.window, c.source_field + 1).value = c.position;
+        go_to(c.window, c.source_field);
+        run(c.keys);
+        const field_def& pos = field(c.window, c.source_field + 1);
+        EXPECT_EQ(pos.limit, c.want_limit)
+            << "window " << c.window << " source " << field(c.window, c.source_field).value;
+        EXPECT_EQ(pos.value, c.want_position) << "window " << c.window;
+        EXPECT_EQ(shown(c.window, c.source_field + 1, 4), c.text) << "window " << c.window;
+    }
+}
+
+TEST_F(form_fixture, DownloadedFontPositionsRunFromOneTo99) {
+    open(19);
+    go_to(19, 7);
+    run({'-', KEY_DOWN, '-'});
+    EXPECT_EQ(shown(19, 8, 4), " 99 ");
+    run({'+'});
+    EXPECT_EQ(shown(19, 8, 4), "  1 ");
+}
+
+TEST_F(form_fixture, EnvelopeFeederOffersTheSixEnvelopesOnly) {
+    open(8);
+    go_to(8, 1);
+    run({'+', '+'});
+    EXPECT_EQ(shown(8, 1, 17), " Envelope Feeder ");
+    EXPECT_EQ(shown(8, 2, 22), " Envelope 7 3/4       ");
+    const char* envelopes[] = {" Envelope 9           ", " Envelope 10          ", " Envelope DL          ",
+                               " Envelope C5          ", " Envelope B5          ", " Envelope 7 3/4       "};
+    go_to(8, 2);
+    for (const char* e : envelopes) {
+        run({'+'});
+        EXPECT_EQ(shown(8, 2, 22), e);
+    }
+    run({'-'});
+    EXPECT_EQ(shown(8, 2, 22), " Envelope B5          ");
+    EXPECT_EQ(forms.paper_size_memory[SOURCE_ENVELOPE_FEEDER], 5);
+}
+
+TEST_F(form_fixture, EachSourceRemembersItsSize) {
+    open(9);
+    go_to(9, 1);
+    run({'+', '+', '+'});  // Tray 1: A4
+    EXPECT_EQ(forms.paper_size_memory[SOURCE_TRAY1], 3);
+    run({KEY_UP, '+'});  // Tray 2 shows its own size
+    EXPECT_EQ(shown(9, 1, 22), " Letter               ");
+    run({'-'});  // back to Tray 1
+    EXPECT_EQ(shown(9, 1, 22), " A4                   ");
+    run({'-', '-'});  // Manual Envelope: all eleven sizes, the first envelope remembered
+    EXPECT_EQ(field(9, 0).value, SOURCE_MANUAL_ENVELOPE);
+    EXPECT_EQ(field(9, 1).limit, 11);
+    EXPECT_EQ(shown(9, 1, 22), " Envelope 7 3/4       ");
+    run({'-'});  // Envelope Feeder
+    EXPECT_EQ(field(9, 1).limit, 6);
+    run({'-', '-', '-'});  // Manual Paper: the five papers
+    EXPECT_EQ(field(9, 1).limit, 5);
+    EXPECT_EQ(shown(9, 1, 22), " Letter               ");
+}
+
+TEST_F(form_fixture, ManualEnvelopeTakesOnlyEnvelopesInHpMode) {
+    struct {
+        int mode;
+        uint16_t start;
+        int key;
+        uint16_t want;
+    } cases[] = {
+        {MODE_HP, 10, '+', 5},  // past B5 wraps to Letter, turned into 7 3/4
+        {MODE_HP, 5, '-', 10},  // below 7 3/4 to Executive, turned into B5
+        {MODE_HP, 6, '-', 5},    {MODE_HP, 9, '+', 10},
+        {MODE_KELM, 5, '-', 4},  // KELM takes a paper through the slot
+        {MODE_KELM, 10, '+', 0},
+    };
+    for (const auto& c : cases) {
+        restart();
+        mode_state.current_mode = c.mode;
+        open(9);
+        field(9, 0).value = SOURCE_MANUAL_ENVELOPE;
+        set_paper_size_list(field(9, 1), SOURCE_MANUAL_ENVELOPE);
+        field(9, 1).value = c.start;
+        go_to(9, 1);
+        run({c.key});
+        EXPECT_EQ(field(9, 1).value, c.want) << "mode " << c.mode << " from " << c.start;
+        EXPECT_EQ(forms.paper_size_memory[SOURCE_MANUAL_ENVELOPE], c.want);
+        EXPECT_EQ(attr_of(9, 1), 0x03);
+    }
+}
+
+TEST_F(form_fixture, MonochromeFieldsAndMarks) {
+    h->io.colour = false;
+    detect_video();
+    open(23);
+    go_to(23, 5);
+    enter_form(23);
+    EXPECT_EQ(shown(23, 5, 8), "infinite");
+    EXPECT_EQ(attr_of(23, 5), 0x70);
+    EXPECT_EQ(attr_of(23, 3), 0x0F);
+}

@@ -1,0 +1,87 @@
+#include "ui/form_options.h"
+
+#include <array>
+#include <cstddef>
+#include <utility>
+
+const char* const opt_page_coords[2] = {"Print Page", "Whole Page"};
+const char* const opt_off_on[2] = {"OFF", " ON"};
+const char* const opt_disabled_enabled[2] = {" Disabled ", " Enabled  "};
+const char* const opt_one_two[2] = {" 1 ", " 2 "};
+const char* const opt_six_eight[2] = {" 6 ", " 8 "};
+const char* const opt_three_two[2] = {" 3 ", " 2 "};
+const char* const opt_stop_continue[2] = {"  Stop    ", " Continue "};
+const char* const opt_font_source[4] = {" Download  ", " Resident  ", "Card Slot 1", "Card Slot 2"};
+
+namespace {
+
+using number_text = std::array<char, 5>;
+
+constexpr number_text number_at(int n) {
+    number_text t{' ', ' ', ' ', ' ', '\0'};
+    if (n < 10) {
+        t[2] = static_cast<char>('0' + n);
+    } else if (n < 100) {
+        t[1] = static_cast<char>('0' + n / 10);
+        t[2] = static_cast<char>('0' + n % 10);
+    } else {
+        t[1] = static_cast<char>('0' + n / 100);
+        t[2] = static_cast<char>('0' + n / 10 % 10);
+        t[3] = static_cast<char>('0' + n % 10);
+    }
+    return t;
+}
+
+template <size_t... I>
+constexpr std::array<number_text, sizeof...(I)> number_table(std::index_sequence<I...>) {
+    return {number_at(static_cast<int>(I) + 1)...};
+}
+
+constexpr std::array<number_text, 256> number_texts = number_table(std::make_index_sequence<256>{});
+
+template <size_t... I>
+constexpr std::array<const char*, sizeof...(I)> pointer_table(std::index_sequence<I...>) {
+    return {number_texts[I].data()...};
+}
+
+constexpr std::array<const char*, 256> number_pointers = pointer_table(std::make_index_sequence<256>{});
+
+}  // namespace
+
+const char* const* const opt_numbers = number_pointers.data();
+
+const char* const opt_modes[4] = {"  ORV KELM  ", "     HP     ", "  Plotter   ", " PostScript "};
+const char* const opt_honor_ignore[2] = {" Honor  ", " Ignore "};
+const char* const opt_tray_definition[2] = {" Upper = Tray 1, Lower = Tray 2 ",
+                                            " Upper = Tray 2, Lower = Tray 1 "};
+const char* const opt_orientation[2] = {" KELM & HP = Portrait, Plotter = Landscape ",
+                                        " KELM & HP = Landscape, Plotter = Portrait "};
+const char* const opt_paper_source[5] = {" Manual Paper    ", " Tray 1          ", " Tray 2          ",
+                                         " Envelope Feeder ", " Manual Envelope "};
+const char* const opt_paper_size[11] = {
+    " Letter               ", " Legal                ", " B5 (paper)           ", " A4                   ",
+    " Executive            ", " Envelope 7 3/4       ", " Envelope 9           ", " Envelope 10          ",
+    " Envelope DL          ", " Envelope C5          ", " Envelope B5          ",
+};
+const char* const opt_typeface[17] = {
+    " Courier                     ", " Courier-Bold                ", " Courier-Oblique             ",
+    " Courier-BoldOblique         ", " Times-Roman                 ", " Times-Bold                  ",
+    " Times-Italic                ", " Times-BoldItalic            ", " Helvetica                   ",
+    " Helvetica-Bold              ", " Helvetica-Oblique           ", " Helvetica-BoldOblique       ",
+    " Symbol                      ", " Helvetica-Narrow            ", " Helvetica-Narrow-Bold       ",
+    " Helvetica-Narrow-BoldOblique", " Helvetica-Narrow-Oblique    ",
+};
+// 0xF8 is the degree sign.
+const char* const opt_rotation[4] = {"   0\xF8 (Upright)        ", "  90\xF8 (Landscape Left) ",
+                                     " 180\xF8 (Inverted)       ", " 270\xF8 (Landscape Right)"};
+const char* const opt_char_range[3] = {" 'a'-'z' and 'A'-'Z' only      ", " 'a'-'z', 'A'-'Z', and '0'-'9' ",
+                                       " All characters                "};
+const char* const opt_symbol_set[21] = {
+    " ISO 60: Norwegian version 1 ", " Roman Extension             ", " ISO 25: French              ",
+    " German                      ", " ISO 15: Italian             ", " ISO 14: JIS ASCII           ",
+    " ISO 11: Swedish             ", " ISO 6: ASCII                ", " ISO 61: Norwegian version 2 ",
+    " ISO 4: United Kingdom       ", " ISO 69: French              ", " ISO 21: German              ",
+    " Spanish                     ", " ISO 57: Chinese             ", " ISO 17: Spanish             ",
+    " Intl Reference Version      ", " ISO 10: Spanish             ", " ISO 16: Portugese           ",
+    " ISO 84: Portugese           ", " ISO 85: Spanish             ", " Roman-8                     ",
+};

@@ -1,0 +1,28 @@
+// Option texts of the settings forms. A field shows the text whose index is
+// its value.
+#pragma once
+
+extern const char* const opt_page_coords[2];
+extern const char* const opt_off_on[2];
+extern const char* const opt_disabled_enabled[2];
+extern const char* const opt_one_two[2];
+extern const char* const opt_six_eight[2];
+extern const char* const opt_three_two[2];
+extern const char* const opt_stop_continue[2];
+extern const char* const opt_font_source[4];
+// "  1 " to "256 ": the numbers 1 to 256 in four cells.
+extern const char* const* const opt_numbers;
+extern const char* const opt_modes[4];
+extern const char* const opt_honor_ignore[2];
+extern const char* const opt_tray_definition[2];
+extern const char* const opt_orientation[2];
+extern const char* const opt_paper_source[5];
+// The five papers, then the six envelopes.
+extern const char* const opt_paper_size[11];
+extern const char* const opt_typeface[17];
+extern const char* const opt_rotation[4];
+extern const char* const opt_char_range[3];
+extern const char* const opt_symbol_set[21];
+
+constexpr int PAPER_COUNT = 5;     // papers at the head of opt_paper_size
+constexpr int ENVELOPE_COUNT = 6;  // envelopes after them
