@@ -7,7 +7,9 @@
 #include "app/dispatcher.h"
 #include "app/mode_switch.h"
 #include "app/state_file.h"
+#include "commands/command_file.h"
 #include "commands/command_menus.h"
+#include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
 #include "platform/files.h"
@@ -66,6 +68,9 @@ int run_modeswitch(const char* word1, const char* word2) {
         if (strcasecmp(word2, m.word) == 0) mode = m.mode;
     if (mode == 0) end_program(0);
     load_state();
+    // Only the exitserver password is taken from the command file here.
+    read_command_file((core.program_dir + "default.cds").c_str(), FILL_PASS);
+    rebuild_switch_sequences();
     open_printer_port(1);
     if (port.printer_handle < 0) end_program(0);
     switch_emulation_mode(mode, 0);
