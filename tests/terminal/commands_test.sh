@@ -1,0 +1,71 @@
+#!/bin/bash
+# Command menus, letters and mode switches in a real terminal, with the port
+# on an output file.
+. "$(dirname "$0")/lib.sh"
+cat > "$WORK/default.cds" <<'CDS'
+% a test command file
+HP Two copies;27,38,108,50,88
+ANY Setup page;SETUP.PRN
+hp lower case;27
+HP ;27
+HP X;27,0 ,69
+CDS
+start
+keys End Enter End Enter
+wait_for "File name?"
+keys -l "out.prn"
+keys Enter
+sleep 0.2
+# KELM menu: rows and letters.
+keys Home Enter
+wait_for "ORV KELM Commands"
+expect_at 4 14 "A: Switch to ORV KELM mode"
+expect_at 9 14 "F: Form Feed"
+expect_at 24 2 "Highlight the desired command and press ◄─┘, or press the corresponding letter"
+expect_screen "P: Setup page"
+# F: Form Feed in KELM mode sends one byte.
+keys f
+sleep 0.2
+cmp -s "$WORK/out.prn" <(printf '\f') || { echo "form feed bytes"; od -c "$WORK/out.prn" | head; FAILED=1; }
+# B: switch to HP; the HP menu replaces the KELM menu with the file's rows.
+keys b
+wait_for "HP Commands"
+expect_at 25 18 " HP       "
+expect_screen "P: Two copies"
+expect_screen "Q: Setup page"
+size=$(stat -c %s "$WORK/out.prn")
+[ "$size" = 94 ] || { echo "expected 1 + 93 bytes, got $size"; FAILED=1; }
+# P: the user's row sends its five bytes.
+keys p
+sleep 0.2
+tail -c 5 "$WORK/out.prn" | cmp -s - <(printf '\033&l2X') || { echo "user row bytes"; FAILED=1; }
+# Escape goes back to the main menu on the HP item.
+keys Escape
+sleep 0.2
+expect_at 4 34 " Main Menu "
+# KELM Form Feed while the printer is in HP mode: error 104, nothing sent.
+keys Home Enter
+wait_for "ORV KELM Commands"
+before=$(stat -c %s "$WORK/out.prn")
+keys f
+wait_for "The printer is in the wrong"
+keys Enter
+sleep 0.2
+after=$(stat -c %s "$WORK/out.prn")
+[ "$before" = "$after" ] || { echo "104 sent bytes"; FAILED=1; }
+# The detour out of PostScript: box, 9 seconds, then two sequences.
+keys d
+wait_for " PostScript Commands "
+expect_at 25 18 "PostScript"
+before=$(stat -c %s "$WORK/out.prn")
+keys b
+wait_for "Mode switch in progress, please wait."
+mid=$(stat -c %s "$WORK/out.prn")
+[ $((mid - before)) = 93 ] || { echo "detour sequence: $((mid - before)) bytes"; FAILED=1; }
+for _ in $(seq 120); do screen | grep -q "HP Commands" && break; sleep 0.1; done
+expect_screen "HP Commands"
+after=$(stat -c %s "$WORK/out.prn")
+[ $((after - before)) = 186 ] || { echo "detour: $((after - before)) bytes"; FAILED=1; }
+keys Escape Escape
+wait_for "EXITED 0"
+finish

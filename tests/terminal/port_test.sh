@@ -1,0 +1,42 @@
+#!/bin/bash
+# Choosing printer ports in a real terminal.
+. "$(dirname "$0")/lib.sh"
+start
+# Main menu -> Select Printer Port -> Output to a File.
+keys End Enter
+wait_for " Select Printer Port "
+expect_at 24 2 "ESC=Cancel                  ↑,↓ to move cursor                   ◄─┘ to Select"
+keys End Enter
+wait_for "File name?"
+keys -l "out.prn"
+keys Enter
+sleep 0.3
+expect_at 25 66 "out.prn"
+[ -f "$WORK/out.prn" ] || { echo "out.prn not created"; FAILED=1; }
+# Escape in the name prompt keeps the port.
+keys End Enter
+keys End Up Enter
+wait_for "Printer name?"
+keys Escape
+sleep 0.3
+expect_at 25 66 "out.prn"
+# An empty name keeps it too.
+keys End Enter End Up Enter
+wait_for "Printer name?"
+keys Enter
+sleep 0.3
+expect_at 25 66 "out.prn"
+# A device that cannot be opened: error 103 naming it.
+keys End Enter End Up Enter
+wait_for "Printer name?"
+keys -l "nodir/lp9"
+keys Enter
+wait_for "Unable to access the printer at nodir/lp9"
+expect_screen "Please choose a different printer port."
+keys Enter
+sleep 0.3
+expect_at 25 66 "nodir/lp9"
+expect_at 4 34 " Main Menu "
+keys Escape
+wait_for "EXITED 0"
+finish
