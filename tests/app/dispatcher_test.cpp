@@ -6,6 +6,7 @@
 #include "commands/switch_sequences.h"
 #include "platform/keys.h"
 #include "printer/port.h"
+#include "ui/error_box.h"
 #include "ui/screen_stack.h"
 #include "ui/window_table.h"
 #include "support/harness.h"
@@ -134,4 +135,25 @@ TEST_F(run_fixture, FallbackForWindowsThatNeverEndThroughTheLoop) {
         std::string want = "Error in decide (" + std::to_string(w) + ")...press any key to continue";
         EXPECT_EQ(screen_text(1, 25, static_cast<int>(want.size())), want) << w;
     }
+}
+
+TEST_F(run_fixture, F10PrintsTheGuideBetweenTwoSwitchSequences) {
+    h.write_file("gto.prn", "GUIDE\r\n\f");
+    mode_state.current_mode = MODE_HP;
+    h.io.press(KEY_F10);
+    h.run();
+    EXPECT_EQ(h.port_bytes(), sequence(MODE_KELM) + "GUIDE\r\n\f" + sequence(MODE_HP));
+    EXPECT_EQ(h.io.seconds_slept, 0);
+    EXPECT_EQ(screen_text(2, 24, 16), "ESC or F3 = Quit");
+}
+
+TEST_F(run_fixture, F10WithoutTheGuideNamesItAndSendsNoRestore) {
+    mode_state.current_mode = MODE_POSTSCRIPT;
+    h.io.press(KEY_F10).press(KEY_ENTER);
+    h.run();
+    EXPECT_EQ(h.port_bytes(), sequence(MODE_KELM));
+    std::string up = h.path("gto.prn");
+    for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(failed_file_name, up);
+    EXPECT_EQ(h.io.bells, 1);
 }
