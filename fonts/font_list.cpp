@@ -2,44 +2,159 @@
 
 #include <cstring>
 
-#include "fonts/font_id.h"
+#include "platform/screen.h"
 #include "ui/draw.h"
 #include "ui/window_table.h"
 
-namespace {
-struct font_list_state {
-    char font_path[4][60] = {};
-    int font_path_known[4] = {};
-};
-font_list_state lists;
-}  // namespace
+font_list_state font_lists;
 
-void reset_font_list_state() { lists = font_list_state{}; }
+void reset_font_list_state() { font_lists = font_list_state{}; }
+
+namespace {
+
+font_family_slot& slot(font_family family) { return font_lists.slots[family & 3]; }
+
+const char* const family_names[FONT_FAMILIES] = {"ORV KELM", " ", "Adobe Type 1 PostScript", "HP PCL"};
+
+int list_top(const window_def& w) { return w.top + w.choice_row; }
+
+}  // namespace
 
 int family_of_window(int window) {
     switch (window) {
         case 28: return FAMILY_KELM;
         case 27: return FAMILY_TYPE1;
         case 25: return FAMILY_PCL;
-        default: return FAMILY_NONE;
+        default: return window >= 0 && window < FONT_FAMILIES ? window : FAMILY_NONE;
     }
 }
 
-int font_path_known(int family) { return lists.font_path_known[family & 3]; }
-std::string font_path(int family) { return lists.font_path[family & 3]; }
-
-void set_font_path(int family, const char* path) {
-    std::memset(lists.font_path[family & 3], 0, 60);
-    std::strncpy(lists.font_path[family & 3], path, 59);
-    lists.font_path_known[family & 3] = 1;
+int font_list_window(font_family family) {
+    switch (family) {
+        case FAMILY_KELM: return 28;
+        case FAMILY_TYPE1: return 27;
+        case FAMILY_PCL: return 25;
+        default: return 0;
+    }
 }
 
-// The font lists are filled in by the font directory scan.
-void draw_font_list(int, int) {}
-void show_no_downloaded_fonts(int) {}
-void show_reading_box(int) {}
-void scan_font_directory(int) {}
-void toggle_font_mark(int) {}
-int edit_font_id(int, int key, int&) { return key; }
-void clear_font_marks(int) {}
-int next_free_font_id() { return 1; }
+const char* font_family_name(font_family family) { return family_names[family & 3]; }
+
+int font_path_known(font_family family) { return slot(family).font_path_known; }
+void set_font_path_known(font_family family, int known) { slot(family).font_path_known = known ? 1 : 0; }
+
+std::string font_path(font_family family) {
+    const char* p = slot(family).font_path;
+    return std::string(p, strnlen(p, FONT_PATH_FIELD));
+}
+
+char* font_path_field(font_family family) { return slot(family).font_path; }
+
+void set_font_path(font_family family, const char* path) {
+    char* field = slot(family).font_path;
+    std::memset(field, 0, FONT_PATH_FIELD);
+    std::strncpy(field, path, FONT_PATH_FIELD - 1);
+    size_t n = std::strlen(field);
+    while (n > 1 && (field[n - 1] == '/' || field[n - 1] == '\\')) field[--n] = '\0';
+    slot(family).font_path_known = 1;
+}
+
+std::string font_file_path(font_family family, const std::string& file_name) {
+    std::string dir = font_path(family);
+    if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+    return dir + file_name;
+}
+
+int font_count(font_family family) {
+    int w = font_list_window(family);
+    if (w == 0) return 0;
+    int n = window_table[w].item_count;
+    int have = slot(family).allocated;
+    return n < have ? n : have;
+}
+
+font_entry& font_entry_at(font_family family, int index) { return slot(family).font_entries[index]; }
+font_line& font_line_at(font_family family, int index) { return slot(family).font_lines[index]; }
+
+static void clear_list_area(int window) {
+    const window_def& w = window_table[window];
+    int top = list_top(w);
+    clear_rect(w.left + 1, top, w.left + w.width - 2, top + w.visible_rows - 1, w.attr);
+}
+
+void draw_font_list(int window, int mode) {
+    int family = family_of_window(window);
+    if (!font_path_known(family)) {
+        show_font_path_text(window);
+        return;
+    }
+    if (!slot(family).font_list_read) {
+        show_reading_box(window);
+        scan_font_directory(window);
+    }
+    const window_def& w = window_table[window];
+    if (mode == DRAW_FULL) {
+        clear_list_area(window);
+        draw_title(window);
+    }
+    int n = font_count(family);
+    if (n == 0) {
+        show_font_path_text(window);
+        return;
+    }
+    // Each row is written over the whole area, so that a shorter line
+    // leaves nothing of the one it replaces.
+    int width = w.width - 2;
+    char row_text[SCREEN_COLS + 1];
+    for (int i = 0; i < w.visible_rows && w.first_visible + i < n; ++i) {
+        const char* text = font_line_at(family, w.first_visible + i).text;
+        int len = static_cast<int>(strnlen(text, FONT_LINE_LEN));
+        if (len > width) len = width;
+        std::memcpy(row_text, text, static_cast<size_t>(len));
+        std::memset(row_text + len, ' ', static_cast<size_t>(width - len));
+        row_text[width] = '\0';
+        put_text(w.left + 1, list_top(w) + i, row_text, w.attr);
+    }
+}
+
+void show_reading_box(int window) {
+    clear_list_area(window);
+    const window_def& w = window_table[window];
+    int x = w.left + 15, y = list_top(w) + 5;
+    const std::string top = "\xC9" + std::string(45, '\xCD') + "\xBB";
+    const std::string bottom = "\xC8" + std::string(45, '\xCD') + "\xBC";
+    put_text(x, y, top.c_str(), 0x70);
+    put_text(x, y + 1, "\xBA           Reading font data.                \xBA", 0x70);
+    put_text(x, y + 2, "\xBA              Please wait.                   \xBA", 0x70);
+    put_text(x, y + 3, bottom.c_str(), 0x70);
+    put_text(x + 2, y + 4, std::string(46, '\xDB').c_str(), 0);
+    for (int r = y + 1; r <= y + 3; ++r) put_text(x + 47, r, "\xDB", 0);
+}
+
+void show_font_path_text(int window) {
+    const window_def& w = window_table[window];
+    int family = family_of_window(window);
+    if (font_path_known(family)) {
+        int top = list_top(w);
+        std::string path = font_path(family);
+        put_text_centred(window, top + 3, "The current font path,", w.attr);
+        put_text_centred(window, top + 4, path.c_str(), 0x3F);
+        put_text_centred(window, top + 5, "contains no fonts, or does not exist.", w.attr);
+        put_text_centred(window, top + 7, " Press ESC to leave the menu, or ", w.attr);
+        put_text_centred(window, top + 8, "   F5 to change the font path.   ", w.attr);
+        return;
+    }
+    int top = w.top + (family == FAMILY_PCL ? 1 : 0);
+    std::string last = std::string(font_family_name(family)) + " fonts are located:";
+    put_text_centred(window, top + 4, "In order to download fonts to the printer, the", w.attr);
+    put_text_centred(window, top + 5, "Utility must know the path where the fonts are located.", w.attr);
+    put_text_centred(window, top + 7, "In the space below, enter the drive and directory where your", w.attr);
+    put_text_centred(window, top + 8, last.c_str(), w.attr);
+}
+
+void show_no_downloaded_fonts(int window) {
+    const window_def& w = window_table[window];
+    put_text_centred(window, w.top + 5, "There are currently no", w.attr);
+    put_text_centred(window, w.top + 6, "  fonts downloaded.   ", w.attr);
+    put_text_centred(window, w.top + 8, " Press Enter to continue. ", w.attr);
+}

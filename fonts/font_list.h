@@ -1,19 +1,92 @@
-// Font directories and the font lists of windows 25, 27 and 28.
+// Font directories and the font lists of windows 28 (KELM), 27 (Type 1)
+// and 25 (HP PCL): where each kind of font lives, the entries read from
+// the directory and the lines the windows show.
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "fonts/font_id.h"
+#include "fonts/font_scan.h"
+
+// The font family index: selects everything family-specific.
+using font_family = int;
 enum font_family_id { FAMILY_KELM = 0, FAMILY_NONE = 1, FAMILY_TYPE1 = 2, FAMILY_PCL = 3 };
+constexpr int FONT_FAMILIES = 4;
 
-int family_of_window(int window);
-int font_path_known(int family);
-std::string font_path(int family);
+constexpr int FONT_PATH_FIELD = 60;  // bytes of a path field: 59 characters and a NUL
+constexpr int FONT_LINE_LEN = 72;
+constexpr int MAX_FONT_ENTRIES = 896;
 
-void draw_font_list(int window, int mode);
-void show_no_downloaded_fonts(int window);
-void show_reading_box(int window);
-void scan_font_directory(int window);
-void toggle_font_mark(int window);
-int edit_font_id(int window, int key, int& key_pending);
-void clear_font_marks(int family);
-void set_font_path(int family, const char* path);
+// One font file of a list. The header facts are what a download and a
+// font selection need later.
+struct font_entry {
+    // KELM and PCL: the download ID, 0 = none. Type 1: 1 = marked. While a
+    // list is built, 1 marks a file that is dropped.
+    uint16_t id = 0;
+    uint16_t font_number = 0;  // KELM: the font's own number
+    uint16_t code_page = 0;    // KELM: code page; PCL: symbol-set word
+    uint32_t size_value = 0;   // KELM: pitch value or point size x 100
+    uint8_t spacing = 0;       // KELM: type flags; PCL: 0 fixed, else proportional
+    uint8_t orientation = 0;   // PCL: 0 portrait
+    float pitch = 0;           // PCL: characters per inch
+    float point_size = 0;      // PCL
+    uint8_t style = 0;         // PCL: low byte of the style word
+    int8_t weight = 0;         // PCL: stroke weight
+    uint8_t typeface = 0;      // PCL: low byte of the typeface number
+    std::string file_name;     // the whole name the directory search gave
+};
+
+// The text a list window shows for an entry (72 characters and a NUL).
+struct font_line {
+    char text[FONT_LINE_LEN + 1];
+};
+
+struct font_family_slot {
+    char font_path[FONT_PATH_FIELD] = {};  // no trailing separator
+    uint8_t font_path_known = 0;
+    uint8_t font_list_read = 0;  // set by a scan that completed; never cleared
+    std::unique_ptr<font_entry[]> font_entries;
+    std::unique_ptr<font_line[]> font_lines;
+    int allocated = 0;  // slots in both arrays
+};
+
+struct font_list_state {
+    font_family_slot slots[FONT_FAMILIES];
+};
+
+extern font_list_state font_lists;
+
 void reset_font_list_state();
+
+// Window 25 gives 3, 27 gives 2, 28 gives 0; a family number (0 to 3)
+// stands for itself; anything else is the none family.
+int family_of_window(int window);
+// The list window of a family, or 0 for the none family.
+int font_list_window(font_family family);
+// The family's name as the path request shows it.
+const char* font_family_name(font_family family);
+
+int font_path_known(font_family family);
+void set_font_path_known(font_family family, int known);
+std::string font_path(font_family family);
+// The 60-byte path field itself, as the state file stores it.
+char* font_path_field(font_family family);
+// Stores a path (trailing '/' and '\\' removed, never the first character;
+// cut to 59 characters) and marks it known.
+void set_font_path(font_family family, const char* path);
+// The family's directory joined with a file name.
+std::string font_file_path(font_family family, const std::string& file_name);
+
+// Entries of the family's list: the item count of its window.
+int font_count(font_family family);
+font_entry& font_entry_at(font_family family, int index);
+font_line& font_line_at(font_family family, int index);
+
+// Draws the list area of a font window; DRAW_FULL also clears it and
+// writes the title. Scans first when the path is known and the list unread.
+void draw_font_list(int window, int mode);
+void show_reading_box(int window);
+// The request for a path, or the note that the path holds no fonts.
+void show_font_path_text(int window);
+void show_no_downloaded_fonts(int window);

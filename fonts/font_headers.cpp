@@ -1,0 +1,26 @@
+#include "fonts/font_headers.h"
+
+#include <cstring>
+
+#include "platform/files.h"
+
+void blank_nuls(char* buf, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (buf[i] == '\0') buf[i] = ' ';
+}
+
+void set_font_line(font_line& line, const char* text) {
+    size_t n = strnlen(text, FONT_LINE_LEN);
+    std::memcpy(line.text, text, n);
+    line.text[n] = '\0';
+}
+
+int parse_font_header(int family, int handle, font_entry& entry, font_line& line) {
+    if (file_seek(handle, 0) != 0) return 1;
+    switch (family) {
+        case FAMILY_KELM: return read_kelm_header(handle, entry, line);
+        case FAMILY_PCL: return read_pcl_header(handle, entry, line);
+        case FAMILY_TYPE1: return read_type1_name(handle, entry, line);
+        default: return 1;
+    }
+}

@@ -1,0 +1,101 @@
+#include "fonts/font_id.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/core_state.h"
+#include "fonts/downloaded_fonts.h"
+#include "fonts/font_list.h"
+#include "platform/keys.h"
+#include "ui/error_box.h"
+#include "ui/text_field.h"
+#include "ui/window_table.h"
+
+namespace {
+
+constexpr char MARK_RIGHT = '\x10';
+constexpr char MARK_LEFT = '\x11';
+
+bool has_ids(int family) { return family == FAMILY_KELM || family == FAMILY_PCL; }
+
+int current_index(const window_def& w) { return w.first_visible + w.current - 1; }
+
+// Columns 0 to 5 of a KELM or PCL line: a blank and the ID or "_____".
+void write_id_column(font_line& line, unsigned id) {
+    char column[16];
+    if (id) std::snprintf(column, sizeof column, " %5u", id);
+    else std::memcpy(column, " _____", 7);
+    std::memcpy(line.text, column, 6);
+}
+
+void write_marks(font_line& line, bool marked) {
+    line.text[0] = line.text[1] = marked ? MARK_RIGHT : ' ';
+    line.text[70] = line.text[71] = marked ? MARK_LEFT : ' ';
+}
+
+}  // namespace
+
+bool font_id_in_use(int id) {
+    int family = family_of_window(core.current_window);
+    if (has_ids(family)) {
+        int n = font_count(family);
+        for (int i = 0; i < n; ++i)
+            if (font_entry_at(family, i).id == id) return true;
+    }
+    return downloaded_font_id_in_use(id) != 0;
+}
+
+int next_free_font_id() {
+    for (int id = 1; id <= 98; ++id)
+        if (!font_id_in_use(id)) return id;
+    return 99;
+}
+
+int edit_font_id(int window, int key, int& key_pending) {
+    int family = family_of_window(window);
+    if (!has_ids(family)) return key;
+    const window_def& w = window_table[window];
+    int index = current_index(w);
+    if (index < 0 || index >= font_count(family)) return key;
+    font_entry& entry = font_entry_at(family, index);
+    if (key == KEY_SPACE) {
+        entry.id = entry.id ? 0 : static_cast<uint16_t>(next_free_font_id());
+    } else if (key >= '0' && key <= '9') {
+        uint16_t old_id = entry.id;
+        entry.id = 0;
+        int cancelled = 0;
+        int row = w.top + w.choice_row + w.current - 1;
+        int32_t upper = family == FAMILY_KELM ? 99 : 32767;
+        key = id_field(w.left + 2, row, 5, w.attr, key, key_pending, cancelled, 1, upper, 1);
+        if (cancelled) {
+            entry.id = old_id;
+        } else {
+            int id = input.input_number;
+            if (font_id_in_use(id)) report_error(107);
+            else entry.id = static_cast<uint16_t>(id);
+        }
+    }
+    write_id_column(font_line_at(family, index), entry.id);
+    return key;
+}
+
+void toggle_font_mark(int window) {
+    int family = family_of_window(window);
+    if (family != FAMILY_TYPE1) return;
+    const window_def& w = window_table[window];
+    int index = current_index(w);
+    if (index < 0 || index >= font_count(family)) return;
+    font_entry& entry = font_entry_at(family, index);
+    entry.id = entry.id ? 0 : 1;
+    write_marks(font_line_at(family, index), entry.id != 0);
+}
+
+void clear_font_marks(int family) {
+    family = family_of_window(family);
+    int n = font_count(family);
+    for (int i = 0; i < n; ++i) {
+        font_entry_at(family, i).id = 0;
+        if (family == FAMILY_TYPE1) write_marks(font_line_at(family, i), false);
+        else if (has_ids(family)) std::memcpy(font_line_at(family, i).text + 1, "_____", 5);
+    }
+}
