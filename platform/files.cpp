@@ -64,6 +64,11 @@ int file_open_write(const std::string& name) {
         ::open(device_path(name).c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
 }
 
+int file_open_append(const std::string& name) {
+    return finish_write_open(::open(device_path(name).c_str(),
+                                    O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666));
+}
+
 int file_create(const std::string& name) {
     return finish_write_open(::open(device_path(name).c_str(),
                                     O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,

@@ -14,6 +14,8 @@ int file_open_read(const std::string& name);
 // Opens for writing without creating or truncating. Never blocks: a FIFO
 // without a reader fails. A terminal device is put into raw mode.
 int file_open_write(const std::string& name);
+// Opens for writing at the end, creating the file when it is missing.
+int file_open_append(const std::string& name);
 // Creates the file or truncates it, readable and writable.
 int file_create(const std::string& name);
 void file_close(int handle);

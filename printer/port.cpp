@@ -59,10 +59,13 @@ void open_printer_port(int quiet) {
         file_close(port.printer_handle);
         port.printer_handle = -1;
     }
-    // An output file always starts empty, so that it holds exactly what was
-    // sent since the port was opened.
-    if (port.port_index == PORT_FILE) port.printer_handle = file_create(port.port_name);
-    else port.printer_handle = file_open_write(port.port_name);
+    // An output file chosen in the menu starts empty, so that it holds
+    // exactly what was sent since; reopened at a later start it grows at
+    // its end, so that nothing sent in an earlier run is overwritten.
+    if (port.port_index == PORT_FILE)
+        port.printer_handle = quiet ? file_open_append(port.port_name) : file_create(port.port_name);
+    else
+        port.printer_handle = file_open_write(port.port_name);
     if (port.printer_handle < 0 && !quiet) report_error(103);
     if (port.port_index != 0) window_table[6].current = static_cast<uint8_t>(port.port_index);
     if (!core.command_line_switch) draw_status_line(1);

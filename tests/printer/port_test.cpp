@@ -87,3 +87,17 @@ TEST(Port, DeviceNames) {
                  {"out.prn", "out.prn"},     {"/dev/usb/lp0", "/dev/usb/lp0"}};
     for (auto& c : cases) EXPECT_EQ(device_path(c.name), c.path) << c.name;
 }
+
+TEST(Port, RecordedOutputFileGrowsAtItsEndAtTheNextStart) {
+    harness h;
+    h.write_file("out.prn", "earlier run");
+    h.use_output_file();
+    open_printer_port(1);
+    EXPECT_EQ(printer_write("+now", 4), 0);
+    EXPECT_EQ(h.port_bytes(), "earlier run+now");
+    // Missing: created.
+    port.port_name = h.path("new.prn");
+    open_printer_port(1);
+    EXPECT_EQ(printer_write("x", 1), 0);
+    EXPECT_EQ(h.read_file("new.prn"), "x");
+}

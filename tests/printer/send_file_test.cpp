@@ -31,10 +31,11 @@ TEST_F(send_fixture, FilesArriveUnchanged) {
         std::string bytes;
         for (size_t i = 0; i < size; ++i) bytes += static_cast<char>((i * 7 + 3) & 0xFF);
         h.write_file("in.bin", bytes);
+        std::filesystem::remove(h.path("out.prn"));
         h.use_output_file();
         open_printer_port(1);
         EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), 0) << size;
-        EXPECT_EQ(h.port_bytes(), bytes) << size;
+        EXPECT_TRUE(h.port_bytes() == bytes) << size;
     }
     EXPECT_EQ(core.current_window, 1);
 }
