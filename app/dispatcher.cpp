@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "fonts/font_list.h"
 #include "printer/port.h"
 #include "printer/send_file.h"
 #include "settings/copies_spacing.h"
@@ -242,6 +243,36 @@ int number_prompt(int w, int key) {
     return STAY;
 }
 
+// Windows 25, 27 and 28, the font download lists.
+int font_window(int w, int key) {
+    int family = family_of_window(w);
+    switch (key) {
+        case KEY_F5:
+            if (ask_font_path(font_path_field(family)) == 0) {
+                set_font_path_known(family, 1);
+                show_reading_box(w);
+                scan_font_directory(w);
+            }
+            return RESULT_SHOW;
+        case KEY_F6:
+            show_reading_box(w);
+            scan_font_directory(w);
+            return RESULT_SHOW;
+        case KEY_ENTER:
+            if (!mode_check(1)) clear_font_marks(family);
+            close_window();
+            draw_status_line(0);
+            return RESULT_SHOW;
+        case KEY_ESC:
+            clear_font_marks(family);
+            close_window();
+            draw_status_line(0);
+            return RESULT_SHOW;
+        default:
+            return STAY;
+    }
+}
+
 int question(int) {
     close_window();
     window_table[36].current = 1;
@@ -264,6 +295,7 @@ int dispatch_result() {
         case 36: return question(key);
         case 8: case 9: case 34: return paper_or_margins(w, key);
         case 14: case 15: return number_prompt(w, key);
+        case 25: case 27: case 28: return font_window(w, key);
         case 7: case 16: case 17: case 29: case 32: case 33: case 35: fallback(w);
         default:
             if (w < 1 || w > 36) fallback(w);

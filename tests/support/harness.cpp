@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/startup.h"
+#include "app/state_file.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "printer/port.h"
@@ -37,6 +38,20 @@ int harness::run(const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     try {
         program_main(static_cast<int>(words.size()), argv.data());
+    } catch (const program_ended& e) {
+        return e.status;
+    } catch (const keys_exhausted&) {
+        return -1;
+    }
+    return -2;
+}
+
+int harness::resume() {
+    try {
+        main_loop();
+        save_state();
+        restore_screen();
+        exit_program();
     } catch (const program_ended& e) {
         return e.status;
     } catch (const keys_exhausted&) {

@@ -25,6 +25,9 @@ struct harness {
     // it ends or the keys run out. Returns the exit status, or -1 when the
     // keys ran out first.
     int run(const std::vector<std::string>& args = {});
+    // Goes on with the main loop after run() stopped for want of keys: the
+    // current window is shown again and gets the keys queued since.
+    int resume();
 
     // Opens an output file as the port, as if chosen in the port menu.
     void use_output_file(const std::string& name = "out.prn");

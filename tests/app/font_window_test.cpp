@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/core_state.h"
+#include "fonts/font_list.h"
+#include "platform/keys.h"
+#include "ui/window_table.h"
+#include "fonts/font_files.h"
+#include "support/harness.h"
+
+namespace {
+
+struct font_window_fixture : ::testing::Test {
+    harness h;
+    void SetUp() override {
+        std::filesystem::create_directories(h.dir / "kfonts");
+        std::filesystem::create_directories(h.dir / "other");
+        h.write_file("kfonts/a.dlf", font_files::kelm_font({}));
+        h.write_file("kfonts/b.dlf", font_files::kelm_font({}));
+        h.write_file("kfonts/notes.txt", "not a font");
+        h.write_file("other/c.dlf", font_files::kelm_font({}));
+        // KELM menu, "Download Fonts".
+        h.io.press(KEY_ENTER).press('m');
+    }
+};
+
+}  // namespace
+
+TEST_F(font_window_fixture, FirstOpenAsksForThePathAndTrimsSeparators) {
+    h.io.type("kfonts//").press(KEY_ENTER);
+    h.run();
+    EXPECT_EQ(core.current_window, 28);
+    EXPECT_EQ(font_path(FAMILY_KELM), "kfonts");
+    EXPECT_EQ(window_table[28].item_count, 2);
+    EXPECT_EQ(screen_text(34, 25, 17), "Font Path: kfonts");
+}
+
+TEST_F(font_window_fixture, EmptyPathEndsTheWindow) {
+    h.io.press(KEY_ENTER);
+    h.run();
+    EXPECT_EQ(core.current_window, 2);
+    EXPECT_FALSE(font_path_known(FAMILY_KELM));
+}
+
+TEST_F(font_window_fixture, F5ChangesThePathAndEscapeInItChangesNothing) {
+    h.io.type("kfonts").press(KEY_ENTER);
+    h.io.press(KEY_F5).press(KEY_ESC);
+    h.run();
+    EXPECT_EQ(font_path(FAMILY_KELM), "kfonts");
+    EXPECT_EQ(window_table[28].item_count, 2);
+    h.io.press(KEY_F5).type("other/").press(KEY_ENTER);
+    h.resume();
+    EXPECT_EQ(font_path(FAMILY_KELM), "other");
+    EXPECT_EQ(window_table[28].item_count, 1);
+    EXPECT_EQ(core.current_window, 28);
+}
+
+TEST_F(font_window_fixture, F6RereadsAndEscapeClearsTheIds) {
+    h.io.type("kfonts").press(KEY_ENTER);
+    h.io.press(KEY_SPACE);  // gives the first font an ID
+    h.run();
+    EXPECT_NE(font_entry_at(FAMILY_KELM, 0).id, 0);
+    h.write_file("kfonts/c.dlf", font_files::kelm_font({}));
+    h.io.press(KEY_F6);
+    h.resume();
+    EXPECT_EQ(window_table[28].item_count, 3);
+    h.io.press(KEY_ESC);
+    h.resume();
+    EXPECT_EQ(core.current_window, 2);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(font_entry_at(FAMILY_KELM, i).id, 0);
+    EXPECT_EQ(screen_text(52, 25, 13), "Printer Port:");
+}
