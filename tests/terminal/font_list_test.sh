@@ -1,0 +1,62 @@
+#!/bin/bash
+# Font folders and font lists in a real terminal, with folders made for the
+# test (not in the repository).
+. "$(dirname "$0")/lib.sh"
+"$MAKE_FONTS" "$WORK/fonts" || { echo "cannot make fonts"; exit 1; }
+start
+# KELM menu, "Download Fonts": the path is asked for on first use.
+keys Enter m
+wait_for " Font Download "
+expect_at 24 11 "Enter the font path and press ◄─┘, or press ESC to cancel."
+keys -l "fonts/kelm//"
+keys Enter
+wait_for "Courier"
+expect_at 25 34 "Font Path: fonts/kelm"
+expect_at 4 5 "  ID      Typeface              Pitch   Point Weight Posture Code Page"
+# Two fonts: the text file and the file that is not a font are left out.
+expect_screen "Roman"
+screen | grep -q "readme" && { echo "a file that is not a font is listed"; FAILED=1; }
+expect_at 24 3 "Space = Select/Deselect"
+expect_at 24 31 "F5 = Change Font Path"
+expect_at 24 56 "F6 = Refresh Font Info"
+# Space gives the selected font the lowest free ID; a digit types one.
+keys Space
+sleep 0.2
+line1=$(row 6)
+case "$line1" in *" 1 "*|*"    1"*) ;; *) echo "no ID after Space: [$line1]"; FAILED=1 ;; esac
+keys Down 7 Enter
+sleep 0.2
+line2=$(row 7)
+case "$line2" in *"7"*) ;; *) echo "no typed ID: [$line2]"; FAILED=1 ;; esac
+# The same ID again: error 107.
+keys Up 7 Enter
+wait_for "already been used."
+keys Enter
+sleep 0.2
+# F5 with Escape changes nothing; F6 reads the folder again.
+keys F5
+wait_for " Specify New Font Path "
+keys Escape
+sleep 0.2
+expect_at 25 34 "Font Path: fonts/kelm"
+keys F6
+sleep 0.3
+expect_screen "Courier"
+# Escape leaves the list and clears every ID.
+keys Escape
+wait_for "ORV KELM Commands"
+expect_at 25 52 "Printer Port:"
+keys m
+wait_for "Courier"
+case "$(row 6)$(row 7)" in *" 7 "*) echo "IDs kept after Escape"; FAILED=1 ;; esac
+# HP fonts in their own folder.
+keys Escape Escape
+keys Down Enter m
+wait_for " Font Download "
+keys -l "fonts/pcl"
+keys Enter
+wait_for "Gothic"
+expect_at 25 34 "Font Path: fonts/pcl"
+keys Escape Escape Escape
+wait_for "EXITED 0"
+finish
