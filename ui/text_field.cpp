@@ -136,18 +136,29 @@ int text_field(int col, int row, int len, int attr, int first_key, int& cancelle
     return key;
 }
 
+namespace {
+
+// The numeric editors' common end: the number read from the text, which
+// the caller makes a whole number.
+bool read_number(int key, char* buf, int& pending, int& cancelled) {
+    pending = 1;
+    cancelled = (key == KEY_ESC || key == KEY_F3) ? 2 : 0;
+    if (cancelled) return false;
+    strip_leading('_', buf);
+    input.input_real = read_decimal(buf);
+    copy_result(buf);
+    return true;
+}
+
+}  // namespace
+
 int number_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled,
                  int arrows_end) {
     char buf[80];
     int key = edit(EDIT_NUMBER, buf, sizeof buf, col, row, len, attr, first_key, arrows_end);
-    pending = 1;
-    cancelled = (key == KEY_ESC || key == KEY_F3) ? 2 : 0;
-    if (!cancelled) {
-        strip_leading('_', buf);
-        input.input_real = read_decimal(buf);
+    if (read_number(key, buf, pending, cancelled)) {
         double rounded = std::floor(static_cast<double>(input.input_real) + 0.5);
         input.input_number = rounded > 65535.0 ? 65535 : static_cast<uint16_t>(rounded);
-        copy_result(buf);
     }
     return key;
 }
@@ -156,15 +167,10 @@ int id_field(int col, int row, int len, int attr, int first_key, int& pending, i
              int32_t upper, int32_t lower) {
     char buf[10];
     int key = edit(EDIT_ID, buf, sizeof buf, col, row, len, attr, first_key, arrows_end);
-    pending = 1;
-    cancelled = (key == KEY_ESC || key == KEY_F3) ? 2 : 0;
-    if (!cancelled) {
-        strip_leading('_', buf);
-        input.input_real = read_decimal(buf);
+    if (read_number(key, buf, pending, cancelled)) {
         double whole = std::floor(static_cast<double>(input.input_real));
         if (whole >= lower && whole <= upper) input.input_number = static_cast<uint16_t>(whole);
         else input.input_number = static_cast<uint16_t>(next_free_font_id());
-        copy_result(buf);
     }
     return key;
 }

@@ -11,11 +11,7 @@ HP ;27
 HP X;27,0 ,69
 CDS
 start
-keys End Enter End Enter
-wait_for "File name?"
-keys -l "out.prn"
-keys Enter
-sleep 0.2
+choose_output_file out.prn
 # KELM menu: rows and letters.
 keys Home Enter
 wait_for "ORV KELM Commands"

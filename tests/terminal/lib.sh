@@ -19,6 +19,15 @@ start() {
     wait_for "ORV 5230 PrintWarden"
 }
 
+# From the main menu: "Select Printer Port", "Output to a File", NAME.
+choose_output_file() {
+    keys End Enter End Enter
+    wait_for "File name?"
+    keys -l "$1"
+    keys Enter
+    sleep 0.2
+}
+
 keys() { tmux -L "$SOCK" send-keys "$@"; sleep 0.15; }
 screen() { tmux -L "$SOCK" capture-pane -p; }
 screen_colours() { tmux -L "$SOCK" capture-pane -p -e; }

@@ -2,11 +2,7 @@
 # Copies, lines per inch, margins and the paper forms in a real terminal.
 . "$(dirname "$0")/lib.sh"
 start
-keys End Enter End Enter
-wait_for "File name?"
-keys -l "out.prn"
-keys Enter
-sleep 0.2
+choose_output_file out.prn
 # The bytes sent since the last mark.
 MARK=0
 mark() { MARK=$(stat -c %s "$WORK/out.prn"); }

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "ui/text_field.h"
+#include "support/harness.h"
+
+namespace {
+
+struct typed {
+    std::vector<int> keys;  // ending key included
+};
+
+std::vector<int> chars(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+TEST(TextField, EditingModel) {
+    struct {
+        std::vector<int> keys;
+        int len;
+        const char* shown;   // the field as drawn at the end
+        const char* result;  // text_input after Enter
+    } cases[] = {
+        {chars("ABCD"), 3, "ABD", "ABD"},
+        {chars("MY FILE"), 12, "MY_FILE_____", "MY_FILE"},
+        {chars("7") + std::vector<int>{KEY_RIGHT} + chars("8"), 5, "7_8__", "7_8"},
+        {std::vector<int>{KEY_RIGHT, KEY_RIGHT, KEY_RIGHT} + chars("7"), 5, "___7_", "7"},
+        {std::vector<int>{KEY_BACKSPACE} + chars("ab"), 5, "ab___", "ab"},
+        {chars("abc") + std::vector<int>{KEY_BACKSPACE}, 5, "ab___", "ab"},
+        {chars("abc") + std::vector<int>{KEY_HOME, KEY_DEL}, 5, "bc___", "bc"},
+        {chars("abc") + std::vector<int>{KEY_DEL}, 5, "abc__", "abc"},
+        {chars("abc") + std::vector<int>{KEY_LEFT, KEY_LEFT} + chars("X"), 5, "aXc__", "aXc"},
+        {chars("ab") + std::vector<int>{KEY_RIGHT, KEY_RIGHT, KEY_END} + chars("c"), 6, "abc___", "abc"},
+    };
+    for (auto& c : cases) {
+        harness h;
+        for (int k : c.keys) h.io.press(k);
+        h.io.press(KEY_ENTER);
+        int cancelled = -1;
+        EXPECT_EQ(text_field(5, 10, c.len, 0x70, 0, cancelled), KEY_ENTER);
+        EXPECT_EQ(cancelled, 0);
+        EXPECT_EQ(screen_bytes(5, 10, c.len), c.shown) << c.shown;
+        EXPECT_STREQ(input.text_input, c.result) << c.shown;
+        EXPECT_EQ(screen_cursor_look(), CURSOR_LOOK_HIDDEN);
+    }
+}
+
+TEST(TextField, CancelKeepsThePreviousResult) {
+    for (int key : {KEY_ESC, KEY_F3}) {
+        harness h;
+        std::snprintf(input.text_input, sizeof input.text_input, "before");
+        h.io.type("new").press(key);
+        int cancelled = 0;
+        EXPECT_EQ(text_field(5, 10, 8, 0x70, 0, cancelled), key);
+        EXPECT_EQ(cancelled, 2);
+        EXPECT_STREQ(input.text_input, "before");
+    }
+}
+
+TEST(TextField, CursorIsAnUnderlineWhileEditing) {
+    struct probe : fake_platform {
+        cursor_look seen = CURSOR_LOOK_HIDDEN;
+        int col = 0;
+        int read_key() override {
+            seen = screen_cursor_look();
+            col = screen.cursor_col;
+            return KEY_ENTER;
+        }
+    } io;
+    harness h;
+    set_platform(&io);
+    int cancelled = 0;
+    text_field(5, 10, 8, 0x70, 'x', cancelled);
+    set_platform(&h.io);
+    EXPECT_EQ(io.seen, CURSOR_LOOK_UNDERLINE);
+    EXPECT_EQ(io.col, 6);
+}
+
+TEST(NumberField, ReadsTheLongestDecimalStart) {
+    struct {
+        std::string typed;
+        float real;
+        int number;
+    } cases[] = {
+        {" 12", 12.0f, 12}, {"1.5", 1.5f, 2},   {"0.4", 0.4f, 0},     {"123456", 123456.0f, 65535},
+        {"", 0.0f, 0},      {"7 8", 7.0f, 7},   {".5", 0.5f, 1},      {"65535", 65535.0f, 65535},
+        {"2.49", 2.49f, 2}, {"1.2.3", 1.2f, 1},
+    };
+    for (auto& c : cases) {
+        harness h;
+        h.io.type(c.typed).press(KEY_ENTER);
+        int pending = 0, cancelled = 0;
+        EXPECT_EQ(number_field(5, 10, 8, 0x30, 0, pending, cancelled, 0), KEY_ENTER);
+        EXPECT_EQ(pending, 1);
+        EXPECT_NEAR(input.input_real, c.real, 1e-4) << c.typed;
+        EXPECT_EQ(input.input_number, c.number) << c.typed;
+    }
+}
+
+TEST(NumberField, ArrowsEndOnlyWhenAllowed) {
+    harness h;
+    h.io.type("12").press(KEY_DOWN).press(KEY_ENTER);
+    int pending = 0, cancelled = 0;
+    EXPECT_EQ(number_field(5, 10, 4, 0x30, 0, pending, cancelled, 0), KEY_ENTER);
+    h.io.type("34").press(KEY_UP);
+    EXPECT_EQ(number_field(5, 10, 4, 0x30, 0, pending, cancelled, 1), KEY_UP);
+    EXPECT_EQ(input.input_number, 34);
+    h.io.type("56").press(KEY_ESC);
+    EXPECT_EQ(number_field(5, 10, 4, 0x30, 0, pending, cancelled, 1), KEY_ESC);
+    EXPECT_EQ(cancelled, 2);
+    EXPECT_EQ(pending, 1);
+    EXPECT_EQ(input.input_number, 34);
+    // A first key starts the field; letters are ignored.
+    h.io.type("x9").press(KEY_ENTER);
+    EXPECT_EQ(number_field(5, 10, 4, 0x30, '4', pending, cancelled, 0), KEY_ENTER);
+    EXPECT_EQ(input.input_number, 49);
+}
+
+TEST(IdField, OutOfRangeGetsTheLowestFreeId) {
+    harness h;
+    h.io.type("0").press(KEY_ENTER);
+    int pending = 0, cancelled = 0;
+    id_field(5, 10, 5, 0x30, 0, pending, cancelled, 0, 32767, 1);
+    EXPECT_EQ(input.input_number, 1);
+    h.io.type("42").press(KEY_ENTER);
+    id_field(5, 10, 5, 0x30, 0, pending, cancelled, 0, 32767, 1);
+    EXPECT_EQ(input.input_number, 42);
+}
+
+TEST(Strip, LeadingAndTrailing) {
+    char a[] = "__a_b__";
+    strip_trailing('_', a);
+    EXPECT_STREQ(a, "__a_b");
+    strip_leading('_', a);
+    EXPECT_STREQ(a, "a_b");
+    char b[] = "\\\\";
+    strip_trailing('\\', b);
+    EXPECT_STREQ(b, "");
+}
