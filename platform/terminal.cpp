@@ -91,6 +91,8 @@ terminal_io::terminal_io() {
     keypad(stdscr, TRUE);
     set_escdelay(25);
     init_colours();
+    // Whatever lies beyond the 80x25 screen is black.
+    if (colour) bkgd(COLOR_PAIR(pair_for(0x07)));
     screen.video_mode = colour ? 3 : 7;
     for (int s : {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
         std::signal(s, restore_on_signal);
