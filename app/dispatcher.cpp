@@ -12,11 +12,16 @@
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "fonts/font_list.h"
+#include "fonts/type1_download.h"
 #include "printer/port.h"
 #include "printer/send_file.h"
 #include "settings/copies_spacing.h"
+#include "settings/font_cards.h"
 #include "settings/margins.h"
 #include "settings/page_format.h"
+#include "settings/pen_thickness.h"
+#include "settings/postscript_defaults.h"
+#include "settings/power_on.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/help_line.h"
@@ -194,6 +199,12 @@ int power_on_menu(int key) {
             core.current_window = 18 + item;
             return RESULT_SHOW;
         }
+        if (item == 5) {
+            set_power_on_defaults();
+            close_window();
+            core.current_window = 1;
+            return RESULT_SHOW;
+        }
         return STAY;
     }
     if (key == KEY_ESC) {
@@ -259,7 +270,11 @@ int font_window(int w, int key) {
             scan_font_directory(w);
             return RESULT_SHOW;
         case KEY_ENTER:
-            if (!mode_check(1)) clear_font_marks(family);
+            if (mode_check(1)) {
+                if (w == 27 && download_type1_fonts() == 110) return RESULT_HELP;
+            } else {
+                clear_font_marks(family);
+            }
             close_window();
             draw_status_line(0);
             return RESULT_SHOW;
@@ -273,8 +288,58 @@ int font_window(int w, int key) {
     }
 }
 
-int question(int) {
+// Windows 10 to 13: font selection, resident fonts, font cards, card fonts.
+int font_selection(int w, int key) {
+    const window_def& d = window_table[w];
+    if (key == KEY_ESC) {
+        if (w == 13) free_font_card();
+        return close_and_show();
+    }
+    if (key != KEY_ENTER) return STAY;
+    switch (w) {
+        case 10:
+            if (d.current == 1 || d.current == 2) {
+                core.current_window = d.current == 1 ? 11 : 12;
+                prepare_font_window(core.current_window, mode_below(1));
+            } else if (d.current == 3) {
+                core.current_window = 30;
+            }
+            return RESULT_SHOW;
+        case 11:
+            if (mode_check(2)) send_font_selection(FONT_KIND_RESIDENT, mode_below(2), d.current);
+            close_window();
+            return close_and_show();
+        case 12:
+            if (load_font_card(mode_below(2), d.first_visible + d.current - 1) == 0) {
+                core.current_window = 13;
+                return RESULT_SHOW;
+            }
+            return close_and_show();
+        default:  // 13
+            if (mode_check(3)) send_font_selection(FONT_KIND_CARD, mode_below(3), d.first_visible + d.current);
+            free_font_card();
+            close_window();
+            close_window();
+            return close_and_show();
+    }
+}
+
+// Windows 23, 24 (PostScript) and 26 (pen thickness).
+int postscript_or_pen(int w, int key) {
+    if (key != KEY_ENTER && key != KEY_ESC) return STAY;
+    int action = key == KEY_ENTER ? ACTION_APPLY : ACTION_CANCEL;
+    if (action == ACTION_CANCEL || mode_check(1)) {
+        if (w == 23) send_postscript_defaults(action);
+        else if (w == 24) send_idle_fonts(action);
+        else if (action == ACTION_APPLY) send_pen_thickness();
+    }
+    return close_and_show();
+}
+
+// Window 36: "Yes" sets the defaults; any answer goes back to the main menu.
+int question(int key) {
     close_window();
+    if (key == KEY_ENTER && window_table[36].current == 1) set_power_on_defaults();
     window_table[36].current = 1;
     close_window();
     core.current_window = 1;
@@ -296,6 +361,8 @@ int dispatch_result() {
         case 8: case 9: case 34: return paper_or_margins(w, key);
         case 14: case 15: return number_prompt(w, key);
         case 25: case 27: case 28: return font_window(w, key);
+        case 23: case 24: case 26: return postscript_or_pen(w, key);
+        case 10: case 11: case 12: case 13: return font_selection(w, key);
         case 7: case 16: case 17: case 29: case 32: case 33: case 35: fallback(w);
         default:
             if (w < 1 || w > 36) fallback(w);

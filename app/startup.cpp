@@ -16,7 +16,9 @@
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "printer/port.h"
+#include "settings/font_cards.h"
 #include "settings/page_format.h"
+#include "settings/postscript_defaults.h"
 #include "ui/draw.h"
 #include "ui/form_fields.h"
 #include "ui/help_line.h"
@@ -30,7 +32,9 @@ void reset_all_state() {
     reset_core_state();
     reset_window_table();
     reset_page_state();
+    reset_font_card_state();
     reset_form_fields();
+    reset_postscript_defaults_state();
     reset_screen_stack();
     reset_video_state();
     reset_input_state();

@@ -1,5 +1,7 @@
 #include "fonts/font_list.h"
 
+#include "platform/platform.h"
+
 #include <cstring>
 
 #include "platform/screen.h"
@@ -129,6 +131,7 @@ void show_reading_box(int window) {
     put_text(x, y + 3, bottom.c_str(), 0x70);
     put_text(x + 2, y + 4, std::string(46, '\xDB').c_str(), 0);
     for (int r = y + 1; r <= y + 3; ++r) put_text(x + 47, r, "\xDB", 0);
+    platform().present();  // seen while the folder is read
 }
 
 void show_font_path_text(int window) {

@@ -78,9 +78,14 @@ void memory_box() {
 // on the screen; the name itself is shown as far as it fits.
 std::string name_box_text;
 
+int box_key = -1;
+
 }  // namespace
 
+int last_box_key() { return box_key; }
+
 int report_error(int code) {
+    box_key = -1;
     if (core.command_line_switch && code != 101) return 0;
     bool known = (code >= 101 && code <= 108) || code == 110 || code == 111;
     if (!known) return code - 101;
@@ -164,7 +169,7 @@ int report_error(int code) {
         draw_frame();
         draw_window_contents();
         draw_help_line();
-        read_key();
+        box_key = read_key();
         core.current_window = top_window();
         return 0;
     }
@@ -177,7 +182,7 @@ int report_error(int code) {
         put_text(w.left + 35, w.top + 2, shown.c_str(), 0x34);
     }
     beep();
-    read_key();
+    box_key = read_key();
     pop_screen();
     core.current_window = top_window();
     draw_help_line();

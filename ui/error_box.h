@@ -6,6 +6,9 @@
 // screen. Returns 0, or code - 101 for a code without a box. 101 ends the
 // program.
 int report_error(int code);
+// The key that dismissed the box of the last report_error, or -1 when that
+// report waited for no key.
+int last_box_key();
 void beep();
 
 // The file that could not be opened, for error 106; held whole.

@@ -157,3 +157,40 @@ TEST_F(run_fixture, F10WithoutTheGuideNamesItAndSendsNoRestore) {
     EXPECT_EQ(failed_file_name, up);
     EXPECT_EQ(h.io.bells, 1);
 }
+
+TEST_F(run_fixture, LeavingPowerOnSetupAfterACommitAsksTheQuestion) {
+    struct {
+        std::vector<int> answer;
+        bool sends;
+    } cases[] = {{{KEY_ENTER}, true}, {{KEY_DOWN, KEY_ENTER}, false}, {{KEY_ESC}, false}};
+    for (auto& c : cases) {
+        harness h2;
+        h2.use_output_file();
+        // Power-On Default Setup, the KELM defaults form, "+" on its first field, Enter; then Esc.
+        h2.io.press(KEY_DOWN, 4).press(KEY_ENTER).press(KEY_ENTER).press('+').press(KEY_ENTER).press(KEY_ESC);
+        for (int k : c.answer) h2.io.press(k);
+        h2.run();
+        EXPECT_EQ(core.current_window, 1);
+        EXPECT_EQ(stack_state.screen_depth, 1);
+        EXPECT_EQ(window_table[36].current, 1);
+        EXPECT_EQ(!h2.port_bytes().empty(), c.sends);
+        EXPECT_EQ(h2.io.seconds_slept > 0, c.sends);
+    }
+}
+
+TEST_F(run_fixture, EscapeAfterCancellingEveryFormGoesStraightBack) {
+    h.io.press(KEY_DOWN, 4).press(KEY_ENTER).press(KEY_ENTER).press('+').press(KEY_ESC).press(KEY_ESC);
+    h.run();
+    EXPECT_EQ(core.current_window, 1);
+    EXPECT_EQ(h.port_bytes(), "");
+}
+
+TEST_F(run_fixture, PenThicknessNeedsPlotterMode) {
+    // Plotter menu, "Set Pen Thickness", the second item.
+    open_menu(h.io, MODE_PLOTTER);
+    h.io.press('h').press(KEY_DOWN).press(KEY_ENTER).press(KEY_ENTER);
+    h.run();
+    EXPECT_EQ(h.io.bells, 1);  // the printer is in KELM mode
+    EXPECT_EQ(h.port_bytes(), "");
+    EXPECT_EQ(core.current_window, 4);
+}

@@ -1,0 +1,184 @@
+#include "settings/power_on.h"
+
+#include <cstddef>
+
+#include "app/core_state.h"
+#include "app/mode_switch.h"
+#include "commands/switch_sequences.h"
+#include "platform/platform.h"
+#include "printer/port.h"
+#include "settings/page_format.h"
+#include "ui/draw.h"
+#include "ui/form_options.h"
+#include "ui/help_line.h"
+#include "ui/screen_stack.h"
+#include "ui/window_table.h"
+
+namespace {
+
+constexpr int KELM_FORM = 19, HP_FORM = 20, PLOTTER_FORM = 21, COMMON_FORM = 22;
+constexpr int NOTICE_WINDOW = 17;
+constexpr int DEFAULTS_WAIT = 10;  // seconds
+constexpr uint8_t ESC = 0x1B;
+constexpr uint8_t POSTSCRIPT_CODE = 0x08;
+
+// Symbol set codes by the choices of window 20 field 1.
+constexpr uint16_t symbol_set_code[21] = {4,  5,  6,  7,  9,  11,  19,  21,  36,  37, 38,
+                                          39, 51, 75, 83, 85, 115, 147, 179, 211, 277};
+
+// 3600 x (length in inches - 1). Papers: Letter, Legal, B5, A4, Executive.
+constexpr uint16_t paper_length_number[PAPER_COUNT] = {36000, 46800, 32760, 38520, 34200};
+// Envelopes 7 3/4 (7.5 in), 9 (8.875 in), 10 (9.5 in), DL (220 mm),
+// C5 (229 mm), B5 (250 mm); millimetres taken as mm / 25.4 inches and the
+// products rounded to the nearest whole number (27581.10, 28856.69,
+// 31833.07).
+constexpr uint16_t envelope_length_number[ENVELOPE_COUNT] = {23400, 28350, 30600, 27581, 28857, 31833};
+
+// Length of each mode's command with its own group only (index 0 KELM, 1 HP,
+// 2 Plotter); the common group starts there.
+constexpr int own_length[3] = {11, 14, 9};
+
+struct defaults_command {
+    uint8_t bytes[DEFAULTS_COMMAND_SIZE] = {};
+    int length = 0;
+    bool marked = false;
+};
+
+int field(int form, int n) {
+    const field_def* f = form_table[form].fields;
+    return f ? f[n].value : 0;
+}
+
+void set_count(uint8_t* command, int count) {
+    command[3] = static_cast<uint8_t>(count & 0xFF);
+    command[4] = static_cast<uint8_t>(count >> 8);
+}
+
+void start_command(defaults_command& c, uint8_t mode_code) {
+    const uint8_t frame[8] = {ESC, '[', 'K', 0, 0, 0xFE, 0x31, mode_code};
+    for (int i = 0; i < 8; ++i) c.bytes[i] = frame[i];
+}
+
+// The field of window 22 holding the default paper of each paper source.
+constexpr int size_field_of_source[PAPER_SOURCES] = {8, 5, 6, 7, 9};
+
+// The page-length number of the paper or envelope window 22 gives for its
+// default paper source.
+uint16_t length_number() {
+    int source = field(COMMON_FORM, 4);
+    if (source >= PAPER_SOURCES) source = SOURCE_TRAY1;
+    int size = field(COMMON_FORM, size_field_of_source[source]);
+    if (source == SOURCE_ENVELOPE_FEEDER || source == SOURCE_MANUAL_ENVELOPE)
+        return envelope_length_number[size < ENVELOPE_COUNT ? size : 0];
+    return paper_length_number[size < PAPER_COUNT ? size : 0];
+}
+
+void fill_kelm(uint8_t* b) {
+    auto f = [](int n) { return field(KELM_FORM, n); };
+    b[8] = static_cast<uint8_t>(0x80 | f(0) << 5 | f(1) << 4 | f(2) << 3 | f(3) << 2 | f(4) << 1 | f(5));
+    b[9] = static_cast<uint8_t>(0x80 | f(7) << 5 | f(6));
+    b[10] = static_cast<uint8_t>(f(8) + 1);
+}
+
+void fill_hp(uint8_t* b) {
+    auto g = [](int n) { return field(HP_FORM, n); };
+    auto v = static_cast<uint16_t>(length_number() / static_cast<uint16_t>(g(0) + 10));
+    uint16_t code = symbol_set_code[g(1) < 21 ? g(1) : 20];
+    b[8] = static_cast<uint8_t>(0x80 | g(2) << 5);
+    b[9] = static_cast<uint8_t>(g(3) + 1);
+    b[10] = static_cast<uint8_t>(v >> 8);
+    b[11] = static_cast<uint8_t>(v & 0xFF);
+    b[12] = static_cast<uint8_t>(code >> 8);
+    b[13] = static_cast<uint8_t>(code & 0xFF);
+}
+
+void fill_plotter(uint8_t* b) {
+    auto h = [](int n) { return field(PLOTTER_FORM, n); };
+    b[8] = static_cast<uint8_t>(0x80 | h(0) << 2 | h(1) << 1 | h(2));
+}
+
+int send_short_form(uint8_t mode_code) {
+    const uint8_t bytes[8] = {ESC, '[', 'K', 0x03, 0x00, 0xFE, 0x31, mode_code};
+    return printer_write(bytes, sizeof bytes);
+}
+
+void show_notice() {
+    core.current_window = NOTICE_WINDOW;
+    push_screen();
+    draw_frame();
+    draw_window_contents();
+    draw_help_line();
+}
+
+void close_notice() {
+    pop_screen();
+    core.current_window = top_window();
+}
+
+}  // namespace
+
+void append_common_defaults(uint8_t* command, int start) {
+    auto k = [](int n) { return field(COMMON_FORM, n); };
+    command[start] = static_cast<uint8_t>(0x80 | k(1) << 6 | k(4) << 3 | k(2) << 1 | k(3));
+    command[start + 1] = static_cast<uint8_t>(k(8) + 1);
+    command[start + 2] = static_cast<uint8_t>(k(5) + 1);
+    command[start + 3] = static_cast<uint8_t>(k(6) + 1);
+    command[start + 4] = static_cast<uint8_t>(k(7) + 1);
+    command[start + 5] = static_cast<uint8_t>(k(9) + 1);
+    set_count(command, start + 1);
+}
+
+int set_power_on_defaults() {
+    bool any = false;
+    for (int w = KELM_FORM; w <= COMMON_FORM; ++w) any = any || form_table[w].changed;
+    if (!any) return 0;
+
+    int failed = 0;
+    int d = field(COMMON_FORM, 0);
+    if (d > 3) d = 0;
+    failed |= printer_write(mode_switch_sequences[MODE_KELM], SWITCH_SEQUENCE_LENGTH);
+    show_notice();
+    wait_seconds(DEFAULTS_WAIT);
+
+    // PostScript takes its common defaults through the KELM command.
+    bool postscript = d == 3;
+    if (postscript) d = 0;
+
+    defaults_command commands[3];
+    void (*const fill[3])(uint8_t*) = {fill_kelm, fill_hp, fill_plotter};
+    for (int i = 0; i < 3; ++i) {
+        start_command(commands[i], static_cast<uint8_t>(i + 1));
+        form_entry& form = form_table[KELM_FORM + i];
+        if (!form.changed) continue;
+        form.changed = 0;
+        fill[i](commands[i].bytes);
+        set_count(commands[i].bytes, own_length[i] - 5);
+        commands[i].marked = true;
+        commands[i].length = own_length[i];
+    }
+    if (form_table[COMMON_FORM].changed) {
+        form_table[COMMON_FORM].changed = 0;
+        append_common_defaults(commands[d].bytes, own_length[d]);
+        commands[d].marked = true;
+        commands[d].length = own_length[d] + 6;
+    }
+
+    for (int i = 0; i < 3; ++i)
+        if (i != d && commands[i].marked)
+            failed |= printer_write(commands[i].bytes, static_cast<size_t>(commands[i].length));
+    if (commands[d].marked)
+        failed |= printer_write(commands[d].bytes, static_cast<size_t>(commands[d].length));
+    else
+        failed |= send_short_form(static_cast<uint8_t>(d + 1));
+    if (postscript) {
+        failed |= send_short_form(POSTSCRIPT_CODE);
+        wait_seconds(DEFAULTS_WAIT);
+        d = 3;
+    }
+
+    close_notice();
+    reset_page_settings();
+    mode_state.current_mode = d + 1;
+    draw_status_line(1);
+    return failed;
+}

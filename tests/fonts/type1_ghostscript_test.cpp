@@ -1,0 +1,96 @@
+// A Type 1 download of a real URW font (Debian's fonts-urw-base35) fed to
+// Ghostscript running as a job server: the font must outlive its job.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/core_state.h"
+#include "fonts/font_list.h"
+#include "fonts/font_scan.h"
+#include "fonts/type1_download.h"
+#include "printer/port.h"
+#include "support/harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const FONT_FILE = "NimbusSans-Regular.pfb";
+const char* const FONT_NAME = "NimbusSans-Regular";
+
+fs::path urw_folder() {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it("/usr/share/fonts", ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename() == FONT_FILE) return it->path().parent_path();
+    return {};
+}
+
+bool have_ghostscript() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
+
+// Runs the jobs of `job_file` through a job server; its standard output and
+// error together.
+std::string run_job_server(const std::string& job_file) {
+    std::string cmd = "gs -q -dNOSAFER -dJOBSERVER -dBATCH -dNOPAUSE -sDEVICE=nullpage - < '" + job_file + "' 2>&1";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        pclose(p);
+    }
+    return out;
+}
+
+// The interpreter's job password is set to the printer's factory one, so
+// that the exit-server job has to carry it.
+const std::string SET_PASSWORD = "<< /StartJobPassword (0) >> setsystemparams\n\x04";
+
+// A job of its own that tells whether the font is still defined and how
+// many glyph programs it has.
+std::string check_job() {
+    return std::string("/") + FONT_NAME +
+           " FontDirectory exch known { (FONT KNOWN ) print FontDirectory /" + FONT_NAME +
+           " get /CharStrings get length = } { (FONT UNKNOWN) = } ifelse flush\n";
+}
+
+}  // namespace
+
+TEST(type1_ghostscript, DownloadedFontStaysDefined) {
+    if (!have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+    fs::path folder = urw_folder();
+    if (folder.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+
+    harness h;
+    h.use_output_file();
+    open_printer_port(1);
+    set_font_path(FAMILY_TYPE1, folder.string().c_str());
+    ASSERT_EQ(scan_font_directory(27), 0);
+    int marked = 0;
+    for (int i = 0; i < font_count(FAMILY_TYPE1); ++i)
+        if (font_entry_at(FAMILY_TYPE1, i).file_name == FONT_FILE) {
+            font_entry_at(FAMILY_TYPE1, i).id = 1;
+            ++marked;
+        }
+    ASSERT_EQ(marked, 1);
+    core.current_window = 27;
+    ASSERT_EQ(download_type1_fonts(), 0);
+    const std::string sent = h.port_bytes();
+    ASSERT_FALSE(sent.empty());
+    ASSERT_EQ(sent.back(), '\x04');
+
+    // Without the download the interpreter has no such font loaded, so the
+    // check tells a permanent font from none.
+    h.write_file("control.ps", check_job());
+    EXPECT_NE(run_job_server(h.path("control.ps")).find("FONT UNKNOWN"), std::string::npos);
+
+    h.write_file("jobs.ps", SET_PASSWORD + sent + check_job());
+    std::string out = run_job_server(h.path("jobs.ps"));
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+    size_t at = out.find("FONT KNOWN ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_GT(std::atoi(out.c_str() + at + 11), 300) << out;  // the glyphs came through eexec
+}

@@ -1,0 +1,118 @@
+// The PostScript jobs of windows 23 and 24 run on a real interpreter in job
+// server mode, whose exitserver password is the factory "0".
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "printer/port.h"
+#include "settings/page_format.h"
+#include "settings/postscript_defaults.h"
+#include "support/harness.h"
+#include "ui/form_fields.h"
+#include "ui/window_table.h"
+
+namespace {
+
+// Sets the password, leaves the server loop and gives statusdict a no-op for
+// every status operator the interpreter lacks, so that only the jobs' own
+// text can fail.
+const char PROLOGUE[] =
+    "\x04"
+    "mark { << /StartJobPassword (0) >> setsystemparams } stopped cleartomark\n"
+    "serverdict begin 0 exitserver\n"
+    "statusdict begin\n"
+    "/setdostartpage where { pop } { /setdostartpage { pop } def } ifelse\n"
+    "/setdefaulttrayswitch where { pop } { /setdefaulttrayswitch { pop } def } ifelse\n"
+    "/setdojamrecovery where { pop } { /setdojamrecovery { pop } def } ifelse\n"
+    "/setdefaulttimeouts where { pop } { /setdefaulttimeouts { pop pop pop } def } ifelse\n"
+    "/setidlefonts where { pop } { /setidlefonts { cleartomark } def } ifelse\n"
+    "end\n";
+// A last job, so that the output shows the interpreter got through the rest.
+const char LAST_JOB[] = "\x04(all jobs done) =\n";
+
+bool have_ghostscript() { return std::system("command -v gs > /dev/null 2>&1") == 0; }
+
+// Runs the prologue, `jobs` and the last job through the interpreter;
+// returns what it printed.
+std::string run_ghostscript(const harness& h, const std::string& jobs) {
+    h.write_file("jobs.ps", PROLOGUE + jobs + LAST_JOB);
+    std::string command =
+        "gs -dNOSAFER -dJOBSERVER -sDEVICE=nullpage -dBATCH -dNOPAUSE -q - < '" + h.path("jobs.ps") + "' 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return "Error: gs did not start";
+    char buffer[512];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+void expect_clean_run(const std::string& output, const std::string& name) {
+    EXPECT_EQ(output.find("Error"), std::string::npos) << name << ":\n" << output;
+    EXPECT_NE(output.find("all jobs done"), std::string::npos) << name << ":\n" << output;
+}
+
+struct job_case {
+    const char* name;
+    std::function<void()> fill;  // sets the form values before the sends
+};
+
+}  // namespace
+
+TEST(Ghostscript, DefaultsAndIdleFontJobsRun) {
+    if (!have_ghostscript()) GTEST_SKIP() << "gs is not installed";
+    const job_case cases[] = {
+        {"initial values", [] {}},
+        {"no limits, all disabled, narrow faces, largest sizes",
+         [] {
+             field_def* d = form_table[23].fields;
+             d[0].value = d[1].value = d[2].value = 0;
+             forms.ps_wait_timeout = 14;
+             forms.ps_manual_feed_timeout = 0;
+             forms.ps_job_timeout = 14;
+             field_def* f = form_table[24].fields;
+             f[0].value = 16;
+             f[3].value = 3;
+             f[4].value = 2;
+             f[5].value = 13;
+             f[8].value = 1;
+             f[9].value = 1;
+             forms.idle_font1_vsize = forms.idle_font1_hsize = 360;
+             forms.idle_font2_vsize = 6;
+             forms.idle_font2_hsize = 360;
+         }},
+        {"everything enabled, longest timeouts",
+         [] {
+             field_def* d = form_table[23].fields;
+             d[0].value = d[1].value = d[2].value = 1;
+             forms.ps_wait_timeout = 255;
+             forms.ps_manual_feed_timeout = 255;
+             forms.ps_job_timeout = 32767;
+         }},
+    };
+    for (const auto& c : cases) {
+        harness h;
+        h.use_output_file();
+        open_printer_port(1);
+        c.fill();
+        send_postscript_defaults(ACTION_APPLY);
+        send_idle_fonts(ACTION_APPLY);
+        std::string sent = h.port_bytes();
+        ASSERT_FALSE(sent.empty()) << c.name;
+        expect_clean_run(run_ghostscript(h, sent), c.name);
+    }
+}
+
+// The check above must be able to fail: a job the interpreter cannot run is
+// seen.
+TEST(Ghostscript, BrokenJobIsReported) {
+    if (!have_ghostscript()) GTEST_SKIP() << "gs is not installed";
+    harness h;
+    std::string output =
+        run_ghostscript(h, "\x04serverdict begin 0 exitserver statusdict begin \n\rtrue  setnosuchthing \n\r\x04");
+    EXPECT_NE(output.find("Error"), std::string::npos) << output;
+}
