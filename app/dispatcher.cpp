@@ -12,6 +12,8 @@
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "fonts/font_list.h"
+#include "fonts/font_download.h"
+#include "fonts/font_select.h"
 #include "fonts/type1_download.h"
 #include "printer/port.h"
 #include "printer/send_file.h"
@@ -271,7 +273,8 @@ int font_window(int w, int key) {
             return RESULT_SHOW;
         case KEY_ENTER:
             if (mode_check(1)) {
-                if (w == 27 && download_type1_fonts() == 110) return RESULT_HELP;
+                int answer = w == 27 ? download_type1_fonts() : download_fonts(w == 28 ? 2 : 3);
+                if (answer == 110) return RESULT_HELP;
             } else {
                 clear_font_marks(family);
             }
@@ -324,6 +327,35 @@ int font_selection(int w, int key) {
     }
 }
 
+// Window 30, selecting a downloaded font, and 31, deleting them.
+int downloaded_list(int w, int key) {
+    if (w == 30) {
+        if (key == KEY_ENTER) {
+            if (mode_check(2)) {
+                select_downloaded_font();
+                close_window();
+            }
+            close_window();
+        } else if (key == KEY_ESC) {
+            close_window();
+        } else {
+            return STAY;
+        }
+        draw_status_line(0);
+        return RESULT_SHOW;
+    }
+    if (key == KEY_ENTER || key == KEY_F7) {
+        if (mode_check(1) && delete_downloaded_fonts(window_below_top(1), key) == 111) return RESULT_HELP;
+    } else if (key == KEY_ESC) {
+        clear_delete_marks();
+    } else {
+        return STAY;
+    }
+    close_window();
+    draw_status_line(0);
+    return RESULT_SHOW;
+}
+
 // Windows 23, 24 (PostScript) and 26 (pen thickness).
 int postscript_or_pen(int w, int key) {
     if (key != KEY_ENTER && key != KEY_ESC) return STAY;
@@ -363,11 +395,10 @@ int dispatch_result() {
         case 25: case 27: case 28: return font_window(w, key);
         case 23: case 24: case 26: return postscript_or_pen(w, key);
         case 10: case 11: case 12: case 13: return font_selection(w, key);
+        case 30: case 31: return downloaded_list(w, key);
         case 7: case 16: case 17: case 29: case 32: case 33: case 35: fallback(w);
         default:
             if (w < 1 || w > 36) fallback(w);
-            // Windows whose actions are not built yet close on Enter or Esc.
-            if (key == KEY_ENTER || key == KEY_ESC) return close_and_show();
             return STAY;
     }
 }

@@ -1,6 +1,230 @@
 #include "app/state_file.h"
 
-// Reading and writing arrive with the downloaded-font memory.
-void reset_state_file() {}
-void load_state() {}
-void save_state() {}
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+#include "app/core_state.h"
+#include "app/mode_switch.h"
+#include "app/printer_status.h"
+#include "fonts/downloaded_fonts.h"
+#include "fonts/font_list.h"
+#include "platform/files.h"
+#include "printer/port.h"
+#include "ui/window_table.h"
+
+state_file_state state_file;
+
+void reset_state_file() { state_file = state_file_state{}; }
+
+namespace {
+
+constexpr char TAG_NEW[] = "NR";
+constexpr char TAG_OLD[] = "Nh";
+constexpr int SAVED_FAMILIES[] = {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL};
+constexpr int MAIN_MENU = 1;
+
+void put16(std::string& s, uint16_t v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>(v >> 8);
+}
+uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+bool named_port(int index) { return index == PORT_OTHER || index == PORT_FILE; }
+
+// Reads exactly n bytes.
+bool read_exact(int handle, void* buf, size_t n) {
+    return file_read(handle, buf, n) == static_cast<long>(n);
+}
+
+// A stored path is kept only when it is terminated inside its field, not
+// empty, and made of characters 0x21 to 0xD8.
+bool path_acceptable(const char* field) {
+    size_t n = strnlen(field, FONT_PATH_FIELD);
+    if (n == 0 || n == FONT_PATH_FIELD) return false;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(field[i]);
+        if (c < 0x21 || c > 0xD8) return false;
+    }
+    return true;
+}
+
+void clear_path(int family) {
+    std::memset(font_path_field(family), 0, FONT_PATH_FIELD);
+    set_font_path_known(family, 0);
+}
+
+// The font position after a font source runs up to a limit set by the
+// source: 99 for downloaded fonts, the resident count, or 32 for a card
+// slot (one more than the form itself allows).
+void apply_position_limit(int window, int source_field, uint16_t resident_limit) {
+    field_def* fields = form_table[window].fields;
+    uint16_t source = fields[source_field].value;
+    fields[source_field + 1].limit = source == 0 ? 99 : source == 1 ? resident_limit : 32;
+}
+
+void take_form_values(const uint8_t* words) {
+    for (int i = 0; i < STATE_FORM_VALUES; ++i) {
+        form_value_place at = form_value_field(i);
+        field_def* fields = form_table[at.window].fields;
+        if (!fields) continue;
+        field_def& f = fields[at.field];
+        uint16_t v = get16(words + 2 * i);
+        if (v < f.limit) {
+            f.value = v;
+            f.saved = v;
+        }
+        if (i == 7) apply_position_limit(19, 7, 10);
+        if (i == 11) apply_position_limit(20, 2, 12);
+    }
+}
+
+// Reads the downloaded-font block at file offset `at` and asks whether the
+// printer kept the fonts.
+void load_font_block(int handle, int64_t at, uint8_t header_mode) {
+    uint8_t word[2];
+    if (!read_exact(handle, word, 2) || get16(word) != header_mode) return;
+    if (!read_exact(handle, word, 2)) return;
+    const int stored = get16(word);
+    const int n = stored > MAX_SAVED_FONTS ? MAX_SAVED_FONTS : stored;
+    if (n == 0) return;
+    if (!allocate_downloaded_fonts(n)) {
+        forget_downloaded_font(0);
+        return;
+    }
+    bool ok = read_exact(handle, downloaded_fonts.lines.get(), static_cast<size_t>(n) * LIST_SLOT);
+    // The lines beyond the limit are passed over, so that the records taken
+    // are those of the lines taken.
+    if (ok && stored > n) ok = file_seek(handle, at + 4 + static_cast<int64_t>(stored) * LIST_SLOT) >= 0;
+    std::vector<uint8_t> records(static_cast<size_t>(n) * DOWNLOADED_FONT_BYTES);
+    ok = ok && read_exact(handle, records.data(), records.size());
+    if (!ok) {
+        forget_downloaded_font(0);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        decode_downloaded_font(records.data() + static_cast<size_t>(i) * DOWNLOADED_FONT_BYTES,
+                               downloaded_fonts.records[i]);
+        downloaded_fonts.lines[i].text[DOWNLOADED_LINE_LEN] = '\0';
+    }
+    if (ask_printer_status() == 1) {
+        downloaded_fonts.count = static_cast<uint16_t>(n);
+        show_downloaded_in_windows();
+    } else {
+        forget_downloaded_font(0);
+    }
+}
+
+}  // namespace
+
+form_value_place form_value_field(int i) {
+    if (i < 9) return {19, i};
+    if (i < 13) return {20, i - 9};
+    if (i < 16) return {21, i - 13};
+    return {22, i - 16};
+}
+
+std::string state_file_bytes() {
+    std::string s;
+    const uint8_t format = state_file.prev_format;
+    s += static_cast<char>(format);
+    s += static_cast<char>((256 - format) & 0xFF);
+    s += TAG_NEW;
+    s += static_cast<char>(port.port_index);
+    uint8_t flags = static_cast<uint8_t>(mode_state.current_mode & 0x0F);
+    for (int f = 0; f < FONT_FAMILIES; ++f)
+        if (font_path_known(f)) flags = static_cast<uint8_t>(flags | 1 << (4 + f));
+    s += static_cast<char>(flags);
+    if (named_port(port.port_index)) {
+        std::string name = port.port_name.substr(0, STATE_NAME_BYTES - 1);
+        name.resize(STATE_NAME_BYTES, '\0');
+        s += name;
+    }
+    for (int f : SAVED_FAMILIES) s.append(font_path_field(f), FONT_PATH_FIELD);
+    for (int i = 0; i < STATE_FORM_VALUES; ++i) {
+        form_value_place at = form_value_field(i);
+        const field_def* fields = form_table[at.window].fields;
+        put16(s, fields ? fields[at.field].value : 0);
+    }
+    const int mode = mode_state.current_mode;
+    const int n = downloaded_fonts.count;
+    if ((mode == MODE_KELM || mode == MODE_HP) && n != 0) {
+        put16(s, static_cast<uint16_t>(mode));
+        put16(s, static_cast<uint16_t>(n));
+        s.append(downloaded_fonts.lines[0].text, static_cast<size_t>(n) * LIST_SLOT);
+        uint8_t record[DOWNLOADED_FONT_BYTES];
+        for (int i = 0; i < n; ++i) {
+            encode_downloaded_font(downloaded_fonts.records[i], record);
+            s.append(reinterpret_cast<const char*>(record), sizeof record);
+        }
+    }
+    return s;
+}
+
+void save_state() {
+    const std::string bytes = state_file_bytes();
+    const std::string final_path = core.program_dir + STATE_FILE_NAME;
+    const std::string new_path = core.program_dir + STATE_FILE_NEW;
+    int handle = file_create(new_path);
+    if (handle < 0) return;
+    long written = file_write(handle, bytes.data(), bytes.size());
+    file_close(handle);
+    if (written != static_cast<long>(bytes.size()) || std::rename(new_path.c_str(), final_path.c_str()) != 0)
+        std::remove(new_path.c_str());
+}
+
+void load_state() {
+    uint8_t header[STATE_HEADER_BYTES] = {};
+    int handle = file_open_read(core.program_dir + STATE_FILE_NAME);
+    if (handle >= 0 && !read_exact(handle, header, sizeof header)) std::memset(header, 0, sizeof header);
+    const bool tag_new = header[2] == TAG_NEW[0] && header[3] == TAG_NEW[1];
+    const bool tag_old = header[2] == TAG_OLD[0] && header[3] == TAG_OLD[1];
+    if (header[0] > MAX_PREV_FORMAT || static_cast<uint8_t>(header[0] + header[1]) != 0 || !(tag_new || tag_old)) {
+        if (handle >= 0) file_close(handle);
+        return;
+    }
+    state_file.prev_format = header[0];
+
+    const uint8_t header_mode = header[5] & 0x0F;
+    mode_state.current_mode = header_mode >= MODE_KELM && header_mode <= MODE_POSTSCRIPT ? header_mode : int{MODE_KELM};
+    for (int f = 0; f < FONT_FAMILIES; ++f) set_font_path_known(f, header[5] >> (4 + f) & 1);
+    window_table[MAIN_MENU].current = static_cast<uint8_t>(mode_state.current_mode);
+
+    port.port_index = header[4] > PORT_FILE ? 0 : header[4];
+    if (tag_old && port.port_index > 10) port.port_index = 0;
+    port.previous_port_index = port.port_index;
+    if (tag_new && named_port(port.port_index)) {
+        char name[STATE_NAME_READ + 1] = {};
+        file_read(handle, name, STATE_NAME_READ);
+        port.port_name = name;
+        file_seek(handle, STATE_HEADER_BYTES + STATE_NAME_BYTES);
+    }
+
+    int64_t at = STATE_HEADER_BYTES + (tag_new && named_port(port.port_index) ? STATE_NAME_BYTES : 0);
+    for (int f : SAVED_FAMILIES) {
+        at += FONT_PATH_FIELD;
+        char field[FONT_PATH_FIELD] = {};
+        file_read(handle, field, sizeof field);
+        std::memcpy(font_path_field(f), field, sizeof field);
+        if (!path_acceptable(field)) clear_path(f);
+    }
+    if (tag_old) {
+        for (int f = 0; f < FONT_FAMILIES; ++f) {
+            const char* path = font_path_field(f);
+            size_t n = strnlen(path, FONT_PATH_FIELD);
+            bool is_program_dir = core.program_dir.size() >= n && strncasecmp(path, core.program_dir.c_str(), n) == 0;
+            if (is_program_dir) clear_path(f);
+            else set_font_path_known(f, 1);
+        }
+    }
+
+    uint8_t words[2 * STATE_FORM_VALUES];
+    if (!read_exact(handle, words, sizeof words)) {
+        file_close(handle);
+        return;
+    }
+    take_form_values(words);
+    if (!core.command_line_switch) load_font_block(handle, at + static_cast<int64_t>(sizeof words), header_mode);
+    file_close(handle);
+}

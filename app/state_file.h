@@ -1,6 +1,39 @@
-// "prev.dat": the state kept between runs.
+// "prev.dat": the state kept between runs. The recorded mode, the port,
+// the font directories, the power-on default forms and the downloaded fonts.
 #pragma once
+#include <cstdint>
+#include <string>
+
+constexpr const char STATE_FILE_NAME[] = "prev.dat";
+// A complete save is written under this name first and then renamed.
+constexpr const char STATE_FILE_NEW[] = "prev.dat.new";
+
+constexpr int STATE_HEADER_BYTES = 6;
+constexpr int STATE_NAME_BYTES = 120;
+constexpr int STATE_NAME_READ = 15;  // bytes of the name block taken back
+constexpr int STATE_FORM_VALUES = 26;
+constexpr int MAX_SAVED_FONTS = 1336;
+constexpr uint8_t MAX_PREV_FORMAT = 11;
+
+struct state_file_state {
+    uint8_t prev_format = 1;  // header byte 0: 1, or the value last loaded
+};
+
+extern state_file_state state_file;
 
 void reset_state_file();
+// Takes what a valid "prev.dat" holds; asks the " Downloaded Fonts "
+// question when it lists fonts (never while the command-line switch runs).
 void load_state();
+// Writes "prev.dat" whole, or leaves the old one in place.
 void save_state();
+
+// The bytes save_state writes.
+std::string state_file_bytes();
+
+// The form field that holds form value i (0 to 25) of the file.
+struct form_value_place {
+    int window;
+    int field;
+};
+form_value_place form_value_field(int i);

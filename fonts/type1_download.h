@@ -1,16 +1,15 @@
 // Sending marked Type 1 fonts to a PostScript printer as permanent fonts:
 // each file goes out in an exit-server job, its binary segments as
-// hexadecimal text, and ends with the end-of-job byte. Also the progress
-// box that every font download shows.
+// hexadecimal text, and ends with the end-of-job byte.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "fonts/download_progress.h"
+
 constexpr int TYPE1_BLOCK = 1024;  // bytes read at a time from a font file
 constexpr uint8_t END_OF_JOB = 0x04;
-constexpr int PROGRESS_TEXT_LEN = 66;
-constexpr int PROGRESS_BOX = 10;  // show_download_progress mode: draw the box
 
 // An open font file and how far it has been read.
 struct type1_file {
@@ -50,10 +49,3 @@ char hex_digit(int value);
 // byte up (1); any other key tries again. 0 when it was written.
 int send_end_of_job();
 
-// done x 100 / total, computed wide enough for any file length; 0 for an
-// empty file, never more than 100.
-int download_percent(uint64_t done, uint64_t total);
-
-// Mode PROGRESS_BOX draws the "Downloading:" box for the list window with
-// `text` (at most 66 characters); any other mode writes `percent` in it.
-void show_download_progress(const char* text, int window, int mode, int percent);

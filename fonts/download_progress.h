@@ -1,0 +1,14 @@
+// The progress box that every font download shows.
+#pragma once
+#include <cstdint>
+
+constexpr int PROGRESS_TEXT_LEN = 66;
+constexpr int PROGRESS_BOX = 10;  // show_download_progress mode: draw the box
+
+// done x 100 / total, computed wide enough for any file length; 0 for an
+// empty file, never more than 100.
+int download_percent(uint64_t done, uint64_t total);
+
+// Mode PROGRESS_BOX draws the "Downloading:" box for the list window with
+// `text` (at most 66 characters); any other mode writes `percent` in it.
+void show_download_progress(const char* text, int window, int mode, int percent);

@@ -1,0 +1,146 @@
+#include "fonts/font_download.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "fonts/font_id.h"
+#include "fonts/font_list.h"
+#include "fonts/download_progress.h"
+#include "platform/files.h"
+#include "printer/port.h"
+#include "ui/error_box.h"
+
+namespace {
+
+constexpr int PCL_ID_BLOCK = 9;
+constexpr int NO_FONT_CHOSEN = 110;
+
+int family_of_menu(int menu) { return menu == KELM_MENU ? FAMILY_KELM : FAMILY_PCL; }
+
+// `len` characters of a list line from column `from`, blank-padded.
+std::string line_columns(const font_line& line, int from, int len) {
+    std::string s(static_cast<size_t>(len), ' ');
+    for (int i = 0; i < len && from + i < FONT_LINE_LEN && line.text[from + i]; ++i) s[i] = line.text[from + i];
+    return s;
+}
+
+// The entry with the smallest ID above `last`, or -1.
+int next_by_id(int family, int last) {
+    int best = -1;
+    int n = font_count(family);
+    for (int i = 0; i < n; ++i) {
+        int id = font_entry_at(family, i).id;
+        if (id > last && (best < 0 || id < font_entry_at(family, best).id)) best = i;
+    }
+    return best;
+}
+
+}  // namespace
+
+std::string font_id_command(int menu, int id) {
+    if (menu == KELM_MENU) {
+        if (id < 100) return {'\x1B', '=', '\x03', '\x00', '1', '\x08', static_cast<char>(id)};
+        return {'\x1B', '=', '\x04', '\x00', '1', '\x0E', static_cast<char>(id >> 8), static_cast<char>(id)};
+    }
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "\x1B*c%uD", static_cast<unsigned>(id));
+    std::string block(PCL_ID_BLOCK, '\0');
+    std::memcpy(block.data(), text, std::min(std::strlen(text), block.size()));
+    return block;
+}
+
+int send_font_id_command(int menu, int id) {
+    const std::string command = font_id_command(menu, id);
+    return printer_write(command.data(), command.size()) == 0 ? 0 : 1;
+}
+
+int send_make_permanent() { return printer_write("\x1B*c5F", 5) == 0 ? 0 : 1; }
+
+int send_font_data(int handle, int window) {
+    const int64_t length = file_length(handle);
+    if (length < 0) return 1;
+    const uint64_t total = static_cast<uint64_t>(length);
+    uint64_t left = total;
+    uint8_t block[FONT_DATA_BLOCK];
+    while (left > 0) {
+        const size_t n = left < FONT_DATA_BLOCK ? static_cast<size_t>(left) : FONT_DATA_BLOCK;
+        if (file_read(handle, block, n) != static_cast<long>(n)) return 1;
+        if (printer_write(block, n) != 0) return 1;
+        left -= n;
+        if (left != 0) show_download_progress(nullptr, window, 0, download_percent(total - left, total));
+    }
+    return 0;
+}
+
+int download_font_file(int menu, const std::string& path, int id) {
+    int handle = file_open_read(path);
+    if (handle < 0) return 1;
+    int result = send_font_id_command(menu, id);
+    if (result == 0) result = send_font_data(handle, font_list_window(family_of_menu(menu)));
+    if (result == 0 && menu != KELM_MENU) result = send_make_permanent();
+    file_close(handle);
+    return result;
+}
+
+downloaded_font make_downloaded_font(int index, int family) {
+    const font_entry& e = font_entry_at(family, index);
+    downloaded_font f;
+    f.family = static_cast<uint8_t>(family);
+    f.marked = 0;
+    f.id = e.id;
+    f.font_number = e.font_number;
+    f.code_page = e.code_page;
+    f.size_value = e.size_value;
+    f.spacing = e.spacing;
+    f.orientation = e.orientation;
+    f.pitch = e.pitch;
+    f.point_size = e.point_size;
+    f.style = e.style;
+    f.weight = e.weight;
+    f.typeface = e.typeface;
+    return f;
+}
+
+std::string compose_downloaded_line(int index, int family) {
+    const font_entry& e = font_entry_at(family, index);
+    const font_line& line = font_line_at(family, index);
+    char text[LIST_SLOT];
+    if (family == FAMILY_KELM) {
+        const bool fixed = e.spacing & 0x01;
+        double value = fixed ? (e.size_value ? 72000.0 / e.size_value : 0.0) : e.size_value / 100.0;
+        std::snprintf(text, sizeof text, " %5u %s %5.1f %-10s", static_cast<unsigned>(e.id),
+                      line_columns(line, 7, 24).c_str(), value, fixed ? "Pitch" : "Point");
+    } else {
+        const bool fixed = e.spacing == 0;
+        double value = fixed ? e.pitch : e.point_size;
+        std::snprintf(text, sizeof text, " %5u %-24s %5.1f %s    ", static_cast<unsigned>(e.id),
+                      line_columns(line, 7, 16).c_str(), value, fixed ? "Pitch" : "Point");
+    }
+    return text;
+}
+
+int download_fonts(int menu) {
+    const int family = family_of_menu(menu);
+    const int window = font_list_window(family);
+    if (font_count(family) == 0) return 0;
+    int last = 0;
+    bool any = false;
+    for (;;) {
+        int index = next_by_id(family, last);
+        if (index < 0) break;
+        any = true;
+        last = font_entry_at(family, index).id;
+        const std::string path = font_file_path(family, font_entry_at(family, index).file_name);
+        const int shown = family == FAMILY_KELM ? KELM_PROGRESS_CHARS : PCL_PROGRESS_CHARS;
+        show_download_progress(line_columns(font_line_at(family, index), 0, shown).c_str(), window, PROGRESS_BOX, 0);
+        if (download_font_file(menu, path, last) != 0) break;
+        add_downloaded_font(make_downloaded_font(index, family), compose_downloaded_line(index, family).c_str());
+    }
+    if (!any) {
+        report_error(NO_FONT_CHOSEN);
+        return NO_FONT_CHOSEN;
+    }
+    clear_font_marks(family);
+    return 0;
+}

@@ -1,0 +1,45 @@
+// Sending the fonts of the KELM or HP PCL list that were given an ID, in
+// ascending ID order, each behind the command that gives it its ID, and
+// recording every font that arrived in the downloaded-font table.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fonts/downloaded_fonts.h"
+
+constexpr int FONT_DATA_BLOCK = 2048;  // bytes read and written at a time
+constexpr int KELM_MENU = 2;           // the menu window of the KELM commands
+
+// Characters of a list line the progress box shows: the ID column and the
+// typeface.
+constexpr int KELM_PROGRESS_CHARS = 31;
+constexpr int PCL_PROGRESS_CHARS = 23;
+
+// Downloads the KELM list for menu window 2, the HP PCL list for any other
+// value. 110 when no font had an ID (after error 110; the list is left as it
+// is), else 0; the IDs are removed afterwards, also after a failure.
+int download_fonts(int menu);
+
+// Sends one font file with its ID command (and, for HP PCL, the command
+// that makes it permanent). 0 on success, 1 when the file could not be
+// opened or read or a printer write failed.
+int download_font_file(int menu, const std::string& path, int id);
+
+// The command that gives the next font its ID. 0, or 1 when the write failed.
+int send_font_id_command(int menu, int id);
+// HP PCL: makes the font just sent permanent. 0 or 1.
+int send_make_permanent();
+
+// Copies the whole open file to the printer in blocks of 2048 bytes,
+// writing the percent done into the progress box of `window` after every
+// block but the last. 0, or 1 on a short read or a failed write.
+int send_font_data(int handle, int window);
+
+// The record of a list entry of `family` (0 KELM, 3 HP PCL).
+downloaded_font make_downloaded_font(int index, int family);
+// The line windows 30 and 31 show for the entry, 48 characters at most.
+std::string compose_downloaded_line(int index, int family);
+
+// The bytes of the ID command, as sent.
+std::string font_id_command(int menu, int id);

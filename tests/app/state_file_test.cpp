@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+
+#include "app/core_state.h"
+#include "app/mode_switch.h"
+#include "app/startup.h"
+#include "app/state_file.h"
+#include "commands/switch_sequences.h"
+#include "fonts/downloaded_fonts.h"
+#include "fonts/font_list.h"
+#include "platform/keys.h"
+#include "printer/port.h"
+#include "ui/window_table.h"
+#include "app/prev_file.h"
+#include "support/harness.h"
+
+namespace {
+
+struct state_fixture : ::testing::Test {
+    harness h;
+    void SetUp() override { fresh(); }
+    void fresh() {
+        reset_all_state();
+        core.program_dir = h.dir.string() + "/";
+    }
+    void load(const prev_file& f) {
+        h.write_file("prev.dat", f.bytes());
+        load_state();
+    }
+    std::string saved() {
+        save_state();
+        return h.read_file("prev.dat");
+    }
+    // The 26 defaults with some values changed.
+    static std::vector<uint16_t> values_with(std::initializer_list<std::pair<int, uint16_t>> changes) {
+        std::vector<uint16_t> v;
+        for (int i = 0; i < 26; ++i) v.push_back(prev_file::current_value(i));
+        for (auto& [i, value] : changes) v[static_cast<size_t>(i)] = value;
+        return v;
+    }
+    static field_def& field(int i) {
+        form_value_place at = form_value_field(i);
+        return form_table[at.window].fields[at.field];
+    }
+};
+
+void confirm(harness& h) { h.io.press(KEY_DOWN, 2).press(KEY_ENTER); }
+
+}  // namespace
+
+TEST_F(state_fixture, LoadThenSaveReproducesTheFile) {
+    prev_file f;
+    f.format = 3;
+    f.flags = 0x02 | 0x10 | 0x80;  // HP, KELM and PCL paths known
+    f.name = "out.prn";
+    f.paths[0] = prev_file::path_field("C:\\FONTS\\KELM");
+    f.paths[0][40] = 'x';  // what the field holds behind the path goes along
+    f.paths[2] = prev_file::path_field("D:\\PCL");
+    // KELM source: a card slot, whose position may reach 31; HP source: none.
+    f.values = values_with({{0, 1}, {7, 2}, {8, 31}, {11, 0}, {12, 80}, {16, 3}, {25, 5}});
+    f.add_font(3, 3);
+    f.add_font(9, 3);
+    f.lines[1][0] = '\x10';  // a mark column as it was
+    h.write_file("prev.dat", f.bytes());
+    confirm(h);
+    load_state();
+
+    EXPECT_EQ(mode_state.current_mode, MODE_HP);
+    EXPECT_EQ(window_table[1].current, MODE_HP);
+    EXPECT_EQ(port.port_index, PORT_FILE);
+    EXPECT_EQ(port.previous_port_index, PORT_FILE);
+    EXPECT_EQ(port.port_name, "out.prn");
+    EXPECT_EQ(font_path(FAMILY_KELM), "C:\\FONTS\\KELM");
+    EXPECT_TRUE(font_path_known(FAMILY_KELM));
+    EXPECT_FALSE(font_path_known(FAMILY_TYPE1));
+    EXPECT_TRUE(font_path_known(FAMILY_PCL));
+    EXPECT_EQ(field(8).value, 31);
+    EXPECT_EQ(field(8).saved, 31);
+    EXPECT_EQ(field(8).limit, 32);
+    EXPECT_EQ(field(12).limit, 99);
+    EXPECT_EQ(field(12).value, 80);
+    ASSERT_EQ(downloaded_fonts.count, 2);
+    EXPECT_EQ(downloaded_fonts.records[1].id, 9);
+    EXPECT_EQ(window_table[30].item_count, 2);
+    EXPECT_EQ(window_table[31].list_text, downloaded_fonts.lines[0].text);
+
+    EXPECT_EQ(saved(), f.bytes());
+}
+
+TEST_F(state_fixture, OldTagFile) {
+    prev_file f;
+    f.tag = "Nh";
+    f.port = 11;  // no name block in this form; the port becomes PRN
+    f.flags = 0x02;
+    std::string dir = core.program_dir.substr(0, core.program_dir.size() - 1);
+    for (char& c : dir) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    f.paths[0] = prev_file::path_field(dir);
+    f.paths[2] = prev_file::path_field("fonts");
+    load(f);
+    EXPECT_EQ(port.port_index, 0);
+    EXPECT_EQ(font_path(FAMILY_KELM), "");
+    EXPECT_FALSE(font_path_known(FAMILY_KELM));
+    EXPECT_FALSE(font_path_known(FAMILY_TYPE1));
+    EXPECT_EQ(font_path(FAMILY_PCL), "fonts");
+    EXPECT_TRUE(font_path_known(FAMILY_PCL));
+
+    // Written back in the new form.
+    prev_file want;
+    want.port = 0;
+    want.flags = 0x02 | 0x80;
+    want.paths[2] = f.paths[2];
+    EXPECT_EQ(saved(), want.bytes());
+}
+
+TEST_F(state_fixture, HeaderChecks) {
+    struct {
+        uint8_t format;
+        int check;
+        const char* tag;
+        bool taken;
+    } cases[] = {
+        {1, 0xFF, "NR", true}, {0, 0x00, "NR", true}, {11, 0xF5, "Nh", true}, {1, 0x00, "NR", false},
+        {12, 0xF4, "NR", false}, {1, 0xFF, "NX", false}, {1, 0xFF, "nr", false},
+    };
+    for (auto& c : cases) {
+        fresh();
+        prev_file f;
+        f.format = c.format;
+        f.check = c.check;
+        f.tag = c.tag;
+        f.port = 3;
+        f.flags = 0x04;
+        load(f);
+        EXPECT_EQ(port.port_index, c.taken ? 3 : 0) << int(c.format) << " " << c.tag;
+        EXPECT_EQ(mode_state.current_mode, c.taken ? MODE_POSTSCRIPT : MODE_KELM);
+        EXPECT_EQ(state_file.prev_format, c.taken ? c.format : 1);
+    }
+    // A short header, or no file at all.
+    fresh();
+    h.write_file("prev.dat", std::string("\x01\xFFNR\x03", 5));
+    load_state();
+    EXPECT_EQ(port.port_index, 0);
+    std::filesystem::remove(h.dir / "prev.dat");
+    load_state();
+    EXPECT_EQ(port.port_index, 0);
+}
+
+TEST_F(state_fixture, ModeOutsideOneToFourIsKelmAndLargePortIsPrn) {
+    prev_file f;
+    f.flags = 0x07;
+    f.port = 40;
+    load(f);
+    EXPECT_EQ(mode_state.current_mode, MODE_KELM);
+    EXPECT_EQ(port.port_index, 0);
+}
+
+TEST_F(state_fixture, BadPathsAreDropped) {
+    prev_file f;
+    f.flags = 0x01 | 0x10 | 0x40 | 0x80;
+    f.paths[0] = prev_file::path_field("my fonts");
+    f.paths[1] = std::string(60, 'a');  // never terminated
+    f.paths[2] = prev_file::path_field("fonts\xD9");
+    load(f);
+    for (int family : {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL}) {
+        EXPECT_FALSE(font_path_known(family)) << family;
+        EXPECT_EQ(std::string(font_path_field(family), 60), std::string(60, '\0')) << family;
+    }
+}
+
+TEST_F(state_fixture, FormValuesAndTheirLimits) {
+    prev_file f;
+    // Value 0 is out of its field's limit; the KELM source is resident (1)
+    // so position 10 is out; the HP source is resident so 11 is in.
+    f.values = values_with({{0, 2}, {1, 1}, {7, 1}, {8, 10}, {11, 1}, {12, 11}});
+    const uint16_t first_default = field(0).value, position_default = field(8).value;
+    load(f);
+    EXPECT_EQ(field(0).value, first_default);
+    EXPECT_EQ(field(1).value, 1);
+    EXPECT_EQ(field(8).limit, 10);
+    EXPECT_EQ(field(8).value, position_default);
+    EXPECT_EQ(field(12).limit, 12);
+    EXPECT_EQ(field(12).value, 11);
+}
+
+TEST_F(state_fixture, AShortFileKeepsTheFormDefaults) {
+    prev_file f;
+    f.flags = 0x02 | 0x10;
+    f.paths[0] = prev_file::path_field("kelm");
+    f.values = values_with({{1, 1}});
+    f.value_count = 25;
+    load(f);
+    EXPECT_EQ(mode_state.current_mode, MODE_HP);
+    EXPECT_EQ(port.port_name, "out.prn");
+    EXPECT_EQ(font_path(FAMILY_KELM), "kelm");
+    EXPECT_EQ(field(1).value, 0);
+}
+
+TEST_F(state_fixture, FontBlocksThatGiveNoList) {
+    // None of these asks the question: no key is queued.
+    prev_file base;
+    base.add_font(1);
+    base.add_font(2);
+    prev_file other_mode = base;
+    other_mode.mode_word = 2;
+    prev_file truncated = base;
+    truncated.cut = base.bytes().size() - 1;
+    prev_file empty = base;
+    empty.stored_count = 0;
+    empty.lines.clear();
+    empty.records.clear();
+    for (const prev_file* f : {&other_mode, &truncated, &empty}) {
+        load(*f);
+        EXPECT_EQ(downloaded_fonts.count, 0);
+        EXPECT_EQ(downloaded_fonts.capacity, 0);
+        EXPECT_EQ(window_table[30].item_count, 0);
+    }
+    // The command-line switch never reads the block.
+    core.command_line_switch = 1;
+    load(base);
+    EXPECT_EQ(downloaded_fonts.capacity, 0);
+}
+
+TEST_F(state_fixture, AtMost1336FontsAreTakenWithTheirOwnRecords) {
+    prev_file f;
+    for (int id = 1; id <= 2000; ++id) f.add_font(static_cast<uint16_t>(id));
+    h.write_file("prev.dat", f.bytes());
+    confirm(h);
+    load_state();
+    ASSERT_EQ(downloaded_fonts.count, 1336);
+    EXPECT_EQ(downloaded_fonts.records[1335].id, 1336);
+    EXPECT_EQ(downloaded_fonts.records[1335].font_number, 1436);
+    EXPECT_EQ(std::string(downloaded_fonts.lines[1335].text), f.lines[1335].substr(0, 48));
+}
+
+TEST_F(state_fixture, UnterminatedLinesAreCut) {
+    prev_file f;
+    f.add_font(1);
+    f.lines[0] = std::string(49, 'z');
+    h.write_file("prev.dat", f.bytes());
+    confirm(h);
+    load_state();
+    ASSERT_EQ(downloaded_fonts.count, 1);
+    EXPECT_EQ(std::string(downloaded_fonts.lines[0].text), std::string(48, 'z'));
+}
+
+TEST_F(state_fixture, NoFontBlockInPlotterModeOrWithoutFonts) {
+    port.port_index = 1;
+    downloaded_font font;
+    font.id = 1;
+    add_downloaded_font(font, "line");
+    const size_t without_block = 6 + 3 * 60 + 52;
+    struct {
+        int mode;
+        size_t length;
+    } cases[] = {{MODE_PLOTTER, without_block}, {MODE_POSTSCRIPT, without_block},
+                 {MODE_KELM, without_block + 4 + 49 + 25}};
+    for (auto& c : cases) {
+        mode_state.current_mode = c.mode;
+        EXPECT_EQ(saved().size(), c.length) << c.mode;
+    }
+    forget_downloaded_font(0);
+    EXPECT_EQ(saved().size(), without_block);
+}
+
+TEST_F(state_fixture, NewFileReplacesTheOldOnlyWhenComplete) {
+    h.write_file("prev.dat", "old");
+    std::filesystem::create_directory(h.dir / "prev.dat.new");
+    save_state();
+    EXPECT_EQ(h.read_file("prev.dat"), "old");
+    std::filesystem::remove(h.dir / "prev.dat.new");
+    std::string bytes = saved();
+    EXPECT_EQ(bytes, state_file_bytes());
+    EXPECT_EQ(bytes.substr(0, 4), "\x01\xFFNR");
+    EXPECT_FALSE(std::filesystem::exists(h.dir / "prev.dat.new"));
+}
+
+TEST_F(state_fixture, ModeswitchSavesTheNewModeWithoutTheFontList) {
+    prev_file f;
+    f.flags = 0x01 | 0x10;
+    f.paths[0] = prev_file::path_field("kelm");
+    f.add_font(5);
+    h.write_file("prev.dat", f.bytes());
+    EXPECT_EQ(h.run({"modeswitch", "hp"}), 0);
+    EXPECT_EQ(h.port_bytes(),
+              std::string(reinterpret_cast<const char*>(mode_switch_sequences[MODE_HP]), SWITCH_SEQUENCE_LENGTH));
+    prev_file want = f;
+    want.flags = 0x02 | 0x10;
+    want.font_block = false;
+    EXPECT_EQ(h.read_file("prev.dat"), want.bytes());
+}
+
+TEST_F(state_fixture, AWholeRunWritesItsState) {
+    h.use_output_file();
+    h.io.press(KEY_ESC);
+    EXPECT_EQ(h.run(), 0);
+    prev_file want;
+    want.format = 1;
+    want.name = h.path("out.prn");
+    EXPECT_EQ(h.read_file("prev.dat"), want.bytes());
+}
