@@ -25,4 +25,13 @@ expect_at 12 24 "Setup with PostScript Commands"
 keys Escape
 wait_for "EXITED 0"
 expect_screen "Note: Many application software programs precede all printed jobs"
+[ -f "$WORK/prev.dat" ] || { echo "prev.dat not written at the end"; FAILED=1; }
+# A terminated run gives the terminal back and leaves prev.dat alone.
+tmux -L "$SOCK" kill-server
+rm -f "$WORK/prev.dat"
+start
+pkill -TERM -P "$(tmux -L "$SOCK" display -p '#{pane_pid}')" -x printwarden
+wait_for "EXITED 0"
+screen | grep -q "Main Menu" && { echo "screen not given back"; FAILED=1; }
+[ -f "$WORK/prev.dat" ] && { echo "prev.dat written by a terminated run"; FAILED=1; }
 finish
