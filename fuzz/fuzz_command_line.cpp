@@ -8,19 +8,9 @@
 
 #include "commands/command_file.h"
 #include "commands/command_menus.h"
-#include "platform/platform.h"
+#include "fuzz/fuzz_platform.h"
 
 namespace {
-
-struct fuzz_platform : platform_io {
-    int read_key() override { return 13; }
-    void sleep_seconds(int) override {}
-    void bell() override {}
-    uint64_t free_memory() override { return 64ull << 20; }
-    bool has_colour() override { return true; }
-    void write_stdout(std::string_view) override {}
-    [[noreturn]] void end_process(int) override { std::abort(); }
-};
 
 fuzz_platform io;
 

@@ -16,25 +16,20 @@
 #include "fonts/downloaded_fonts.h"
 #include "platform/files.h"
 #include "platform/keys.h"
-#include "platform/platform.h"
+#include "fuzz/fuzz_platform.h"
 
 namespace {
 
-struct fuzz_platform : platform_io {
+// Answers the question with "remained on": the font block is read too.
+struct answering_platform : fuzz_platform {
     int next = 0;
     int read_key() override {
         static const int keys[] = {KEY_PGDN, KEY_DOWN, KEY_DOWN, KEY_ENTER};
         return keys[next++ % 4];
     }
-    void sleep_seconds(int) override {}
-    void bell() override {}
-    uint64_t free_memory() override { return 64ull << 20; }
-    bool has_colour() override { return true; }
-    void write_stdout(std::string_view) override {}
-    [[noreturn]] void end_process(int) override { std::abort(); }
 };
 
-fuzz_platform io;
+answering_platform io;
 
 const std::string& program_dir() {
     static const std::string dir = [] {
