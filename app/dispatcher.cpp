@@ -172,6 +172,7 @@ int command_menu_row(int w, int key) {
             return RESULT_HELP;
         case KIND_SEND_FILE:
             if (check_command_mode(w, row) == 0) send_file(entry_file_name(e), SEND_ORDINARY);
+            draw_help_line();  // an error box over the send box leaves row 24 empty
             return STAY;
         case KIND_OPEN_WINDOW:
             core.current_window = target;
@@ -186,9 +187,9 @@ int port_menu(int key) {
     if (key == KEY_ENTER) {
         port.previous_port_index = port.port_index;
         port.port_index = window_table[6].current;
-        close_window();
+        // The name prompt and error 103 come up over the port menu.
         open_printer_port(0);
-        return RESULT_SHOW;
+        return close_and_show();
     }
     if (key == KEY_ESC) return close_and_show();
     return STAY;

@@ -43,6 +43,9 @@ struct form_def {
     std::vector<field_def> initial;
 };
 
+// The paper-size fields of windows 8 and 9 start with the five papers that
+// Tray 1 offers, so a tray can never be given an envelope (the paper tables
+// have five entries).
 std::vector<form_def> form_defs() {
     const char* const* envelopes = &opt_paper_size[PAPER_COUNT];
     return {

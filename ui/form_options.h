@@ -10,7 +10,7 @@ extern const char* const opt_six_eight[2];
 extern const char* const opt_three_two[2];
 extern const char* const opt_stop_continue[2];
 extern const char* const opt_font_source[4];
-// "  1 " to "256 ": the numbers 1 to 256 in four cells.
+// "  1 " to " 256": the numbers 1 to 256 in four cells.
 extern const char* const* const opt_numbers;
 extern const char* const opt_modes[4];
 extern const char* const opt_honor_ignore[2];

@@ -194,3 +194,24 @@ TEST_F(run_fixture, PenThicknessNeedsPlotterMode) {
     EXPECT_EQ(h.port_bytes(), "");
     EXPECT_EQ(core.current_window, 4);
 }
+
+TEST_F(run_fixture, PortNamePromptAndError103ComeUpOverThePortMenu) {
+    // "Select Printer Port", "Other Printer"; the keys run out in the name
+    // prompt, or in the box of error 103 for a name that cannot be opened.
+    struct {
+        const char* typed;
+        int top;
+        int col, row;
+        const char* port_item;  // a line of the port menu beside the box
+    } cases[] = {{"", 35, 35, 13, "COM1:"}, {"no/such/dev\r", 7, 29, 19, "Output to a File"}};
+    for (auto& c : cases) {
+        harness h2;
+        h2.io.press(KEY_END).press(KEY_ENTER).press(KEY_HOME).press(KEY_DOWN, 10).press(KEY_ENTER);
+        h2.io.type(c.typed);
+        h2.run();
+        EXPECT_EQ(top_window(), c.top) << c.top;
+        EXPECT_EQ(window_below_top(1), 6) << c.top;
+        std::string item = c.port_item;
+        EXPECT_EQ(screen_text(c.col, c.row, static_cast<int>(item.size())), item) << c.top;
+    }
+}

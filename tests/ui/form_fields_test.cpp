@@ -290,6 +290,25 @@ TEST_F(form_fixture, EnvelopeFeederOffersTheSixEnvelopesOnly) {
     EXPECT_EQ(forms.paper_size_memory[SOURCE_ENVELOPE_FEEDER], 5);
 }
 
+TEST_F(form_fixture, TrayOneStartsWithThePapersOnly) {
+    struct {
+        int window, size_field, key;
+        std::string text;
+    } cases[] = {
+        {8, 2, '-', " Executive            "},
+        {9, 1, '-', " Executive            "},
+        {9, 1, KEY_SPACE, " Legal                "},
+    };
+    for (const auto& c : cases) {
+        restart();
+        open(c.window);
+        go_to(c.window, c.size_field);
+        run({c.key});
+        EXPECT_EQ(field(c.window, c.size_field).limit, 5) << "window " << c.window;
+        EXPECT_EQ(shown(c.window, c.size_field, 22), c.text) << "window " << c.window;
+    }
+}
+
 TEST_F(form_fixture, EachSourceRemembersItsSize) {
     open(9);
     go_to(9, 1);
