@@ -193,6 +193,8 @@ void load_state() {
 
     port.port_index = header[4] > PORT_FILE ? 0 : header[4];
     if (tag_old && port.port_index > 10) port.port_index = 0;
+    // Taken after the old-form rule, so that a cancelled name prompt goes
+    // back to the port really in use, not to the one the old file named.
     port.previous_port_index = port.port_index;
     if (tag_new && named_port(port.port_index)) {
         char name[STATE_NAME_READ + 1] = {};

@@ -100,6 +100,7 @@ TEST_F(state_fixture, OldTagFile) {
     f.paths[2] = prev_file::path_field("fonts");
     load(f);
     EXPECT_EQ(port.port_index, 0);
+    EXPECT_EQ(port.previous_port_index, 0);
     EXPECT_EQ(font_path(FAMILY_KELM), "");
     EXPECT_FALSE(font_path_known(FAMILY_KELM));
     EXPECT_FALSE(font_path_known(FAMILY_TYPE1));
