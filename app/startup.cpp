@@ -130,6 +130,7 @@ void restore_screen() {
 }
 
 void exit_program() {
+    free_font_card();
     discard_screen_stack();
     platform().write_stdout(
         "\n\nNote: Many application software programs precede all printed jobs\n"

@@ -61,6 +61,13 @@ int check_exitserver_password(const char* value) {
     for (size_t i = 0; i < n; ++i) {
         unsigned char c = static_cast<unsigned char>(value[i]);
         if (c <= 0x20 || c >= 0x7F) return 1;
+        // The password stands as it is in the PostScript jobs: "%" would
+        // turn the rest of the job into a comment, a lone parenthesis or a
+        // backslash would swallow it into a string.
+        if (c == '%' || c == '\\') return 1;
+        bool paren = c == '(' || c == ')';
+        bool wraps = n >= 2 && value[0] == '(' && value[n - 1] == ')' && (i == 0 || i == n - 1);
+        if (paren && !wraps) return 1;
     }
     return 0;
 }

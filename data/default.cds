@@ -35,7 +35,8 @@
 % send, is the printer's factory password. A line
 %   PASSWORD value
 % (capitals, first column, one blank, then 1 to 5 characters without
-% blanks) sets another one; it is never shown on the screen. Example:
+% blanks, "%" or backslash; parentheses only around the whole value)
+% sets another one; it is never shown on the screen. Example:
 %PASSWORD 12345
 %
 % A file command for every menu (make SETUP.PRN first):

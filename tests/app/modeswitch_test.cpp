@@ -3,9 +3,14 @@
 #include "app/core_state.h"
 #include "app/mode_switch.h"
 #include "commands/switch_sequences.h"
+#include "fonts/downloaded_fonts.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 #include "printer/port.h"
+#include "settings/page_format.h"
 #include "ui/window_table.h"
 #include "support/harness.h"
+#include "prev_file.h"
 
 namespace {
 std::string sequence(int mode) {
@@ -32,6 +37,23 @@ TEST(Modeswitch, EverySpellingOfEveryMode) {
         EXPECT_EQ(h.io.out, "") << c.word;
         EXPECT_EQ(h.io.bells, 0) << c.word;
     }
+}
+
+TEST(Modeswitch, SavesTheNewModeWithoutTheFontListAndDrawsNothing) {
+    harness h;
+    prev_file before;
+    before.add_font(3);
+    h.write_file("prev.dat", before.bytes());
+    EXPECT_EQ(h.run({"modeswitch", "HP"}), 0);
+    EXPECT_EQ(h.port_bytes(), sequence(MODE_HP));
+    prev_file after = before;
+    after.flags = MODE_HP;
+    after.font_block = false;
+    after.lines.clear();
+    after.records.clear();
+    EXPECT_EQ(h.read_file("prev.dat"), after.bytes());
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen_row(row), std::string(80, ' ')) << row;
+    EXPECT_EQ(h.io.out, "");
 }
 
 TEST(Modeswitch, LeavingPostScriptWaitsNineSecondsAndDrawsNothing) {
@@ -69,4 +91,120 @@ TEST(Modeswitch, OnlyArgumentIsACommandFileName) {
     h.run({"modeswitch"});
     EXPECT_EQ(core.current_window, 1);  // a normal run
     EXPECT_EQ(window_table[3].item_count, 16);
+}
+
+// Switches made from a command menu: what is sent, drawn and kept.
+namespace {
+
+// Keeps the screen as it is when a wait begins.
+struct snapshot_platform : fake_platform {
+    std::string at_wait;
+    int attr_box = -1, attr_shadow = -1, attr_shadow_row = -1;
+    void sleep_seconds(int seconds) override {
+        at_wait = screen_text(20, 9, 43) + "|" + screen_text(20, 10, 44) + "|" + screen_text(20, 11, 44) + "|" +
+                  screen_text(22, 12, 42);
+        attr_box = attr_at(20, 10);
+        attr_shadow = attr_at(63, 11);
+        attr_shadow_row = attr_at(40, 12);
+        fake_platform::sleep_seconds(seconds);
+    }
+};
+
+void add_font(uint16_t id) {
+    downloaded_font f;
+    f.id = id;
+    ASSERT_EQ(add_downloaded_font(f, "font"), 0);
+}
+
+}  // namespace
+
+TEST(MenuSwitch, DetourOutOfPostScriptShowsTheBoxWhileWaiting) {
+    harness h;
+    snapshot_platform io;
+    set_platform(&io);
+    h.use_output_file();
+    mode_state.current_mode = MODE_POSTSCRIPT;
+    add_font(5);
+    page.lines_per_page = 30;
+    io.press(KEY_DOWN, 3).press(KEY_ENTER).press('b');  // PostScript menu, to HP
+    h.run();
+    EXPECT_EQ(h.port_bytes(), sequence(MODE_KELM) + sequence(MODE_HP));
+    EXPECT_EQ(io.sleeps, std::vector<int>{9});
+    const std::string line(41, '\xC4');
+    EXPECT_EQ(io.at_wait, cp437_to_utf8("\xDA" + line + "\xBF") + "|" +
+                              cp437_to_utf8("\xB3  Mode switch in progress, please wait.  \xB3\xDB") + "|" +
+                              cp437_to_utf8("\xC0" + line + "\xD9\xDB") + "|" + cp437_to_utf8(std::string(42, '\xDB')));
+    EXPECT_EQ(io.attr_box, 0x30);
+    EXPECT_EQ(io.attr_shadow, 0x00);
+    EXPECT_EQ(io.attr_shadow_row, 0x00);
+    // The HP menu now stands where the PostScript menu was; the box is gone.
+    EXPECT_EQ(core.current_window, 3);
+    EXPECT_EQ(screen_text(17, 9, 49), "Form Feed" + std::string(40, ' '));
+    EXPECT_EQ(screen_text(63, 10, 1), " ");
+    EXPECT_EQ(screen_text(17, 14, 25), "Set Paper Source and Size");
+    EXPECT_EQ(downloaded_fonts.count, 0);
+    EXPECT_EQ(page.lines_per_page, 64);
+}
+
+TEST(MenuSwitch, WhatEachSwitchSendsAndKeeps) {
+    struct {
+        const char* what;
+        int from;
+        int power_on;  // field value: mode - 1
+        int menu_item;
+        char letter;
+        std::vector<int> sent;
+        int mode_after;
+        bool fonts_kept;
+    } cases[] = {
+        {"PostScript to the power-on mode HP", MODE_POSTSCRIPT, 1, 4, 'b', {MODE_HP}, MODE_HP, false},
+        {"PostScript to KELM, power-on PostScript", MODE_POSTSCRIPT, 3, 4, 'a', {MODE_KELM}, MODE_KELM, false},
+        {"KELM to PostScript", MODE_KELM, 0, 1, 'd', {MODE_POSTSCRIPT}, MODE_POSTSCRIPT, false},
+        {"Reset Printer in the HP menu", MODE_HP, 0, 2, 'e', {MODE_HP}, MODE_HP, true},
+        {"Switch to the mode it is in", MODE_PLOTTER, 0, 3, 'c', {MODE_PLOTTER}, MODE_PLOTTER, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness h;
+        h.use_output_file();
+        mode_state.current_mode = c.from;
+        form_table[22].fields[0].value = static_cast<uint16_t>(c.power_on);
+        add_font(7);
+        h.io.press(KEY_DOWN, c.menu_item - 1).press(KEY_ENTER).press(c.letter);
+        h.run();
+        std::string sent;
+        for (int m : c.sent) sent += sequence(m);
+        EXPECT_EQ(h.port_bytes(), sent);
+        EXPECT_EQ(h.io.seconds_slept, 0);
+        EXPECT_NE(screen_bytes(20, 9, 1), "\xDA");  // no box
+        EXPECT_NE(screen_bytes(62, 10, 1), "\xB3");
+        EXPECT_EQ(mode_state.current_mode, c.mode_after);
+        EXPECT_EQ(core.current_window, c.mode_after + 1);
+        EXPECT_EQ(downloaded_fonts.count, c.fonts_kept ? 1 : 0);
+    }
+}
+
+TEST(MenuSwitch, NewMenuGetsItsBarAndLosesTheOldMarkers) {
+    harness h;
+    h.use_output_file();
+    std::string file;
+    for (int i = 0; i < 10; ++i) file += "KELM Row " + std::to_string(i) + ";1\n";
+    h.write_file("default.cds", file);
+    h.io.press(KEY_ENTER);
+    h.run();
+    ASSERT_EQ(screen_text(55, 3, 5), " more");  // 25 rows in the KELM menu
+    h.io.press('c');                            // to Plotter
+    h.resume();
+    ASSERT_EQ(core.current_window, 4);
+    EXPECT_EQ(screen_bytes(55, 3, 12), std::string(12, '\xC4'));
+    EXPECT_EQ(attr_at(55, 3), 0x70);
+    EXPECT_EQ(screen_text(17, 4, 26), "Switch to ORV KELM mode   ");
+    // The bar sits on the Plotter menu's own first row, nowhere else.
+    for (int row = 4; row <= 21; ++row) EXPECT_EQ(attr_at(16, row), row == 4 ? 0x03 : 0x70) << row;
+    EXPECT_EQ(attr_at(65, 4), 0x03);
+    // Escape lands on the Plotter item of the main menu.
+    h.io.press(KEY_ESC);
+    h.resume();
+    EXPECT_EQ(window_table[1].current, 3);
+    EXPECT_EQ(attr_at(40, 10), 0x03);
 }

@@ -3,7 +3,9 @@
 #include "app/core_state.h"
 #include "app/startup.h"
 #include "platform/keys.h"
+#include "settings/font_cards.h"
 #include "support/harness.h"
+#include "ui/window_table.h"
 
 TEST(Startup, TitleScreenAndMainMenu) {
     harness h;
@@ -35,8 +37,17 @@ TEST(Startup, TitleScreenAndMainMenu) {
 TEST(Startup, EscapeAndF3EndWithTheClosingNote) {
     for (int key : {KEY_ESC, KEY_F3}) {
         harness h;
+        // A card's font list still held by " Select a Font ".
+        card_state.card.mode = FONT_KIND_RESIDENT;
+        card_state.card.count = 1;
+        card_state.card.names = std::make_unique<char[]>(CARD_NAME_SLOT);
+        window_table[13].list_text = card_state.card.names.get();
+        window_table[13].item_count = 1;
         h.io.press(key);
         EXPECT_EQ(h.run(), 0);
+        EXPECT_TRUE(std::filesystem::exists(h.path("prev.dat")));
+        EXPECT_EQ(card_state.card.names, nullptr);
+        EXPECT_EQ(window_table[13].list_text, nullptr);
         EXPECT_EQ(h.io.out,
                   "\n\nNote: Many application software programs precede all printed jobs\n"
                   "      with a reset command, which can override the settings you have\n"
@@ -82,4 +93,15 @@ TEST(Startup, ModeswitchWithAnUnknownWordEndsAtOnce) {
     EXPECT_EQ(h.run({"modeswitch", "banana"}), 0);
     EXPECT_EQ(h.io.out, "");
     EXPECT_FALSE(std::filesystem::exists(h.path("prev.dat")));
+}
+
+TEST(Startup, ThreeWordsWithoutModeswitchStartNormally) {
+    harness h;
+    h.write_file("default.cds", "HP Mine;27,69\n");
+    h.write_file("other.cds", "HP Other;1\nHP Other;2\n");
+    h.run({"other.cds", "hp", "more"});
+    EXPECT_EQ(core.current_window, 1);
+    EXPECT_EQ(core.command_line_switch, 0);
+    EXPECT_EQ(window_table[3].item_count, 16);  // default.cds, not the first word
+    EXPECT_EQ(screen_text(30, 1, 20), "ORV 5230 PrintWarden");
 }

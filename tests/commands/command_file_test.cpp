@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core_state.h"
+#include "app/mode_switch.h"
 #include "commands/command_file.h"
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
@@ -366,4 +367,35 @@ TEST(CommandFileSample, EveryRowOfTheShippedFileIsAccepted) {
         EXPECT_EQ(command_menus[m].custom_count, expected[m]) << m;
     }
     EXPECT_STREQ(exitserver_password(), "0");
+}
+
+TEST(CommandFileRows, SelectedInTheirMenu) {
+    struct {
+        int mode;     // recorded mode of the printer
+        int menu;     // main-menu item of the command menu opened
+        char letter;  // row picked
+        std::string sent;
+        int bells;
+    } cases[] = {
+        {MODE_HP, 2, 'p', "\x1B&l2X", 0},       // HP Two copies in HP mode
+        {MODE_KELM, 2, 'p', "", 1},             // the same row in KELM mode: error 104
+        {MODE_KELM, 1, 'p', "setup page", 0},   // the ANY file row, every menu and mode
+        {MODE_HP, 2, 'q', "setup page", 0},
+        {MODE_PLOTTER, 3, 'j', "setup page", 0},
+        {MODE_POSTSCRIPT, 4, 'j', "setup page", 0},
+        {MODE_HP, 4, 'j', "setup page", 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter) + " in menu " + std::to_string(c.menu));
+        harness h;
+        h.use_output_file();
+        h.write_file("default.cds", "HP Two copies;27,38,108,50,88\nANY Setup page;SETUP.PRN\n");
+        h.write_file("SETUP.PRN", "setup page");
+        mode_state.current_mode = c.mode;
+        h.io.press(KEY_DOWN, c.menu - 1).press(KEY_ENTER).press(c.letter);
+        if (c.bells) h.io.press(KEY_ENTER);
+        h.run();
+        EXPECT_EQ(h.port_bytes(), c.sent);
+        EXPECT_EQ(h.io.bells, c.bells);
+    }
 }

@@ -81,6 +81,11 @@ TEST_F(password_fixture, RefusedValuesKeepTheFactoryPassword) {
         "password 1234\n",     // keyword in small letters
         "PASSWORD\t1234\n",    // separator is not a blank
         "% PASSWORD 1234\n",   // a comment
+        "PASSWORD 1%\n",       // would comment out the rest of the job
+        "PASSWORD (ab\n",      // a string that never ends
+        "PASSWORD a)b\n",
+        "PASSWORD (a)b\n",
+        "PASSWORD a\\b\n",
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
