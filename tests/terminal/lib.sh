@@ -28,7 +28,19 @@ choose_output_file() {
     sleep 0.2
 }
 
-keys() { tmux -L "$SOCK" send-keys "$@"; sleep 0.15; }
+# Sends keys, then waits until the screen has stopped changing, so that a
+# slow machine has handled them before the next check.
+keys() {
+    tmux -L "$SOCK" send-keys "$@"
+    sleep 0.1
+    local last="" now
+    for _ in $(seq 40); do
+        now="$(tmux -L "$SOCK" capture-pane -p -e)"
+        [ "$now" = "$last" ] && return 0
+        last="$now"
+        sleep 0.1
+    done
+}
 screen() { tmux -L "$SOCK" capture-pane -p; }
 screen_colours() { tmux -L "$SOCK" capture-pane -p -e; }
 row() { screen | sed -n "${1}p"; }
