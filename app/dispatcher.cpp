@@ -63,28 +63,21 @@ void perform_command(int menu, int row) {
 }
 
 int ask_font_path(char* path_field) {
-    char old[60];
-    std::memcpy(old, path_field, sizeof old);
     core.current_window = 29;
     open_current_window();
     const window_def& w = window_table[29];
     int cancelled = 0;
     text_field(w.left + 3, w.top + 5, 53, w.attr, 0, cancelled);
     close_window();
-    if (!cancelled) {
-        char text[80];
-        std::strncpy(text, input.text_input, sizeof text - 1);
-        text[sizeof text - 1] = '\0';
-        size_t len = std::strlen(text);
-        while (len > 1 && (text[len - 1] == '\\' || text[len - 1] == '/')) text[--len] = '\0';
-        if (len > 0) {
-            std::memset(path_field, 0, 60);
-            std::memcpy(path_field, text, len < 59 ? len : 59);
-            return 0;
-        }
-    }
-    std::memcpy(path_field, old, sizeof old);
-    return 1;
+    if (cancelled) return 1;
+    char text[sizeof input.text_input];
+    std::memcpy(text, input.text_input, sizeof text);
+    trim_path_separators(text);
+    size_t len = std::strlen(text);
+    if (len == 0) return 1;  // the old path stays
+    std::memset(path_field, 0, FONT_PATH_FIELD);
+    std::memcpy(path_field, text, len < FONT_PATH_FIELD - 1 ? len : FONT_PATH_FIELD - 1);
+    return 0;
 }
 
 void ask_and_send_file(int window) {

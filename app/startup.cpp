@@ -151,6 +151,10 @@ int program_main(int argc, char** argv) {
         prepare_run("default.cds");
     }
     show_title_screen(1);
+    run_until_quit();
+}
+
+void run_until_quit() {
     main_loop();
     save_state();
     restore_screen();

@@ -10,6 +10,8 @@ int run_modeswitch(const char* word1, const char* word2);
 void prepare_run(const char* command_file);
 void show_title_screen(int full);
 void main_loop();
+// The main loop, then the exit path: state saved, screen given back, note.
+[[noreturn]] void run_until_quit();
 void restore_screen();
 [[noreturn]] void exit_program();
 

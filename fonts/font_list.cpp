@@ -52,12 +52,16 @@ std::string font_path(font_family family) {
 
 char* font_path_field(font_family family) { return slot(family).font_path; }
 
+void trim_path_separators(char* path) {
+    size_t n = std::strlen(path);
+    while (n > 1 && (path[n - 1] == '/' || path[n - 1] == '\\')) path[--n] = '\0';
+}
+
 void set_font_path(font_family family, const char* path) {
     char* field = slot(family).font_path;
     std::memset(field, 0, FONT_PATH_FIELD);
     std::strncpy(field, path, FONT_PATH_FIELD - 1);
-    size_t n = std::strlen(field);
-    while (n > 1 && (field[n - 1] == '/' || field[n - 1] == '\\')) field[--n] = '\0';
+    trim_path_separators(field);
     slot(family).font_path_known = 1;
 }
 

@@ -72,6 +72,8 @@ void set_font_path_known(font_family family, int known);
 std::string font_path(font_family family);
 // The 60-byte path field itself, as the state file stores it.
 char* font_path_field(font_family family);
+// Removes trailing '/' and '\\' from a path, never its first character.
+void trim_path_separators(char* path);
 // Stores a path (trailing '/' and '\\' removed, never the first character;
 // cut to 59 characters) and marks it known.
 void set_font_path(font_family family, const char* path);

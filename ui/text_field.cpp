@@ -74,12 +74,7 @@ int edit(editor e, char* buf, size_t size, int col, int row, int len, int attr, 
         } else if (key == KEY_LEFT) {
             if (i > 0) --i;
         } else if (key == KEY_RIGHT) {
-            if (buf[i] == '\0') {
-                // Everything before the cursor is part of the text.
-                for (int j = 0; j < i; ++j)
-                    if (buf[j] == '\0') buf[j] = '_';
-                buf[i] = '_';
-            }
+            if (buf[i] == '\0') buf[i] = '_';
             if (i < len - 1) ++i;
         }
         char shown[128];

@@ -1,7 +1,6 @@
 #include "ui/window_loop.h"
 
 #include <cctype>
-#include <cstring>
 
 #include "app/core_state.h"
 #include "fonts/downloaded_fonts.h"
@@ -159,13 +158,7 @@ static bool font_path_step(int w) {
     int row = d.top + (family == FAMILY_PCL ? 12 : 11);
     text_field(d.left + (d.width - 60) / 2, row, 59, d.attr, 0, cancelled);
     if (cancelled || input.text_input[0] == '\0') return end_with(KEY_ESC, w);
-    char path[80];
-    std::strncpy(path, input.text_input, sizeof path - 1);
-    path[sizeof path - 1] = '\0';
-    size_t len = std::strlen(path);
-    while (len > 1 && (path[len - 1] == '\\' || path[len - 1] == '/')) path[--len] = '\0';
-    path[59] = '\0';
-    set_font_path(family, path);
+    set_font_path(family, input.text_input);
     show_reading_box(w);
     scan_font_directory(w);
     draw_font_list(w, DRAW_FULL);

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "app/startup.h"
-#include "app/state_file.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "printer/port.h"
@@ -48,10 +47,7 @@ int harness::run(const std::vector<std::string>& args) {
 
 int harness::resume() {
     try {
-        main_loop();
-        save_state();
-        restore_screen();
-        exit_program();
+        run_until_quit();
     } catch (const program_ended& e) {
         return e.status;
     } catch (const keys_exhausted&) {
