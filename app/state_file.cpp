@@ -10,6 +10,7 @@
 #include "app/printer_status.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
+#include "platform/byte_order.h"
 #include "platform/files.h"
 #include "printer/port.h"
 #include "ui/window_table.h"
@@ -24,12 +25,6 @@ constexpr char TAG_NEW[] = "NR";
 constexpr char TAG_OLD[] = "Nh";
 constexpr int SAVED_FAMILIES[] = {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL};
 constexpr int MAIN_MENU = 1;
-
-void put16(std::string& s, uint16_t v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>(v >> 8);
-}
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 bool named_port(int index) { return index == PORT_OTHER || index == PORT_FILE; }
 
@@ -70,7 +65,7 @@ void take_form_values(const uint8_t* words) {
         field_def* fields = form_table[at.window].fields;
         if (!fields) continue;
         field_def& f = fields[at.field];
-        uint16_t v = get16(words + 2 * i);
+        uint16_t v = read_le16(words + 2 * i);
         if (v < f.limit) {
             f.value = v;
             f.saved = v;
@@ -84,9 +79,9 @@ void take_form_values(const uint8_t* words) {
 // printer kept the fonts.
 void load_font_block(int handle, int64_t at, uint8_t header_mode) {
     uint8_t word[2];
-    if (!read_exact(handle, word, 2) || get16(word) != header_mode) return;
+    if (!read_exact(handle, word, 2) || read_le16(word) != header_mode) return;
     if (!read_exact(handle, word, 2)) return;
-    const int stored = get16(word);
+    const int stored = read_le16(word);
     const int n = stored > MAX_SAVED_FONTS ? MAX_SAVED_FONTS : stored;
     if (n == 0) return;
     if (!allocate_downloaded_fonts(n)) {
@@ -145,13 +140,13 @@ std::string state_file_bytes() {
     for (int i = 0; i < STATE_FORM_VALUES; ++i) {
         form_value_place at = form_value_field(i);
         const field_def* fields = form_table[at.window].fields;
-        put16(s, fields ? fields[at.field].value : 0);
+        append_le16(s, fields ? fields[at.field].value : 0);
     }
     const int mode = mode_state.current_mode;
     const int n = downloaded_fonts.count;
     if ((mode == MODE_KELM || mode == MODE_HP) && n != 0) {
-        put16(s, static_cast<uint16_t>(mode));
-        put16(s, static_cast<uint16_t>(n));
+        append_le16(s, static_cast<uint16_t>(mode));
+        append_le16(s, static_cast<uint16_t>(n));
         s.append(downloaded_fonts.lines[0].text, static_cast<size_t>(n) * LIST_SLOT);
         uint8_t record[DOWNLOADED_FONT_BYTES];
         for (int i = 0; i < n; ++i) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/byte_order.h"
 #include "platform/platform.h"
 
 downloaded_fonts_table downloaded_fonts;
@@ -14,17 +15,6 @@ constexpr int SELECT_WINDOW = 30;
 constexpr int DELETE_WINDOW = 31;
 constexpr char MARK_RIGHT = '\x10';
 constexpr char MARK_LEFT = '\x11';
-
-void put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-    put16(p, static_cast<uint16_t>(v));
-    put16(p + 2, static_cast<uint16_t>(v >> 16));
-}
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t get32(const uint8_t* p) { return get16(p) | static_cast<uint32_t>(get16(p + 2)) << 16; }
 
 int entry_under_cursor(int window) {
     const window_def& w = window_table[window];
@@ -41,14 +31,14 @@ void reset_list_position(int window) {
 void encode_downloaded_font(const downloaded_font& f, uint8_t* out) {
     out[0] = f.family;
     out[1] = f.marked;
-    put16(out + 2, f.id);
-    put16(out + 4, f.font_number);
-    put16(out + 6, f.code_page);
-    put32(out + 8, f.size_value);
+    write_le16(out + 2, f.id);
+    write_le16(out + 4, f.font_number);
+    write_le16(out + 6, f.code_page);
+    write_le32(out + 8, f.size_value);
     out[12] = f.spacing;
     out[13] = f.orientation;
-    put32(out + 14, std::bit_cast<uint32_t>(f.pitch));
-    put32(out + 18, std::bit_cast<uint32_t>(f.point_size));
+    write_le32(out + 14, std::bit_cast<uint32_t>(f.pitch));
+    write_le32(out + 18, std::bit_cast<uint32_t>(f.point_size));
     out[22] = f.style;
     out[23] = static_cast<uint8_t>(f.weight);
     out[24] = f.typeface;
@@ -57,14 +47,14 @@ void encode_downloaded_font(const downloaded_font& f, uint8_t* out) {
 void decode_downloaded_font(const uint8_t* in, downloaded_font& f) {
     f.family = in[0];
     f.marked = in[1];
-    f.id = get16(in + 2);
-    f.font_number = get16(in + 4);
-    f.code_page = get16(in + 6);
-    f.size_value = get32(in + 8);
+    f.id = read_le16(in + 2);
+    f.font_number = read_le16(in + 4);
+    f.code_page = read_le16(in + 6);
+    f.size_value = read_le32(in + 8);
     f.spacing = in[12];
     f.orientation = in[13];
-    f.pitch = std::bit_cast<float>(get32(in + 14));
-    f.point_size = std::bit_cast<float>(get32(in + 18));
+    f.pitch = std::bit_cast<float>(read_le32(in + 14));
+    f.point_size = std::bit_cast<float>(read_le32(in + 18));
     f.style = in[22];
     f.weight = static_cast<int8_t>(in[23]);
     f.typeface = in[24];

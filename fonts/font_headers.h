@@ -7,16 +7,10 @@
 #include <cstdint>
 
 #include "fonts/font_list.h"
+#include "platform/byte_order.h"
 
 // Replaces every 0x00 among the first n bytes with a blank.
 void blank_nuls(char* buf, size_t n);
-
-inline uint16_t read_le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-inline uint16_t read_be16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
-inline uint32_t read_be32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-           static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
 
 // Stores a composed line, cut to the line's 72 characters.
 void set_font_line(font_line& line, const char* text);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fonts/font_download.h"
+#include "platform/byte_order.h"
 #include "platform/keys.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
@@ -14,11 +15,6 @@ namespace {
 constexpr int SELECT_WINDOW = 30;
 constexpr int NOTHING_MARKED = 111;
 
-void put_be16(std::string& s, uint16_t v) {
-    s += static_cast<char>(v >> 8);
-    s += static_cast<char>(v);
-}
-
 void write(const std::string& bytes) { printer_write(bytes.data(), bytes.size()); }
 
 }  // namespace
@@ -28,11 +24,11 @@ std::string kelm_select_command(const downloaded_font& f) {
     const uint8_t kind = fixed ? 1 : 3;
     const uint16_t value = static_cast<uint16_t>(fixed ? f.size_value / 50 : f.size_value / 5);
     std::string s = {'\x1B', '[', 'I', '\x08', '\x00'};
-    put_be16(s, f.font_number);
-    put_be16(s, value);
+    append_be16(s, f.font_number);
+    append_be16(s, value);
     s += static_cast<char>(kind);
     s += '\0';
-    put_be16(s, f.code_page);
+    append_be16(s, f.code_page);
     return s;
 }
 

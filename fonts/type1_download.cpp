@@ -8,6 +8,7 @@
 #include "commands/switch_sequences.h"
 #include "fonts/font_id.h"
 #include "fonts/font_list.h"
+#include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -29,11 +30,6 @@ struct work_entry {
     int index = 0;
     std::string file_name;
 };
-
-uint32_t read_le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
 
 // Reads exactly n bytes; false on a short read.
 bool read_exact(type1_file& file, uint8_t* buf, size_t n) {

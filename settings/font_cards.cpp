@@ -6,6 +6,7 @@
 #include "app/core_state.h"
 #include "app/mode_switch.h"
 #include "cards_list.h"
+#include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "printer/port.h"
@@ -31,8 +32,6 @@ char hp_cards[HP_CARD_COUNT][LIST_SLOT];
 
 int selection_size(int mode) { return mode == MODE_KELM ? KELM_CARD_SELECTION : HP_CARD_SELECTION; }
 
-uint16_t word_le(const uint8_t* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
-
 // The reader's position in the file; every move is checked against the
 // file's length, so a count that reaches past the end is a corrupt file.
 struct card_file {
@@ -54,8 +53,8 @@ struct card_file {
     bool header(uint16_t& tag, uint16_t& n) {
         uint8_t b[4];
         if (!read(b, sizeof b)) return false;
-        tag = word_le(b);
-        n = word_le(b + 2);
+        tag = read_le16(b);
+        n = read_le16(b + 2);
         return true;
     }
 };
