@@ -1,7 +1,7 @@
 # The two commands a new user needs: `make run` and `make test`.
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
-INSTALL_LINE = sudo apt-get install build-essential cmake libncurses-dev libgtest-dev libbenchmark-dev tmux
+INSTALL_LINE = sudo apt-get install build-essential cmake libncurses-dev libgtest-dev libbenchmark-dev libcups2-dev tmux
 
 .PHONY: all build run test fuzz fuzz-run bench deps clean install
 

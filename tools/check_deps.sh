@@ -8,6 +8,7 @@ command -v tmux >/dev/null 2>&1 || missing="$missing tmux"
 [ -f /usr/include/ncursesw/ncurses.h ] || [ -f /usr/include/ncurses.h ] || missing="$missing libncurses-dev"
 [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
 [ -f /usr/include/benchmark/benchmark.h ] || missing="$missing libbenchmark-dev"
+[ -f /usr/include/cups/cups.h ] || missing="$missing libcups2-dev"
 if [ -n "$missing" ]; then
   echo "not found:$missing"
   exit 1

@@ -7,13 +7,18 @@
 #include "fonts/font_list.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/port_link.h"
 #include "ui/draw.h"
 #include "ui/form_fields.h"
 #include "ui/help_line.h"
 #include "ui/text_field.h"
 #include "ui/window_table.h"
 
-int read_key() { return platform().read_key(); }
+// A print job ends when the program waits for the user.
+int read_key() {
+    end_port_jobs();
+    return platform().read_key();
+}
 
 void list_move(int key, int& c, int& f, int rows, int n) {
     const int lo = 1, hi = rows;

@@ -1,0 +1,76 @@
+#include "platform/port_link.h"
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/net_port.h"
+#include "platform/port_reason.h"
+#include "platform/print_queue.h"
+
+namespace {
+
+std::vector<port_link*> open_links;
+
+struct registered_link : port_link {
+    registered_link() { open_links.push_back(this); }
+    ~registered_link() override { std::erase(open_links, this); }
+};
+
+struct file_link : registered_link {
+    int fd;
+    std::string path;
+    int last_error = 0;
+    file_link(int handle, std::string name) : fd(handle), path(std::move(name)) {}
+    ~file_link() override { file_close(fd); }
+    long write(const void* bytes, size_t count) override {
+        errno = 0;
+        long n = file_write(fd, bytes, count);
+        last_error = errno;
+        return n;
+    }
+    std::string reason() const override { return system_reason(last_error, path); }
+};
+
+struct net_link : registered_link {
+    net_port net;
+    long write(const void* bytes, size_t count) override { return net_write(net, bytes, count); }
+    std::string reason() const override { return net.reason; }
+};
+
+struct queue_link : registered_link {
+    print_queue queue;
+    long write(const void* bytes, size_t count) override { return queue_write(queue, bytes, count); }
+    void end_job() override { queue_end_job(queue); }
+    std::string reason() const override { return queue.reason; }
+};
+
+}  // namespace
+
+std::unique_ptr<port_link> open_port_link(const std::string& name, link_open how, std::string& reason) {
+    if (how == link_open::existing && is_socket_name(name)) {
+        auto link = std::make_unique<net_link>();
+        if (net_open(link->net, name)) return link;
+        reason = link->net.reason;
+        return nullptr;
+    }
+    if (how == link_open::existing && is_queue_name(name)) {
+        auto link = std::make_unique<queue_link>();
+        if (queue_open(link->queue, name)) return link;
+        reason = link->queue.reason;
+        return nullptr;
+    }
+    errno = 0;
+    int fd = how == link_open::create   ? file_create(name)
+             : how == link_open::append ? file_open_append(name)
+                                        : file_open_write(name);
+    if (fd == NO_HANDLE) {
+        reason = system_reason(errno ? errno : EISDIR, name);
+        return nullptr;
+    }
+    return std::make_unique<file_link>(fd, name);
+}
+
+void end_port_jobs() {
+    for (port_link* link : open_links) link->end_job();
+}
