@@ -11,6 +11,10 @@ struct platform_io {
     virtual int read_key() = 0;
     // Shows the cell screen as it is now.
     virtual void present() {}
+    // True when Esc or Ctrl-C was pressed since the last call; asked
+    // between the blocks of a long transfer. Other keys typed meanwhile
+    // are dropped.
+    virtual bool stop_requested() { return false; }
     virtual void sleep_seconds(int seconds) = 0;
     virtual void bell() = 0;
     // Working memory the program may still take, in bytes.

@@ -1,6 +1,7 @@
 #include "platform/port_link.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <vector>
 
 #include "platform/files.h"
@@ -73,4 +74,22 @@ std::unique_ptr<port_link> open_port_link(const std::string& name, link_open how
 
 void end_port_jobs() {
     for (port_link* link : open_links) link->end_job();
+}
+
+std::string first_usb_printer(const std::string& dir) {
+    std::error_code ec;
+    long best = -1;
+    std::string found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        std::string n = entry.path().filename().string();
+        if (n.size() < 3 || n.size() > 6 || n.compare(0, 2, "lp") != 0 ||
+            n.find_first_not_of("0123456789", 2) != std::string::npos)
+            continue;
+        long unit = std::stol(n.substr(2));
+        if (best < 0 || unit < best) {
+            best = unit;
+            found = entry.path().string();
+        }
+    }
+    return found;
 }

@@ -182,6 +182,19 @@ int terminal_io::read_key() {
     }
 }
 
+bool terminal_io::stop_requested() {
+    if (!active) return false;
+    bool stop = false;
+    nodelay(stdscr, TRUE);
+    wint_t wch = 0;
+    for (int status; (status = get_wch(&wch)) != ERR;) {
+        if (status == KEY_CODE_YES && wch == KEY_RESIZE) repaint_all();
+        if (status == OK && (wch == 27 || wch == 3)) stop = true;
+    }
+    nodelay(stdscr, FALSE);
+    return stop;
+}
+
 void terminal_io::sleep_seconds(int seconds) {
     present();
     if (seconds > 0) sleep(static_cast<unsigned>(seconds));

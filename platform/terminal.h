@@ -7,6 +7,7 @@ struct terminal_io : platform_io {
     ~terminal_io() override;
     int read_key() override;
     void present() override;
+    bool stop_requested() override;
     void sleep_seconds(int seconds) override;
     void bell() override;
     uint64_t free_memory() override;

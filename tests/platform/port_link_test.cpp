@@ -55,3 +55,12 @@ TEST(PortReason, RefusedDeviceNamesItsGroup) {
         GTEST_SKIP() << "cannot make a device node here (needs root)";
     EXPECT_EQ(system_reason(EACCES, h.path("lp0")), "Permission denied: add yourself to group lp");
 }
+
+TEST(PortLink, FirstUsbPrinterByNumber) {
+    harness h;
+    EXPECT_EQ(first_usb_printer(h.path("usb")), "");
+    std::filesystem::create_directory(h.path("usb"));
+    EXPECT_EQ(first_usb_printer(h.path("usb")), "");
+    for (const char* n : {"lp10", "hiddev0", "lp2", "lpx", "lp"}) h.write_file(std::string("usb/") + n, "");
+    EXPECT_EQ(first_usb_printer(h.path("usb")), h.path("usb/lp2"));
+}

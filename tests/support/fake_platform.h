@@ -23,6 +23,10 @@ struct fake_platform : platform_io {
     bool colour = true;
     std::string out;
     bool released = false;
+    int stop_checks = 0;  // calls of stop_requested
+    int stop_at = 0;      // the call that answers true (0: none)
+
+    bool stop_requested() override { return ++stop_checks == stop_at; }
 
     int read_key() override;
     void sleep_seconds(int seconds) override {
