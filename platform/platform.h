@@ -34,5 +34,10 @@ void set_platform(platform_io* io);
 // Ends the process through the backend.
 [[noreturn]] void end_program(int status);
 
+// Runs before every wait for a key, where one user action ends: the
+// output channel ends its print job there.
+void set_key_wait_hook(void (*hook)());
+void run_key_wait_hook();
+
 // Whole-second wait; the screen is shown first.
 void wait_seconds(int seconds);

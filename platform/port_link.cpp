@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <vector>
 
 #include "platform/files.h"
 #include "platform/net_port.h"
@@ -11,14 +10,7 @@
 
 namespace {
 
-std::vector<port_link*> open_links;
-
-struct registered_link : port_link {
-    registered_link() { open_links.push_back(this); }
-    ~registered_link() override { std::erase(open_links, this); }
-};
-
-struct file_link : registered_link {
+struct file_link : port_link {
     int fd;
     std::string path;
     int last_error = 0;
@@ -33,13 +25,13 @@ struct file_link : registered_link {
     std::string reason() const override { return system_reason(last_error, path); }
 };
 
-struct net_link : registered_link {
+struct net_link : port_link {
     net_port net;
     long write(const void* bytes, size_t count) override { return net_write(net, bytes, count); }
     std::string reason() const override { return net.reason; }
 };
 
-struct queue_link : registered_link {
+struct queue_link : port_link {
     print_queue queue;
     long write(const void* bytes, size_t count) override { return queue_write(queue, bytes, count); }
     void end_job() override { queue_end_job(queue); }
@@ -70,10 +62,6 @@ std::unique_ptr<port_link> open_port_link(const std::string& name, link_open how
         return nullptr;
     }
     return std::make_unique<file_link>(fd, name);
-}
-
-void end_port_jobs() {
-    for (port_link* link : open_links) link->end_job();
 }
 
 std::string first_usb_printer(const std::string& dir) {

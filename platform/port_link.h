@@ -29,6 +29,3 @@ std::unique_ptr<port_link> open_port_link(const std::string& name, link_open how
 // The USB printer device with the lowest number in `dir` ("lp0", "lp1" ...),
 // as a full path; empty when there is none.
 std::string first_usb_printer(const std::string& dir = "/dev/usb");
-
-// Runs before the program waits for a key: ends the job of the open links.
-void end_port_jobs();

@@ -7,16 +7,14 @@
 #include "fonts/font_list.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "platform/port_link.h"
 #include "ui/draw.h"
 #include "ui/form_fields.h"
 #include "ui/help_line.h"
 #include "ui/text_field.h"
 #include "ui/window_table.h"
 
-// A print job ends when the program waits for the user.
 int read_key() {
-    end_port_jobs();
+    run_key_wait_hook();
     return platform().read_key();
 }
 

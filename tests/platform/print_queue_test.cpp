@@ -44,7 +44,7 @@ TEST_F(PrintQueue, EachJobReachesThePrinterUnchangedAndInOrder) {
     link->end_job();
     EXPECT_EQ(printer.wait_for(first.size()), first);
     EXPECT_EQ(link->write(second.data(), second.size()), static_cast<long>(second.size()));
-    end_port_jobs();
+    link->end_job();
     EXPECT_EQ(printer.wait_for(first.size() + second.size()), first + second);
     EXPECT_EQ(printer.connections(), 2);  // one job each
 }
