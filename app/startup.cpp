@@ -76,8 +76,9 @@ int run_modeswitch(const char* word1, const char* word2) {
     read_command_file((core.program_dir + "default.cds").c_str(), FILL_PASS);
     rebuild_switch_sequences();
     open_printer_port(1);
-    if (port.printer_handle < 0) end_program(0);
+    if (!port.link) end_program(0);
     switch_emulation_mode(mode, 0);
+    end_printer_action();
     mode_state.current_mode = mode;
     forget_downloaded_font(0);
     save_state();
@@ -141,6 +142,7 @@ void exit_program() {
 
 int program_main(int argc, char** argv) {
     install_critical_error_handler();
+    set_key_wait_hook(end_printer_action);
     set_program_dir(argc > 0 && argv[0] ? argv[0] : "");
     if (argc <= 1) {
         prepare_run("default.cds");

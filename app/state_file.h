@@ -10,7 +10,7 @@ constexpr const char STATE_FILE_NEW[] = "prev.dat.new";
 
 constexpr int STATE_HEADER_BYTES = 6;
 constexpr int STATE_NAME_BYTES = 120;
-constexpr int STATE_NAME_READ = 15;  // bytes of the name block taken back
+constexpr int STATE_NAME_READ = STATE_NAME_BYTES - 1;  // the whole name comes back
 constexpr int STATE_FORM_VALUES = 26;
 constexpr int MAX_SAVED_FONTS = 1336;
 constexpr uint8_t MAX_PREV_FORMAT = 11;

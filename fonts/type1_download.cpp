@@ -91,7 +91,7 @@ int send_type1_segment(type1_file& file) {
 
 int send_end_of_job() {
     const uint8_t byte = END_OF_JOB;
-    while (printer_write(&byte, 1) != 0) {
+    while (printer_write_always(&byte, 1) != 0) {
         // No key means no box was shown, so nobody could ask for another try.
         int key = last_box_key();
         if (key == KEY_ESC || key < 0) return 1;
@@ -100,6 +100,9 @@ int send_end_of_job() {
 }
 
 int download_type1_file(const std::string& path) {
+    // After a failed write of this download no job is begun that would
+    // need its end.
+    if (port.action_failed) return 2;
     int handle = file_open_read(path);
     if (handle < 0) return 1;
     type1_file file;

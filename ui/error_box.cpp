@@ -80,6 +80,25 @@ std::string name_box_text;
 
 int box_key = -1;
 
+// The printer boxes grow to show the reason for the failure below the port
+// name, as far as the box, its shadow and its saved column stay on the
+// screen.
+std::string reason_line;
+
+const std::string& port_box_reason() {
+    reason_line = port.reason.empty() ? " " : " " + port.reason;
+    return reason_line;
+}
+
+uint8_t port_box_width(int left, int width) {
+    int wanted = static_cast<int>(port_box_reason().size()) + 4;
+    if (width < wanted) width = wanted;
+    if (left + width + 2 > SCREEN_COLS) width = SCREEN_COLS - 2 - left;
+    int room = width - 4;
+    if (static_cast<int>(reason_line.size()) > room) reason_line.resize(static_cast<size_t>(room));
+    return static_cast<uint8_t>(width);
+}
+
 }  // namespace
 
 int last_box_key() { return box_key; }
@@ -99,17 +118,17 @@ int report_error(int code) {
     int plen = static_cast<int>(pname.size());
     switch (code) {
         case 102:
-            write_box({14, 8, static_cast<uint8_t>(38 + (plen > 4 ? plen : 4)), 8, 2, 1, 0x34, WIN_TEXT, 4,
+            write_box({14, 8, port_box_width(14, 38 + (plen > 4 ? plen : 4)), 8, 2, 1, 0x34, WIN_TEXT, 4,
                        " ** Error ** ",
-                       {" Unable to access the printer at ", " ", "  Please make sure the printer is on",
-                        " line, and press any key to continue."}});
+                       {" Unable to access the printer at ", port_box_reason().c_str(),
+                        "  Please make sure the printer is on", " line, and press any key to continue."}});
             window_table[7].current = 1;
             break;
         case 103:
-            write_box({10, 6, static_cast<uint8_t>(43 > 38 + plen ? 43 : 38 + plen), 9, 2, 1, 0x34, WIN_TEXT, 5,
+            write_box({10, 6, port_box_width(10, 43 > 38 + plen ? 43 : 38 + plen), 9, 2, 1, 0x34, WIN_TEXT, 5,
                        " ** Error ** ",
-                       {" Unable to access the printer at ", " ", "Please choose a different printer port.", " ",
-                        "     Press any key to continue."}});
+                       {" Unable to access the printer at ", port_box_reason().c_str(),
+                        "Please choose a different printer port.", " ", "     Press any key to continue."}});
             break;
         case 104:
             write_box({16, 7, 38, 9, 2, 1, window_table[under].attr == 0x70 ? 0x34 : 0x74, WIN_TEXT, 5,
@@ -175,10 +194,11 @@ int report_error(int code) {
     }
     open_current_window();
     if (code == 102 || code == 103) {
+        // A name too long for the box is shown by its end.
         const window_def& w = window_table[7];
         std::string shown = pname;
-        int room = SCREEN_COLS - (w.left + 35) + 1;
-        if (static_cast<int>(shown.size()) > room) shown.resize(static_cast<size_t>(room));
+        int room = w.width - 36;
+        if (static_cast<int>(shown.size()) > room) shown = "..." + shown.substr(shown.size() - static_cast<size_t>(room - 3));
         put_text(w.left + 35, w.top + 2, shown.c_str(), 0x34);
     }
     beep();

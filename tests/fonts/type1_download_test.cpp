@@ -173,11 +173,11 @@ TEST_F(type1_fixture, HexDigitsAreUpperCase) {
 
 TEST_F(type1_fixture, FailedWriteReturnsMinusOne) {
     reset_port_state();  // no channel: every write fails with error 102
-    h.io.press(KEY_ENTER, 2);
+    h.io.press(KEY_ENTER);
     const uint8_t bytes[] = {1, 2};
     EXPECT_EQ(send_segment_data(1, bytes, 2), -1);
     EXPECT_EQ(send_segment_data(2, bytes, 2), -1);
-    EXPECT_EQ(h.io.bells, 2);
+    EXPECT_EQ(h.io.bells, 1);  // the second is not tried within the same action
 }
 
 TEST(type1_percent, WideArithmetic) {
