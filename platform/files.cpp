@@ -118,6 +118,37 @@ int64_t file_length(int handle) {
     return S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
 }
 
+long file_read_stream(int handle, void* buf, size_t count, bool (*stop)(), bool& stopped) {
+    constexpr int STOP_CHECK_MS = 200;
+    stopped = false;
+    size_t done = 0;
+    while (done < count) {
+        // A pipe that never had a writer reads as ended; poll waits for one.
+        struct pollfd p{handle, POLLIN, 0};
+        int r = ::poll(&p, 1, STOP_CHECK_MS);
+        if (r < 0 && errno != EINTR) return done ? static_cast<long>(done) : -1;
+        if (r <= 0) {
+            if (stop && stop()) {
+                stopped = true;
+                break;
+            }
+            continue;
+        }
+        ssize_t n = ::read(handle, static_cast<char*>(buf) + done, count - done);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) return done ? static_cast<long>(done) : -1;
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<long>(done);
+}
+
+bool file_is_stream(int handle) {
+    struct stat st;
+    if (fstat(handle, &st) != 0) return false;
+    return !S_ISREG(st.st_mode) || st.st_size == 0;
+}
+
 int64_t file_seek(int handle, int64_t offset) {
     return static_cast<int64_t>(::lseek(handle, static_cast<off_t>(offset), SEEK_SET));
 }

@@ -26,6 +26,14 @@ long file_read(int handle, void* buf, size_t count);
 // no byte for write_timeout_seconds() ends the write short.
 long file_write(int handle, const void* buf, size_t count);
 int64_t file_length(int handle);
+// Fills `buf` from a stream as its bytes come: fewer than asked at its
+// end, -1 on a read error. While it waits, `stop` is asked a few times a
+// second; when it says so, `stopped` is set and the bytes so far are
+// returned.
+long file_read_stream(int handle, void* buf, size_t count, bool (*stop)(), bool& stopped);
+// True for a pipe, a device or a file without a size of its own (/proc):
+// its bytes are read until the end, never counted beforehand.
+bool file_is_stream(int handle);
 int64_t file_seek(int handle, int64_t offset);  // from the start
 bool file_at_end(int handle);
 

@@ -184,14 +184,18 @@ int terminal_io::read_key() {
 
 bool terminal_io::stop_requested() {
     if (!active) return false;
-    bool stop = false;
+    bool stop = false, resized = false;
     nodelay(stdscr, TRUE);
     wint_t wch = 0;
     for (int status; (status = get_wch(&wch)) != ERR;) {
-        if (status == KEY_CODE_YES && wch == KEY_RESIZE) repaint_all();
+        if (status == KEY_CODE_YES && wch == KEY_RESIZE) resized = true;
         if (status == OK && (wch == 27 || wch == 3)) stop = true;
     }
     nodelay(stdscr, FALSE);
+    if (resized) {
+        repaint_all();
+        present();
+    }
     return stop;
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <fstream>
+#include <thread>
 #include <vector>
 
 #include "app/core_state.h"
@@ -92,4 +96,68 @@ TEST_F(send_fixture, DocumentationWaitsSevenSecondsInPostScript) {
     EXPECT_EQ(send_file(h.path("gto.prn"), SEND_DOCUMENTATION), 0);
     EXPECT_EQ(h.io.seconds_slept, 7);
     EXPECT_EQ(h.port_bytes(), "guideguide");
+}
+
+TEST_F(send_fixture, PipesDevicesAndProcFilesUntilTheirEnd) {
+    // A pipe: what its writer wrote, in blocks, until the writer closes it.
+    ASSERT_EQ(mkfifo(h.path("pipe").c_str(), 0600), 0);
+    std::string written;
+    for (int i = 0; i < 200000; ++i) written += static_cast<char>(i * 13);
+    std::thread writer([&] {
+        std::ofstream out(h.path("pipe"), std::ios::binary);
+        out.write(written.data(), static_cast<std::streamsize>(written.size()));
+    });
+    EXPECT_EQ(send_file(h.path("pipe"), SEND_ORDINARY), 0);
+    writer.join();
+    EXPECT_TRUE(h.port_bytes() == written);
+    // A file of the system whose size is given as 0.
+    std::string version = h.read_file("/proc/version");
+    if (!version.empty()) {
+        std::filesystem::remove(h.path("out.prn"));
+        open_printer_port(1);
+        EXPECT_EQ(send_file("/proc/version", SEND_ORDINARY), 0);
+        EXPECT_EQ(h.port_bytes(), version);
+    }
+    // A pipe nobody writes to waits for its writer until Esc.
+    h.io.stop_at = h.io.stop_checks + 1;
+    EXPECT_EQ(send_file(h.path("pipe"), SEND_ORDINARY), SEND_STOPPED);
+    // A folder cannot be sent.
+    h.io.press(KEY_ENTER);
+    EXPECT_EQ(send_file(h.dir.string(), SEND_ORDINARY), 1);
+    EXPECT_EQ(h.io.bells, 1);
+    EXPECT_EQ(screen_bytes(1, 1, 1).size(), 1u);
+}
+
+TEST_F(send_fixture, BoxIsShownBeforeTheFirstByteAndEscStopsAtTheNextBlock) {
+    struct watching_io : fake_platform {
+        harness* h = nullptr;
+        std::vector<std::string> seen;  // what the port held at each present
+        std::string box;
+        void present() override {
+            seen.push_back(h->port_bytes());
+            if (box.empty()) box = screen_row(10);
+        }
+    } io;
+    io.h = &h;
+    io.stop_at = 2;  // Esc arrives during the second block
+    set_platform(&io);
+    std::string bytes(3 * SEND_BUFFER_SIZE + 10, 'z');
+    h.write_file("in.bin", bytes);
+    std::string before = screen_dump();
+    EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), SEND_STOPPED);
+    set_platform(&h.io);
+    ASSERT_FALSE(io.seen.empty());
+    EXPECT_EQ(io.seen[0], "");  // on screen before any byte went out
+    EXPECT_NE(io.box.find("Sending "), std::string::npos) << io.box;
+    EXPECT_EQ(h.port_bytes().size(), 2 * SEND_BUFFER_SIZE);  // what was sent stays sent
+    EXPECT_EQ(screen_dump(), before);                       // the box is gone
+    EXPECT_EQ(io.bells, 0);
+    // The last block sent ends the transfer without asking.
+    io.stop_checks = 0;
+    io.stop_at = 1;
+    set_platform(&io);
+    h.write_file("small.bin", "abc");
+    EXPECT_EQ(send_file(h.path("small.bin"), SEND_ORDINARY), 0);
+    set_platform(&h.io);
+    EXPECT_EQ(io.stop_checks, 0);
 }
