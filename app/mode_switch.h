@@ -10,6 +10,7 @@ struct mode_switch_state {
 extern mode_switch_state mode_state;
 
 void reset_mode_switch_state();
-void switch_emulation_mode(int target, int row);
+// 0 when every switch sequence was written.
+int switch_emulation_mode(int target, int row);
 void record_mode_switch(int menu, int row);
 int power_on_default_mode();

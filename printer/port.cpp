@@ -4,6 +4,7 @@
 
 #include "app/core_state.h"
 #include "app/dispatcher.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
@@ -63,9 +64,10 @@ void open_printer_port(int quiet) {
     // exactly what was sent since; reopened at a later start it grows at
     // its end, so that nothing sent in an earlier run is overwritten.
     if (port.port_index == PORT_FILE)
-        port.printer_handle = quiet ? file_open_append(port.port_name) : file_create(port.port_name);
+        port.printer_handle = quiet ? file_open_append(locale_file_name(port.port_name))
+                                    : file_create(locale_file_name(port.port_name));
     else
-        port.printer_handle = file_open_write(port.port_name);
+        port.printer_handle = file_open_write(locale_file_name(port.port_name));
     if (port.printer_handle < 0 && !quiet) report_error(103);
     if (port.port_index != 0) window_table[6].current = static_cast<uint8_t>(port.port_index);
     if (!core.command_line_switch) draw_status_line(1);
