@@ -11,6 +11,8 @@
 #include <cwchar>
 #include <deque>
 #include <string>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <ncursesw/ncurses.h>
 
@@ -32,6 +34,7 @@ constexpr int CTRL_L = 12;
 constexpr int CTRL_Z = 26;
 constexpr int ESC_BYTE = 27;
 constexpr int DROPPED = -1;
+constexpr int MAX_EMPTY_READS = 100;
 
 const char PASTE_ON[] = "\033[?2004h";
 const char PASTE_OFF[] = "\033[?2004l";
@@ -188,6 +191,18 @@ void handle_signals() {
     _exit(1);
 }
 
+// After a read that gave nothing: whether standard input is at its end or
+// the terminal gone (readable, yet nothing to read).
+bool input_gone() {
+    struct pollfd p {STDIN_FILENO, POLLIN, 0};
+    int r = poll(&p, 1, 0);
+    if (r < 0) return errno != EINTR;
+    if (r == 0) return false;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+    int waiting = 0;
+    return ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting == 0;
+}
+
 // Ctrl-C: the program's normal end, or the end an interrupt signal gives.
 void interrupt() {
     if (run_interrupt_handler()) return;
@@ -279,6 +294,7 @@ void drain_typeahead() {
 }
 
 int next_key(platform_io& io, bool text) {
+    int empty_reads = 0;
     for (;;) {
         handle_signals();
         io.present();
@@ -290,8 +306,11 @@ int next_key(platform_io& io, bool text) {
                 in_paste = false;
                 continue;
             }
-            input_lost();
+            // A read can come back empty once after the program was stopped.
+            if (input_gone() || ++empty_reads > MAX_EMPTY_READS) input_lost();
+            continue;
         }
+        empty_reads = 0;
         int key = decode(in, text);
         if (key == DROPPED) continue;
         if (too_small) {
