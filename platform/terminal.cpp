@@ -231,8 +231,10 @@ int read_sequence() {
     for (;;) {
         sequence_read r = read_escape_sequence(bytes);
         if (r.status == SEQUENCE_COMPLETE) {
-            pending.insert(pending.begin(), taken.begin() + static_cast<long>(r.length - 1), taken.end());
-            return r.key;
+            // Inside a paste only its end mark counts: ESC alone is dropped.
+            size_t used = (in_paste && r.key != SEQUENCE_PASTE_END) ? 1 : r.length;
+            pending.insert(pending.begin(), taken.begin() + static_cast<long>(used - 1), taken.end());
+            return used == r.length ? r.key : DROPPED;
         }
         raw_input in{};
         if (!next_input(in, get_escdelay()) || in.status != OK) {

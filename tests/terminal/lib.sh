@@ -23,6 +23,7 @@ start() {
 
 # launch [args...]: starts the program without waiting for its title.
 launch() {
+    rm -f "$WORK/printwarden"
     cp "$PROGRAM" "$WORK/printwarden"
     local size="${PW_SIZE:-80x25}"
     tmux -L "$SOCK" -f /dev/null new-session -d -x "${size%x*}" -y "${size#*x}" \
@@ -61,6 +62,23 @@ keys() {
         last="$now"
     done
 }
+
+# The main menu item (1-6) that has the bar: the one row whose colours
+# differ from the other items'.
+bar_item() {
+    local shot sigs=() i j n
+    shot="$(screen_colours)"
+    for i in 1 2 3 4 5 6; do
+        sigs[i]="$(sed -n "$((4 + 2 * i))p" <<<"$shot" | grep -o $'\e\[[0-9;]*m' | tr -d '\n')"
+    done
+    for i in 1 2 3 4 5 6; do
+        n=0
+        for j in 1 2 3 4 5 6; do [ "${sigs[i]}" = "${sigs[j]}" ] && n=$((n + 1)); done
+        [ "$n" = 1 ] && { echo "$i"; return; }
+    done
+    echo "none"
+}
+
 screen() { tmux -L "$SOCK" capture-pane -p; }
 screen_colours() { tmux -L "$SOCK" capture-pane -p -e; }
 row() { screen | sed -n "${1}p"; }
