@@ -160,6 +160,18 @@ TEST(MenuSwitch, DetourOutOfPostScriptShowsTheBoxWhileWaiting) {
     EXPECT_EQ(page.lines_per_page, 64);
 }
 
+TEST(MenuSwitch, KeysPressedDuringTheDetourAreDropped) {
+    harness h;
+    h.use_output_file();
+    mode_state.current_mode = MODE_POSTSCRIPT;
+    h.io.press(KEY_DOWN, 3).press(KEY_ENTER).press('b');  // PostScript menu, to HP
+    h.io.typed_while_waiting = {KEY_ESC, KEY_ESC, KEY_ESC};
+    EXPECT_EQ(h.run(), -1);  // still running: the keys ran out
+    EXPECT_EQ(core.current_window, 3);
+    EXPECT_EQ(mode_state.current_mode, MODE_HP);
+    EXPECT_TRUE(h.io.keys.empty());
+}
+
 TEST(MenuSwitch, WhatEachSwitchSendsAndKeeps) {
     struct {
         const char* what;
