@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "printer/port.h"
 #include "settings/page_format.h"
+#include "ui/ids.h"
 #include "ui/draw.h"
 #include "ui/help_line.h"
 #include "ui/screen_stack.h"
@@ -20,7 +21,7 @@ void reset_mode_switch_state() { mode_state = mode_switch_state{}; }
 
 // The power-on default mode, from the first field of the common defaults.
 int power_on_default_mode() {
-    const field_def* f = form_table[22].fields;
+    const field_def* f = form_table[W_COMMON_DEFAULTS].fields;
     int mode = f ? f[0].value + 1 : MODE_KELM;
     return (mode >= MODE_KELM && mode <= MODE_POSTSCRIPT) ? mode : MODE_KELM;
 }
@@ -58,7 +59,7 @@ void record_mode_switch(int menu, int row) {
     core.current_window = now;
     stack_state.entries[stack_state.screen_depth - 1].window = static_cast<uint16_t>(now);
     draw_list_rows(now, DRAW_FULL);
-    window_table[1].current = static_cast<uint8_t>(mode);
+    window_table[W_MAIN].current = static_cast<uint8_t>(mode);
     const window_def& w = window_table[now];
     highlight_row(w.left + 4, w.top + w.current * w.line_step, w.width - 6);
     const window_def& old = window_table[old_menu >= 2 && old_menu <= 5 ? old_menu : now];

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "fonts/downloaded_fonts.h"
 #include "platform/keys.h"
+#include "ui/ids.h"
 #include "ui/draw.h"
 #include "ui/screen_stack.h"
 #include "ui/window_loop.h"
@@ -90,7 +91,7 @@ int ask_printer_status() {
         move_selection(choice, 0, STATUS_WINDOW);
         if (key == KEY_ENTER || key == KEY_ESC || key == KEY_F3) break;
     }
-    core.current_window = 1;
+    core.current_window = W_MAIN;
     pop_screen();
     clear_to_eol(1, 24);
     clear_to_eol(1, 25);

@@ -19,6 +19,7 @@
 #include "settings/font_cards.h"
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
+#include "ui/ids.h"
 #include "ui/draw.h"
 #include "ui/form_fields.h"
 #include "ui/help_line.h"
@@ -88,7 +89,7 @@ void prepare_run(const char* command_file) {
     core.window_result = {0, 1};
     input = input_state{};
     reset_screen_stack();
-    core.current_window = 1;
+    core.current_window = W_MAIN;
     core.command_line_switch = 0;
     load_state();
     build_command_menus(command_file);
@@ -107,7 +108,7 @@ void show_title_screen(int full) {
         put_text(12, 21, "PostScript is a trademark of Adobe Systems Incorporated,", 0x1F);
         put_text(12, 22, "            registered in the United States.", 0x1F);
         core.notice_shown = 1;
-        window_table[1].items[3] = MAIN_ITEM4_NOTICE;
+        window_table[W_MAIN].items[3] = MAIN_ITEM4_NOTICE;
     }
 }
 

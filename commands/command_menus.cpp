@@ -8,6 +8,7 @@
 #include "commands/command_file.h"
 #include "commands/switch_sequences.h"
 #include "platform/platform.h"
+#include "ui/ids.h"
 #include "ui/error_box.h"
 #include "ui/window_table.h"
 
@@ -134,7 +135,7 @@ void build_menu(const menu_layout& layout) {
     w.list_text = ok ? m.labels.data() : nullptr;
     if (!ok) {
         m.item_count = 0;
-        report_error(101);
+        report_error(ERR_NO_MEMORY);
         return;
     }
     // Every slot, the file's rows included, starts as blanks and a NUL.
@@ -213,6 +214,6 @@ uint8_t* allocate_command_bytes(size_t size) {
             }
         }
     }
-    if (!p) report_error(101);
+    if (!p) report_error(ERR_NO_MEMORY);
     return p;
 }

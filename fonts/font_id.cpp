@@ -7,6 +7,7 @@
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
 #include "platform/keys.h"
+#include "ui/ids.h"
 #include "ui/error_box.h"
 #include "ui/text_field.h"
 #include "ui/window_table.h"
@@ -71,7 +72,7 @@ int edit_font_id(int window, int key, int& key_pending) {
             entry.id = old_id;
         } else {
             int id = input.input_number;
-            if (font_id_in_use(id)) report_error(107);
+            if (font_id_in_use(id)) report_error(ERR_ID_USED);
             else entry.id = static_cast<uint16_t>(id);
         }
     }

@@ -5,6 +5,7 @@
 #include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "platform/files.h"
+#include "ui/ids.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/help_line.h"
@@ -27,13 +28,13 @@ const char* port_table_name(int index) {
 
 // Asks for a device or file name in window 35; false when cancelled.
 static bool ask_port_name(const char* prompt) {
-    window_def& w = window_table[35];
+    window_def& w = window_table[W_PORT_PROMPT];
     int plen = static_cast<int>(std::strlen(prompt));
     w.items[0] = prompt;
     w.items[1] = nullptr;
     w.width = static_cast<uint8_t>(plen + 18);
     w.current = static_cast<uint8_t>(plen + 2);
-    core.current_window = 35;
+    core.current_window = W_PORT_PROMPT;
     open_current_window();
     draw_help_line();
     int cancelled = 0;
@@ -66,14 +67,14 @@ void open_printer_port(int quiet) {
         port.printer_handle = quiet ? file_open_append(port.port_name) : file_create(port.port_name);
     else
         port.printer_handle = file_open_write(port.port_name);
-    if (port.printer_handle < 0 && !quiet) report_error(103);
-    if (port.port_index != 0) window_table[6].current = static_cast<uint8_t>(port.port_index);
+    if (port.printer_handle < 0 && !quiet) report_error(ERR_PORT_OPEN);
+    if (port.port_index != 0) window_table[W_PORT_MENU].current = static_cast<uint8_t>(port.port_index);
     if (!core.command_line_switch) draw_status_line(1);
 }
 
 int printer_write(const void* bytes, size_t count) {
     long written = port.printer_handle >= 0 ? file_write(port.printer_handle, bytes, count) : -1;
     if (written == static_cast<long>(count)) return 0;
-    report_error(102);
+    report_error(ERR_PRINTER_WRITE);
     return 1;
 }

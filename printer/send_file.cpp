@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "printer/port.h"
+#include "ui/ids.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/screen_stack.h"
@@ -15,10 +16,10 @@
 
 void show_send_box(int kind, int show, const std::string& name) {
     if (core.command_line_switch) return;
-    window_def& w = window_table[16];
+    window_def& w = window_table[W_SEND_BOX];
     uint8_t left = w.left;
     if (show == 1) {
-        core.current_window = 16;
+        core.current_window = W_SEND_BOX;
         int width = kind == SEND_ORDINARY ? static_cast<int>(name.size()) + 14 : 37;
         if (width < 20) width = 20;
         // A name too long for the screen is shown by its end.
@@ -52,7 +53,7 @@ int send_file(const std::string& name, int kind) {
     int fd = file_open_read(name);
     if (fd == NO_HANDLE) {
         failed_file_name = name;
-        report_error(106);
+        report_error(ERR_OPEN_FILE);
         return 1;
     }
     show_send_box(kind, 1, name);

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "printer/port.h"
 #include "settings/resident_fonts.h"
+#include "ui/ids.h"
 #include "ui/error_box.h"
 #include "ui/window_table.h"
 
@@ -178,15 +179,15 @@ int load_font_card(int mode, int card) {
     free_font_card();
     int handle = file_open_read(core.program_dir + "cards.dat");
     if (handle == NO_HANDLE) {
-        report_error(105);
+        report_error(ERR_CARDS_FILE);
         return 1;
     }
     font_card loaded;
     int result = read_font_card(handle, mode, card, loaded);
     file_close(handle);
-    if (result == 101) report_error(101);
+    if (result == 101) report_error(ERR_NO_MEMORY);
     if (result != 0) {
-        report_error(105);
+        report_error(ERR_CARDS_FILE);
         return 1;
     }
     card_state.card = std::move(loaded);

@@ -1,3 +1,4 @@
+#include "ui/ids.h"
 #include "ui/draw.h"
 
 #include <cstdio>
@@ -82,7 +83,7 @@ void draw_frame_of(int id) {
     std::string shadow(w.width, ' ');
     put_text(w.left + 2, w.top + w.height, shadow.c_str(), 0x0F);
     for (int r = w.top + 1; r <= w.top + w.height; ++r) put_text(w.left + w.width, r, "  ", 0x0F);
-    if ((w.kind & WIN_KIND_MASK) == WIN_LIST && id <= 5) {
+    if ((w.kind & WIN_KIND_MASK) == WIN_LIST && id <= W_PS_MENU) {
         for (int j = 0; j <= w.height - 3; ++j) {
             char letter[3] = {static_cast<char>('A' + j), ':', '\0'};
             put_text(w.left + 2, w.top + 1 + j, letter, a);
@@ -127,7 +128,7 @@ void draw_window_contents() {
 
 void draw_list_rows(int id, int mode) {
     const window_def& w = window_table[id];
-    int c = id <= 5 ? w.left + 5 : w.left + 2;
+    int c = id <= W_PS_MENU ? w.left + 5 : w.left + 2;
     int r0 = w.top + w.choice_row;
     if (mode == DRAW_FULL) {
         clear_rect(c - 1, r0, c + w.width - 7, r0 + w.visible_rows - 1, w.attr);
@@ -136,7 +137,7 @@ void draw_list_rows(int id, int mode) {
     int n = w.visible_rows < w.item_count ? w.visible_rows : w.item_count;
     for (int i = 0; i < n && w.list_text; ++i) put_text(c, r0 + i, list_item(w, w.first_visible + i), w.attr);
     draw_more_markers(id);
-    if ((id == 30 || id == 31) && n == 0) show_no_downloaded_fonts(id);
+    if ((id == W_SELECT_DOWNLOADED || id == W_DELETE_DOWNLOADED) && n == 0) show_no_downloaded_fonts(id);
 }
 
 void draw_more_markers(int id) {
@@ -156,7 +157,7 @@ bar_place selection_bar(int id, int k) {
     int row = w.top + w.choice_row + (k - 1) * w.line_step;
     int kind = w.kind & WIN_KIND_MASK;
     if (kind == WIN_MENU) return {w.left + 2, row, w.width - 4};
-    if (kind == WIN_LIST && id <= 5) return {w.left + 4, row, w.width - 6};
+    if (kind == WIN_LIST && id <= W_PS_MENU) return {w.left + 4, row, w.width - 6};
     return {w.left + 1, row, w.width - 2};
 }
 

@@ -1,3 +1,4 @@
+#include "ui/ids.h"
 #include "ui/error_box.h"
 
 #include <cctype>
@@ -32,7 +33,7 @@ struct box_spec {
 std::string box_lines[8];
 
 void write_box(const box_spec& b) {
-    window_def& w = window_table[7];
+    window_def& w = window_table[W_MESSAGE_BOX];
     w.left = static_cast<uint8_t>(b.left);
     w.top = static_cast<uint8_t>(b.top);
     w.width = static_cast<uint8_t>(b.width);
@@ -90,11 +91,11 @@ int report_error(int code) {
     bool known = (code >= 101 && code <= 108) || code == 110 || code == 111;
     if (!known) return code - 101;
     if (code == 101) {
-        core.current_window = 7;
+        core.current_window = W_MESSAGE_BOX;
         memory_box();
     }
     int under = core.current_window;
-    core.current_window = 7;
+    core.current_window = W_MESSAGE_BOX;
     const std::string& pname = port.port_name;
     int plen = static_cast<int>(pname.size());
     switch (code) {
@@ -103,7 +104,7 @@ int report_error(int code) {
                        " ** Error ** ",
                        {" Unable to access the printer at ", " ", "  Please make sure the printer is on",
                         " line, and press any key to continue."}});
-            window_table[7].current = 1;
+            window_table[W_MESSAGE_BOX].current = 1;
             break;
         case 103:
             write_box({10, 6, static_cast<uint8_t>(43 > 38 + plen ? 43 : 38 + plen), 9, 2, 1, 0x34, WIN_TEXT, 5,
@@ -121,7 +122,7 @@ int report_error(int code) {
             write_box({16, 7, 38, 9, 2, 1, 0x74, WIN_TEXT, 5, " ** Error ** ",
                        {" ", "    The file \"cards.dat\" is ", "       missing or corrupt.", " ",
                         "    Press any key to continue."}});
-            window_table[7].current = 1;
+            window_table[W_MESSAGE_BOX].current = 1;
             break;
         case 106: {
             for (char& c : failed_file_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -143,13 +144,13 @@ int report_error(int code) {
             break;
         }
         case 107:
-            write_box({window_table[28].left + 10, window_table[28].top + 6, 46, 6, 1, 1, 0x70, WIN_TEXT, 4,
+            write_box({window_table[W_KELM_DOWNLOAD].left + 10, window_table[W_KELM_DOWNLOAD].top + 6, 46, 6, 1, 1, 0x70, WIN_TEXT, 4,
                        " ** Error ** ",
                        {"           The ID specified has", "            already been used.", " ",
                         "         Press any key to continue."}});
             break;
         case 108:
-            write_box({window_table[27].left + 2, window_table[27].top + 5, 59, 7, 1, 1, 0x70, WIN_TEXT, 5,
+            write_box({window_table[W_TYPE1_DOWNLOAD].left + 2, window_table[W_TYPE1_DOWNLOAD].top + 5, 59, 7, 1, 1, 0x70, WIN_TEXT, 5,
                        " ** Warning ** ",
                        {" ", "  There is not enough system memory to search all",
                         "       of the specified directory for fonts.", " ", "             Press any key to continue."}});
@@ -175,7 +176,7 @@ int report_error(int code) {
     }
     open_current_window();
     if (code == 102 || code == 103) {
-        const window_def& w = window_table[7];
+        const window_def& w = window_table[W_MESSAGE_BOX];
         std::string shown = pname;
         int room = SCREEN_COLS - (w.left + 35) + 1;
         if (static_cast<int>(shown.size()) > room) shown.resize(static_cast<size_t>(room));

@@ -1,3 +1,4 @@
+#include "ui/ids.h"
 #include "ui/form_fields.h"
 
 #include <vector>
@@ -199,10 +200,10 @@ void paper_rule(int w) {
 
 void form_rules(int w) {
     int current = window_table[w].current;
-    if (w == 19 && current == 7) font_position_rule(w, 7, 10);
-    if (w == 20 && current == 2) font_position_rule(w, 2, 12);
-    if (w == 8 || w == 9) paper_rule(w);
-    if (w == 23) draw_infinite_marks();
+    if (w == W_KELM_DEFAULTS && current == 7) font_position_rule(w, 7, 10);
+    if (w == W_HP_DEFAULTS && current == 2) font_position_rule(w, 2, 12);
+    if (w == W_PAGE_FORMAT || w == W_PAPER) paper_rule(w);
+    if (w == W_PS_DEFAULTS) draw_infinite_marks();
 }
 
 }  // namespace
@@ -231,7 +232,7 @@ void reset_form_fields() {
 
 void enter_form(int w) {
     redraw_form(w);
-    if (w == 23) draw_infinite_marks();
+    if (w == W_PS_DEFAULTS) draw_infinite_marks();
 }
 
 int form_key(int w, int key, int& key_pending) {
@@ -263,8 +264,8 @@ int form_key(int w, int key, int& key_pending) {
 }
 
 void draw_infinite_marks() {
-    const window_def& d = window_table[23];
-    const field_def* fields = form_table[23].fields;
+    const window_def& d = window_table[W_PS_DEFAULTS];
+    const field_def* fields = form_table[W_PS_DEFAULTS].fields;
     if (!fields) return;
     const bool infinite[3] = {forms.ps_wait_timeout == 14, forms.ps_manual_feed_timeout == 0,
                               forms.ps_job_timeout == 14};

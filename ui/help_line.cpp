@@ -1,3 +1,4 @@
+#include "ui/ids.h"
 #include "ui/help_line.h"
 
 #include <cstring>
@@ -65,26 +66,26 @@ void draw_help_line() {
     clear_to_eol(1, 24);
     int w = core.current_window;
     switch (w) {
-        case 1:
+        case W_MAIN:
             put_text(2, 24, help::quit, 0x1E);
             put_text(51, 24, help::print_doc, 0x1E);
             break;
-        case 2: case 3: case 4: case 5:
+        case W_KELM_MENU: case W_HP_MENU: case W_PLOTTER_MENU: case W_PS_MENU:
             put_text(2, 24, help::commands, 0x1E);
             break;
-        case 6: case 10: case 11: case 12: case 13: case 18: case 26: case 30: case 36:
+        case W_PORT_MENU: case W_FONT_SELECTION: case W_RESIDENT_FONTS: case W_FONT_CARDS: case W_CARD_FONTS: case W_POWER_ON: case W_PEN: case W_SELECT_DOWNLOADED: case W_DEFAULTS_QUESTION:
             put_text(2, 24, help::select, 0x1E);
             break;
-        case 8: case 9: case 19: case 20: case 21: case 22: case 23: case 24: case 34:
+        case W_PAGE_FORMAT: case W_PAPER: case W_KELM_DEFAULTS: case W_HP_DEFAULTS: case W_PLOTTER_DEFAULTS: case W_COMMON_DEFAULTS: case W_PS_DEFAULTS: case W_IDLE_FONTS: case W_MARGINS:
             put_text(2, 24, help::change, 0x1E);
             break;
-        case 14: case 15:
+        case W_COPIES: case W_LINE_SPACING:
             put_text(2, 24, help::cont, 0x1E);
             break;
-        case 31:
+        case W_DELETE_DOWNLOADED:
             put_text(2, 24, help::del, 0x1E);
             break;
-        case 25: case 27: case 28:
+        case W_PCL_DOWNLOAD: case W_TYPE1_DOWNLOAD: case W_KELM_DOWNLOAD:
             font_list_help(w);
             break;
         default:
@@ -108,9 +109,9 @@ void draw_status_line(int values_only) {
 void remove_notice() {
     clear_to_eol(1, 21);
     clear_to_eol(1, 22);
-    window_table[1].items[3] = MAIN_ITEM4_PLAIN;
+    window_table[W_MAIN].items[3] = MAIN_ITEM4_PLAIN;
     draw_window_contents();
-    show_selection(1);
+    show_selection(W_MAIN);
     core.notice_shown = 0;
     draw_help_line();
 }

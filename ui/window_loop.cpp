@@ -1,3 +1,4 @@
+#include "ui/ids.h"
 #include "ui/window_loop.h"
 
 #include <cctype>
@@ -76,7 +77,7 @@ static bool menu_key(int w, int key) {
     int c = d.current, n = d.visible_rows;
     switch (key) {
         case KEY_F10:
-            if (w == 1) return end_with(KEY_F10, 1);
+            if (w == W_MAIN) return end_with(KEY_F10, W_MAIN);
             break;
         case KEY_HOME: c = 1; break;
         case KEY_UP:
@@ -94,21 +95,21 @@ static bool list_key(int w, int key) {
     window_def& d = window_table[w];
     int c = d.current, f = d.first_visible, n = d.item_count;
     if (n != 0) {
-        if (key == KEY_SPACE && w == 31) {
+        if (key == KEY_SPACE && w == W_DELETE_DOWNLOADED) {
             toggle_delete_mark();
-            draw_list_rows(31, DRAW_FULL);
-            show_selection(31);
+            draw_list_rows(W_DELETE_DOWNLOADED, DRAW_FULL);
+            show_selection(W_DELETE_DOWNLOADED);
             c = d.current;
             f = d.first_visible;
-        } else if (key == KEY_F6 && w >= 2 && w <= 5) {
+        } else if (key == KEY_F6 && w >= W_KELM_MENU && w <= W_PS_MENU) {
             return end_with(KEY_F6, w);
-        } else if (key == KEY_F7 && w == 31) {
-            return end_with(KEY_F7, 31);
+        } else if (key == KEY_F7 && w == W_DELETE_DOWNLOADED) {
+            return end_with(KEY_F7, W_DELETE_DOWNLOADED);
         } else if (is_move_key(key)) {
             list_move(key, c, f, d.visible_rows, n);
         } else if (key < EXTENDED_KEY_BASE && std::isalpha(key)) {
             int i = std::tolower(key) - 'a' + 1;
-            if (i < d.height - 1 && w <= 5 && n >= i) {
+            if (i < d.height - 1 && w <= W_PS_MENU && n >= i) {
                 c = i;
                 core.window_result = {KEY_ENTER, static_cast<uint8_t>(w)};
                 move_selection(c, f, w);
@@ -116,7 +117,7 @@ static bool list_key(int w, int key) {
             }
         }
     }
-    if (key == KEY_F7 && w == 31) return end_with(KEY_F7, 31);
+    if (key == KEY_F7 && w == W_DELETE_DOWNLOADED) return end_with(KEY_F7, W_DELETE_DOWNLOADED);
     move_selection(c, f, w);
     return false;
 }
