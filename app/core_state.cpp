@@ -2,4 +2,7 @@
 
 core_state core;
 
-void reset_core_state() { core = core_state{}; }
+void reset_core_state() {
+    core = core_state{};
+    reset_ui_state();
+}

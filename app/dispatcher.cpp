@@ -32,19 +32,7 @@
 #include "ui/text_field.h"
 #include "ui/window_loop.h"
 #include "ui/window_table.h"
-
-void open_current_window() {
-    if (core.window_result.window != 0 && core.current_window != top_window()) push_screen();
-    draw_frame();
-    draw_window_contents();
-    draw_help_line();
-    show_selection(core.current_window);
-}
-
-void close_window() {
-    pop_screen();
-    core.current_window = top_window();
-}
+#include "ui/window_state.h"
 
 int check_command_mode(int menu, int row) {
     const command_entry& e = menu_entry(menu, row);
@@ -64,7 +52,7 @@ void perform_command(int menu, int row) {
 }
 
 int ask_font_path(char* path_field) {
-    core.current_window = W_FONT_PATH;
+    ui.current_window = W_FONT_PATH;
     open_current_window();
     const window_def& w = window_table[W_FONT_PATH];
     int cancelled = 0;
@@ -82,7 +70,7 @@ int ask_font_path(char* path_field) {
 }
 
 void ask_and_send_file(int window) {
-    core.current_window = window;
+    ui.current_window = window;
     open_current_window();
     const window_def& w = window_table[window];
     int cancelled = 0;
@@ -138,7 +126,7 @@ int main_menu(int key) {
         static const int targets[] = {W_NONE, W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU, W_POWER_ON, W_PORT_MENU};
         int item = window_table[W_MAIN].current;
         if (item < 1 || item > 6) return STAY;
-        core.current_window = targets[item];
+        ui.current_window = targets[item];
         return RESULT_SHOW;
     }
     if (key == KEY_F10) {
@@ -152,7 +140,7 @@ int main_menu(int key) {
 
 int command_menu_row(int w, int key) {
     if (key == KEY_ESC) {
-        core.current_window = W_MAIN;
+        ui.current_window = W_MAIN;
         return close_and_show();
     }
     if (key != KEY_ENTER) return STAY;
@@ -169,7 +157,7 @@ int command_menu_row(int w, int key) {
             draw_help_line();  // an error box over the send box leaves row 24 empty
             return STAY;
         case KIND_OPEN_WINDOW:
-            core.current_window = target;
+            ui.current_window = target;
             return RESULT_SHOW;
         default:
             ask_and_send_file(target);
@@ -193,13 +181,13 @@ int power_on_menu(int key) {
     if (key == KEY_ENTER) {
         int item = window_table[W_POWER_ON].current;
         if (item >= 1 && item <= 4) {
-            core.current_window = W_POWER_ON + item;
+            ui.current_window = W_POWER_ON + item;
             return RESULT_SHOW;
         }
         if (item == 5) {
             set_power_on_defaults();
             close_window();
-            core.current_window = W_MAIN;
+            ui.current_window = W_MAIN;
             return RESULT_SHOW;
         }
         return STAY;
@@ -208,11 +196,11 @@ int power_on_menu(int key) {
         bool changed = false;
         for (int f = FORM_KELM_DEFAULTS; f <= FORM_COMMON_DEFAULTS; ++f) changed = changed || form_table[f].changed;
         if (changed) {
-            core.current_window = W_DEFAULTS_QUESTION;
+            ui.current_window = W_DEFAULTS_QUESTION;
             return RESULT_SHOW;
         }
         close_window();
-        core.current_window = W_MAIN;
+        ui.current_window = W_MAIN;
         return RESULT_SHOW;
     }
     return STAY;
@@ -222,7 +210,7 @@ int default_form(int w, int key) {
     if (key != KEY_ENTER && key != KEY_ESC) return STAY;
     settle_form(key == KEY_ENTER ? 1 : 2, w);
     close_window();
-    core.current_window = W_POWER_ON;
+    ui.current_window = W_POWER_ON;
     return RESULT_SHOW;
 }
 
@@ -297,10 +285,10 @@ int font_selection(int w, int key) {
     switch (w) {
         case W_FONT_SELECTION:
             if (d.current == 1 || d.current == 2) {
-                core.current_window = d.current == 1 ? W_RESIDENT_FONTS : W_FONT_CARDS;
-                prepare_font_window(core.current_window, mode_below(1));
+                ui.current_window = d.current == 1 ? W_RESIDENT_FONTS : W_FONT_CARDS;
+                prepare_font_window(ui.current_window, mode_below(1));
             } else if (d.current == 3) {
-                core.current_window = W_SELECT_DOWNLOADED;
+                ui.current_window = W_SELECT_DOWNLOADED;
             }
             return RESULT_SHOW;
         case W_RESIDENT_FONTS:
@@ -309,7 +297,7 @@ int font_selection(int w, int key) {
             return close_and_show();
         case W_FONT_CARDS:
             if (load_font_card(mode_below(2), d.first_visible + d.current - 1) == 0) {
-                core.current_window = W_CARD_FONTS;
+                ui.current_window = W_CARD_FONTS;
                 return RESULT_SHOW;
             }
             return close_and_show();
@@ -369,15 +357,15 @@ int question(int key) {
     if (key == KEY_ENTER && window_table[W_DEFAULTS_QUESTION].current == 1) set_power_on_defaults();
     window_table[W_DEFAULTS_QUESTION].current = 1;
     close_window();
-    core.current_window = W_MAIN;
+    ui.current_window = W_MAIN;
     return RESULT_SHOW;
 }
 
 }  // namespace
 
 int dispatch_result() {
-    int w = core.window_result.window;
-    int key = core.window_result.key;
+    int w = ui.window_result.window;
+    int key = ui.window_result.key;
     switch (w) {
         case W_MAIN: return main_menu(key);
         case W_KELM_MENU:

@@ -14,6 +14,7 @@
 #include "ui/help_line.h"
 #include "ui/screen_stack.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 
 mode_switch_state mode_state;
 
@@ -46,17 +47,17 @@ void switch_emulation_mode(int target, int row) {
     }
     if (printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) != 0) return;
     if (target != cur && !core.command_line_switch) forget_downloaded_font(0);
-    if (!core.command_line_switch) record_mode_switch(core.window_result.window, row);
+    if (!core.command_line_switch) record_mode_switch(ui.window_result.window, row);
 }
 
 void record_mode_switch(int menu, int row) {
     int mode = kind_mode(menu_entry(menu, row).kind);
     if (mode == 0) return;
-    int old_menu = core.current_window;
+    int old_menu = ui.current_window;
     mode_state.current_mode = mode;
     draw_status_line(1);
     int now = mode + 1;
-    core.current_window = now;
+    ui.current_window = now;
     stack_state.entries[stack_state.screen_depth - 1].window = static_cast<uint16_t>(now);
     draw_list_rows(now, DRAW_FULL);
     window_table[W_MAIN].current = static_cast<uint8_t>(mode);

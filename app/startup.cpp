@@ -28,6 +28,7 @@
 #include "ui/video.h"
 #include "ui/window_loop.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 
 void reset_all_state() {
     reset_core_state();
@@ -86,10 +87,10 @@ int run_modeswitch(const char* word1, const char* word2) {
 }
 
 void prepare_run(const char* command_file) {
-    core.window_result = {0, 1};
+    ui.window_result = {0, 1};
     input = input_state{};
     reset_screen_stack();
-    core.current_window = W_MAIN;
+    ui.current_window = W_MAIN;
     core.command_line_switch = 0;
     load_state();
     build_command_menus(command_file);
@@ -107,7 +108,7 @@ void show_title_screen(int full) {
         draw_status_line(0);
         put_text(12, 21, "PostScript is a trademark of Adobe Systems Incorporated,", 0x1F);
         put_text(12, 22, "            registered in the United States.", 0x1F);
-        core.notice_shown = 1;
+        ui.notice_shown = 1;
         window_table[W_MAIN].items[3] = MAIN_ITEM4_NOTICE;
     }
 }
@@ -120,14 +121,6 @@ void main_loop() {
         run_window();
         result = dispatch_result();
     }
-}
-
-void restore_screen() {
-    screen.fill_attr = 0x07;
-    screen_clear();
-    set_cursor(CURSOR_RESTORE);
-    screen_move_cursor(1, 1);
-    platform().release_terminal();
 }
 
 void exit_program() {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core_state.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
 #include "platform/keys.h"
@@ -11,6 +10,7 @@
 #include "ui/error_box.h"
 #include "ui/text_field.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void write_marks(font_line& line, bool marked) {
 }  // namespace
 
 bool font_id_in_use(int id) {
-    int family = family_of_window(core.current_window);
+    int family = family_of_window(ui.current_window);
     if (has_ids(family)) {
         int n = font_count(family);
         for (int i = 0; i < n; ++i)

@@ -12,6 +12,7 @@
 #include "ui/screen_stack.h"
 #include "ui/text_field.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 
 port_state port;
 
@@ -34,13 +35,13 @@ static bool ask_port_name(const char* prompt) {
     w.items[1] = nullptr;
     w.width = static_cast<uint8_t>(plen + 18);
     w.current = static_cast<uint8_t>(plen + 2);
-    core.current_window = W_PORT_PROMPT;
+    ui.current_window = W_PORT_PROMPT;
     open_current_window();
     draw_help_line();
     int cancelled = 0;
     text_field(w.left + plen + 2, w.top + 2, 12, w.attr, 0, cancelled);
     pop_screen();
-    core.current_window = top_window();
+    ui.current_window = top_window();
     return !cancelled && input.text_input[0] != '\0';
 }
 

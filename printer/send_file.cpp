@@ -13,13 +13,14 @@
 #include "ui/error_box.h"
 #include "ui/screen_stack.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 
 void show_send_box(int kind, int show, const std::string& name) {
     if (core.command_line_switch) return;
     window_def& w = window_table[W_SEND_BOX];
     uint8_t left = w.left;
     if (show == 1) {
-        core.current_window = W_SEND_BOX;
+        ui.current_window = W_SEND_BOX;
         int width = kind == SEND_ORDINARY ? static_cast<int>(name.size()) + 14 : 37;
         if (width < 20) width = 20;
         // A name too long for the screen is shown by its end.
@@ -44,7 +45,7 @@ void show_send_box(int kind, int show, const std::string& name) {
         if (kind == SEND_DOCUMENTATION && mode_state.current_mode == MODE_POSTSCRIPT) wait_seconds(7);
     } else {
         pop_screen();
-        core.current_window = top_window();
+        ui.current_window = top_window();
     }
     w.left = left;
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "app/core_state.h"
 #include "app/mode_switch.h"
 #include "commands/switch_sequences.h"
 #include "platform/platform.h"
@@ -13,6 +12,7 @@
 #include "ui/help_line.h"
 #include "ui/screen_stack.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ int send_short_form(uint8_t mode_code) {
 }
 
 void show_notice() {
-    core.current_window = NOTICE_WINDOW;
+    ui.current_window = NOTICE_WINDOW;
     push_screen();
     draw_frame();
     draw_window_contents();
@@ -112,7 +112,7 @@ void show_notice() {
 
 void close_notice() {
     pop_screen();
-    core.current_window = top_window();
+    ui.current_window = top_window();
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include "ui/ids.h"
 #include "ui/draw.h"
 
 #include <cstdio>
@@ -6,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/core_state.h"
 #include "fonts/font_list.h"
 #include "platform/screen.h"
 #include "ui/video.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
+#include "ui/ids.h"
 
 static int text_attr(int attr) { return video.monochrome ? 0x0F : (attr & 0xFF); }
 
@@ -91,7 +91,7 @@ void draw_frame_of(int id) {
     }
 }
 
-void draw_frame() { draw_frame_of(core.current_window); }
+void draw_frame() { draw_frame_of(ui.current_window); }
 
 void draw_title(int id) {
     const window_def& w = window_table[id];
@@ -114,7 +114,7 @@ static void draw_static_lines(int id) {
 }
 
 void draw_window_contents() {
-    int id = core.current_window;
+    int id = ui.current_window;
     draw_title(id);
     int k = window_kind_of(id);
     switch (k) {

@@ -1,4 +1,3 @@
-#include "ui/ids.h"
 #include "ui/error_box.h"
 
 #include <cctype>
@@ -7,15 +6,16 @@
 #include <vector>
 
 #include "app/core_state.h"
-#include "app/startup.h"
-#include "app/dispatcher.h"
 #include "platform/platform.h"
 #include "printer/port.h"
 #include "ui/draw.h"
 #include "ui/help_line.h"
+#include "ui/video.h"
 #include "ui/screen_stack.h"
 #include "ui/window_loop.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
+#include "ui/ids.h"
 
 std::string failed_file_name;
 
@@ -91,11 +91,11 @@ int report_error(int code) {
     bool known = (code >= 101 && code <= 108) || code == 110 || code == 111;
     if (!known) return code - 101;
     if (code == 101) {
-        core.current_window = W_MESSAGE_BOX;
+        ui.current_window = W_MESSAGE_BOX;
         memory_box();
     }
-    int under = core.current_window;
-    core.current_window = W_MESSAGE_BOX;
+    int under = ui.current_window;
+    ui.current_window = W_MESSAGE_BOX;
     const std::string& pname = port.port_name;
     int plen = static_cast<int>(pname.size());
     switch (code) {
@@ -171,7 +171,7 @@ int report_error(int code) {
         draw_window_contents();
         draw_help_line();
         box_key = read_key();
-        core.current_window = top_window();
+        ui.current_window = top_window();
         return 0;
     }
     open_current_window();
@@ -185,7 +185,7 @@ int report_error(int code) {
     beep();
     box_key = read_key();
     pop_screen();
-    core.current_window = top_window();
+    ui.current_window = top_window();
     draw_help_line();
     return 0;
 }

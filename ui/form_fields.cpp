@@ -1,4 +1,3 @@
-#include "ui/ids.h"
 #include "ui/form_fields.h"
 
 #include <vector>
@@ -11,6 +10,7 @@
 #include "ui/form_options.h"
 #include "ui/text_field.h"
 #include "ui/video.h"
+#include "ui/ids.h"
 
 form_state forms;
 

@@ -1,15 +1,15 @@
-#include "ui/ids.h"
 #include "ui/help_line.h"
 
 #include <cstring>
 #include <string>
 
-#include "app/core_state.h"
 #include "app/mode_switch.h"
 #include "fonts/font_list.h"
 #include "printer/port.h"
 #include "ui/draw.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
+#include "ui/ids.h"
 
 #define ENTER_SYM "\x11\xC4\xD9"
 #define ARROWS "\x18,\x19"
@@ -64,7 +64,7 @@ static void font_list_help(int w) {
 
 void draw_help_line() {
     clear_to_eol(1, 24);
-    int w = core.current_window;
+    int w = ui.current_window;
     switch (w) {
         case W_MAIN:
             put_text(2, 24, help::quit, 0x1E);
@@ -112,6 +112,6 @@ void remove_notice() {
     window_table[W_MAIN].items[3] = MAIN_ITEM4_PLAIN;
     draw_window_contents();
     show_selection(W_MAIN);
-    core.notice_shown = 0;
+    ui.notice_shown = 0;
     draw_help_line();
 }

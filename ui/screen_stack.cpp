@@ -1,17 +1,17 @@
-#include "ui/ids.h"
 #include "ui/screen_stack.h"
 
-#include "app/core_state.h"
 #include "platform/platform.h"
 #include "ui/error_box.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
+#include "ui/ids.h"
 
 screen_stack_state stack_state;
 
 void reset_screen_stack() { stack_state = screen_stack_state{}; }
 
 void push_screen() {
-    int id = core.current_window;
+    int id = ui.current_window;
     if (id == W_MAIN) return;
     if (stack_state.screen_depth >= SCREEN_STACK_SIZE) return;
     const window_def& w = window_table[id];

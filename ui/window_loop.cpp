@@ -1,9 +1,7 @@
-#include "ui/ids.h"
 #include "ui/window_loop.h"
 
 #include <cctype>
 
-#include "app/core_state.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
 #include "platform/keys.h"
@@ -11,10 +9,26 @@
 #include "ui/draw.h"
 #include "ui/form_fields.h"
 #include "ui/help_line.h"
+#include "ui/screen_stack.h"
 #include "ui/text_field.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
+#include "ui/ids.h"
 
 int read_key() { return platform().read_key(); }
+
+void open_current_window() {
+    if (ui.window_result.window != 0 && ui.current_window != top_window()) push_screen();
+    draw_frame();
+    draw_window_contents();
+    draw_help_line();
+    show_selection(ui.current_window);
+}
+
+void close_window() {
+    pop_screen();
+    ui.current_window = top_window();
+}
 
 void list_move(int key, int& c, int& f, int rows, int n) {
     const int lo = 1, hi = rows;
@@ -67,13 +81,13 @@ static bool is_move_key(int key) {
 }
 
 static bool end_with(int key, int w) {
-    core.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
+    ui.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
     return true;
 }
 
 static bool menu_key(int w, int key) {
     window_def& d = window_table[w];
-    if (core.notice_shown) remove_notice();
+    if (ui.notice_shown) remove_notice();
     int c = d.current, n = d.visible_rows;
     switch (key) {
         case KEY_F10:
@@ -111,7 +125,7 @@ static bool list_key(int w, int key) {
             int i = std::tolower(key) - 'a' + 1;
             if (i < d.height - 1 && w <= W_PS_MENU && n >= i) {
                 c = i;
-                core.window_result = {KEY_ENTER, static_cast<uint8_t>(w)};
+                ui.window_result = {KEY_ENTER, static_cast<uint8_t>(w)};
                 move_selection(c, f, w);
                 return true;
             }
@@ -168,7 +182,7 @@ static bool font_path_step(int w) {
 }
 
 int run_window() {
-    int w = core.current_window;
+    int w = ui.current_window;
     int kind = window_kind_of(w);
     int key_pending = 0;
     const window_def& d = window_table[w];
@@ -176,7 +190,7 @@ int run_window() {
         int pending = 0, cancelled = 0;
         int key = number_field(d.left + d.current, d.top + d.first_visible, d.item_count, d.attr, 0, pending,
                                cancelled, 0);
-        core.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
+        ui.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
         return 0;
     }
     if (kind == WIN_FORM) enter_form(w);
@@ -201,6 +215,6 @@ int run_window() {
         if (key == KEY_ESC || key == KEY_ENTER || key == KEY_F3) break;
     }
     if (key == KEY_F3) key = KEY_ESC;
-    core.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
+    ui.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
     return 0;
 }

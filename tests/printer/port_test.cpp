@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
-#include "app/core_state.h"
 #include "platform/keys.h"
 #include "platform/files.h"
 #include "printer/port.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 #include "support/harness.h"
 
 namespace {
@@ -28,7 +28,7 @@ TEST(Port, OutputToAFileCreatesItAndShowsItsName) {
     EXPECT_EQ(printer_write("ab\n\r\x1b", 5), 0);
     EXPECT_EQ(h.read_file("old.prn"), "ab\n\r\x1b");
     // Back in the main menu with the port menu closed.
-    EXPECT_EQ(core.current_window, 1);
+    EXPECT_EQ(ui.current_window, 1);
     EXPECT_EQ(window_table[6].current, 12);
 }
 

@@ -16,6 +16,7 @@
 #include "support/harness.h"
 #include "ui/draw.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -167,14 +168,14 @@ TEST_F(font_cards, CardListRowsAreOptionNumberAndTitle) {
 
 TEST_F(font_cards, WindowsDrawTheirLines) {
     prepare_font_window(12, MODE_HP);
-    core.current_window = 12;
+    ui.current_window = 12;
     draw_frame();
     draw_window_contents();
     EXPECT_EQ(screen_text(14, 7, 28), hp_card_list[0]);
     EXPECT_EQ(screen_text(14, 13, 28), hp_card_list[6]);
 
     prepare_font_window(11, MODE_KELM);
-    core.current_window = 11;
+    ui.current_window = 11;
     draw_frame();
     draw_window_contents();
     EXPECT_EQ(screen_text(20, 8, 38), kelm_resident_fonts[0]);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "app/mode_switch.h"
 #include "commands/switch_sequences.h"
@@ -18,6 +17,7 @@
 #include "ui/form_fields.h"
 #include "ui/screen_stack.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ struct power_on_run {
         set_platform(&io);
         h.use_output_file();
         open_printer_port(1);
-        core.current_window = 18;
+        ui.current_window = 18;
         open_current_window();
     }
     ~power_on_run() { set_platform(&h.io); }
@@ -216,7 +216,7 @@ TEST_F(power_on_fixture, NoticeShownDuringEachWaitThenClosed) {
     confirm(COMMON_FORM);
     set_power_on_defaults();
     EXPECT_EQ(io.notice_at_wait, (std::vector<bool>{true, true}));
-    EXPECT_EQ(core.current_window, 18);
+    EXPECT_EQ(ui.current_window, 18);
     EXPECT_EQ(stack_state.screen_depth, depth);
     EXPECT_EQ(window_rows(), before);
     EXPECT_EQ(screen_text(18, 25, 10), "PostScript");
@@ -257,7 +257,7 @@ TEST_F(power_on_fixture, OfflinePrinterStillGetsEveryWriteAndTheMode) {
     EXPECT_EQ(io.sleeps, std::vector<int>{10});
     EXPECT_EQ(mode_state.current_mode, MODE_HP);
     EXPECT_EQ(form_table[PLOTTER_FORM].changed, 0);
-    EXPECT_EQ(core.current_window, 18);
+    EXPECT_EQ(ui.current_window, 18);
 }
 
 TEST(CommonDefaults, BytesAndCountAtEachStart) {

@@ -10,6 +10,7 @@
 #include "ui/error_box.h"
 #include "ui/screen_stack.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 #include "support/harness.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST_F(box_fixture, Geometry) {
     };
     for (auto& c : cases) {
         port.port_name = c.port_name;
-        core.current_window = 1;
+        ui.current_window = 1;
         report(c.code);
         EXPECT_EQ(at(c.left, c.top), 0xDA) << c.code;
         EXPECT_EQ(frame_width(c.left, c.top), c.width) << c.code;
@@ -82,10 +83,10 @@ TEST_F(box_fixture, PortNameFollowsTheFirstLine) {
 }
 
 TEST_F(box_fixture, WrongModeBoxTakesTheOtherColour) {
-    core.current_window = 3;  // grey command menu
+    ui.current_window = 3;  // grey command menu
     report(104);
     EXPECT_EQ(attr(18, 9), 0x34);
-    core.current_window = 8;  // cyan form
+    ui.current_window = 8;  // cyan form
     report(104);
     EXPECT_EQ(attr(18, 9), 0x74);
 }
@@ -116,13 +117,13 @@ TEST_F(box_fixture, FileNameBoxes) {
 }
 
 TEST_F(box_fixture, ScreenIsRestoredAndHelpLineRedrawn) {
-    core.current_window = 1;
+    ui.current_window = 1;
     open_current_window();
     screen_state before = screen;
     port.port_name = "LPT1";
     report(102);
     EXPECT_EQ(std::memcmp(before.cells, screen.cells, sizeof screen.cells), 0);
-    EXPECT_EQ(core.current_window, 1);
+    EXPECT_EQ(ui.current_window, 1);
     EXPECT_EQ(stack_state.screen_depth, 1);
 }
 
