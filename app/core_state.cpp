@@ -5,4 +5,5 @@ core_state core;
 void reset_core_state() {
     core = core_state{};
     reset_ui_state();
+    reset_program_files();
 }

@@ -131,7 +131,7 @@ int main_menu(int key) {
     }
     if (key == KEY_F10) {
         printer_write(mode_switch_sequences[MODE_KELM], SWITCH_SEQUENCE_LENGTH);
-        if (send_file(core.program_dir + "gto.prn", SEND_DOCUMENTATION) == 0)
+        if (send_file(program_files.dir + "gto.prn", SEND_DOCUMENTATION) == 0)
             printer_write(mode_switch_sequences[mode_state.current_mode], SWITCH_SEQUENCE_LENGTH);
         draw_help_line();
     }

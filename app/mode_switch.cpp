@@ -16,10 +16,6 @@
 #include "ui/window_table.h"
 #include "ui/window_state.h"
 
-mode_switch_state mode_state;
-
-void reset_mode_switch_state() { mode_state = mode_switch_state{}; }
-
 // The power-on default mode, from the first field of the common defaults.
 int power_on_default_mode() {
     const field_def* f = form_table[W_COMMON_DEFAULTS].fields;

@@ -52,7 +52,7 @@ void set_program_dir(const char* path) {
     const char* cut = nullptr;
     for (const char* p = path; *p; ++p)
         if (*p == '\\' || *p == '/' || *p == ':') cut = p;
-    core.program_dir = cut ? std::string(path, static_cast<size_t>(cut - path + 1)) : std::string();
+    program_files.dir = cut ? std::string(path, static_cast<size_t>(cut - path + 1)) : std::string();
 }
 
 namespace {
@@ -75,7 +75,7 @@ int run_modeswitch(const char* word1, const char* word2) {
     if (mode == 0) end_program(0);
     load_state();
     // Only the exitserver password is taken from the command file here.
-    read_command_file((core.program_dir + "default.cds").c_str(), FILL_PASS);
+    read_command_file((program_files.dir + "default.cds").c_str(), FILL_PASS);
     rebuild_switch_sequences();
     open_printer_port(1);
     if (port.printer_handle < 0) end_program(0);

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "app/core_state.h"
+#include "commands/program_files.h"
 #include "commands/command_file.h"
 #include "commands/switch_sequences.h"
 #include "platform/platform.h"
@@ -171,7 +171,7 @@ void build_postscript_menu() { build_menu(layouts[MENU_POSTSCRIPT]); }
 
 void build_command_menus(const char* file_name) {
     std::string name = file_name ? file_name : "";
-    std::string path = !name.empty() && name[0] == '/' ? name : core.program_dir + name;
+    std::string path = !name.empty() && name[0] == '/' ? name : program_files.dir + name;
     menus_state.buffers.clear();
     // The menus are sized from the counting pass; the filling pass writes
     // behind the built-in rows, so it comes last.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/core_state.h"
-#include "app/mode_switch.h"
+#include "commands/emulation_mode.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "printer/port.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "app/core_state.h"
-#include "app/mode_switch.h"
+#include "commands/program_files.h"
+#include "commands/emulation_mode.h"
 #include "cards_list.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
@@ -177,7 +177,7 @@ int read_font_card(int handle, int mode, int card, font_card& out) {
 
 int load_font_card(int mode, int card) {
     free_font_card();
-    int handle = file_open_read(core.program_dir + "cards.dat");
+    int handle = file_open_read(program_files.dir + "cards.dat");
     if (handle == NO_HANDLE) {
         report_error(ERR_CARDS_FILE);
         return 1;

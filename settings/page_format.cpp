@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/mode_switch.h"
+#include "commands/emulation_mode.h"
 #include "printer/port.h"
 #include "settings/copies_spacing.h"
 #include "ui/ids.h"

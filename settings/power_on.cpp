@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "app/mode_switch.h"
+#include "commands/emulation_mode.h"
 #include "commands/switch_sequences.h"
 #include "platform/platform.h"
 #include "printer/port.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/mode_switch.h"
+#include "commands/emulation_mode.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "settings/page_format.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/mode_switch.h"
+#include "commands/emulation_mode.h"
 #include "fonts/font_list.h"
 #include "printer/port.h"
 #include "ui/draw.h"

@@ -21,7 +21,7 @@ struct question_fixture : ::testing::Test {
     harness h;
     prev_file file;
     void write(int fonts, int mode = MODE_KELM) {
-        core.program_dir = h.dir.string() + "/";
+        program_files.dir = h.dir.string() + "/";
         file.flags = static_cast<uint8_t>(mode);
         for (int id = 1; id <= fonts; ++id) file.add_font(static_cast<uint16_t>(id));
         h.write_file("prev.dat", file.bytes());

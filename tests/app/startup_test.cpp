@@ -71,12 +71,12 @@ TEST(Startup, ProgramDirIsCutAfterTheLastSeparator) {
     };
     for (auto& c : cases) {
         set_program_dir(c.path);
-        EXPECT_EQ(core.program_dir, c.dir) << c.path;
+        EXPECT_EQ(program_files.dir, c.dir) << c.path;
     }
     std::string longpath(4000, 'd');
     longpath += "/pw";
     set_program_dir(longpath.c_str());
-    EXPECT_EQ(core.program_dir.size(), 4001u);
+    EXPECT_EQ(program_files.dir.size(), 4001u);
 }
 
 TEST(Startup, FirstKeyRemovesTheNotice) {

@@ -72,7 +72,7 @@ struct font_cards : ::testing::Test {
     void SetUp() override {
         h.use_output_file();
         open_printer_port(1);
-        core.program_dir = h.dir.string() + "/";
+        program_files.dir = h.dir.string() + "/";
         h.write_file("cards.dat", cards_file(kelm_cards, hp_cards));
     }
     // Loads with one key queued for a box; true when error 105 was shown.
