@@ -6,6 +6,7 @@
 
 #include "app/core_state.h"
 #include "app/mode_switch.h"
+#include "app/port_choice.h"
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
 #include "platform/keys.h"
@@ -16,7 +17,7 @@
 #include "fonts/font_select.h"
 #include "fonts/type1_download.h"
 #include "printer/port.h"
-#include "printer/send_file.h"
+#include "commands/send_file.h"
 #include "settings/copies_spacing.h"
 #include "settings/font_cards.h"
 #include "settings/margins.h"

@@ -7,6 +7,8 @@
 #include "app/dispatcher.h"
 #include "app/mode_switch.h"
 #include "app/state_file.h"
+#include "app/port_choice.h"
+#include "app/providers.h"
 #include "commands/command_file.h"
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
@@ -31,6 +33,7 @@
 #include "ui/window_state.h"
 
 void reset_all_state() {
+    install_providers();
     reset_core_state();
     reset_window_table();
     reset_page_state();

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "app/port_choice.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
 #include "printer/port.h"
-#include "printer/send_file.h"
+#include "commands/send_file.h"
 
 namespace fs = std::filesystem;
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/startup.h"
+#include "app/port_choice.h"
 #include "fonts/type1_download.h"
 #include "platform/headless.h"
 #include "printer/port.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "fonts/font_list.h"
 #include "platform/screen.h"
 #include "ui/video.h"
+#include "ui/window_hooks.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
 #include "ui/ids.h"
@@ -122,7 +122,7 @@ void draw_window_contents() {
         case WIN_TYPE1_FONTS: break;
         default: draw_static_lines(id); break;
     }
-    if (k >= WIN_KELM_FONTS) draw_font_list(id, DRAW_FULL);
+    if (k >= WIN_KELM_FONTS && hooks_of(id).draw_rows) hooks_of(id).draw_rows(id, DRAW_FULL);
     if (k == WIN_FORM) draw_fields(id, 2, 1);
 }
 
@@ -137,7 +137,7 @@ void draw_list_rows(int id, int mode) {
     int n = w.visible_rows < w.item_count ? w.visible_rows : w.item_count;
     for (int i = 0; i < n && w.list_text; ++i) put_text(c, r0 + i, list_item(w, w.first_visible + i), w.attr);
     draw_more_markers(id);
-    if ((id == W_SELECT_DOWNLOADED || id == W_DELETE_DOWNLOADED) && n == 0) show_no_downloaded_fonts(id);
+    if (n == 0 && hooks_of(id).draw_empty) hooks_of(id).draw_empty(id);
 }
 
 void draw_more_markers(int id) {
@@ -199,7 +199,7 @@ void move_selection(int choice, int first, int id) {
     w.first_visible = static_cast<uint16_t>(first);
     if (scrolled) {
         if (kind == WIN_LIST) draw_list_rows(id, DRAW_ROWS);
-        else draw_font_list(id, DRAW_ROWS);
+        else if (hooks_of(id).draw_rows) hooks_of(id).draw_rows(id, DRAW_ROWS);
     }
     bar_place now = selection_bar(id, choice);
     highlight_row(now.col, now.row, now.len);

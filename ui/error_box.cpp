@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core_state.h"
 #include "platform/platform.h"
-#include "printer/port.h"
 #include "ui/draw.h"
 #include "ui/help_line.h"
 #include "ui/video.h"
@@ -85,9 +83,9 @@ int box_key = -1;
 
 int last_box_key() { return box_key; }
 
-int report_error(int code) {
+int report_error(int code, std::string_view subject) {
     box_key = -1;
-    if (core.command_line_switch && code != 101) return 0;
+    if (screenless() && code != ERR_NO_MEMORY) return 0;
     bool known = (code >= 101 && code <= 108) || code == 110 || code == 111;
     if (!known) return code - 101;
     if (code == 101) {
@@ -96,7 +94,7 @@ int report_error(int code) {
     }
     int under = ui.current_window;
     ui.current_window = W_MESSAGE_BOX;
-    const std::string& pname = port.port_name;
+    const std::string pname(subject);
     int plen = static_cast<int>(pname.size());
     switch (code) {
         case 102:
@@ -125,6 +123,7 @@ int report_error(int code) {
             window_table[W_MESSAGE_BOX].current = 1;
             break;
         case 106: {
+            if (subject.data()) failed_file_name = subject;  // no subject given: the name set before
             for (char& c : failed_file_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             int nlen = static_cast<int>(failed_file_name.size());
             int left = nlen > 64 ? 2 : 10;

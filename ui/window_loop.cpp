@@ -2,8 +2,6 @@
 
 #include <cctype>
 
-#include "fonts/downloaded_fonts.h"
-#include "fonts/font_list.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "ui/draw.h"
@@ -11,6 +9,7 @@
 #include "ui/help_line.h"
 #include "ui/screen_stack.h"
 #include "ui/text_field.h"
+#include "ui/window_hooks.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
 #include "ui/ids.h"
@@ -105,14 +104,12 @@ static bool menu_key(int w, int key) {
     return false;
 }
 
-static bool list_key(int w, int key) {
+static bool list_key(int w, int& key, int& key_pending) {
     window_def& d = window_table[w];
     int c = d.current, f = d.first_visible, n = d.item_count;
     if (n != 0) {
-        if (key == KEY_SPACE && w == W_DELETE_DOWNLOADED) {
-            toggle_delete_mark();
-            draw_list_rows(W_DELETE_DOWNLOADED, DRAW_FULL);
-            show_selection(W_DELETE_DOWNLOADED);
+        if (key == KEY_SPACE && hooks_of(w).on_key) {
+            key = hooks_of(w).on_key(w, key, key_pending);
             c = d.current;
             f = d.first_visible;
         } else if (key == KEY_F6 && w >= W_KELM_MENU && w <= W_PS_MENU) {
@@ -143,41 +140,12 @@ static bool font_list_key(int w, int kind, int& key, int& key_pending) {
     if (is_move_key(key)) {
         list_move(key, c, f, d.visible_rows, n);
     } else if (key == KEY_SPACE || (kind != WIN_TYPE1_FONTS && key >= '0' && key <= '9')) {
-        if (kind == WIN_TYPE1_FONTS) {
-            if (n > 0) {
-                toggle_font_mark(w);
-                draw_font_list(w, DRAW_FULL);
-                show_selection(w);
-            }
-        } else if (n > 0) {
-            key = edit_font_id(w, key, key_pending);
-            draw_font_list(w, DRAW_FULL);
-            show_selection(w);
-            if (key == KEY_ESC || key == KEY_F3 || key == KEY_ENTER) key = 0;
-        }
+        if (n > 0 && hooks_of(w).on_key) key = hooks_of(w).on_key(w, key, key_pending);
         c = d.current;
         f = d.first_visible;
     }
     int shown = d.visible_rows < n ? d.visible_rows : n;
     if (shown != 0) move_selection(c, f, w);
-    return false;
-}
-
-// Asks for the font directory the first time a font list opens. Returns
-// true when the window ends here.
-static bool font_path_step(int w) {
-    window_def& d = window_table[w];
-    int family = family_of_window(w);
-    if (font_path_known(family)) return false;
-    int cancelled = 0;
-    int row = d.top + (family == FAMILY_PCL ? 12 : 11);
-    text_field(d.left + (d.width - 60) / 2, row, 59, d.attr, 0, cancelled);
-    if (cancelled || input.text_input[0] == '\0') return end_with(KEY_ESC, w);
-    set_font_path(family, input.text_input);
-    show_reading_box(w);
-    scan_font_directory(w);
-    draw_font_list(w, DRAW_FULL);
-    show_selection(w);
     return false;
 }
 
@@ -194,13 +162,18 @@ int run_window() {
         return 0;
     }
     if (kind == WIN_FORM) enter_form(w);
-    if (kind >= WIN_KELM_FONTS && font_path_step(w)) return 0;
+    if (hooks_of(w).before_run) {
+        if (int end_key = hooks_of(w).before_run(w)) {
+            end_with(end_key, w);
+            return 0;
+        }
+    }
     int key = read_key();
     for (;;) {
         bool ended = false;
         switch (kind) {
             case WIN_MENU: ended = menu_key(w, key); break;
-            case WIN_LIST: ended = list_key(w, key); break;
+            case WIN_LIST: ended = list_key(w, key, key_pending); break;
             case WIN_FORM: key = form_key(w, key, key_pending); break;
             case WIN_KELM_FONTS:
             case WIN_PCL_FONTS:

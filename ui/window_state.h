@@ -19,3 +19,8 @@ struct ui_state {
 extern ui_state ui;
 
 void reset_ui_state();
+
+// True while the program runs without its screen (the command-line switch):
+// no window or box comes up then. Whoever knows sets the source.
+void set_screenless_source(bool (*source)());
+bool screenless();

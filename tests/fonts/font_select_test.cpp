@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "fonts/downloaded_fonts.h"
+#include "app/port_choice.h"
 #include "fonts/font_download.h"
 #include "fonts/font_select.h"
 #include "platform/keys.h"

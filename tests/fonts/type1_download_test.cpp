@@ -8,6 +8,7 @@
 
 #include "app/core_state.h"
 #include "app/dispatcher.h"
+#include "app/port_choice.h"
 #include "commands/switch_sequences.h"
 #include "fonts/font_list.h"
 #include "fonts/font_scan.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fonts/font_list.h"
+#include "app/port_choice.h"
 #include "fonts/font_scan.h"
 #include "fonts/type1_download.h"
 #include "printer/port.h"

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/keys.h"
+#include "app/port_choice.h"
 #include "platform/files.h"
 #include "printer/port.h"
 #include "ui/window_table.h"

@@ -7,6 +7,7 @@
 
 #include "app/core_state.h"
 #include "app/mode_switch.h"
+#include "app/port_choice.h"
 #include "cards_list.h"
 #include "platform/keys.h"
 #include "printer/port.h"

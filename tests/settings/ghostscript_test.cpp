@@ -8,6 +8,7 @@
 #include <string>
 
 #include "printer/port.h"
+#include "app/port_choice.h"
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
 #include "support/harness.h"

@@ -1,4 +1,5 @@
 #include "settings/postscript_defaults.h"
+#include "app/port_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 
 #include "app/dispatcher.h"
 #include "app/mode_switch.h"
+#include "app/port_choice.h"
 #include "commands/switch_sequences.h"
 #include "platform/keys.h"
 #include "printer/port.h"

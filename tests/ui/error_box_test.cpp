@@ -31,7 +31,9 @@ struct box_fixture : ::testing::Test {
         } io;
         io.out = &at_key;
         set_platform(&io);
-        report_error(code);
+        // The port boxes are handed the port's name.
+        bool port_box = code == 102 || code == 103;
+        report_error(code, port_box ? std::string_view(port.port_name) : std::string_view());
         bells = io.bells;
         set_platform(&h.io);
     }

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "app/mode_switch.h"
+#include "app/port_choice.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "printer/port.h"
-#include "printer/send_file.h"
+#include "commands/send_file.h"
 #include "ui/error_box.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"

@@ -1,9 +1,8 @@
-#include "printer/send_file.h"
+#include "commands/send_file.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "app/core_state.h"
 #include "commands/emulation_mode.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -16,7 +15,7 @@
 #include "ui/window_state.h"
 
 void show_send_box(int kind, int show, const std::string& name) {
-    if (core.command_line_switch) return;
+    if (screenless()) return;
     window_def& w = window_table[W_SEND_BOX];
     uint8_t left = w.left;
     if (show == 1) {
@@ -53,8 +52,7 @@ void show_send_box(int kind, int show, const std::string& name) {
 int send_file(const std::string& name, int kind) {
     int fd = file_open_read(name);
     if (fd == NO_HANDLE) {
-        failed_file_name = name;
-        report_error(ERR_OPEN_FILE);
+        report_error(ERR_OPEN_FILE, name);
         return 1;
     }
     show_send_box(kind, 1, name);
