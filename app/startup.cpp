@@ -23,7 +23,7 @@
 #include "settings/postscript_defaults.h"
 #include "ui/ids.h"
 #include "ui/draw.h"
-#include "ui/form_fields.h"
+#include "settings/forms.h"
 #include "ui/help_line.h"
 #include "ui/screen_stack.h"
 #include "ui/text_field.h"

@@ -7,7 +7,7 @@
 #include "printer/port.h"
 #include "settings/copies_spacing.h"
 #include "ui/ids.h"
-#include "ui/form_options.h"
+#include "settings/form_options.h"
 #include "ui/text_field.h"
 
 page_state page;

@@ -8,7 +8,7 @@
 #include "printer/port.h"
 #include "settings/page_format.h"
 #include "ui/draw.h"
-#include "ui/form_options.h"
+#include "settings/form_options.h"
 #include "ui/help_line.h"
 #include "ui/screen_stack.h"
 #include "ui/window_table.h"

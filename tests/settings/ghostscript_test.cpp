@@ -12,7 +12,7 @@
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
 #include "support/harness.h"
-#include "ui/form_fields.h"
+#include "settings/forms.h"
 #include "ui/window_table.h"
 
 namespace {

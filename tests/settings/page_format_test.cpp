@@ -7,7 +7,7 @@
 #include "settings/printer_bytes.h"
 #include "support/harness.h"
 #include "ui/draw.h"
-#include "ui/form_fields.h"
+#include "settings/forms.h"
 #include "ui/screen_stack.h"
 #include "ui/text_field.h"
 #include "ui/window_table.h"

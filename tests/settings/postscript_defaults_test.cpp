@@ -10,7 +10,7 @@
 #include "printer/port.h"
 #include "settings/page_format.h"
 #include "support/harness.h"
-#include "ui/form_fields.h"
+#include "settings/forms.h"
 #include "ui/window_table.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "settings/page_format.h"
 #include "settings/printer_bytes.h"
 #include "support/harness.h"
-#include "ui/form_fields.h"
+#include "settings/forms.h"
 #include "ui/screen_stack.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"

@@ -9,6 +9,7 @@
 #include "settings/page_format.h"
 #include "support/harness.h"
 #include "ui/draw.h"
+#include "settings/forms.h"
 #include "ui/form_fields.h"
 #include "ui/screen_stack.h"
 #include "ui/video.h"
