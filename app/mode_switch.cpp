@@ -9,12 +9,12 @@
 #include "platform/platform.h"
 #include "printer/port.h"
 #include "settings/page_format.h"
-#include "ui/ids.h"
 #include "ui/draw.h"
 #include "ui/help_line.h"
+#include "ui/ids.h"
 #include "ui/screen_stack.h"
-#include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/window_table.h"
 
 // The power-on default mode, from the first field of the common defaults.
 int power_on_default_mode() {

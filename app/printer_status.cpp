@@ -7,12 +7,12 @@
 #include "app/startup.h"
 #include "fonts/downloaded_fonts.h"
 #include "platform/keys.h"
-#include "ui/ids.h"
 #include "ui/draw.h"
+#include "ui/ids.h"
 #include "ui/screen_stack.h"
 #include "ui/window_loop.h"
-#include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/window_table.h"
 
 namespace {
 

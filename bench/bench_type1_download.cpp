@@ -7,8 +7,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/startup.h"
 #include "app/port_choice.h"
+#include "app/startup.h"
 #include "fonts/type1_download.h"
 #include "platform/headless.h"
 #include "printer/port.h"

@@ -6,8 +6,8 @@
 #include "commands/switch_sequences.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "ui/ids.h"
 #include "ui/error_box.h"
+#include "ui/ids.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <new>
 #include <string>
 
-#include "commands/program_files.h"
 #include "commands/command_file.h"
+#include "commands/program_files.h"
 #include "commands/switch_sequences.h"
 #include "platform/platform.h"
-#include "ui/ids.h"
 #include "ui/error_box.h"
+#include "ui/ids.h"
 #include "ui/window_table.h"
 
 command_menu command_menus[MENU_LAST + 1];

@@ -7,12 +7,12 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "printer/port.h"
-#include "ui/ids.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
+#include "ui/ids.h"
 #include "ui/screen_stack.h"
-#include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/window_table.h"
 
 void show_send_box(int kind, int show, const std::string& name) {
     if (screenless()) return;

@@ -6,11 +6,11 @@
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
 #include "platform/keys.h"
-#include "ui/ids.h"
 #include "ui/error_box.h"
+#include "ui/ids.h"
 #include "ui/text_field.h"
-#include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/window_table.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "platform/dir_search.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "ui/ids.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/help_line.h"
+#include "ui/ids.h"
 #include "ui/window_table.h"
 
 namespace {

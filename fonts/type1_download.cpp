@@ -13,9 +13,9 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "printer/port.h"
-#include "ui/ids.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
+#include "ui/ids.h"
 #include "ui/window_table.h"
 
 namespace {

@@ -3,16 +3,16 @@
 #include <cstring>
 #include <new>
 
-#include "commands/program_files.h"
-#include "commands/emulation_mode.h"
 #include "cards_list.h"
+#include "commands/emulation_mode.h"
+#include "commands/program_files.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "printer/port.h"
 #include "settings/resident_fonts.h"
-#include "ui/ids.h"
 #include "ui/error_box.h"
+#include "ui/ids.h"
 #include "ui/window_table.h"
 
 static_assert(CARD_LIST_SLOT == LIST_SLOT && CARD_NAME_SLOT == LIST_SLOT);

@@ -6,8 +6,8 @@
 #include "commands/emulation_mode.h"
 #include "printer/port.h"
 #include "settings/copies_spacing.h"
-#include "ui/ids.h"
 #include "settings/form_options.h"
+#include "ui/ids.h"
 #include "ui/text_field.h"
 
 page_state page;

@@ -6,13 +6,13 @@
 #include "commands/switch_sequences.h"
 #include "platform/platform.h"
 #include "printer/port.h"
+#include "settings/form_options.h"
 #include "settings/page_format.h"
 #include "ui/draw.h"
-#include "settings/form_options.h"
 #include "ui/help_line.h"
 #include "ui/screen_stack.h"
-#include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/window_table.h"
 
 namespace {
 

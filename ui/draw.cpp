@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "ui/ids.h"
 #include "ui/video.h"
 #include "ui/window_hooks.h"
-#include "ui/window_table.h"
 #include "ui/window_state.h"
-#include "ui/ids.h"
+#include "ui/window_table.h"
 
 static int text_attr(int attr) { return video.monochrome ? 0x0F : (attr & 0xFF); }
 

@@ -8,12 +8,12 @@
 #include "platform/platform.h"
 #include "ui/draw.h"
 #include "ui/help_line.h"
-#include "ui/video.h"
-#include "ui/screen_stack.h"
-#include "ui/window_loop.h"
-#include "ui/window_table.h"
-#include "ui/window_state.h"
 #include "ui/ids.h"
+#include "ui/screen_stack.h"
+#include "ui/video.h"
+#include "ui/window_loop.h"
+#include "ui/window_state.h"
+#include "ui/window_table.h"
 
 std::string failed_file_name;
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "ui/draw.h"
-#include "ui/window_hooks.h"
-#include "ui/window_table.h"
-#include "ui/window_state.h"
 #include "ui/ids.h"
+#include "ui/window_hooks.h"
+#include "ui/window_state.h"
+#include "ui/window_table.h"
 
 #define ENTER_SYM "\x11\xC4\xD9"
 #define ARROWS "\x18,\x19"

@@ -2,9 +2,9 @@
 
 #include "platform/platform.h"
 #include "ui/error_box.h"
-#include "ui/window_table.h"
-#include "ui/window_state.h"
 #include "ui/ids.h"
+#include "ui/window_state.h"
+#include "ui/window_table.h"
 
 screen_stack_state stack_state;
 

@@ -7,12 +7,12 @@
 #include "ui/draw.h"
 #include "ui/form_fields.h"
 #include "ui/help_line.h"
+#include "ui/ids.h"
 #include "ui/screen_stack.h"
 #include "ui/text_field.h"
 #include "ui/window_hooks.h"
-#include "ui/window_table.h"
 #include "ui/window_state.h"
-#include "ui/ids.h"
+#include "ui/window_table.h"
 
 int read_key() { return platform().read_key(); }
 

@@ -5,8 +5,8 @@
 #include "platform/keys.h"
 #include "settings/font_cards.h"
 #include "support/harness.h"
-#include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/window_table.h"
 
 TEST(Startup, TitleScreenAndMainMenu) {
     harness h;

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "fonts/font_list.h"
 #include "app/port_choice.h"
+#include "fonts/font_list.h"
 #include "fonts/font_scan.h"
 #include "fonts/type1_download.h"
 #include "printer/port.h"

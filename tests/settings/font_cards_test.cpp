@@ -16,8 +16,8 @@
 #include "settings/resident_fonts.h"
 #include "support/harness.h"
 #include "ui/draw.h"
-#include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/window_table.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <functional>
 #include <string>
 
-#include "printer/port.h"
 #include "app/port_choice.h"
+#include "printer/port.h"
+#include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
 #include "support/harness.h"
-#include "settings/forms.h"
 #include "ui/window_table.h"
 
 namespace {

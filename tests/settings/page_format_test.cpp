@@ -3,15 +3,15 @@
 #include "app/mode_switch.h"
 #include "app/port_choice.h"
 #include "printer/port.h"
+#include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/printer_bytes.h"
 #include "support/harness.h"
 #include "ui/draw.h"
-#include "settings/forms.h"
 #include "ui/screen_stack.h"
 #include "ui/text_field.h"
-#include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/window_table.h"
 
 namespace {
 

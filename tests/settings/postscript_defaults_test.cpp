@@ -8,9 +8,9 @@
 #include "commands/switch_sequences.h"
 #include "platform/keys.h"
 #include "printer/port.h"
+#include "settings/forms.h"
 #include "settings/page_format.h"
 #include "support/harness.h"
-#include "settings/forms.h"
 #include "ui/window_table.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include "commands/switch_sequences.h"
 #include "platform/keys.h"
 #include "printer/port.h"
+#include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/printer_bytes.h"
 #include "support/harness.h"
-#include "settings/forms.h"
 #include "ui/screen_stack.h"
-#include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/window_table.h"
 
 namespace {
 

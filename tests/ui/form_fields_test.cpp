@@ -6,16 +6,16 @@
 
 #include "app/mode_switch.h"
 #include "platform/keys.h"
+#include "settings/forms.h"
 #include "settings/page_format.h"
 #include "support/harness.h"
 #include "ui/draw.h"
-#include "settings/forms.h"
 #include "ui/form_fields.h"
 #include "ui/screen_stack.h"
 #include "ui/video.h"
 #include "ui/window_loop.h"
-#include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/window_table.h"
 
 namespace {
 
