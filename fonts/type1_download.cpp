@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int TYPE1_WINDOW = 27;
+constexpr int TYPE1_WINDOW = W_TYPE1_DOWNLOAD;
 constexpr int SEGMENT_TEXT = 1;
 constexpr int SEGMENT_BINARY = 2;
 constexpr int SEGMENT_END = 3;

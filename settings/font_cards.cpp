@@ -23,9 +23,9 @@ font_card_state card_state;
 namespace {
 
 constexpr uint8_t ESC = 0x1B;
-constexpr int RESIDENT_WINDOW = 11;
-constexpr int CARD_LIST_WINDOW = 12;
-constexpr int CARD_FONT_WINDOW = 13;
+constexpr int RESIDENT_WINDOW = W_RESIDENT_FONTS;
+constexpr int CARD_LIST_WINDOW = W_FONT_CARDS;
+constexpr int CARD_FONT_WINDOW = W_CARD_FONTS;
 
 // Window 12 shows a copy, since list windows take writable slots.
 char kelm_cards[KELM_CARD_COUNT][LIST_SLOT];

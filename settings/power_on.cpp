@@ -10,6 +10,7 @@
 #include "settings/page_format.h"
 #include "ui/draw.h"
 #include "ui/help_line.h"
+#include "ui/ids.h"
 #include "ui/screen_stack.h"
 #include "ui/window_state.h"
 #include "ui/window_table.h"
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr int KELM_FORM = 19, HP_FORM = 20, PLOTTER_FORM = 21, COMMON_FORM = 22;
-constexpr int NOTICE_WINDOW = 17;
+constexpr int NOTICE_WINDOW = W_SETTING_DEFAULTS;
 constexpr int DEFAULTS_WAIT = 10;  // seconds
 constexpr uint8_t ESC = 0x1B;
 constexpr uint8_t POSTSCRIPT_CODE = 0x08;
