@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/core_state.h"
 #include "app/mode_switch.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
@@ -11,6 +10,7 @@
 #include "printer/port.h"
 #include "settings/page_format.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 #include "support/harness.h"
 #include "prev_file.h"
 
@@ -103,7 +103,7 @@ TEST(Modeswitch, OnlyArgumentIsACommandFileName) {
     harness h;
     h.write_file("modeswitch", "HP Mine;27,69\n");
     h.run({"modeswitch"});
-    EXPECT_EQ(core.current_window, 1);  // a normal run
+    EXPECT_EQ(ui.current_window, 1);  // a normal run
     EXPECT_EQ(window_table[3].item_count, 16);
 }
 
@@ -152,7 +152,7 @@ TEST(MenuSwitch, DetourOutOfPostScriptShowsTheBoxWhileWaiting) {
     EXPECT_EQ(io.attr_shadow, 0x00);
     EXPECT_EQ(io.attr_shadow_row, 0x00);
     // The HP menu now stands where the PostScript menu was; the box is gone.
-    EXPECT_EQ(core.current_window, 3);
+    EXPECT_EQ(ui.current_window, 3);
     EXPECT_EQ(screen_text(17, 9, 49), "Form Feed" + std::string(40, ' '));
     EXPECT_EQ(screen_text(63, 10, 1), " ");
     EXPECT_EQ(screen_text(17, 14, 25), "Set Paper Source and Size");
@@ -167,7 +167,7 @@ TEST(MenuSwitch, KeysPressedDuringTheDetourAreDropped) {
     h.io.press(KEY_DOWN, 3).press(KEY_ENTER).press('b');  // PostScript menu, to HP
     h.io.typed_while_waiting = {KEY_ESC, KEY_ESC, KEY_ESC};
     EXPECT_EQ(h.run(), -1);  // still running: the keys ran out
-    EXPECT_EQ(core.current_window, 3);
+    EXPECT_EQ(ui.current_window, 3);
     EXPECT_EQ(mode_state.current_mode, MODE_HP);
     EXPECT_TRUE(h.io.keys.empty());
 }
@@ -205,7 +205,7 @@ TEST(MenuSwitch, WhatEachSwitchSendsAndKeeps) {
         EXPECT_NE(screen_bytes(20, 9, 1), "\xDA");  // no box
         EXPECT_NE(screen_bytes(62, 10, 1), "\xB3");
         EXPECT_EQ(mode_state.current_mode, c.mode_after);
-        EXPECT_EQ(core.current_window, c.mode_after + 1);
+        EXPECT_EQ(ui.current_window, c.mode_after + 1);
         EXPECT_EQ(downloaded_fonts.count, c.fonts_kept ? 1 : 0);
     }
 }
@@ -221,7 +221,7 @@ TEST(MenuSwitch, NewMenuGetsItsBarAndLosesTheOldMarkers) {
     ASSERT_EQ(screen_text(55, 3, 5), " more");  // 25 rows in the KELM menu
     h.io.press('c');                            // to Plotter
     h.resume();
-    ASSERT_EQ(core.current_window, 4);
+    ASSERT_EQ(ui.current_window, 4);
     EXPECT_EQ(screen_bytes(55, 3, 12), std::string(12, '\xC4'));
     EXPECT_EQ(attr_at(55, 3), 0x70);
     EXPECT_EQ(screen_text(17, 4, 26), "Switch to ORV KELM mode   ");
