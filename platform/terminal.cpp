@@ -25,8 +25,10 @@
 namespace {
 
 constexpr int SHORT_SCREEN_ROWS = SCREEN_ROWS - 1;
-// ncurses codes given to the sequences of key_variants.
-constexpr int VARIANT_CODE_BASE = KEY_MAX + 1;
+// ncurses codes given to the sequences of key_variants: far above those
+// that ncurses gives the terminal's own extended keys from KEY_MAX up, and
+// within the 16 bits it keeps for a code.
+constexpr int VARIANT_CODE_BASE = 0x4000;
 // A paste that pauses this long is over, even without its end mark.
 constexpr int PASTE_GAP_MS = 300;
 constexpr int CTRL_C = 3;
