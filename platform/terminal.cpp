@@ -62,9 +62,10 @@ std::deque<raw_input> pending;
 volatile sig_atomic_t stop_asked = 0;
 volatile sig_atomic_t continued = 0;
 
+// Straight to the terminal, also from a signal handler.
 void send_raw(const char* text) {
-    if (::write(STDOUT_FILENO, text, std::strlen(text)) < 0) {
-    }
+    ssize_t written = ::write(STDOUT_FILENO, text, std::strlen(text));
+    (void)written;
 }
 
 void restore_on_signal(int sig) {
@@ -248,6 +249,18 @@ int read_sequence() {
     }
 }
 
+// A key code, or a value of the variants table, for one code from ncurses.
+int curses_key(const raw_input& in) {
+    int v = static_cast<int>(in.wch) - VARIANT_CODE_BASE;
+    if (v >= 0 && static_cast<size_t>(v) < key_variant_count) return key_variants[v].key;
+    return map_terminal_key(in.status, static_cast<unsigned int>(in.wch));
+}
+
+void note_paste_mark(int key) {
+    if (key == SEQUENCE_PASTE_START) in_paste = true;
+    if (key == SEQUENCE_PASTE_END) in_paste = false;
+}
+
 // A key code for one input; DROPPED when it is nothing for the program.
 int decode(const raw_input& in, bool text) {
     if (in.status == KEY_CODE_YES) {
@@ -255,17 +268,12 @@ int decode(const raw_input& in, bool text) {
             repaint_all();
             return DROPPED;
         }
-        int v = static_cast<int>(in.wch) - VARIANT_CODE_BASE;
-        int key = (v >= 0 && static_cast<size_t>(v) < key_variant_count)
-                      ? key_variants[v].key
-                      : map_terminal_key(in.status, static_cast<unsigned int>(in.wch));
-        if (key == SEQUENCE_PASTE_START) in_paste = true;
-        if (key == SEQUENCE_PASTE_END) in_paste = false;
+        int key = curses_key(in);
+        note_paste_mark(key);
         return (key < 0 || in_paste) ? DROPPED : key;
     }
     int key = in.wch == ESC_BYTE ? read_sequence() : static_cast<int>(in.wch);
-    if (key == SEQUENCE_PASTE_START) in_paste = true;
-    if (key == SEQUENCE_PASTE_END) in_paste = false;
+    note_paste_mark(key);
     if (key < 0) return DROPPED;
     if (in_paste) {
         // Pasted text: only its printable characters, and only in a text field.
@@ -285,15 +293,12 @@ void drain_typeahead() {
     discard_pending = false;
     pending.clear();
     raw_input in{};
+    // Only Ctrl-C, a new size and where a paste stands survive.
     while (next_input(in, 0)) {
         if (in.status == OK && in.wch == CTRL_C && !in_paste) interrupt();
-        if (in.status == OK && in.wch == ESC_BYTE) continue;
-        int v = static_cast<int>(in.wch) - VARIANT_CODE_BASE;
-        if (in.status == KEY_CODE_YES && v >= 0 && static_cast<size_t>(v) < key_variant_count) {
-            if (key_variants[v].key == SEQUENCE_PASTE_START) in_paste = true;
-            if (key_variants[v].key == SEQUENCE_PASTE_END) in_paste = false;
-        }
-        if (in.status == KEY_CODE_YES && in.wch == KEY_RESIZE) repaint_all();
+        if (in.status != KEY_CODE_YES) continue;
+        if (in.wch == KEY_RESIZE) repaint_all();
+        else note_paste_mark(curses_key(in));
     }
 }
 
@@ -358,7 +363,7 @@ terminal_io::terminal_io() {
     noecho();
     nonl();
     keypad(stdscr, TRUE);
-    set_escdelay(25);
+    if (!std::getenv("ESCDELAY")) set_escdelay(25);
     teach_key_variants();
     init_showable();
     init_colours();
