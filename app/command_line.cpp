@@ -19,7 +19,7 @@ const char USAGE_TEXT[] =
     "Esc or F3 goes back (quits in the main menu), a letter picks a command row,\n"
     "Space + - change a form value, F10 prints the guide, F5 F6 F7 in font lists,\n"
     "Ctrl-L repaints, Ctrl-Z suspends, Ctrl-C ends.\n"
-    "Exit status: 0 done, 1 the terminal or the printer port failed, 2 a wrong word.\n";
+    "Exit status: 0 done, 1 the terminal or the printer port failed, 2 an unknown MODE.\n";
 
 namespace {
 
