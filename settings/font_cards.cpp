@@ -9,6 +9,7 @@
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/program_location.h"
 #include "printer/port.h"
 #include "settings/resident_fonts.h"
 #include "ui/error_box.h"
@@ -176,7 +177,7 @@ int read_font_card(int handle, int mode, int card, font_card& out) {
 
 int load_font_card(int mode, int card) {
     free_font_card();
-    int handle = file_open_read(core.program_dir + "cards.dat");
+    int handle = file_open_read(find_data_file(core.program_dir, "cards.dat"));
     if (handle == NO_HANDLE) {
         report_error(105);
         return 1;

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-// Shows the box of `code` (101-111), beeps, waits for a key and restores the
+// Shows the box of `code` (101-112), beeps, waits for a key and restores the
 // screen. Returns 0, or code - 101 for a code without a box. 101 ends the
 // program.
 int report_error(int code);

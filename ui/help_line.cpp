@@ -100,8 +100,9 @@ void draw_status_line(int values_only) {
     }
     if (const char* name = mode_status_name(mode_state.current_mode)) put_text(18, 25, name, 0x1F);
     clear_to_eol(66, 25);
+    // A longer name (a whole file path) shows its end, where the file is named.
     std::string name = port.port_name;
-    if (name.size() > 15) name.resize(15);
+    if (name.size() > 15) name = "..." + name.substr(name.size() - 12);
     put_text(66, 25, name.c_str(), 0x1F);
 }
 

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Removes exactly the files `make install` listed in its manifest, then the
+# program's own data folder when it is left empty.
+manifest="$1"
+if [ ! -f "$manifest" ]; then
+  echo "nothing to uninstall: $manifest not found (run make install first)"
+  exit 1
+fi
+status=0
+while IFS= read -r f; do
+  [ -n "$f" ] || continue
+  if [ -e "$f" ] || [ -L "$f" ]; then
+    rm -f -- "$f" && echo "removed $f" || status=1
+  fi
+  case "$f" in
+    */share/printwarden/*) rmdir -- "$(dirname -- "$f")" 2>/dev/null ;;
+  esac
+done < "$manifest"
+[ $status = 0 ] && rm -f -- "$manifest"
+exit $status
