@@ -41,8 +41,9 @@ fuzz:
 fuzz-run: fuzz
 	sh tools/run_fuzzers.sh $(BUILD)-fuzz/fuzz
 
-# A stripped Release build into PREFIX (DESTDIR honoured); what it installs
-# is listed in $(RELEASE)/install_manifest.txt, which `make uninstall` reads.
+# A stripped Release build into PREFIX (DESTDIR honoured). What the last
+# install put in place is listed in $(RELEASE)/install_manifest.txt, which
+# `make uninstall` (with the same DESTDIR) removes.
 release:
 	@$(SETUP) build
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release
@@ -52,7 +53,7 @@ install: release
 	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --prefix "$(PREFIX)" --strip
 
 uninstall:
-	sh tools/uninstall.sh $(RELEASE)/install_manifest.txt
+	DESTDIR="$(DESTDIR)" sh tools/uninstall.sh $(RELEASE)/install_manifest.txt
 
 # A Debian package of the same build, in $(RELEASE)/.
 package: release

@@ -93,7 +93,7 @@ quit
 
 # Uninstalled: no installed file is left; the user's state stays.
 chmod -R u+w "$P"
-sh "$SOURCE/tools/uninstall.sh" "$BUILD/install_manifest.txt" >/dev/null || { echo "uninstall failed"; FAILED=1; }
+DESTDIR= sh "$SOURCE/tools/uninstall.sh" "$BUILD/install_manifest.txt" >/dev/null || { echo "uninstall failed"; FAILED=1; }
 left="$(find "$P" -type f ! -name prev.dat)"
 [ -z "$left" ] || { echo "left after uninstall: $left"; FAILED=1; }
 [ -e "$P/share/printwarden" ] && { echo "share/printwarden left"; FAILED=1; }
