@@ -215,7 +215,7 @@ void load_state() {
         for (int f = 0; f < FONT_FAMILIES; ++f) {
             const char* path = font_path_field(f);
             size_t n = strnlen(path, FONT_PATH_FIELD);
-            bool is_program_dir = core.program_dir.size() >= n && strncasecmp(path, core.program_dir.c_str(), n) == 0;
+            bool is_program_dir = program_files.dir.size() >= n && strncasecmp(path, program_files.dir.c_str(), n) == 0;
             if (is_program_dir) clear_path(f);
             else set_font_path_known(f, 1);
         }

@@ -1,6 +1,6 @@
 #include "app/state_place.h"
 
-#include "app/core_state.h"
+#include "commands/program_files.h"
 #include "app/state_file.h"
 #include "platform/program_location.h"
 
@@ -11,7 +11,7 @@ void reset_state_place() { state_place = state_place_state{}; }
 void choose_state_place() {
     state_place.chosen = true;
     state_place.writable = true;
-    const std::string& own = core.program_dir;
+    const std::string& own = program_files.dir;
     if (folder_writable(own)) {
         state_place.dir = own;
         return;
@@ -26,4 +26,4 @@ void choose_state_place() {
     state_place.dir = !user.empty() && file_exists(user + STATE_FILE_NAME) ? user : own;
 }
 
-const std::string& state_dir() { return state_place.chosen ? state_place.dir : core.program_dir; }
+const std::string& state_dir() { return state_place.chosen ? state_place.dir : program_files.dir; }
