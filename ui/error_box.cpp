@@ -165,8 +165,8 @@ int report_error(int code, std::string_view subject) {
             break;
         }
         case 112:
-            write_box({12, 7, 56, 10, 2, 1, 0x70, WIN_TEXT, 6, " ** Warning ** ",
-                       {" ", "  The settings of this run cannot be kept: neither",
+            write_box({12, 7, 56, 9, 2, 1, 0x70, WIN_TEXT, 5, " ** Warning ** ",
+                       {"  The settings of this run cannot be kept: neither",
                         "  the program's folder nor the state folder in",
                         "  your home folder takes the file \"prev.dat\".", " ",
                         "           Press any key to continue."}});

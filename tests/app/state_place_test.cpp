@@ -73,8 +73,9 @@ TEST(StatePlace, WrittenNowhereSaysSoOnceAndRunsOn) {
             EXPECT_FALSE(state_place.writable);
             EXPECT_EQ(screen_text(30, 1, 20), "ORV 5230 PrintWarden");
             EXPECT_EQ(screen_text(32, 7, 15), " ** Warning ** ");
-            EXPECT_EQ(screen_text(16, 10, 48), "The settings of this run cannot be kept: neither");
-            EXPECT_EQ(screen_text(25, 14, 26), "Press any key to continue.");
+            EXPECT_EQ(screen_text(16, 9, 48), "The settings of this run cannot be kept: neither");
+            EXPECT_EQ(screen_text(25, 13, 26), "Press any key to continue.");
+            EXPECT_EQ(char_at(12, 15), 0xC0);  // the bottom left corner
             EXPECT_EQ(h.io.bells, 1);
             continue;
         }

@@ -23,7 +23,7 @@ struct replace_fixture : ::testing::Test {
         });
     }
     void TearDown() override { set_temp_suffix_source(nullptr); }
-    // Every name in the folder but the harness's own folders.
+    // Every name in the folder.
     std::set<std::string> folder() const {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(h.dir)) names.insert(e.path().filename().string());
