@@ -10,6 +10,7 @@
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
+#include "platform/file_replace.h"
 #include "platform/keys.h"
 #include "printer/port.h"
 #include "ui/window_table.h"
@@ -263,6 +264,23 @@ TEST_F(state_fixture, NoFontBlockInPlotterModeOrWithoutFonts) {
     }
     forget_downloaded_font(0);
     EXPECT_EQ(saved().size(), without_block);
+}
+
+TEST_F(state_fixture, NewFileReplacesTheOldOnlyWhenCompleteAndFollowsNoLink) {
+    // Every temporary name is taken by a planted link: the save fails.
+    set_temp_suffix_source([] { return std::string("tmp"); });
+    h.write_file("prev.dat", "old");
+    h.write_file("victim", "keep");
+    std::filesystem::create_symlink(h.path("victim"), h.path("prev.dat.tmp"));
+    save_state();
+    EXPECT_EQ(h.read_file("prev.dat"), "old");
+    EXPECT_EQ(h.read_file("victim"), "keep");
+    std::filesystem::remove(h.dir / "prev.dat.tmp");
+    std::string bytes = saved();
+    set_temp_suffix_source(nullptr);
+    EXPECT_EQ(bytes, state_file_bytes());
+    EXPECT_EQ(bytes.substr(0, 4), "\x01\xFFNR");
+    EXPECT_FALSE(std::filesystem::exists(h.dir / "prev.dat.tmp"));
 }
 
 TEST_F(state_fixture, SavedPortNames) {
