@@ -34,7 +34,7 @@ struct net_link : port_link {
 struct queue_link : port_link {
     print_queue queue;
     long write(const void* bytes, size_t count) override { return queue_write(queue, bytes, count); }
-    void end_job() override { queue_end_job(queue); }
+    bool end_job() override { return queue_end_job(queue); }
     std::string reason() const override { return queue.reason; }
 };
 

@@ -10,8 +10,9 @@ struct port_link {
     virtual ~port_link() = default;
     // Bytes written; fewer when the printer stopped taking them.
     virtual long write(const void* bytes, size_t count) = 0;
-    // Ends what the writes since the last end form together (a print job).
-    virtual void end_job() {}
+    // Ends what the writes since the last end form together (a print job);
+    // false when the print service refused it.
+    virtual bool end_job() { return true; }
     // Why the last write came back short.
     virtual std::string reason() const = 0;
 };
