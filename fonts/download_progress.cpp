@@ -8,6 +8,8 @@
 #include "ui/draw.h"
 #include "ui/window_table.h"
 
+bool download_stop_asked() { return platform().stop_requested(); }
+
 int download_percent(uint64_t done, uint64_t total) {
     if (total == 0) return 0;
     if (done >= total) return 100;

@@ -68,7 +68,9 @@ int send_font_data(int handle, int window) {
         if (file_read(handle, block, n) != static_cast<long>(n)) return 1;
         if (printer_write(block, n) != 0) return 1;
         left -= n;
-        if (left != 0) show_download_progress(nullptr, window, 0, download_percent(total - left, total));
+        if (left == 0) break;
+        show_download_progress(nullptr, window, 0, download_percent(total - left, total));
+        if (download_stop_asked()) return DOWNLOAD_STOPPED;
     }
     return 0;
 }
@@ -134,6 +136,8 @@ int download_fonts(int menu) {
         const std::string path = font_file_path(family, font_entry_at(family, index).file_name);
         const int shown = family == FAMILY_KELM ? KELM_PROGRESS_CHARS : PCL_PROGRESS_CHARS;
         show_download_progress(line_columns(font_line_at(family, index), 0, shown).c_str(), window, PROGRESS_BOX, 0);
+        // A font cut by a failure or by Esc is not recorded, and the rest
+        // are not sent.
         if (download_font_file(menu, path, last) != 0) break;
         add_downloaded_font(make_downloaded_font(index, family), compose_downloaded_line(index, family).c_str());
     }

@@ -24,6 +24,7 @@ constexpr int TYPE1_WINDOW = W_TYPE1_DOWNLOAD;
 constexpr int SEGMENT_TEXT = 1;
 constexpr int SEGMENT_BINARY = 2;
 constexpr int SEGMENT_END = 3;
+constexpr int SEGMENT_STOPPED = -2;
 
 // One marked font of the list, taken before anything is sent.
 struct work_entry {
@@ -86,6 +87,7 @@ int send_type1_segment(type1_file& file) {
             show_download_progress(nullptr, TYPE1_WINDOW, 0, percent);
             file.shown_percent = percent;
         }
+        if (remaining > 0 && download_stop_asked()) return SEGMENT_STOPPED;
     }
     return type;
 }
@@ -116,9 +118,12 @@ int download_type1_file(const std::string& path) {
         result = 2;
     } else {
         int last = 0;
-        while (!file_at_end(handle) && last != SEGMENT_END && last != -1) last = send_type1_segment(file);
+        while (!file_at_end(handle) && last != SEGMENT_END && last != -1 && last != SEGMENT_STOPPED)
+            last = send_type1_segment(file);
         if (last == -1) result = 2;
+        if (last == SEGMENT_STOPPED) result = DOWNLOAD_STOPPED;
     }
+    // A job cut by the user still gets its end.
     send_end_of_job();
     file_close(handle);
     return result;
@@ -150,7 +155,7 @@ int download_type1_fonts() {
     for (int k = 0; k < n; ++k) {
         const char* line = font_line_at(FAMILY_TYPE1, work[k].index).text;
         show_download_progress(line + 2, TYPE1_WINDOW, PROGRESS_BOX, 0);
-        download_type1_file(font_file_path(FAMILY_TYPE1, work[k].file_name));
+        if (download_type1_file(font_file_path(FAMILY_TYPE1, work[k].file_name)) == DOWNLOAD_STOPPED) break;
     }
     clear_font_marks(FAMILY_TYPE1);
     return 0;

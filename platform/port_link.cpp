@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/net_port.h"
+#include "platform/platform.h"
 #include "platform/port_reason.h"
 #include "platform/print_queue.h"
 
@@ -25,15 +26,24 @@ struct file_link : port_link {
     std::string reason() const override { return system_reason(last_error, path); }
 };
 
+// Keys typed while a write waited are not wanted, as after a device write.
 struct net_link : port_link {
     net_port net;
-    long write(const void* bytes, size_t count) override { return net_write(net, bytes, count); }
+    long write(const void* bytes, size_t count) override {
+        long n = net_write(net, bytes, count);
+        discard_typeahead();
+        return n;
+    }
     std::string reason() const override { return net.reason; }
 };
 
 struct queue_link : port_link {
     print_queue queue;
-    long write(const void* bytes, size_t count) override { return queue_write(queue, bytes, count); }
+    long write(const void* bytes, size_t count) override {
+        long n = queue_write(queue, bytes, count);
+        discard_typeahead();
+        return n;
+    }
     bool end_job() override { return queue_end_job(queue); }
     std::string reason() const override { return queue.reason; }
 };
