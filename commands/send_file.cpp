@@ -59,6 +59,8 @@ int send_file(const std::string& name, int kind) {
     }
     show_send_box(kind, 1, name);
     platform().present();
+    // Esc also stops a write that waits for a stalled printer.
+    write_stop_scope stoppable(user_stops);
     // A regular file's length is taken once, as 64 bits, so that a file
     // over 4 GiB is sent whole; a pipe, a device or a /proc file is sent
     // until its end.
@@ -82,7 +84,7 @@ int send_file(const std::string& name, int kind) {
             break;
         }
         if (got > 0 && printer_write(buffer.data(), static_cast<size_t>(got)) != 0) {
-            result = 1;
+            result = port.stopped ? SEND_STOPPED : 1;
             break;
         }
         if (stream && got < static_cast<long>(chunk)) break;

@@ -96,8 +96,9 @@ int send_end_of_job() {
     const uint8_t byte = END_OF_JOB;
     while (printer_write_always(&byte, 1) != 0) {
         // No key means no box was shown, so nobody could ask for another try.
+        // Esc during the wait gives the byte up as well.
         int key = last_box_key();
-        if (key == KEY_ESC || key < 0) return 1;
+        if (port.stopped || key == KEY_ESC || key < 0) return 1;
     }
     return 0;
 }
@@ -152,6 +153,8 @@ int download_type1_fonts() {
         work[n].file_name = entry.file_name;
         ++n;
     }
+    // Esc also stops a write that waits for a stalled printer.
+    write_stop_scope stoppable(download_stop_asked);
     for (int k = 0; k < n; ++k) {
         const char* line = font_line_at(FAMILY_TYPE1, work[k].index).text;
         show_download_progress(line + 2, TYPE1_WINDOW, PROGRESS_BOX, 0);

@@ -41,5 +41,19 @@ bool file_at_end(int handle);
 int write_timeout_seconds();
 void set_write_timeout_seconds(int seconds);
 
+// Waits until `handle` has `events` (a write: POLLOUT), at most the write
+// timeout. 1 when it has (`revents` tells what came), 0 after the timeout,
+// -1 when the stop check below asked to stop.
+int wait_for_handle(int handle, short events, short& revents);
+// While set, a write that waits for its device asks `check` a few times a
+// second; when it says so, the write ends short with errno ECANCELED.
+// Set for the length of a transfer the user may stop.
+struct write_stop_scope {
+    explicit write_stop_scope(bool (*check)());
+    ~write_stop_scope();
+    write_stop_scope(const write_stop_scope&) = delete;
+    write_stop_scope& operator=(const write_stop_scope&) = delete;
+};
+
 // Ignores SIGPIPE so that a vanished reader is a failed write.
 void install_critical_error_handler();

@@ -56,17 +56,6 @@ void net_close(net_port& p) {
     p.fd = -1;
 }
 
-// Waits for `events` on fd; false when the timeout passed first.
-static bool wait_for(int fd, short events, int& revents) {
-    for (;;) {
-        struct pollfd w{fd, events, 0};
-        int r = ::poll(&w, 1, write_timeout_seconds() * 1000);
-        if (r < 0 && errno == EINTR) continue;
-        revents = r > 0 ? w.revents : 0;
-        return r > 0;
-    }
-}
-
 // One non-blocking connect to one address; the error number, 0 when connected.
 static int connect_one(const struct addrinfo* a, int& fd) {
     fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
@@ -74,9 +63,9 @@ static int connect_one(const struct addrinfo* a, int& fd) {
     int err = 0;
     if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
         err = errno;
-        int revents = 0;
+        short revents = 0;
         if (err == EINPROGRESS) {
-            if (!wait_for(fd, POLLOUT, revents)) {
+            if (wait_for_handle(fd, POLLOUT, revents) <= 0) {
                 err = ETIMEDOUT;
             } else {
                 socklen_t len = sizeof err;
@@ -141,6 +130,7 @@ static bool peer_closed(int fd) {
 }
 
 long net_write(net_port& p, const void* bytes, size_t count) {
+    p.stopped = false;
     if (p.fd >= 0 && peer_closed(p.fd)) net_close(p);
     if (p.fd < 0 && (p.host.empty() || !connect_port(p))) {
         if (p.host.empty()) p.reason = "Not connected";
@@ -156,9 +146,13 @@ long net_write(net_port& p, const void* bytes, size_t count) {
         int err = errno;
         if (n < 0 && err == EINTR) continue;
         if (n < 0 && (err == EAGAIN || err == EWOULDBLOCK)) {
-            int revents = 0;
-            if (wait_for(p.fd, POLLOUT, revents) && !(revents & (POLLERR | POLLHUP | POLLNVAL))) continue;
-            if (revents & (POLLERR | POLLHUP)) {
+            short revents = 0;
+            int r = wait_for_handle(p.fd, POLLOUT, revents);
+            if (r > 0 && !(revents & (POLLERR | POLLHUP | POLLNVAL))) continue;
+            if (r < 0) {
+                p.stopped = true;
+                p.reason = "Stopped";
+            } else if (revents & (POLLERR | POLLHUP)) {
                 net_close(p);
                 p.reason = "Connection reset by the printer";
             } else {

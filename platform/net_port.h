@@ -14,7 +14,8 @@ struct net_port {
     std::string host;
     int port = NET_DEFAULT_PORT;
     int fd = -1;
-    std::string reason;  // why the last open or write failed
+    std::string reason;    // why the last open or write failed
+    bool stopped = false;  // the last write was cut by the stop check (files.h)
     net_port() = default;
     net_port(const net_port&) = delete;
     net_port& operator=(const net_port&) = delete;

@@ -24,6 +24,7 @@ struct file_link : port_link {
         return n;
     }
     std::string reason() const override { return system_reason(last_error, path); }
+    bool stopped() const override { return last_error == ECANCELED; }
 };
 
 // Keys typed while a write waited are not wanted, as after a device write.
@@ -35,6 +36,7 @@ struct net_link : port_link {
         return n;
     }
     std::string reason() const override { return net.reason; }
+    bool stopped() const override { return net.stopped; }
 };
 
 struct queue_link : port_link {

@@ -15,6 +15,9 @@ struct port_link {
     virtual bool end_job() { return true; }
     // Why the last write came back short.
     virtual std::string reason() const = 0;
+    // True when the last write was cut because the user stopped the
+    // transfer (write_stop_scope, platform/files.h).
+    virtual bool stopped() const { return false; }
 };
 
 enum class link_open {

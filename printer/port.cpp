@@ -32,11 +32,18 @@ bool reopen_printer_port(bool fresh) {
 void set_write_failure_sink(void (*sink)(const write_failure&)) { failure_sink = sink; }
 
 static int write_to_port(const void* bytes, size_t count, bool always) {
+    port.stopped = false;
     if (port.action_failed && !always) return 1;
     long written = port.link ? port.link->write(bytes, count) : -1;
     if (written == static_cast<long>(count)) return 0;
-    if (port.link) port.reason = port.link->reason();
-    if (failure_sink) failure_sink({port.port_name, written, count, port.reason});
+    // Cut by the user: no box, and the rest of the action is not tried.
+    port.stopped = port.link && port.link->stopped();
+    if (!port.stopped) {
+        if (port.link) port.reason = port.link->reason();
+        // The box comes up here; it waits for a key, which ends the action,
+        // so that the failure is noted after it.
+        if (failure_sink) failure_sink({port.port_name, written, count, port.reason});
+    }
     port.action_failed = true;
     return 1;
 }

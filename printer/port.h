@@ -18,6 +18,7 @@ struct port_state {
     std::string port_name;
     std::string reason;           // why the last open or write failed, in words
     bool action_failed = false;   // a write of the current action failed
+    bool stopped = false;         // the last write was cut by the user
 };
 
 extern port_state port;

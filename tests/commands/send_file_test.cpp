@@ -162,3 +162,22 @@ TEST_F(send_fixture, BoxIsShownBeforeTheFirstByteAndEscStopsAtTheNextBlock) {
     set_platform(&h.io);
     EXPECT_EQ(io.stop_checks, 0);
 }
+
+TEST_F(send_fixture, EscDuringAStalledWriteStopsWithoutABox) {
+    struct cut_link : port_link {
+        long write(const void*, size_t) override { return 0; }
+        std::string reason() const override { return "Stopped"; }
+        bool stopped() const override { return true; }
+    };
+    port.link = std::make_unique<cut_link>();
+    h.write_file("in.bin", std::string(3000, 'a'));
+    EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), SEND_STOPPED);
+    EXPECT_EQ(h.io.bells, 0);
+    // The rest of the action is not tried; the next action is.
+    EXPECT_EQ(printer_write("x", 1), 1);
+    EXPECT_EQ(h.io.bells, 0);
+    end_printer_action();
+    h.use_output_file();
+    open_printer_port(1);
+    EXPECT_EQ(printer_write("x", 1), 0);
+}

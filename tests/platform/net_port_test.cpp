@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/net_port.h"
 #include "platform/port_link.h"
+#include "support/harness.h"
 #include "support/tcp_sink.h"
 
 TEST(NetPort, SocketNames) {
@@ -41,6 +42,7 @@ TEST(NetPort, SocketNames) {
 }
 
 TEST(NetPort, BytesArriveUnchangedAndInOrder) {
+    harness h;  // the platform the writes report to
     tcp_sink sink;
     std::string reason;
     auto link = open_port_link(sink.name(), link_open::existing, reason);
@@ -55,6 +57,7 @@ TEST(NetPort, BytesArriveUnchangedAndInOrder) {
 }
 
 TEST(NetPort, ClosedByThePrinterConnectsAgainOnceAtTheNextWrite) {
+    harness h;  // the platform the writes report to
     tcp_sink sink;
     net_port p;
     ASSERT_TRUE(net_open(p, sink.name())) << p.reason;
@@ -67,6 +70,7 @@ TEST(NetPort, ClosedByThePrinterConnectsAgainOnceAtTheNextWrite) {
 }
 
 TEST(NetPort, StalledPrinterEndsTheWriteShort) {
+    harness h;  // the platform the writes report to
     tcp_sink sink;
     net_port p;
     ASSERT_TRUE(net_open(p, sink.name())) << p.reason;
@@ -85,6 +89,7 @@ TEST(NetPort, StalledPrinterEndsTheWriteShort) {
 }
 
 TEST(NetPort, FailuresNameTheReason) {
+    harness h;  // the platform the writes report to
     struct {
         std::string name;
         const char* reason;
@@ -105,4 +110,23 @@ TEST(NetPort, FailuresNameTheReason) {
     delete sink;
     EXPECT_EQ(net_write(p, "x", 1), 0);
     EXPECT_EQ(p.reason, "Connection refused");
+}
+
+TEST(NetPort, AStalledWriteEndsWhenTheUserStops) {
+    harness h;  // the platform the writes report to
+    tcp_sink sink;
+    net_port p;
+    ASSERT_TRUE(net_open(p, sink.name())) << p.reason;
+    sink.stall(true);
+    std::string big(64 << 20, 'x');
+    {
+        write_stop_scope scope([] { return true; });
+        EXPECT_LT(net_write(p, big.data(), big.size()), static_cast<long>(big.size()));
+    }
+    EXPECT_TRUE(p.stopped);
+    EXPECT_EQ(p.reason, "Stopped");
+    // The connection stays: the next write goes on where it is.
+    sink.stall(false);
+    EXPECT_EQ(net_write(p, "y", 1), 1);
+    EXPECT_FALSE(p.stopped);
 }

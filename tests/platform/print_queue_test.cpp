@@ -7,6 +7,7 @@
 #include "platform/port_link.h"
 #include "platform/print_queue.h"
 #include "support/private_cupsd.h"
+#include "support/harness.h"
 #include "support/tcp_sink.h"
 
 namespace {
@@ -33,6 +34,7 @@ protected:
 private_cupsd* PrintQueue::service = nullptr;
 
 TEST_F(PrintQueue, EachJobReachesThePrinterUnchangedAndInOrder) {
+    harness h;  // the platform the writes report to
     tcp_sink printer;
     ASSERT_TRUE(service->add_raw_queue("laser", printer.name()));
     std::string reason;
@@ -50,6 +52,7 @@ TEST_F(PrintQueue, EachJobReachesThePrinterUnchangedAndInOrder) {
 }
 
 TEST_F(PrintQueue, DefaultDestinationAndMissingQueues) {
+    harness h;  // the platform the writes report to
     tcp_sink printer;
     std::string reason;
     EXPECT_FALSE(open_port_link("cups:", link_open::existing, reason));
