@@ -28,24 +28,21 @@ struct file_link : port_link {
 };
 
 // Keys typed while a write waited are not wanted, as after a device write.
+long after_write(long written) {
+    discard_typeahead();
+    return written;
+}
+
 struct net_link : port_link {
     net_port net;
-    long write(const void* bytes, size_t count) override {
-        long n = net_write(net, bytes, count);
-        discard_typeahead();
-        return n;
-    }
+    long write(const void* bytes, size_t count) override { return after_write(net_write(net, bytes, count)); }
     std::string reason() const override { return net.reason; }
     bool stopped() const override { return net.stopped; }
 };
 
 struct queue_link : port_link {
     print_queue queue;
-    long write(const void* bytes, size_t count) override {
-        long n = queue_write(queue, bytes, count);
-        discard_typeahead();
-        return n;
-    }
+    long write(const void* bytes, size_t count) override { return after_write(queue_write(queue, bytes, count)); }
     bool end_job() override { return queue_end_job(queue); }
     std::string reason() const override { return queue.reason; }
 };

@@ -40,6 +40,15 @@ void run_actions(harness& h) {
 
 constexpr int ACTIONS = 5;
 
+// Keeps the screen as it is when a box waits for its key.
+struct box_reader : fake_platform {
+    std::string box;
+    int read_key() override {
+        box = screen_dump();
+        return fake_platform::read_key();
+    }
+};
+
 std::string bytes_through_a_file() {
     harness h;
     h.use_output_file();
@@ -69,13 +78,7 @@ TEST(PrinterKinds, NetworkPrinterGetsTheFileBytesThenStallsAndCloses) {
 
     // Stalled: one box with the reason, and the rest of the action is not
     // tried.
-    struct box_reader : fake_platform {
-        std::string box;
-        int read_key() override {
-            box = screen_dump();
-            return fake_platform::read_key();
-        }
-    } io;
+    box_reader io;
     io.press(KEY_ENTER);
     set_platform(&io);
     printer.stall(true);
@@ -126,13 +129,7 @@ TEST(PrinterKinds, ChoosingAnUnreachablePrinterNamesTheReason) {
         {"/nonexistent/lp0", "No such file or directory"},
     };
     for (const auto& c : cases) {
-        struct box_reader : fake_platform {
-            std::string box;
-            int read_key() override {
-                box = screen_dump();
-                return fake_platform::read_key();
-            }
-        } io;
+        box_reader io;
         harness h;
         set_platform(&io);
         io.press(KEY_ENTER);
