@@ -217,8 +217,8 @@ TEST(DownloadedTable, GrowsByTwentyWhileTheMemoryAllows) {
     EXPECT_EQ(add_downloaded_font(f, "line"), 0);
     EXPECT_EQ(downloaded_fonts.capacity, 40);
     EXPECT_EQ(downloaded_fonts.count, 21);
-    EXPECT_EQ(window_table[30].item_count, 21);
-    EXPECT_EQ(window_table[31].list_text, downloaded_fonts.lines[0].text);
+    EXPECT_EQ(window_table[W_SELECT_DOWNLOADED].item_count, 21);
+    EXPECT_EQ(window_table[W_DELETE_DOWNLOADED].list_text, downloaded_fonts.lines[0].text);
 }
 
 TEST(DownloadedTable, KeepsIdOrderAndTheLineInItsSlot) {

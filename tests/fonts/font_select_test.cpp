@@ -148,7 +148,7 @@ TEST_F(select_fixture, F7DeletesEveryFont) {
         EXPECT_EQ(h.port_bytes().substr(before), c.sent);
         EXPECT_EQ(downloaded_fonts.count, 0);
         EXPECT_EQ(downloaded_fonts.capacity, 0);
-        EXPECT_EQ(window_table[31].list_text, nullptr);
+        EXPECT_EQ(window_table[W_DELETE_DOWNLOADED].list_text, nullptr);
     }
 }
 
@@ -171,8 +171,8 @@ TEST_F(select_fixture, EnterWithNothingMarkedIsError111UnlessTheTableIsEmpty) {
 
 TEST_F(select_fixture, SpaceMarksInTheWindowAndEscapeClears) {
     add({1, 2, 3});
-    ui.current_window = 31;
-    window_table[31].current = 2;
+    ui.current_window = W_DELETE_DOWNLOADED;
+    window_table[W_DELETE_DOWNLOADED].current = 2;
     h.io.press(KEY_SPACE).press(KEY_DOWN).press(KEY_SPACE).press(KEY_UP).press(KEY_SPACE).press(KEY_ESC);
     run_window();
     EXPECT_EQ(ui.window_result.key, KEY_ESC);
@@ -191,10 +191,10 @@ TEST_F(select_fixture, SpaceMarksInTheWindowAndEscapeClears) {
 
 TEST_F(select_fixture, ForgettingAnUnknownIdChangesNothing) {
     add({4, 8});
-    window_table[30].current = 2;
+    window_table[W_SELECT_DOWNLOADED].current = 2;
     forget_downloaded_font(5);
     EXPECT_EQ(ids(), (std::vector<int>{4, 8}));
-    EXPECT_EQ(window_table[30].current, 2);
+    EXPECT_EQ(window_table[W_SELECT_DOWNLOADED].current, 2);
     forget_downloaded_font(4);
     EXPECT_EQ(ids(), std::vector<int>{8});
     EXPECT_FALSE(downloaded_font_id_in_use(4));
