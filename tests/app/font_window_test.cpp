@@ -7,6 +7,7 @@
 #include "ui/window_table.h"
 #include "ui/window_state.h"
 #include "fonts/font_files.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {

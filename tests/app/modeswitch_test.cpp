@@ -9,6 +9,7 @@
 #include "settings/page_format.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "prev_file.h"
 

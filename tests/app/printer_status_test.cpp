@@ -12,6 +12,7 @@
 #include "ui/window_table.h"
 #include "ui/window_state.h"
 #include "app/prev_file.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "platform/keys.h"
 #include "settings/font_cards.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "ui/window_state.h"
 #include "ui/window_table.h"

@@ -15,6 +15,7 @@
 #include "printer/port.h"
 #include "ui/window_table.h"
 #include "app/prev_file.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {

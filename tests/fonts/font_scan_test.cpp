@@ -14,6 +14,7 @@
 #include "ui/window_loop.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "fonts/font_files.h"
 
@@ -65,7 +66,7 @@ TEST_F(scan_fixture, KelmListHoldsOnlyFontsInDirectoryOrder) {
     window_table[W_KELM_DOWNLOAD].current = 4;
     window_table[W_KELM_DOWNLOAD].first_visible = 9;
 
-    EXPECT_EQ(scan_font_directory(28), 0);
+    EXPECT_EQ(scan_font_directory(W_KELM_DOWNLOAD), 0);
 
     EXPECT_EQ(listed(FAMILY_KELM), in_directory_order("*.dlf", {"one.dlf", "TWO.DLF", long_name}));
     EXPECT_EQ(window_table[W_KELM_DOWNLOAD].item_count, 3);
@@ -86,7 +87,7 @@ TEST_F(scan_fixture, EmptyMissingAndRefusedDirectories) {
     // A folder that does not exist: an empty list, and the next display
     // tries again.
     set_font_path(FAMILY_PCL, (fonts / "missing").string().c_str());
-    EXPECT_EQ(scan_font_directory(25), 0);
+    EXPECT_EQ(scan_font_directory(W_PCL_DOWNLOAD), 0);
     EXPECT_EQ(window_table[W_PCL_DOWNLOAD].item_count, 0);
     EXPECT_EQ(font_lists.slots[FAMILY_PCL].font_list_read, 0);
 
@@ -95,11 +96,11 @@ TEST_F(scan_fixture, EmptyMissingAndRefusedDirectories) {
     add("kelm.dlf", kelm_font({}));
     add("pcl-text.sfp", "\x1B)s64");
     set_font_path(FAMILY_TYPE1, fonts.string().c_str());
-    EXPECT_EQ(scan_font_directory(27), 0);
+    EXPECT_EQ(scan_font_directory(W_TYPE1_DOWNLOAD), 0);
     EXPECT_EQ(window_table[W_TYPE1_DOWNLOAD].item_count, 0);
     EXPECT_EQ(font_lists.slots[FAMILY_TYPE1].font_list_read, 1);
     set_font_path(FAMILY_PCL, fonts.string().c_str());
-    EXPECT_EQ(scan_font_directory(25), 0);
+    EXPECT_EQ(scan_font_directory(W_PCL_DOWNLOAD), 0);
     EXPECT_EQ(window_table[W_PCL_DOWNLOAD].item_count, 0);
 
     EXPECT_EQ(scan_font_directory(1), 1);  // the family without fonts
@@ -109,7 +110,7 @@ TEST_F(scan_fixture, NineHundredFilesListEightHundredNinetySixAndWarnOnce) {
     add_many(900, kelm_font({}));
     set_font_path(FAMILY_KELM, fonts.string().c_str());
     h.io.press(KEY_ENTER);  // for the one warning box
-    EXPECT_EQ(scan_font_directory(28), 0);
+    EXPECT_EQ(scan_font_directory(W_KELM_DOWNLOAD), 0);
     EXPECT_EQ(window_table[W_KELM_DOWNLOAD].item_count, MAX_FONT_ENTRIES);
     EXPECT_TRUE(h.io.keys.empty());
     EXPECT_NE(screen_dump().find("There is not enough system memory to search all"), std::string::npos);
@@ -141,7 +142,7 @@ TEST(font_scan, ShortMemoryStepsDownByFive) {
         for (int i = 0; i < c.files; ++i) std::ofstream(dir / ("f" + std::to_string(i) + ".dlf")) << font;
         set_font_path(FAMILY_KELM, dir.string().c_str());
         fresh.io.press(KEY_ENTER);
-        int status = scan_font_directory(28);
+        int status = scan_font_directory(W_KELM_DOWNLOAD);
         EXPECT_EQ(status, c.listed < 0 ? 1 : 0) << c.files << " " << c.memory;
         EXPECT_EQ(window_table[W_KELM_DOWNLOAD].item_count, c.listed < 0 ? 0 : c.listed) << c.files << " " << c.memory;
         EXPECT_EQ(fresh.io.keys.empty(), c.warned) << c.files << " " << c.memory;
@@ -152,12 +153,12 @@ TEST(font_scan, ShortMemoryStepsDownByFive) {
 TEST_F(scan_fixture, RescanDiscardsIds) {
     add("a.dlf", kelm_font({}));
     set_font_path(FAMILY_KELM, fonts.string().c_str());
-    ASSERT_EQ(scan_font_directory(28), 0);
+    ASSERT_EQ(scan_font_directory(W_KELM_DOWNLOAD), 0);
     ui.current_window = W_KELM_DOWNLOAD;
     int pending = 0;
     edit_font_id(28, KEY_SPACE, pending);
     ASSERT_EQ(font_entry_at(FAMILY_KELM, 0).id, 1);
-    ASSERT_EQ(scan_font_directory(28), 0);
+    ASSERT_EQ(scan_font_directory(W_KELM_DOWNLOAD), 0);
     EXPECT_EQ(font_entry_at(FAMILY_KELM, 0).id, 0);
     EXPECT_EQ(std::string(font_line_at(FAMILY_KELM, 0).text).substr(0, 7), " _____ ");
 }

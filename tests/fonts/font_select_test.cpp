@@ -11,6 +11,7 @@
 #include "ui/window_loop.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -159,11 +160,11 @@ TEST_F(select_fixture, DeleteCommandForms) {
 }
 
 TEST_F(select_fixture, EnterWithNothingMarkedIsError111UnlessTheTableIsEmpty) {
-    EXPECT_EQ(delete_downloaded_fonts(2, KEY_ENTER), 0);
+    EXPECT_EQ(delete_downloaded_fonts(W_KELM_MENU, KEY_ENTER), 0);
     EXPECT_EQ(h.io.bells, 0);
     add({1});
     h.io.press(KEY_ENTER);
-    EXPECT_EQ(delete_downloaded_fonts(2, KEY_ENTER), 111);
+    EXPECT_EQ(delete_downloaded_fonts(W_KELM_MENU, KEY_ENTER), ERR_CHOOSE_DELETE);
     EXPECT_EQ(h.io.bells, 1);
     EXPECT_EQ(downloaded_fonts.count, 1);
     EXPECT_EQ(h.port_bytes(), "");

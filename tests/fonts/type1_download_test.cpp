@@ -19,6 +19,7 @@
 #include "ui/window_table.h"
 #include "ui/window_state.h"
 #include "fonts/font_files.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -79,7 +80,7 @@ struct type1_fixture : ::testing::Test {
     // Lists the folder's fonts in window 27 as a scan does.
     void list_fonts() {
         set_font_path(FAMILY_TYPE1, h.path("fonts").c_str());
-        ASSERT_EQ(scan_font_directory(27), 0);
+        ASSERT_EQ(scan_font_directory(W_TYPE1_DOWNLOAD), 0);
         ui.current_window = W_TYPE1_DOWNLOAD;
         open_current_window();
     }
@@ -252,7 +253,7 @@ TEST_F(type1_fixture, NothingMarked) {
     list_fonts();
     ASSERT_EQ(font_count(FAMILY_TYPE1), 2);
     h.io.press(KEY_ENTER);
-    EXPECT_EQ(download_type1_fonts(), 110);
+    EXPECT_EQ(download_type1_fonts(), ERR_CHOOSE_DOWNLOAD);
     EXPECT_EQ(h.io.bells, 1);
     EXPECT_TRUE(h.io.keys.empty());
     EXPECT_EQ(h.port_bytes(), "");

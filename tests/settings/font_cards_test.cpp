@@ -14,6 +14,7 @@
 #include "settings/font_cards.h"
 #include "settings/printer_bytes.h"
 #include "settings/resident_fonts.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "ui/draw.h"
 #include "ui/window_state.h"
@@ -105,7 +106,7 @@ struct font_cards : ::testing::Test {
 }  // namespace
 
 TEST_F(font_cards, ResidentWindowFollowsTheMenuMode) {
-    prepare_font_window(11, MODE_HP);
+    prepare_font_window(W_RESIDENT_FONTS, MODE_HP);
     const window_def& w = window_table[W_RESIDENT_FONTS];
     EXPECT_EQ(w.left, 18);
     EXPECT_EQ(w.top, 5);
@@ -117,7 +118,7 @@ TEST_F(font_cards, ResidentWindowFollowsTheMenuMode) {
 
     // The cursor left on line 12 of the HP menu is kept inside the ten KELM lines.
     window_table[W_RESIDENT_FONTS].current = 12;
-    prepare_font_window(11, MODE_KELM);
+    prepare_font_window(W_RESIDENT_FONTS, MODE_KELM);
     EXPECT_EQ(w.current, 10);
     EXPECT_EQ(w.top, 6);
     EXPECT_EQ(w.height, 13);
@@ -126,7 +127,7 @@ TEST_F(font_cards, ResidentWindowFollowsTheMenuMode) {
     EXPECT_EQ(w.items[10], nullptr);
 
     window_table[W_RESIDENT_FONTS].current = 4;
-    prepare_font_window(11, MODE_HP);
+    prepare_font_window(W_RESIDENT_FONTS, MODE_HP);
     EXPECT_EQ(w.current, 4);
 }
 
@@ -138,7 +139,7 @@ TEST_F(font_cards, CardListWindowFollowsTheMenuMode) {
     for (const auto& c : cases) {
         window_table[W_FONT_CARDS].current = 5;
         window_table[W_FONT_CARDS].first_visible = 3;
-        prepare_font_window(12, c.mode);
+        prepare_font_window(W_FONT_CARDS, c.mode);
         const window_def& w = window_table[W_FONT_CARDS];
         EXPECT_EQ(w.left, 12);
         EXPECT_EQ(w.top, 6);
@@ -168,14 +169,14 @@ TEST_F(font_cards, CardListRowsAreOptionNumberAndTitle) {
 }
 
 TEST_F(font_cards, WindowsDrawTheirLines) {
-    prepare_font_window(12, MODE_HP);
+    prepare_font_window(W_FONT_CARDS, MODE_HP);
     ui.current_window = W_FONT_CARDS;
     draw_frame();
     draw_window_contents();
     EXPECT_EQ(screen_text(14, 7, 28), hp_card_list[0]);
     EXPECT_EQ(screen_text(14, 13, 28), hp_card_list[6]);
 
-    prepare_font_window(11, MODE_KELM);
+    prepare_font_window(W_RESIDENT_FONTS, MODE_KELM);
     ui.current_window = W_RESIDENT_FONTS;
     draw_frame();
     draw_window_contents();

@@ -12,6 +12,7 @@
 #include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "ui/window_table.h"
 

@@ -6,6 +6,7 @@
 #include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/printer_bytes.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "ui/draw.h"
 #include "ui/screen_stack.h"

@@ -10,6 +10,7 @@
 #include "printer/port.h"
 #include "settings/forms.h"
 #include "settings/page_format.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "ui/window_table.h"
 

@@ -15,6 +15,7 @@
 #include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/printer_bytes.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "ui/screen_stack.h"
 #include "ui/window_state.h"

@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "settings/forms.h"
 #include "settings/page_format.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "ui/draw.h"
 #include "ui/form_fields.h"
