@@ -30,8 +30,10 @@ for layer in platform ui printer commands settings fonts app; do
     done
 done
 # settings and fonts may use each other, but not both ways.
-if grep -lq '#include "fonts/' settings/*.cpp settings/*.h 2>/dev/null &&
-   grep -lq '#include "settings/' fonts/*.cpp fonts/*.h 2>/dev/null; then
+includes() {
+    grep -Eq "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<](\.+/)*$2/" $1/*.cpp $1/*.h 2>/dev/null
+}
+if includes settings fonts && includes fonts settings; then
     echo "settings/ and fonts/ include each other"
     status=1
 fi
