@@ -11,6 +11,7 @@
 #include "ui/screen_stack.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(box_fixture, Geometry) {
     };
     for (auto& c : cases) {
         port.port_name = c.port_name;
-        ui.current_window = 1;
+        ui.current_window = W_MAIN;
         report(c.code);
         EXPECT_EQ(at(c.left, c.top), 0xDA) << c.code;
         EXPECT_EQ(frame_width(c.left, c.top), c.width) << c.code;
@@ -101,15 +102,15 @@ TEST_F(box_fixture, PortBoxesAddTheReasonAndKeepLongNamesOnTheScreen) {
         std::string name_shown, reason_shown;
     } cases[] = {
         // The reason fits in the box as it is.
-        {102, "/dev/usb/lp0", "Permission denied: add yourself to group lp", 14, 8, 50, "/dev/usb/lp0",
+        {ERR_PRINTER_WRITE, "/dev/usb/lp0", "Permission denied: add yourself to group lp", 14, 8, 50, "/dev/usb/lp0",
          "Permission denied: add yourself to group lp"},
         // A longer reason widens the box, up to the screen's edge.
-        {103, "LPT1", "Print service not answering, try again later", 10, 6, 49, "LPT1",
+        {ERR_PORT_OPEN, "LPT1", "Print service not answering, try again later", 10, 6, 49, "LPT1",
          "Print service not answering, try again later"},
         // Too long for any box: the name's end and the reason's start.
-        {102, long_name, long_reason, 14, 8, 64, "..." + long_name.substr(long_name.size() - 23),
+        {ERR_PRINTER_WRITE, long_name, long_reason, 14, 8, 64, "..." + long_name.substr(long_name.size() - 23),
          long_reason.substr(0, 59)},
-        {103, long_name, "", 10, 6, 68, "..." + long_name.substr(long_name.size() - 27), ""},
+        {ERR_PORT_OPEN, long_name, "", 10, 6, 68, "..." + long_name.substr(long_name.size() - 27), ""},
     };
     for (const auto& c : cases) {
         capture io;
@@ -134,10 +135,10 @@ TEST_F(box_fixture, PortBoxesAddTheReasonAndKeepLongNamesOnTheScreen) {
 }
 
 TEST_F(box_fixture, WrongModeBoxTakesTheOtherColour) {
-    ui.current_window = 3;  // grey command menu
+    ui.current_window = W_HP_MENU;  // grey command menu
     report(104);
     EXPECT_EQ(attr(18, 9), 0x34);
-    ui.current_window = 8;  // cyan form
+    ui.current_window = W_PAGE_FORMAT;  // cyan form
     report(104);
     EXPECT_EQ(attr(18, 9), 0x74);
 }
@@ -168,7 +169,7 @@ TEST_F(box_fixture, FileNameBoxes) {
 }
 
 TEST_F(box_fixture, ScreenIsRestoredAndHelpLineRedrawn) {
-    ui.current_window = 1;
+    ui.current_window = W_MAIN;
     open_current_window();
     screen_state before = screen;
     port.port_name = "LPT1";
@@ -188,6 +189,6 @@ TEST_F(box_fixture, UnknownCodesAndTheCommandLine) {
 
 TEST_F(box_fixture, MemoryErrorEndsTheProgram) {
     h.io.press(KEY_ENTER);
-    EXPECT_THROW(report_error(101), program_ended);
+    EXPECT_THROW(report_error(ERR_NO_MEMORY), program_ended);
     EXPECT_EQ(h.io.out, "");
 }
