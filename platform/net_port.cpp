@@ -12,6 +12,7 @@
 #include "platform/port_reason.h"
 
 static const char SOCKET_PREFIX[] = "socket://";
+static const char STOPPED[] = "Stopped";
 constexpr size_t SOCKET_PREFIX_LEN = sizeof SOCKET_PREFIX - 1;
 
 bool is_socket_name(const std::string& name) { return name.compare(0, SOCKET_PREFIX_LEN, SOCKET_PREFIX) == 0; }
@@ -65,8 +66,9 @@ static int connect_one(const struct addrinfo* a, int& fd) {
         err = errno;
         short revents = 0;
         if (err == EINPROGRESS) {
-            if (wait_for_handle(fd, POLLOUT, revents) <= 0) {
-                err = ETIMEDOUT;
+            int r = wait_for_handle(fd, POLLOUT, revents);
+            if (r <= 0) {
+                err = r < 0 ? ECANCELED : ETIMEDOUT;
             } else {
                 socklen_t len = sizeof err;
                 if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
@@ -95,11 +97,11 @@ static bool connect_port(net_port& p) {
     int err = 0;
     for (const struct addrinfo* a = list; a; a = a->ai_next) {
         err = connect_one(a, p.fd);
-        if (err == 0) break;
+        if (err == 0 || err == ECANCELED) break;
     }
     freeaddrinfo(list);
     if (p.fd < 0) {
-        p.reason = system_reason(err);
+        p.reason = err == ECANCELED ? STOPPED : system_reason(err);
         return false;
     }
     p.reason.clear();
@@ -134,6 +136,7 @@ long net_write(net_port& p, const void* bytes, size_t count) {
     if (p.fd >= 0 && peer_closed(p.fd)) net_close(p);
     if (p.fd < 0 && (p.host.empty() || !connect_port(p))) {
         if (p.host.empty()) p.reason = "Not connected";
+        p.stopped = p.reason == STOPPED;
         return 0;
     }
     size_t done = 0;
@@ -151,7 +154,7 @@ long net_write(net_port& p, const void* bytes, size_t count) {
             if (r > 0 && !(revents & (POLLERR | POLLHUP | POLLNVAL))) continue;
             if (r < 0) {
                 p.stopped = true;
-                p.reason = "Stopped";
+                p.reason = STOPPED;
             } else if (revents & (POLLERR | POLLHUP)) {
                 net_close(p);
                 p.reason = "Connection reset by the printer";
