@@ -54,9 +54,13 @@ private_cupsd::private_cupsd() {
     }
     dir = tmpl;
     port = refused_port();
+    // cupsd runs as lp and writes in these.
     for (const char* sub : {"spool", "cache", "state", "tmp", "log", "ppd"}) {
         fs::create_directories(dir + "/" + sub);
-        if (chown((dir + "/" + sub).c_str(), lp->pw_uid, lp->pw_gid) != 0) {}
+        if (chown((dir + "/" + sub).c_str(), lp->pw_uid, lp->pw_gid) != 0) {
+            unavailable = "cannot give the service's folders to lp";
+            return;
+        }
     }
     chmod(dir.c_str(), 0755);
     std::ofstream(dir + "/cupsd.conf") << "Listen 127.0.0.1:" << port << "\n"
