@@ -86,7 +86,6 @@ static bool connect_port(net_port& p) {
     struct addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_ADDRCONFIG;
     struct addrinfo* list = nullptr;
     std::string service = std::to_string(p.port);
     int g = getaddrinfo(p.host.c_str(), service.c_str(), &hints, &list);

@@ -56,6 +56,16 @@ TEST(NetPort, BytesArriveUnchangedAndInOrder) {
     EXPECT_EQ(sink.connections(), 1);
 }
 
+TEST(NetPort, AnIpv6Address) {
+    harness h;
+    tcp_sink sink(true);
+    if (sink.port == 0) GTEST_SKIP() << "no ::1 on this machine";
+    net_port p;
+    ASSERT_TRUE(net_open(p, sink.name())) << p.reason;
+    EXPECT_EQ(net_write(p, "v6", 2), 2);
+    EXPECT_EQ(sink.wait_for(2), "v6");
+}
+
 TEST(NetPort, ClosedByThePrinterConnectsAgainOnceAtTheNextWrite) {
     harness h;  // the platform the writes report to
     tcp_sink sink;

@@ -31,8 +31,28 @@ int refused_port() {
     return port;
 }
 
-tcp_sink::tcp_sink() {
-    listen_fd = bound_socket(port);
+// A listening socket on ::1, or -1.
+static int bound_socket_v6(int& port) {
+    int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 a{};
+    a.sin6_family = AF_INET6;
+    a.sin6_addr = in6addr_loopback;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin6_port);
+    return fd;
+}
+
+tcp_sink::tcp_sink(bool on_ipv6) : ipv6(on_ipv6) {
+    listen_fd = on_ipv6 ? bound_socket_v6(port) : bound_socket(port);
+    if (listen_fd < 0) {
+        port = 0;
+        listen_fd = bound_socket(port);  // something to close; name() is not used
+    }
     ::listen(listen_fd, 8);
     if (::pipe2(wake_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     worker = std::thread([this] { serve(); });

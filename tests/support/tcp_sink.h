@@ -9,12 +9,17 @@
 
 struct tcp_sink {
     int port = 0;
-    tcp_sink();
+    bool ipv6 = false;
+    // On 127.0.0.1, or on ::1 when `on_ipv6` (port stays 0 when ::1 cannot
+    // be had).
+    explicit tcp_sink(bool on_ipv6 = false);
     ~tcp_sink();
     tcp_sink(const tcp_sink&) = delete;
     tcp_sink& operator=(const tcp_sink&) = delete;
 
-    std::string name() const { return "socket://127.0.0.1:" + std::to_string(port); }
+    std::string name() const {
+        return (ipv6 ? "socket://[::1]:" : "socket://127.0.0.1:") + std::to_string(port);
+    }
     // Every byte received so far, over all connections in order.
     std::string bytes();
     int connections();
