@@ -248,11 +248,13 @@ int read_command_file(const char* path, int pass) {
     if (!path || !*path) return 0;
     int handle = file_open_read(path);
     if (handle == NO_HANDLE) return 0;
-    if (platform().free_memory() < static_cast<uint64_t>(COMMAND_FILE_RESERVE)) {
+    const uint64_t free = platform().free_memory();
+    if (free < static_cast<uint64_t>(COMMAND_FILE_RESERVE)) {
         file_close(handle);
         report_error(101);
         return 1;
     }
+    menus_state.memory_left = free;
     menus_state.reserve_held = COMMAND_FILE_RESERVE;
     for (int menu = MENU_FIRST; menu <= MENU_LAST; ++menu) command_menus[menu].custom_count = 0;
     piece_reader reader{handle, {}};
