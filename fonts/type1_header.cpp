@@ -31,6 +31,7 @@ int read_type1_name(int handle, font_entry&, font_line& line) {
     int prefix = static_cast<int>(got);
     int64_t read_at = got;
     int64_t found_at = -1;
+    int key_in_window = 0, window_len = 0;
     for (;;) {
         long n = file_read(handle, window + prefix, READ);
         if (n < 0) n = 0;
@@ -39,23 +40,29 @@ int read_type1_name(int handle, font_entry&, font_line& line) {
         int k = find_key(window, len);
         if (k >= 0) {
             found_at = read_at + k - prefix;
+            key_in_window = k;
+            window_len = len;
             break;
         }
-        if (n == 0 || file_at_end(handle)) return 1;
+        if (n < READ) return 1;  // a short read is the end of the file
         int keep = len < PREFIX ? len : PREFIX;
         std::memmove(window, window + len - keep, static_cast<size_t>(keep));
         prefix = keep;
         read_at += n;
     }
 
+    // The name is taken from the window when the window holds all of it.
     char name[NAME_LEN] = {};
-    if (file_seek(handle, found_at + KEY_LEN) != found_at + KEY_LEN) return 1;
-    long n = file_read(handle, name, NAME_LEN);
-    if (n < 0) n = 0;
+    if (key_in_window + KEY_LEN + NAME_LEN <= window_len) {
+        std::memcpy(name, window + key_in_window + KEY_LEN, NAME_LEN);
+    } else {
+        if (file_seek(handle, found_at + KEY_LEN) != found_at + KEY_LEN) return 1;
+        long n = file_read(handle, name, NAME_LEN);
+        if (n < 0) n = 0;
+        blank_nuls(name, NAME_LEN);
+    }
     if (char* close = static_cast<char*>(std::memchr(name, ')', NAME_LEN)))
         std::memset(close, ' ', static_cast<size_t>(name + NAME_LEN - close));
-    // A name cut off by the end of the file is padded, not ended early.
-    blank_nuls(name, NAME_LEN);
 
     std::memset(line.text, ' ', FONT_LINE_LEN);
     std::memcpy(line.text + 2, name, NAME_LEN);

@@ -14,6 +14,7 @@ inline int fuzz_font_reader(int family, const uint8_t* data, size_t size) {
     static const int fd = memfd_create("font", 0);
     if (fd < 0 || ftruncate(fd, 0) != 0) return 0;
     if (size && pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) return 0;
+    if (lseek(fd, 0, SEEK_SET) != 0) return 0;  // the last input's read moved it
     font_entry entry;
     font_line line;
     std::memset(line.text, 0x7F, sizeof line.text);
