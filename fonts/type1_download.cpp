@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/throttled_present.h"
 #include "printer/port.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
@@ -148,6 +149,7 @@ int download_type1_fonts() {
         show_download_progress(line + 2, TYPE1_WINDOW, PROGRESS_BOX, 0);
         download_type1_file(font_file_path(FAMILY_TYPE1, work[k].file_name));
     }
+    present_held();
     clear_font_marks(FAMILY_TYPE1);
     return 0;
 }

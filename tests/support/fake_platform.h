@@ -1,5 +1,6 @@
-// The platform seam for tests: scripted keys, a fake clock, a memory budget
-// and captured standard output. Ending the process throws program_ended.
+// The platform seam for tests: scripted keys, a fake clock, a memory budget,
+// counted presents and captured standard output. Ending the process throws
+// program_ended.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/screen.h"
 
 struct program_ended {
     int status;
@@ -24,7 +26,21 @@ struct fake_platform : platform_io {
     std::string out;
     bool released = false;
 
+    int presents = 0;
+    screen_state shown;  // the screen as the last present showed it
+    uint64_t clock = 0;       // clock_ms() gives this, then adds clock_step
+    uint64_t clock_step = 0;
+
     int read_key() override;
+    void present() override {
+        ++presents;
+        shown = screen;
+    }
+    uint64_t clock_ms() override {
+        uint64_t now = clock;
+        clock += clock_step;
+        return now;
+    }
     void sleep_seconds(int seconds) override {
         seconds_slept += seconds;
         sleeps.push_back(seconds);
