@@ -1,5 +1,6 @@
 #include "fonts/type1_download.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -32,6 +33,17 @@ struct work_entry {
     std::string file_name;
 };
 
+// The two upper-case digits of every byte value, "000102...FEFF".
+constexpr std::array<char, 512> HEX_PAIRS = [] {
+    std::array<char, 512> t{};
+    const char* digits = "0123456789ABCDEF";
+    for (int b = 0; b < 256; ++b) {
+        t[static_cast<size_t>(2 * b)] = digits[b >> 4];
+        t[static_cast<size_t>(2 * b + 1)] = digits[b & 0x0F];
+    }
+    return t;
+}();
+
 // Reads exactly n bytes; false on a short read.
 bool read_exact(type1_file& file, uint8_t* buf, size_t n) {
     long got = file_read(file.handle, buf, n);
@@ -58,10 +70,7 @@ long send_segment_data(int type, const uint8_t* bytes, size_t n) {
     char hex[2 * TYPE1_BLOCK];
     for (size_t done = 0; done < n;) {
         size_t part = n - done < static_cast<size_t>(TYPE1_BLOCK) ? n - done : TYPE1_BLOCK;
-        for (size_t i = 0; i < part; ++i) {
-            hex[2 * i] = hex_digit(bytes[done + i] >> 4);
-            hex[2 * i + 1] = hex_digit(bytes[done + i] & 0x0F);
-        }
+        for (size_t i = 0; i < part; ++i) std::memcpy(hex + 2 * i, &HEX_PAIRS[2 * bytes[done + i]], 2);
         if (printer_write(hex, 2 * part) != 0) return -1;
         done += part;
     }
