@@ -22,6 +22,7 @@ struct fake_platform : platform_io {
     std::vector<int> sleeps;
     int bells = 0;
     uint64_t memory = 64ull << 20;
+    int memory_queries = 0;
     bool colour = true;
     std::string out;
     bool released = false;
@@ -46,7 +47,10 @@ struct fake_platform : platform_io {
         sleeps.push_back(seconds);
     }
     void bell() override { ++bells; }
-    uint64_t free_memory() override { return memory; }
+    uint64_t free_memory() override {
+        ++memory_queries;
+        return memory;
+    }
     bool has_colour() override { return colour; }
     void release_terminal() override { released = true; }
     void write_stdout(std::string_view text) override { out += text; }
