@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const int fd = memfd_create("cards", 0);
     if (fd < 0 || ftruncate(fd, 0) != 0) return 0;
     if (size > 2 && pwrite(fd, data + 2, size - 2, 0) != static_cast<ssize_t>(size - 2)) return 0;
+    if (lseek(fd, 0, SEEK_SET) != 0) return 0;  // the last input's read moved it
     int mode = (data[0] & 1) ? MODE_HP : MODE_KELM;
     int card = data[1] % 48;
 
