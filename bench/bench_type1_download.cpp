@@ -1,6 +1,7 @@
 // Type 1 downloads to an output file, process against process: the
-// program's download against t1ascii converting the same fonts; and the
-// bytes the program writes to its terminal while it downloads 896 fonts.
+// program's download against t1ascii converting the same fonts (one font
+// without a screen; 896 fonts in a terminal, the program drawing its
+// boxes); and the bytes the program writes to its terminal for the 896.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -52,12 +53,30 @@ void largest_t1ascii(benchmark::State& state) {
     if (ready(state, largest_urw_font())) timed(state, {"t1ascii", largest_urw_font()}, true);
 }
 
+// Both in a pseudo terminal, where the program draws its boxes as a user
+// sees them.
+void in_pty(benchmark::State& state, const std::vector<std::string>& argv) {
+    const std::string dir = bench_folder("type1-out");
+    for (auto _ : state) {
+        fs::remove(output());
+        pty_run r = run_in_pty(argv, dir, "");
+        if (r.seconds < 0 || !fs::exists(output())) {
+            state.SkipWithError("the download failed");
+            break;
+        }
+        state.SetIterationTime(r.seconds);
+    }
+    fs::remove(output());
+}
+
 void all_program(benchmark::State& state) {
-    if (ready(state, type1_font_folder())) timed(state, {driver(), "type1-all", output(), type1_font_folder()}, false);
+    if (ready(state, type1_font_folder()))
+        in_pty(state, {driver(), "type1-all", output(), type1_font_folder(), "screen"});
 }
 void all_t1ascii(benchmark::State& state) {
     if (ready(state, type1_font_folder()))
-        timed(state, {"sh", "-c", "for f in \"$1\"/*; do t1ascii \"$f\"; done", "sh", type1_font_folder()}, true);
+        in_pty(state, {"sh", "-c", "for f in \"$1\"/*; do t1ascii \"$f\"; done > \"$2\"", "sh", type1_font_folder(),
+                       output()});
 }
 
 // What the downloads add to the terminal output: the run with the
