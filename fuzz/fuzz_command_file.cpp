@@ -7,12 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "commands/command_file.h"
 #include "commands/command_menus.h"
 #include "fuzz/fuzz_platform.h"
+#include "fuzz/memory_file.h"
 
 namespace {
 
@@ -23,19 +22,16 @@ fuzz_platform io;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_platform(&io);
     static const int fd = memfd_create("default.cds", 0);
-    if (fd < 0 || ftruncate(fd, 0) != 0) return 0;
-    if (size && pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) return 0;
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    if (!load_memory_file(fd, data, size)) return 0;
+    const std::string path = memory_file_path(fd);
 
+    // What a counting pass alone counts, then the start-up's two passes.
     reset_command_menus();
     read_command_file(path.c_str(), COUNT_PASS);
     uint16_t counted[MENU_LAST + 1];
     for (int m = MENU_FIRST; m <= MENU_LAST; ++m) counted[m] = command_menus[m].custom_count;
-    build_kelm_menu();
-    build_hp_menu();
-    build_plotter_menu();
-    build_postscript_menu();
-    read_command_file(path.c_str(), FILL_PASS);
+    reset_command_menus();
+    build_command_menus(path.c_str());
     for (int m = MENU_FIRST; m <= MENU_LAST; ++m) {
         const command_menu& menu = command_menus[m];
         if (menu.custom_count != counted[m]) std::abort();

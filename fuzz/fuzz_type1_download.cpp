@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "fonts/type1_download.h"
 #include "fuzz/fuzz_platform.h"
+#include "fuzz/memory_file.h"
 #include "printer/port.h"
 
 namespace {
@@ -23,12 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_platform(&io);
     static const int font = memfd_create("font", 0);
     static const int printer = memfd_create("printer", 0);
-    if (font < 0 || printer < 0 || ftruncate(font, 0) != 0 || ftruncate(printer, 0) != 0) return 0;
-    if (size && pwrite(font, data, size, 0) != static_cast<ssize_t>(size)) return 0;
-    if (lseek(printer, 0, SEEK_SET) != 0) return 0;
+    if (!load_memory_file(font, data, size) || !load_memory_file(printer, nullptr, 0)) return 0;
     port.printer_handle = printer;
 
-    download_type1_file("/proc/self/fd/" + std::to_string(font));
+    download_type1_file(memory_file_path(font));
 
     const std::string prologue = exitserver_prologue();
     const off_t sent = lseek(printer, 0, SEEK_CUR);
