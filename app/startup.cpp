@@ -1,11 +1,15 @@
 #include "app/startup.h"
 
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "app/mode_switch.h"
+#include "app/port_choice.h"
+#include "app/providers.h"
+#include "app/state_place.h"
 #include "app/state_file.h"
 #include "commands/command_file.h"
 #include "commands/command_menus.h"
@@ -14,21 +18,26 @@
 #include "fonts/font_list.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/program_location.h"
 #include "platform/screen.h"
 #include "printer/port.h"
 #include "settings/font_cards.h"
+#include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
 #include "ui/draw.h"
-#include "ui/form_fields.h"
+#include "ui/error_box.h"
 #include "ui/help_line.h"
+#include "ui/ids.h"
 #include "ui/screen_stack.h"
 #include "ui/text_field.h"
 #include "ui/video.h"
 #include "ui/window_loop.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 void reset_all_state() {
+    install_providers();
     reset_core_state();
     reset_window_table();
     reset_page_state();
@@ -50,10 +59,14 @@ void set_program_dir(const char* path) {
     const char* cut = nullptr;
     for (const char* p = path; *p; ++p)
         if (*p == '\\' || *p == '/' || *p == ':') cut = p;
-    core.program_dir = cut ? std::string(path, static_cast<size_t>(cut - path + 1)) : std::string();
+    program_files.dir = cut ? std::string(path, static_cast<size_t>(cut - path + 1)) : std::string();
 }
 
 namespace {
+constexpr char COMMAND_FILE[] = "default.cds";
+
+std::string default_command_file() { return find_user_or_data_file(program_files.dir, COMMAND_FILE); }
+
 struct mode_word {
     const char* word;
     int mode;
@@ -70,25 +83,33 @@ int run_modeswitch(const char* word1, const char* word2) {
     int mode = 0;
     for (const mode_word& m : mode_words)
         if (strcasecmp(word2, m.word) == 0) mode = m.mode;
-    if (mode == 0) end_program(0);
+    if (mode == 0) {
+        platform().write_stderr(std::string("printwarden: unknown mode ") + word2 +
+                                " (KELM, ORV, HP, PCL, GL, plotter, PS, PostScript)\n");
+        end_program(2);
+    }
     load_state();
     // Only the exitserver password is taken from the command file here.
-    read_command_file((core.program_dir + "default.cds").c_str(), FILL_PASS);
+    read_command_file(default_command_file().c_str(), FILL_PASS);
     rebuild_switch_sequences();
     open_printer_port(1);
-    if (port.printer_handle < 0) end_program(0);
-    switch_emulation_mode(mode, 0);
+    if (port.printer_handle < 0) {
+        platform().write_stderr("printwarden: cannot open the printer port " + port.port_name + "\n");
+        end_program(1);
+    }
+    int failed = switch_emulation_mode(mode, 0);
     mode_state.current_mode = mode;
     forget_downloaded_font(0);
     save_state();
-    end_program(0);
+    if (failed) platform().write_stderr("printwarden: the mode switch could not be written to " + port.port_name + "\n");
+    end_program(failed ? 1 : 0);
 }
 
 void prepare_run(const char* command_file) {
-    core.window_result = {0, 1};
+    ui.window_result = {0, 1};
     input = input_state{};
     reset_screen_stack();
-    core.current_window = 1;
+    ui.current_window = W_MAIN;
     core.command_line_switch = 0;
     load_state();
     build_command_menus(command_file);
@@ -106,8 +127,8 @@ void show_title_screen(int full) {
         draw_status_line(0);
         put_text(12, 21, "PostScript is a trademark of Adobe Systems Incorporated,", 0x1F);
         put_text(12, 22, "            registered in the United States.", 0x1F);
-        core.notice_shown = 1;
-        window_table[1].items[3] = MAIN_ITEM4_NOTICE;
+        ui.notice_shown = 1;
+        window_table[W_MAIN].items[3] = MAIN_ITEM4_NOTICE;
     }
 }
 
@@ -119,14 +140,6 @@ void main_loop() {
         run_window();
         result = dispatch_result();
     }
-}
-
-void restore_screen() {
-    screen.fill_attr = 0x07;
-    screen_clear();
-    set_cursor(CURSOR_RESTORE);
-    screen_move_cursor(1, 1);
-    platform().release_terminal();
 }
 
 void exit_program() {
@@ -142,21 +155,28 @@ void exit_program() {
 int program_main(int argc, char** argv) {
     install_critical_error_handler();
     set_program_dir(argc > 0 && argv[0] ? argv[0] : "");
+    choose_state_place();
     if (argc <= 1) {
-        prepare_run("default.cds");
+        prepare_run(default_command_file().c_str());
     } else if (argc == 2) {
         prepare_run(argv[1]);
     } else {
         run_modeswitch(argv[1], argv[2]);
-        prepare_run("default.cds");
+        prepare_run(default_command_file().c_str());
     }
+    set_interrupt_handler(end_run);
     show_title_screen(1);
+    if (!state_place.writable) report_error(ERR_STATE_UNSAVED);
     run_until_quit();
+}
+
+void end_run() {
+    save_state();
+    restore_screen();
+    exit_program();
 }
 
 void run_until_quit() {
     main_loop();
-    save_state();
-    restore_screen();
-    exit_program();
+    end_run();
 }

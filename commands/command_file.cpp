@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "ui/error_box.h"
+#include "ui/ids.h"
 
 namespace {
 
@@ -254,7 +255,7 @@ int read_command_file(const char* path, int pass) {
     const uint64_t free = platform().free_memory();
     if (free < static_cast<uint64_t>(COMMAND_FILE_RESERVE)) {
         file_close(handle);
-        report_error(101);
+        report_error(ERR_NO_MEMORY);
         return 1;
     }
     menus_state.memory_left = free;

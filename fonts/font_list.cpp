@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/screen.h"
 #include "ui/draw.h"
 #include "ui/window_table.h"
@@ -66,7 +67,7 @@ void set_font_path(font_family family, const char* path) {
 }
 
 std::string font_file_path(font_family family, const std::string& file_name) {
-    std::string dir = font_path(family);
+    std::string dir = locale_file_name(font_path(family));
     if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
     return dir + file_name;
 }

@@ -1,9 +1,12 @@
 #include "platform/platform.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 static platform_io* active = nullptr;
+static interrupt_handler on_interrupt = nullptr;
+static bool interrupting = false;
 
 platform_io& platform() { return *active; }
 void set_platform(platform_io* io) { active = io; }
@@ -13,9 +16,29 @@ uint64_t platform_io::clock_ms() {
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+void platform_io::write_stderr(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
 void wait_seconds(int seconds) {
     active->present();
     active->sleep_seconds(seconds);
+    active->discard_typeahead();
+}
+
+void discard_typeahead() {
+    if (active) active->discard_typeahead();
+}
+
+void set_interrupt_handler(interrupt_handler handler) { on_interrupt = handler; }
+
+bool run_interrupt_handler() {
+    if (!on_interrupt || interrupting) return false;
+    interrupting = true;
+    on_interrupt();
+    interrupting = false;
+    return true;
 }
 
 void end_program(int status) {

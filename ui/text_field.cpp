@@ -4,14 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fonts/font_id.h"
 #include "platform/keys.h"
+#include "platform/platform.h"
 #include "platform/screen.h"
 #include "ui/draw.h"
 #include "ui/video.h"
 #include "ui/window_loop.h"
 
 input_state input;
+
+static int (*free_id_source)() = nullptr;
 
 void reset_input_state() { input = input_state{}; }
 
@@ -86,7 +88,7 @@ int edit(editor e, char* buf, size_t size, int col, int row, int len, int attr, 
         put_text(col, row, shown, attr);
         if (i >= len) i = len - 1;
         screen_move_cursor(col + i, row);
-        key = read_key();
+        key = platform().read_text_key();
         if (ends(key, arrows_end)) break;
     }
     screen_move_cursor(1, 25);
@@ -158,6 +160,8 @@ int number_field(int col, int row, int len, int attr, int first_key, int& pendin
     return key;
 }
 
+void set_free_id_source(int (*source)()) { free_id_source = source; }
+
 int id_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled, int arrows_end,
              int32_t upper, int32_t lower) {
     char buf[10];
@@ -165,7 +169,7 @@ int id_field(int col, int row, int len, int attr, int first_key, int& pending, i
     if (read_number(key, buf, pending, cancelled)) {
         double whole = std::floor(static_cast<double>(input.input_real));
         if (whole >= lower && whole <= upper) input.input_number = static_cast<uint16_t>(whole);
-        else input.input_number = static_cast<uint16_t>(next_free_font_id());
+        else input.input_number = static_cast<uint16_t>(free_id_source ? free_id_source() : lower);
     }
     return key;
 }

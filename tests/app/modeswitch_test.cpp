@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/core_state.h"
+#include <filesystem>
+
 #include "app/mode_switch.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
@@ -9,6 +10,7 @@
 #include "printer/port.h"
 #include "settings/page_format.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 #include "support/harness.h"
 #include "prev_file.h"
 
@@ -35,6 +37,7 @@ TEST(Modeswitch, EverySpellingOfEveryMode) {
         EXPECT_EQ(h.port_bytes(), sequence(c.mode)) << c.word;
         EXPECT_EQ(mode_state.current_mode, c.mode) << c.word;
         EXPECT_EQ(h.io.out, "") << c.word;
+        EXPECT_EQ(h.io.err, "") << c.word;
         EXPECT_EQ(h.io.bells, 0) << c.word;
     }
 }
@@ -42,6 +45,7 @@ TEST(Modeswitch, EverySpellingOfEveryMode) {
 TEST(Modeswitch, SavesTheNewModeWithoutTheFontListAndDrawsNothing) {
     harness h;
     prev_file before;
+    before.name = h.path("out.prn");
     before.add_font(3);
     h.write_file("prev.dat", before.bytes());
     EXPECT_EQ(h.run({"modeswitch", "HP"}), 0);
@@ -66,16 +70,27 @@ TEST(Modeswitch, LeavingPostScriptWaitsNineSecondsAndDrawsNothing) {
     EXPECT_EQ(screen_text(20, 9, 3), "   ");
 }
 
-TEST(Modeswitch, RecordsTheModeEvenWhenTheWriteFails) {
+TEST(Modeswitch, RecordsTheModeEvenWhenTheWriteFailsButSaysSo) {
     harness h;
     h.use_output_file();
     h.io.memory = 1 << 30;
     port.port_index = 11;
     port.port_name = "/dev/full";
-    EXPECT_EQ(h.run({"modeswitch", "plotter"}), 0);
+    EXPECT_EQ(h.run({"modeswitch", "plotter"}), 1);
     EXPECT_EQ(mode_state.current_mode, MODE_PLOTTER);
     EXPECT_EQ(h.io.bells, 0);
+    EXPECT_EQ(h.io.err, "printwarden: the mode switch could not be written to /dev/full\n");
 }
+
+TEST(Modeswitch, APortThatDoesNotOpenIsNamedAndFails) {
+    harness h;
+    port.port_index = 11;
+    port.port_name = "/nonexistent/dir/lp";
+    EXPECT_EQ(h.run({"modeswitch", "HP"}), 1);
+    EXPECT_EQ(h.io.err, "printwarden: cannot open the printer port /nonexistent/dir/lp\n");
+    EXPECT_FALSE(std::filesystem::exists(h.path("prev.dat")));
+}
+
 
 TEST(Modeswitch, CarriesThePasswordOfTheCommandFile) {
     harness h;
@@ -89,7 +104,7 @@ TEST(Modeswitch, OnlyArgumentIsACommandFileName) {
     harness h;
     h.write_file("modeswitch", "HP Mine;27,69\n");
     h.run({"modeswitch"});
-    EXPECT_EQ(core.current_window, 1);  // a normal run
+    EXPECT_EQ(ui.current_window, 1);  // a normal run
     EXPECT_EQ(window_table[3].item_count, 16);
 }
 
@@ -138,12 +153,24 @@ TEST(MenuSwitch, DetourOutOfPostScriptShowsTheBoxWhileWaiting) {
     EXPECT_EQ(io.attr_shadow, 0x00);
     EXPECT_EQ(io.attr_shadow_row, 0x00);
     // The HP menu now stands where the PostScript menu was; the box is gone.
-    EXPECT_EQ(core.current_window, 3);
+    EXPECT_EQ(ui.current_window, 3);
     EXPECT_EQ(screen_text(17, 9, 49), "Form Feed" + std::string(40, ' '));
     EXPECT_EQ(screen_text(63, 10, 1), " ");
     EXPECT_EQ(screen_text(17, 14, 25), "Set Paper Source and Size");
     EXPECT_EQ(downloaded_fonts.count, 0);
     EXPECT_EQ(page.lines_per_page, 64);
+}
+
+TEST(MenuSwitch, KeysPressedDuringTheDetourAreDropped) {
+    harness h;
+    h.use_output_file();
+    mode_state.current_mode = MODE_POSTSCRIPT;
+    h.io.press(KEY_DOWN, 3).press(KEY_ENTER).press('b');  // PostScript menu, to HP
+    h.io.typed_while_waiting = {KEY_ESC, KEY_ESC, KEY_ESC};
+    EXPECT_EQ(h.run(), -1);  // still running: the keys ran out
+    EXPECT_EQ(ui.current_window, 3);
+    EXPECT_EQ(mode_state.current_mode, MODE_HP);
+    EXPECT_TRUE(h.io.keys.empty());
 }
 
 TEST(MenuSwitch, WhatEachSwitchSendsAndKeeps) {
@@ -179,7 +206,7 @@ TEST(MenuSwitch, WhatEachSwitchSendsAndKeeps) {
         EXPECT_NE(screen_bytes(20, 9, 1), "\xDA");  // no box
         EXPECT_NE(screen_bytes(62, 10, 1), "\xB3");
         EXPECT_EQ(mode_state.current_mode, c.mode_after);
-        EXPECT_EQ(core.current_window, c.mode_after + 1);
+        EXPECT_EQ(ui.current_window, c.mode_after + 1);
         EXPECT_EQ(downloaded_fonts.count, c.fonts_kept ? 1 : 0);
     }
 }
@@ -195,7 +222,7 @@ TEST(MenuSwitch, NewMenuGetsItsBarAndLosesTheOldMarkers) {
     ASSERT_EQ(screen_text(55, 3, 5), " more");  // 25 rows in the KELM menu
     h.io.press('c');                            // to Plotter
     h.resume();
-    ASSERT_EQ(core.current_window, 4);
+    ASSERT_EQ(ui.current_window, 4);
     EXPECT_EQ(screen_bytes(55, 3, 12), std::string(12, '\xC4'));
     EXPECT_EQ(attr_at(55, 3), 0x70);
     EXPECT_EQ(screen_text(17, 4, 26), "Switch to ORV KELM mode   ");

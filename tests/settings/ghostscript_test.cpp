@@ -7,11 +7,12 @@
 #include <functional>
 #include <string>
 
+#include "app/port_choice.h"
 #include "printer/port.h"
+#include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
 #include "support/harness.h"
-#include "ui/form_fields.h"
 #include "ui/window_table.h"
 
 namespace {
@@ -64,7 +65,7 @@ struct job_case {
 }  // namespace
 
 TEST(Ghostscript, DefaultsAndIdleFontJobsRun) {
-    if (!have_ghostscript()) GTEST_SKIP() << "gs is not installed";
+    ASSERT_TRUE(have_ghostscript()) << "gs is not installed: run tools/setup.sh test";
     const job_case cases[] = {
         {"initial values", [] {}},
         {"no limits, all disabled, narrow faces, largest sizes",
@@ -110,7 +111,7 @@ TEST(Ghostscript, DefaultsAndIdleFontJobsRun) {
 // The check above must be able to fail: a job the interpreter cannot run is
 // seen.
 TEST(Ghostscript, BrokenJobIsReported) {
-    if (!have_ghostscript()) GTEST_SKIP() << "gs is not installed";
+    ASSERT_TRUE(have_ghostscript()) << "gs is not installed: run tools/setup.sh test";
     harness h;
     std::string output =
         run_ghostscript(h, "\x04serverdict begin 0 exitserver statusdict begin \n\rtrue  setnosuchthing \n\r\x04");

@@ -1,6 +1,6 @@
 // The platform seam for tests: scripted keys, a fake clock, a memory budget,
-// counted presents and captured standard output. Ending the process throws
-// program_ended.
+// counted presents and captured standard output and error. Ending the
+// process throws program_ended.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -25,12 +25,19 @@ struct fake_platform : platform_io {
     int memory_queries = 0;
     bool colour = true;
     std::string out;
+    std::string err;
     bool released = false;
 
     int presents = 0;
     screen_state shown;  // the screen as the last present showed it
     uint64_t clock = 0;       // clock_ms() gives this, then adds clock_step
     uint64_t clock_step = 0;
+
+    // Keys the user presses during the next wait: they come before the
+    // queued keys, unless the program discards them.
+    std::vector<int> typed_while_waiting;
+    size_t typed_ahead = 0;
+    int discards = 0;
 
     int read_key() override;
     void present() override {
@@ -45,6 +52,14 @@ struct fake_platform : platform_io {
     void sleep_seconds(int seconds) override {
         seconds_slept += seconds;
         sleeps.push_back(seconds);
+        keys.insert(keys.begin(), typed_while_waiting.begin(), typed_while_waiting.end());
+        typed_ahead += typed_while_waiting.size();
+        typed_while_waiting.clear();
+    }
+    void discard_typeahead() override {
+        keys.erase(keys.begin(), keys.begin() + static_cast<long>(typed_ahead));
+        typed_ahead = 0;
+        ++discards;
     }
     void bell() override { ++bells; }
     uint64_t free_memory() override {
@@ -54,6 +69,7 @@ struct fake_platform : platform_io {
     bool has_colour() override { return colour; }
     void release_terminal() override { released = true; }
     void write_stdout(std::string_view text) override { out += text; }
+    void write_stderr(std::string_view text) override { err += text; }
     [[noreturn]] void end_process(int status) override { throw program_ended{status}; }
 
     // Appends keys: characters of `text` and key codes.
