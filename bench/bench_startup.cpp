@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char MENU_MARKER[] = "Select";  // the last item of the main menu
+// The last text each paints: the program's status line, dialog's buttons.
+constexpr char MENU_MARKER[] = "Printer Port: ";
+constexpr char DIALOG_MARKER[] = "Cancel";
 constexpr int BIG_FILE_LINES = 60000;
 
 // The program copied into a folder of its own with the shipped command
@@ -63,7 +65,7 @@ void start_dialog(benchmark::State& state) {
     in_pty(state,
            {tool, "--menu", "Main Menu", "20", "44", "6", "1", "Setup KELM", "2", "Setup HP", "3", "Setup Plotter",
             "4", "Setup PostScript", "5", "Power-On Defaults", "6", "Printer Port"},
-           "Cancel");
+           DIALOG_MARKER);
 }
 
 void big_file_program(benchmark::State& state) { in_pty(state, {"printwarden", "big.cds"}, MENU_MARKER); }

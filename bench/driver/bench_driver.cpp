@@ -11,13 +11,14 @@
 #include <memory>
 #include <string>
 
+#include "app/port_choice.h"
 #include "app/startup.h"
+#include "commands/send_file.h"
 #include "fonts/font_list.h"
 #include "fonts/type1_download.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
 #include "printer/port.h"
-#include "printer/send_file.h"
 #include "ui/draw.h"
 
 namespace {
