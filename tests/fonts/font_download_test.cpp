@@ -281,7 +281,7 @@ TEST_F(download_fixture, TheBoxIsShownAtAHumanRateAndAtTheEnd) {
         h.io.clock += 1000;
         h.io.clock_step = step;
         const uint64_t start = h.io.clock;
-        download_fonts(2);
+        download_fonts(W_KELM_MENU);
         const uint64_t elapsed = h.io.clock - start;
         EXPECT_GE(h.io.presents, 2);  // the first box and the end
         if (step < PRESENT_INTERVAL_MS) {
