@@ -6,6 +6,7 @@
 #include "commands/emulation_mode.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/throttled_present.h"
 #include "printer/port.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
@@ -41,6 +42,7 @@ void show_send_box(int kind, int show, const std::string& name) {
             put_text(w.left + 2, w.top + 2, "Printing the Guide To Operations.", w.attr);
         }
         put_text(w.left + width / 2 - 7, w.top + 4, " Please wait. ", w.attr);
+        present_now();  // on screen before the first byte
         if (kind == SEND_DOCUMENTATION && mode_state.current_mode == MODE_POSTSCRIPT) wait_seconds(7);
     } else {
         pop_screen();
@@ -58,7 +60,6 @@ int send_file(const std::string& name, int kind) {
         return 1;
     }
     show_send_box(kind, 1, name);
-    platform().present();
     // Esc also stops a write that waits for a stalled printer.
     write_stop_scope stoppable(user_stops);
     // A regular file's length is taken once, as 64 bits, so that a file
@@ -93,8 +94,10 @@ int send_file(const std::string& name, int kind) {
             result = SEND_STOPPED;
             break;
         }
+        present_throttled();  // the box, should it have been held back
     }
     show_send_box(kind, 0, name);
+    present_held();
     file_close(fd);
     return result;
 }

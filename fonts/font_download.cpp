@@ -8,6 +8,7 @@
 #include "fonts/font_list.h"
 #include "fonts/download_progress.h"
 #include "platform/files.h"
+#include "platform/throttled_present.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
 
@@ -143,6 +144,7 @@ int download_fonts(int menu) {
         if (download_font_file(menu, path, last) != 0) break;
         add_downloaded_font(make_downloaded_font(index, family), compose_downloaded_line(index, family).c_str());
     }
+    present_held();
     if (!any) {
         report_error(NO_FONT_CHOSEN);
         return NO_FONT_CHOSEN;
