@@ -56,5 +56,7 @@ bool end_printer_action() {
     port.action_failed = false;
     if (!port.link || port.link->end_job()) return true;
     port.reason = port.link->reason();
+    // The job's bytes are lost: told as a failed write is.
+    if (failure_sink) failure_sink({port.port_name, -1, 0, port.reason});
     return false;
 }

@@ -54,5 +54,5 @@ int printer_write(const void* bytes, size_t count);
 int printer_write_always(const void* bytes, size_t count);
 // Ends the current action: a print job is closed, and the next write is
 // tried again. Runs before every wait for a key. False when the print
-// service refused the job.
+// service refused the job; the sink then hears of it as of a failed write.
 bool end_printer_action();

@@ -2,6 +2,8 @@
 // queue: the printer receives the same bytes, in the same order.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/mode_switch.h"
 #include "app/port_choice.h"
 #include "commands/send_file.h"
@@ -15,6 +17,7 @@
 #include "support/harness.h"
 #include "support/private_cupsd.h"
 #include "support/tcp_sink.h"
+#include "ui/window_loop.h"
 
 namespace {
 
@@ -118,6 +121,45 @@ TEST(PrinterKinds, PrintQueueGetsOneJobPerActionWithTheFileBytes) {
     EXPECT_TRUE(printer.wait_for(expected.size(), 60) == expected);
     EXPECT_EQ(printer.connections(), ACTIONS);
     EXPECT_EQ(h.io.bells, 0);
+}
+
+// A queued job ends when the program next waits for a key, not before; a
+// job the print service does not take at its end gives the box with the
+// reason.
+TEST(PrinterKinds, PrintQueueJobEndsAtTheNextWaitForAKey) {
+    auto service = std::make_unique<private_cupsd>();
+    if (!service->unavailable.empty()) GTEST_SKIP() << service->unavailable;
+    tcp_sink printer;
+    ASSERT_TRUE(service->add_raw_queue("laser", printer.name()));
+    // Every screen a wait for a key showed.
+    struct screens_seen : fake_platform {
+        std::string all;
+        int read_key() override {
+            all += screen_dump();
+            return fake_platform::read_key();
+        }
+    } io;
+    harness h;
+    set_platform(&io);
+    io.press(KEY_ENTER, 3);
+    use_port("cups:laser");
+    ASSERT_TRUE(port.link) << port.reason;
+    EXPECT_EQ(printer_write("ab", 2), 0);
+    EXPECT_EQ(printer_write("cd", 2), 0);
+    EXPECT_EQ(printer.connections(), 0);  // a job goes out only once ended
+    read_key();
+    EXPECT_EQ(printer.wait_for(4, 60), "abcd");
+    EXPECT_EQ(printer.connections(), 1);
+    EXPECT_EQ(io.bells, 0);
+
+    // The service goes away while the job is open.
+    EXPECT_EQ(printer_write("ef", 2), 0);
+    service.reset();
+    read_key();
+    set_platform(&h.io);
+    EXPECT_EQ(io.bells, 1);
+    EXPECT_NE(io.all.find("Unable to access the printer at cups:laser"), std::string::npos) << io.all;
+    EXPECT_EQ(printer.bytes(), "abcd");
 }
 
 TEST(PrinterKinds, ChoosingAnUnreachablePrinterNamesTheReason) {

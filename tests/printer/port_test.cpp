@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,24 @@
 namespace {
 std::vector<std::string> heard;
 long heard_written = 0;
+std::string heard_reason;
 void record(const write_failure& f) {
     heard.emplace_back(f.port_name);
     heard_written = f.written;
+    heard_reason = f.reason;
 }
+
+// A print queue that takes every byte and counts the jobs ended.
+struct job_link : port_link {
+    int ended = 0;
+    bool refuse = false;  // the service refuses the job at its end
+    long write(const void*, size_t count) override { return static_cast<long>(count); }
+    bool end_job() override {
+        ++ended;
+        return !refuse;
+    }
+    std::string reason() const override { return "No room for the job"; }
+};
 }  // namespace
 
 // The channel only reports a failed write; it shows nothing itself.
@@ -55,4 +70,30 @@ TEST(Channel, OutputFileFreshOrAppended) {
         EXPECT_EQ(printer_write("+new", 4), 0);
         EXPECT_EQ(h.port_bytes(), c.want) << c.fresh;
     }
+}
+
+// The writes of one action form one job, ended with the action only; a job
+// the service refuses then is reported as a failed write is.
+TEST(Channel, JobEndsWithTheActionAndARefusalIsReported) {
+    harness h;
+    auto owned = std::make_unique<job_link>();
+    job_link& link = *owned;
+    port.link = std::move(owned);
+    port.port_name = "cups:laser";
+    set_write_failure_sink(record);
+    heard.clear();
+    EXPECT_EQ(printer_write("ab", 2), 0);
+    EXPECT_EQ(printer_write("cd", 2), 0);
+    EXPECT_EQ(link.ended, 0);
+    EXPECT_TRUE(end_printer_action());
+    EXPECT_EQ(link.ended, 1);
+    EXPECT_TRUE(heard.empty());
+    link.refuse = true;
+    EXPECT_EQ(printer_write("ef", 2), 0);
+    EXPECT_FALSE(end_printer_action());
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], "cups:laser");
+    EXPECT_EQ(heard_reason, "No room for the job");
+    EXPECT_EQ(port.reason, "No room for the job");
+    set_write_failure_sink(nullptr);
 }
