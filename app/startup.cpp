@@ -3,6 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "app/cli_actions.h"
 #include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "app/mode_switch.h"
@@ -20,6 +21,7 @@
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
 #include "ui/draw.h"
+#include "ui/error_box.h"
 #include "ui/form_fields.h"
 #include "ui/help_line.h"
 #include "ui/screen_stack.h"
@@ -44,6 +46,7 @@ void reset_all_state() {
     reset_font_list_state();
     reset_downloaded_fonts();
     reset_state_file();
+    set_quiet_error_sink(nullptr);
 }
 
 void set_program_dir(const char* path) {
@@ -64,12 +67,16 @@ const mode_word mode_words[] = {
 };
 }  // namespace
 
+int command_line_mode(const char* word) {
+    for (const mode_word& m : mode_words)
+        if (strcasecmp(word, m.word) == 0) return m.mode;
+    return 0;
+}
+
 int run_modeswitch(const char* word1, const char* word2) {
     core.command_line_switch = 1;
     if (strcasecmp(word1, "modeswitch") != 0) return 1;
-    int mode = 0;
-    for (const mode_word& m : mode_words)
-        if (strcasecmp(word2, m.word) == 0) mode = m.mode;
+    int mode = command_line_mode(word2);
     if (mode == 0) end_program(0);
     load_state();
     // Only the exitserver password is taken from the command file here.
@@ -142,6 +149,7 @@ void exit_program() {
 int program_main(int argc, char** argv) {
     install_critical_error_handler();
     set_program_dir(argc > 0 && argv[0] ? argv[0] : "");
+    run_action(argc, argv);
     if (argc <= 1) {
         prepare_run("default.cds");
     } else if (argc == 2) {

@@ -7,6 +7,8 @@ int program_main(int argc, char** argv);
 
 void set_program_dir(const char* path);
 int run_modeswitch(const char* word1, const char* word2);
+// The mode a command-line mode word names (any case), or 0.
+int command_line_mode(const char* word);
 void prepare_run(const char* command_file);
 void show_title_screen(int full);
 void main_loop();

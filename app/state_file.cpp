@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core_state.h"
+#include "app/font_files_block.h"
 #include "app/mode_switch.h"
 #include "app/printer_status.h"
 #include "fonts/downloaded_fonts.h"
@@ -103,7 +104,7 @@ void load_font_block(int handle, int64_t at, uint8_t header_mode) {
                                downloaded_fonts.records[i]);
         downloaded_fonts.lines[i].text[DOWNLOADED_LINE_LEN] = '\0';
     }
-    if (ask_printer_status() == 1) {
+    if (state_file.fonts_unasked || ask_printer_status() == 1) {
         downloaded_fonts.count = static_cast<uint16_t>(n);
         show_downloaded_in_windows();
     } else {
@@ -154,6 +155,7 @@ std::string state_file_bytes() {
             s.append(reinterpret_cast<const char*>(record), sizeof record);
         }
     }
+    s += font_files_block(mode, (mode == MODE_KELM || mode == MODE_HP) ? n : 0);
     return s;
 }
 
@@ -222,6 +224,10 @@ void load_state() {
         return;
     }
     take_form_values(words);
-    if (!core.command_line_switch) load_font_block(handle, at + static_cast<int64_t>(sizeof words), header_mode);
+    if (!core.command_line_switch || state_file.fonts_unasked) {
+        const int64_t values_end = at + static_cast<int64_t>(sizeof words);
+        load_font_block(handle, values_end, header_mode);
+        load_font_files_block(handle, values_end, header_mode);
+    }
     file_close(handle);
 }

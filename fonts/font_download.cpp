@@ -135,7 +135,8 @@ int download_fonts(int menu) {
         const int shown = family == FAMILY_KELM ? KELM_PROGRESS_CHARS : PCL_PROGRESS_CHARS;
         show_download_progress(line_columns(font_line_at(family, index), 0, shown).c_str(), window, PROGRESS_BOX, 0);
         if (download_font_file(menu, path, last) != 0) break;
-        add_downloaded_font(make_downloaded_font(index, family), compose_downloaded_line(index, family).c_str());
+        add_downloaded_font(make_downloaded_font(index, family), compose_downloaded_line(index, family).c_str(),
+                            absolute_path(path));
     }
     if (!any) {
         report_error(NO_FONT_CHOSEN);

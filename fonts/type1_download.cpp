@@ -6,6 +6,7 @@
 #include <new>
 
 #include "commands/switch_sequences.h"
+#include "fonts/downloaded_fonts.h"
 #include "fonts/font_id.h"
 #include "fonts/font_list.h"
 #include "platform/byte_order.h"
@@ -39,6 +40,12 @@ bool read_exact(type1_file& file, uint8_t* buf, size_t n) {
 }
 
 }  // namespace
+
+std::string type1_font_name(const char* line) {
+    std::string name(line + 2, strnlen(line + 2, FONT_LINE_LEN - 2));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
 
 char hex_digit(int value) { return "0123456789ABCDEF"[value & 0x0F]; }
 
@@ -146,7 +153,8 @@ int download_type1_fonts() {
     for (int k = 0; k < n; ++k) {
         const char* line = font_line_at(FAMILY_TYPE1, work[k].index).text;
         show_download_progress(line + 2, TYPE1_WINDOW, PROGRESS_BOX, 0);
-        download_type1_file(font_file_path(FAMILY_TYPE1, work[k].file_name));
+        const std::string path = font_file_path(FAMILY_TYPE1, work[k].file_name);
+        if (download_type1_file(path) == 0) remember_type1_download(type1_font_name(line), absolute_path(path));
     }
     clear_font_marks(FAMILY_TYPE1);
     return 0;

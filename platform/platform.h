@@ -20,6 +20,7 @@ struct platform_io {
     // Gives the terminal back (used before printing to standard output).
     virtual void release_terminal() {}
     virtual void write_stdout(std::string_view text) = 0;
+    virtual void write_stderr(std::string_view text);
     // Ends the process; never returns.
     [[noreturn]] virtual void end_process(int status) = 0;
 };

@@ -80,13 +80,20 @@ std::string name_box_text;
 
 int box_key = -1;
 
+quiet_error_sink quiet_sink = nullptr;
+
 }  // namespace
+
+void set_quiet_error_sink(quiet_error_sink sink) { quiet_sink = sink; }
 
 int last_box_key() { return box_key; }
 
 int report_error(int code) {
     box_key = -1;
-    if (core.command_line_switch && code != 101) return 0;
+    if (core.command_line_switch && code != 101) {
+        if (quiet_sink) quiet_sink(code);
+        return 0;
+    }
     bool known = (code >= 101 && code <= 108) || code == 110 || code == 111;
     if (!known) return code - 101;
     if (code == 101) {

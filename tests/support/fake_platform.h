@@ -22,6 +22,7 @@ struct fake_platform : platform_io {
     uint64_t memory = 64ull << 20;
     bool colour = true;
     std::string out;
+    std::string err;
     bool released = false;
 
     int read_key() override;
@@ -34,6 +35,7 @@ struct fake_platform : platform_io {
     bool has_colour() override { return colour; }
     void release_terminal() override { released = true; }
     void write_stdout(std::string_view text) override { out += text; }
+    void write_stderr(std::string_view text) override { err += text; }
     [[noreturn]] void end_process(int status) override { throw program_ended{status}; }
 
     // Appends keys: characters of `text` and key codes.
