@@ -42,7 +42,8 @@ bool read_exact(type1_file& file, uint8_t* buf, size_t n) {
 }  // namespace
 
 std::string type1_font_name(const char* line) {
-    std::string name(line + 2, strnlen(line + 2, FONT_LINE_LEN - 2));
+    // Columns 0, 1, 70 and 71 hold the marks.
+    std::string name(line + 2, strnlen(line + 2, FONT_LINE_LEN - 4));
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return name;
 }
