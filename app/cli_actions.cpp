@@ -52,6 +52,10 @@ void fail(const std::string& message) {
 // What the boxes would have said.
 void on_error(int code) {
     switch (code) {
+        case 101:
+            fail("Not enough memory to continue.");
+            end_program(ACTION_FAILED);
+        case 108: fail("Not enough memory for the font list."); break;
         case 102:
         case 103:
             action.printer_failed = true;
@@ -234,7 +238,7 @@ bool remembered(int family, const std::string& path) {
     const int window = font_list_window(wanted);
     const int n = static_cast<int>(paths.size());
     if (allocate_font_list(wanted, n) < n) {
-        fail("Not enough memory for the font list");
+        fail("Not enough memory for the font list.");
         end_program(ACTION_FAILED);
     }
     for (int i = 0; i < n; ++i) font_lists.slots[wanted].font_entries[i].file_name = paths[static_cast<size_t>(i)];

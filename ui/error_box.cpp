@@ -90,10 +90,8 @@ int last_box_key() { return box_key; }
 
 int report_error(int code) {
     box_key = -1;
-    if (core.command_line_switch && code != 101) {
-        if (quiet_sink) quiet_sink(code);
-        return 0;
-    }
+    if (core.command_line_switch && quiet_sink) quiet_sink(code);
+    if (core.command_line_switch && code != 101) return 0;
     bool known = (code >= 101 && code <= 108) || code == 110 || code == 111;
     if (!known) return code - 101;
     if (code == 101) {

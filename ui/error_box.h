@@ -6,7 +6,8 @@
 // screen. Returns 0, or code - 101 for a code without a box. 101 ends the
 // program.
 int report_error(int code);
-// While the command line runs no box is shown; the code goes here instead.
+// While the command line runs no box is shown; the code goes here instead
+// (a sink that returns from 101 gets the memory box after all).
 using quiet_error_sink = void (*)(int code);
 void set_quiet_error_sink(quiet_error_sink sink);
 // The key that dismissed the box of the last report_error, or -1 when that

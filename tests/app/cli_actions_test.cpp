@@ -307,3 +307,13 @@ TEST(CommandLineActions, ACommandFileOfSuchANameIsNamedWithItsFolder) {
     h.run({"./print"});
     EXPECT_EQ(window_table[3].item_count, 16);
 }
+
+TEST(CommandLineActions, TooLittleMemoryIsAFailureNotABox) {
+    harness h;
+    h.use_output_file();
+    h.write_file("default.cds", "HP Mine;27,69\n");
+    h.io.memory = 0;
+    EXPECT_EQ(h.run({"send", "HP", "Form Feed"}), 1);
+    EXPECT_EQ(h.io.err, "printwarden: Not enough memory to continue.\n");
+    EXPECT_EQ(h.io.bells, 0);
+}
