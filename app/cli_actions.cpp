@@ -8,9 +8,11 @@
 #include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "app/mode_switch.h"
+#include "app/port_choice.h"
 #include "app/startup.h"
 #include "app/state_file.h"
 #include "commands/command_menus.h"
+#include "commands/send_file.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_download.h"
 #include "fonts/font_headers.h"
@@ -22,8 +24,9 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "printer/port.h"
-#include "printer/send_file.h"
 #include "ui/error_box.h"
+#include "ui/ids.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 namespace {
@@ -50,19 +53,19 @@ void fail(const std::string& message) {
 }
 
 // What the boxes would have said.
-void on_error(int code) {
+void on_error(int code, std::string_view subject) {
     switch (code) {
-        case 101:
+        case ERR_NO_MEMORY:
             fail("Not enough memory to continue.");
             end_program(ACTION_FAILED);
-        case 108: fail("Not enough memory for the font list."); break;
-        case 102:
-        case 103:
+        case ERR_SCAN_MEMORY: fail("Not enough memory for the font list."); break;
+        case ERR_PRINTER_WRITE:
+        case ERR_PORT_OPEN:
             action.printer_failed = true;
-            fail("Unable to access the printer at " + port.port_name);
+            fail("Unable to access the printer at " + std::string(subject.empty() ? port.port_name : subject));
             break;
-        case 104: fail(WRONG_MODE); break;
-        case 106: fail("Unable to open the file: " + failed_file_name); break;
+        case ERR_WRONG_MODE: fail(WRONG_MODE); break;
+        case ERR_OPEN_FILE: fail("Unable to open the file: " + std::string(subject)); break;
         default: fail("error " + std::to_string(code)); break;
     }
 }
@@ -243,7 +246,7 @@ bool remembered(int family, const std::string& path) {
     }
     for (int i = 0; i < n; ++i) font_lists.slots[wanted].font_entries[i].file_name = paths[static_cast<size_t>(i)];
     read_font_headers(n, window);
-    core.current_window = window;
+    ui.current_window = window;
     for (int i = 0; i < font_count(wanted); ++i)
         font_entry_at(wanted, i).id = static_cast<uint16_t>(wanted == FAMILY_TYPE1 ? 1 : next_free_font_id());
     if (wanted == FAMILY_TYPE1) download_type1_fonts();

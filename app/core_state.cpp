@@ -2,4 +2,8 @@
 
 core_state core;
 
-void reset_core_state() { core = core_state{}; }
+void reset_core_state() {
+    core = core_state{};
+    reset_ui_state();
+    reset_program_files();
+}

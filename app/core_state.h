@@ -1,26 +1,19 @@
-// State of the program's spine: where it runs from, which window runs next
-// and what the last window left.
+// State of the program's spine: whether it runs for the command-line switch.
 #pragma once
-#include <cstdint>
 #include <string>
+
+#include "commands/program_files.h"
+#include "ui/window_state.h"
 
 constexpr int RESULT_SHOW = 10;
 constexpr int RESULT_HELP = 11;
 constexpr int RESULT_QUIT = 12;
 
-struct window_result_t {
-    uint16_t key = 0;
-    uint8_t window = 1;
-};
-
 struct core_state {
-    std::string program_dir;  // ends in its separator, or empty
     int command_line_switch = 0;
-    int current_window = 1;
-    window_result_t window_result;
-    int notice_shown = 0;
 };
 
 extern core_state core;
 
+// Also resets the window state and the program's folder.
 void reset_core_state();

@@ -6,6 +6,7 @@
 
 #include "app/core_state.h"
 #include "app/mode_switch.h"
+#include "app/port_choice.h"
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
 #include "platform/keys.h"
@@ -16,7 +17,7 @@
 #include "fonts/font_select.h"
 #include "fonts/type1_download.h"
 #include "printer/port.h"
-#include "printer/send_file.h"
+#include "commands/send_file.h"
 #include "settings/copies_spacing.h"
 #include "settings/font_cards.h"
 #include "settings/margins.h"
@@ -24,6 +25,7 @@
 #include "settings/pen_thickness.h"
 #include "settings/postscript_defaults.h"
 #include "settings/power_on.h"
+#include "ui/ids.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/help_line.h"
@@ -31,25 +33,13 @@
 #include "ui/text_field.h"
 #include "ui/window_loop.h"
 #include "ui/window_table.h"
-
-void open_current_window() {
-    if (core.window_result.window != 0 && core.current_window != top_window()) push_screen();
-    draw_frame();
-    draw_window_contents();
-    draw_help_line();
-    show_selection(core.current_window);
-}
-
-void close_window() {
-    pop_screen();
-    core.current_window = top_window();
-}
+#include "ui/window_state.h"
 
 int check_command_mode(int menu, int row) {
     const command_entry& e = menu_entry(menu, row);
     int mode = kind_mode(e.kind);
     if (mode == 0 || mode == mode_state.current_mode || (e.kind & KIND_MODE_SWITCH)) return 0;
-    report_error(104);
+    report_error(ERR_WRONG_MODE);
     return 2;
 }
 
@@ -63,9 +53,9 @@ void perform_command(int menu, int row) {
 }
 
 int ask_font_path(char* path_field) {
-    core.current_window = 29;
+    ui.current_window = W_FONT_PATH;
     open_current_window();
-    const window_def& w = window_table[29];
+    const window_def& w = window_table[W_FONT_PATH];
     int cancelled = 0;
     text_field(w.left + 3, w.top + 5, 53, w.attr, 0, cancelled);
     close_window();
@@ -81,7 +71,7 @@ int ask_font_path(char* path_field) {
 }
 
 void ask_and_send_file(int window) {
-    core.current_window = window;
+    ui.current_window = window;
     open_current_window();
     const window_def& w = window_table[window];
     int cancelled = 0;
@@ -122,7 +112,7 @@ int mode_below(int n) { return window_below_top(n) - 1; }
 // otherwise error 104.
 bool mode_check(int n) {
     if (mode_below(n) == mode_state.current_mode) return true;
-    report_error(104);
+    report_error(ERR_WRONG_MODE);
     return false;
 }
 
@@ -134,15 +124,15 @@ int close_and_show() {
 int main_menu(int key) {
     if (key == KEY_ESC) return RESULT_QUIT;
     if (key == KEY_ENTER) {
-        static const int targets[] = {0, 2, 3, 4, 5, 18, 6};
-        int item = window_table[1].current;
+        static const int targets[] = {W_NONE, W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU, W_POWER_ON, W_PORT_MENU};
+        int item = window_table[W_MAIN].current;
         if (item < 1 || item > 6) return STAY;
-        core.current_window = targets[item];
+        ui.current_window = targets[item];
         return RESULT_SHOW;
     }
     if (key == KEY_F10) {
         printer_write(mode_switch_sequences[MODE_KELM], SWITCH_SEQUENCE_LENGTH);
-        if (send_file(core.program_dir + "gto.prn", SEND_DOCUMENTATION) == 0)
+        if (send_file(program_files.dir + "gto.prn", SEND_DOCUMENTATION) == 0)
             printer_write(mode_switch_sequences[mode_state.current_mode], SWITCH_SEQUENCE_LENGTH);
         draw_help_line();
     }
@@ -151,7 +141,7 @@ int main_menu(int key) {
 
 int command_menu_row(int w, int key) {
     if (key == KEY_ESC) {
-        core.current_window = 1;
+        ui.current_window = W_MAIN;
         return close_and_show();
     }
     if (key != KEY_ENTER) return STAY;
@@ -168,7 +158,7 @@ int command_menu_row(int w, int key) {
             draw_help_line();  // an error box over the send box leaves row 24 empty
             return STAY;
         case KIND_OPEN_WINDOW:
-            core.current_window = target;
+            ui.current_window = target;
             return RESULT_SHOW;
         default:
             ask_and_send_file(target);
@@ -179,7 +169,7 @@ int command_menu_row(int w, int key) {
 int port_menu(int key) {
     if (key == KEY_ENTER) {
         port.previous_port_index = port.port_index;
-        port.port_index = window_table[6].current;
+        port.port_index = window_table[W_PORT_MENU].current;
         // The name prompt and error 103 come up over the port menu.
         open_printer_port(0);
         return close_and_show();
@@ -190,28 +180,28 @@ int port_menu(int key) {
 
 int power_on_menu(int key) {
     if (key == KEY_ENTER) {
-        int item = window_table[18].current;
+        int item = window_table[W_POWER_ON].current;
         if (item >= 1 && item <= 4) {
-            core.current_window = 18 + item;
+            ui.current_window = W_POWER_ON + item;
             return RESULT_SHOW;
         }
         if (item == 5) {
             set_power_on_defaults();
             close_window();
-            core.current_window = 1;
+            ui.current_window = W_MAIN;
             return RESULT_SHOW;
         }
         return STAY;
     }
     if (key == KEY_ESC) {
         bool changed = false;
-        for (int f = 19; f <= 22; ++f) changed = changed || form_table[f].changed;
+        for (int f = FORM_KELM_DEFAULTS; f <= FORM_COMMON_DEFAULTS; ++f) changed = changed || form_table[f].changed;
         if (changed) {
-            core.current_window = 36;
+            ui.current_window = W_DEFAULTS_QUESTION;
             return RESULT_SHOW;
         }
         close_window();
-        core.current_window = 1;
+        ui.current_window = W_MAIN;
         return RESULT_SHOW;
     }
     return STAY;
@@ -221,7 +211,7 @@ int default_form(int w, int key) {
     if (key != KEY_ENTER && key != KEY_ESC) return STAY;
     settle_form(key == KEY_ENTER ? 1 : 2, w);
     close_window();
-    core.current_window = 18;
+    ui.current_window = W_POWER_ON;
     return RESULT_SHOW;
 }
 
@@ -231,7 +221,7 @@ int paper_or_margins(int w, int key) {
     int mode = mode_below(1);
     int action = key == KEY_ENTER ? ACTION_APPLY : ACTION_CANCEL;
     if (action == ACTION_CANCEL || mode_check(1)) {
-        if (w == 34) send_margins(mode, action);
+        if (w == W_MARGINS) send_margins(mode, action);
         else apply_paper_settings(action, w, mode);
     }
     return close_and_show();
@@ -241,7 +231,7 @@ int paper_or_margins(int w, int key) {
 int number_prompt(int w, int key) {
     if (key == KEY_ENTER) {
         if (mode_check(1)) {
-            if (w == 14) send_copies(mode_below(1));
+            if (w == W_COPIES) send_copies(mode_below(1));
             else send_line_spacing(mode_below(1));
         }
         return close_and_show();
@@ -267,8 +257,8 @@ int font_window(int w, int key) {
             return RESULT_SHOW;
         case KEY_ENTER:
             if (mode_check(1)) {
-                int answer = w == 27 ? download_type1_fonts() : download_fonts(w == 28 ? 2 : 3);
-                if (answer == 110) return RESULT_HELP;
+                int answer = w == W_TYPE1_DOWNLOAD ? download_type1_fonts() : download_fonts(w == W_KELM_DOWNLOAD ? W_KELM_MENU : W_HP_MENU);
+                if (answer == ERR_CHOOSE_DOWNLOAD) return RESULT_HELP;
             } else {
                 clear_font_marks(family);
             }
@@ -289,30 +279,30 @@ int font_window(int w, int key) {
 int font_selection(int w, int key) {
     const window_def& d = window_table[w];
     if (key == KEY_ESC) {
-        if (w == 13) free_font_card();
+        if (w == W_CARD_FONTS) free_font_card();
         return close_and_show();
     }
     if (key != KEY_ENTER) return STAY;
     switch (w) {
-        case 10:
+        case W_FONT_SELECTION:
             if (d.current == 1 || d.current == 2) {
-                core.current_window = d.current == 1 ? 11 : 12;
-                prepare_font_window(core.current_window, mode_below(1));
+                ui.current_window = d.current == 1 ? W_RESIDENT_FONTS : W_FONT_CARDS;
+                prepare_font_window(ui.current_window, mode_below(1));
             } else if (d.current == 3) {
-                core.current_window = 30;
+                ui.current_window = W_SELECT_DOWNLOADED;
             }
             return RESULT_SHOW;
-        case 11:
+        case W_RESIDENT_FONTS:
             if (mode_check(2)) send_font_selection(FONT_KIND_RESIDENT, mode_below(2), d.current);
             close_window();
             return close_and_show();
-        case 12:
+        case W_FONT_CARDS:
             if (load_font_card(mode_below(2), d.first_visible + d.current - 1) == 0) {
-                core.current_window = 13;
+                ui.current_window = W_CARD_FONTS;
                 return RESULT_SHOW;
             }
             return close_and_show();
-        default:  // 13
+        default:  // W_CARD_FONTS
             if (mode_check(3)) send_font_selection(FONT_KIND_CARD, mode_below(3), d.first_visible + d.current);
             free_font_card();
             close_window();
@@ -323,7 +313,7 @@ int font_selection(int w, int key) {
 
 // Window 30, selecting a downloaded font, and 31, deleting them.
 int downloaded_list(int w, int key) {
-    if (w == 30) {
+    if (w == W_SELECT_DOWNLOADED) {
         if (key == KEY_ENTER) {
             if (mode_check(2)) {
                 select_downloaded_font();
@@ -339,7 +329,7 @@ int downloaded_list(int w, int key) {
         return RESULT_SHOW;
     }
     if (key == KEY_ENTER || key == KEY_F7) {
-        if (mode_check(1) && delete_downloaded_fonts(window_below_top(1), key) == 111) return RESULT_HELP;
+        if (mode_check(1) && delete_downloaded_fonts(window_below_top(1), key) == ERR_CHOOSE_DELETE) return RESULT_HELP;
     } else if (key == KEY_ESC) {
         clear_delete_marks();
     } else {
@@ -355,8 +345,8 @@ int postscript_or_pen(int w, int key) {
     if (key != KEY_ENTER && key != KEY_ESC) return STAY;
     int action = key == KEY_ENTER ? ACTION_APPLY : ACTION_CANCEL;
     if (action == ACTION_CANCEL || mode_check(1)) {
-        if (w == 23) send_postscript_defaults(action);
-        else if (w == 24) send_idle_fonts(action);
+        if (w == W_PS_DEFAULTS) send_postscript_defaults(action);
+        else if (w == W_IDLE_FONTS) send_idle_fonts(action);
         else if (action == ACTION_APPLY) send_pen_thickness();
     }
     return close_and_show();
@@ -365,34 +355,57 @@ int postscript_or_pen(int w, int key) {
 // Window 36: "Yes" sets the defaults; any answer goes back to the main menu.
 int question(int key) {
     close_window();
-    if (key == KEY_ENTER && window_table[36].current == 1) set_power_on_defaults();
-    window_table[36].current = 1;
+    if (key == KEY_ENTER && window_table[W_DEFAULTS_QUESTION].current == 1) set_power_on_defaults();
+    window_table[W_DEFAULTS_QUESTION].current = 1;
     close_window();
-    core.current_window = 1;
+    ui.current_window = W_MAIN;
     return RESULT_SHOW;
 }
 
 }  // namespace
 
 int dispatch_result() {
-    int w = core.window_result.window;
-    int key = core.window_result.key;
+    int w = ui.window_result.window;
+    int key = ui.window_result.key;
     switch (w) {
-        case 1: return main_menu(key);
-        case 2: case 3: case 4: case 5: return command_menu_row(w, key);
-        case 6: return port_menu(key);
-        case 18: return power_on_menu(key);
-        case 19: case 20: case 21: case 22: return default_form(w, key);
-        case 36: return question(key);
-        case 8: case 9: case 34: return paper_or_margins(w, key);
-        case 14: case 15: return number_prompt(w, key);
-        case 25: case 27: case 28: return font_window(w, key);
-        case 23: case 24: case 26: return postscript_or_pen(w, key);
-        case 10: case 11: case 12: case 13: return font_selection(w, key);
-        case 30: case 31: return downloaded_list(w, key);
-        case 7: case 16: case 17: case 29: case 32: case 33: case 35: fallback(w);
+        case W_MAIN: return main_menu(key);
+        case W_KELM_MENU:
+        case W_HP_MENU:
+        case W_PLOTTER_MENU:
+        case W_PS_MENU: return command_menu_row(w, key);
+        case W_PORT_MENU: return port_menu(key);
+        case W_POWER_ON: return power_on_menu(key);
+        case W_KELM_DEFAULTS:
+        case W_HP_DEFAULTS:
+        case W_PLOTTER_DEFAULTS:
+        case W_COMMON_DEFAULTS: return default_form(w, key);
+        case W_DEFAULTS_QUESTION: return question(key);
+        case W_PAGE_FORMAT:
+        case W_PAPER:
+        case W_MARGINS: return paper_or_margins(w, key);
+        case W_COPIES:
+        case W_LINE_SPACING: return number_prompt(w, key);
+        case W_PCL_DOWNLOAD:
+        case W_TYPE1_DOWNLOAD:
+        case W_KELM_DOWNLOAD: return font_window(w, key);
+        case W_PS_DEFAULTS:
+        case W_IDLE_FONTS:
+        case W_PEN: return postscript_or_pen(w, key);
+        case W_FONT_SELECTION:
+        case W_RESIDENT_FONTS:
+        case W_FONT_CARDS:
+        case W_CARD_FONTS: return font_selection(w, key);
+        case W_SELECT_DOWNLOADED:
+        case W_DELETE_DOWNLOADED: return downloaded_list(w, key);
+        case W_MESSAGE_BOX:
+        case W_SEND_BOX:
+        case W_SETTING_DEFAULTS:
+        case W_FONT_PATH:
+        case W_PRINT_FILE:
+        case W_PRINTER_STATUS:
+        case W_PORT_PROMPT: fallback(w);
         default:
-            if (w < 1 || w > 36) fallback(w);
+            if (w < W_MAIN || w > W_DEFAULTS_QUESTION) fallback(w);
             return STAY;
     }
 }

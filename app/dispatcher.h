@@ -2,10 +2,9 @@
 // window.
 #pragma once
 
+#include "ui/window_loop.h"
+
 int dispatch_result();
-void open_current_window();
-// Pops the top window and makes the one under it current.
-void close_window();
 
 int check_command_mode(int menu, int row);
 void perform_command(int menu, int row);

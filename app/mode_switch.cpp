@@ -11,16 +11,14 @@
 #include "settings/page_format.h"
 #include "ui/draw.h"
 #include "ui/help_line.h"
+#include "ui/ids.h"
 #include "ui/screen_stack.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
-
-mode_switch_state mode_state;
-
-void reset_mode_switch_state() { mode_state = mode_switch_state{}; }
 
 // The power-on default mode, from the first field of the common defaults.
 int power_on_default_mode() {
-    const field_def* f = form_table[22].fields;
+    const field_def* f = form_table[W_COMMON_DEFAULTS].fields;
     int mode = f ? f[0].value + 1 : MODE_KELM;
     return (mode >= MODE_KELM && mode <= MODE_POSTSCRIPT) ? mode : MODE_KELM;
 }
@@ -45,20 +43,20 @@ void switch_emulation_mode(int target, int row) {
     }
     if (printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) != 0) return;
     if (target != cur) forget_downloaded_font(0);
-    if (!core.command_line_switch) record_mode_switch(core.window_result.window, row);
+    if (!core.command_line_switch) record_mode_switch(ui.window_result.window, row);
 }
 
 void record_mode_switch(int menu, int row) {
     int mode = kind_mode(menu_entry(menu, row).kind);
     if (mode == 0) return;
-    int old_menu = core.current_window;
+    int old_menu = ui.current_window;
     mode_state.current_mode = mode;
     draw_status_line(1);
     int now = mode + 1;
-    core.current_window = now;
+    ui.current_window = now;
     stack_state.entries[stack_state.screen_depth - 1].window = static_cast<uint16_t>(now);
     draw_list_rows(now, DRAW_FULL);
-    window_table[1].current = static_cast<uint8_t>(mode);
+    window_table[W_MAIN].current = static_cast<uint8_t>(mode);
     const window_def& w = window_table[now];
     highlight_row(w.left + 4, w.top + w.current * w.line_step, w.width - 6);
     const window_def& old = window_table[old_menu >= 2 && old_menu <= 5 ? old_menu : now];

@@ -1,15 +1,8 @@
-// Emulation modes and the mode the printer was last switched to.
+// Switching the printer between its emulation modes.
 #pragma once
 
-enum emulation_mode { MODE_NONE = 0, MODE_KELM = 1, MODE_HP = 2, MODE_PLOTTER = 3, MODE_POSTSCRIPT = 4 };
+#include "commands/emulation_mode.h"
 
-struct mode_switch_state {
-    int current_mode = MODE_KELM;
-};
-
-extern mode_switch_state mode_state;
-
-void reset_mode_switch_state();
 void switch_emulation_mode(int target, int row);
 void record_mode_switch(int menu, int row);
 int power_on_default_mode();

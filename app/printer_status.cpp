@@ -2,15 +2,16 @@
 
 #include <cstring>
 
-#include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "app/mode_switch.h"
 #include "app/startup.h"
 #include "fonts/downloaded_fonts.h"
 #include "platform/keys.h"
 #include "ui/draw.h"
+#include "ui/ids.h"
 #include "ui/screen_stack.h"
 #include "ui/window_loop.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 namespace {
@@ -53,7 +54,7 @@ int ask_printer_status() {
     show_title_screen(0);
     window_def& w = window_table[STATUS_WINDOW];
     w.current = 1;
-    core.current_window = STATUS_WINDOW;
+    ui.current_window = STATUS_WINDOW;
     open_current_window();
     draw_mode_names();
     w.item_count = downloaded_fonts.capacity;
@@ -90,7 +91,7 @@ int ask_printer_status() {
         move_selection(choice, 0, STATUS_WINDOW);
         if (key == KEY_ENTER || key == KEY_ESC || key == KEY_F3) break;
     }
-    core.current_window = 1;
+    ui.current_window = W_MAIN;
     pop_screen();
     clear_to_eol(1, 24);
     clear_to_eol(1, 25);

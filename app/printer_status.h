@@ -2,7 +2,9 @@
 // fonts listed in "prev.dat"?
 #pragma once
 
-constexpr int STATUS_WINDOW = 33;
+#include "ui/ids.h"
+
+constexpr int STATUS_WINDOW = W_PRINTER_STATUS;
 constexpr int STATUS_SHOWN_LINES = 6;
 constexpr int STATUS_SCROLL = 5;
 

@@ -7,6 +7,8 @@
 #include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "app/mode_switch.h"
+#include "app/port_choice.h"
+#include "app/providers.h"
 #include "app/state_file.h"
 #include "commands/command_file.h"
 #include "commands/command_menus.h"
@@ -18,19 +20,22 @@
 #include "platform/screen.h"
 #include "printer/port.h"
 #include "settings/font_cards.h"
+#include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
-#include "ui/form_fields.h"
 #include "ui/help_line.h"
+#include "ui/ids.h"
 #include "ui/screen_stack.h"
 #include "ui/text_field.h"
 #include "ui/video.h"
 #include "ui/window_loop.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 void reset_all_state() {
+    install_providers();
     reset_core_state();
     reset_window_table();
     reset_page_state();
@@ -53,7 +58,7 @@ void set_program_dir(const char* path) {
     const char* cut = nullptr;
     for (const char* p = path; *p; ++p)
         if (*p == '\\' || *p == '/' || *p == ':') cut = p;
-    core.program_dir = cut ? std::string(path, static_cast<size_t>(cut - path + 1)) : std::string();
+    program_files.dir = cut ? std::string(path, static_cast<size_t>(cut - path + 1)) : std::string();
 }
 
 namespace {
@@ -80,7 +85,7 @@ int run_modeswitch(const char* word1, const char* word2) {
     if (mode == 0) end_program(0);
     load_state();
     // Only the exitserver password is taken from the command file here.
-    read_command_file((core.program_dir + "default.cds").c_str(), FILL_PASS);
+    read_command_file((program_files.dir + "default.cds").c_str(), FILL_PASS);
     rebuild_switch_sequences();
     open_printer_port(1);
     if (port.printer_handle < 0) end_program(0);
@@ -92,10 +97,10 @@ int run_modeswitch(const char* word1, const char* word2) {
 }
 
 void prepare_run(const char* command_file) {
-    core.window_result = {0, 1};
+    ui.window_result = {0, 1};
     input = input_state{};
     reset_screen_stack();
-    core.current_window = 1;
+    ui.current_window = W_MAIN;
     core.command_line_switch = 0;
     load_state();
     build_command_menus(command_file);
@@ -113,8 +118,8 @@ void show_title_screen(int full) {
         draw_status_line(0);
         put_text(12, 21, "PostScript is a trademark of Adobe Systems Incorporated,", 0x1F);
         put_text(12, 22, "            registered in the United States.", 0x1F);
-        core.notice_shown = 1;
-        window_table[1].items[3] = MAIN_ITEM4_NOTICE;
+        ui.notice_shown = 1;
+        window_table[W_MAIN].items[3] = MAIN_ITEM4_NOTICE;
     }
 }
 
@@ -126,14 +131,6 @@ void main_loop() {
         run_window();
         result = dispatch_result();
     }
-}
-
-void restore_screen() {
-    screen.fill_attr = 0x07;
-    screen_clear();
-    set_cursor(CURSOR_RESTORE);
-    screen_move_cursor(1, 1);
-    platform().release_terminal();
 }
 
 void exit_program() {

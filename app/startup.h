@@ -1,6 +1,8 @@
 // Start-up, the command line, the main loop and the exit path.
 #pragma once
 
+#include "ui/video.h"
+
 // The whole program after the platform is set: returns only in tests that
 // stop the process through the platform seam.
 int program_main(int argc, char** argv);
@@ -14,7 +16,6 @@ void show_title_screen(int full);
 void main_loop();
 // The main loop, then the exit path: state saved, screen given back, note.
 [[noreturn]] void run_until_quit();
-void restore_screen();
 [[noreturn]] void exit_program();
 
 // Every subsystem's state back to its initial values.

@@ -161,8 +161,8 @@ std::string state_file_bytes() {
 
 void save_state() {
     const std::string bytes = state_file_bytes();
-    const std::string final_path = core.program_dir + STATE_FILE_NAME;
-    const std::string new_path = core.program_dir + STATE_FILE_NEW;
+    const std::string final_path = program_files.dir + STATE_FILE_NAME;
+    const std::string new_path = program_files.dir + STATE_FILE_NEW;
     int handle = file_create(new_path);
     if (handle < 0) return;
     long written = file_write(handle, bytes.data(), bytes.size());
@@ -173,7 +173,7 @@ void save_state() {
 
 void load_state() {
     uint8_t header[STATE_HEADER_BYTES] = {};
-    int handle = file_open_read(core.program_dir + STATE_FILE_NAME);
+    int handle = file_open_read(program_files.dir + STATE_FILE_NAME);
     if (handle >= 0 && !read_exact(handle, header, sizeof header)) std::memset(header, 0, sizeof header);
     const bool tag_new = header[2] == TAG_NEW[0] && header[3] == TAG_NEW[1];
     const bool tag_old = header[2] == TAG_OLD[0] && header[3] == TAG_OLD[1];
@@ -212,7 +212,7 @@ void load_state() {
         for (int f = 0; f < FONT_FAMILIES; ++f) {
             const char* path = font_path_field(f);
             size_t n = strnlen(path, FONT_PATH_FIELD);
-            bool is_program_dir = core.program_dir.size() >= n && strncasecmp(path, core.program_dir.c_str(), n) == 0;
+            bool is_program_dir = program_files.dir.size() >= n && strncasecmp(path, program_files.dir.c_str(), n) == 0;
             if (is_program_dir) clear_path(f);
             else set_font_path_known(f, 1);
         }

@@ -9,11 +9,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/port_choice.h"
 #include "app/startup.h"
+#include "commands/send_file.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
 #include "printer/port.h"
-#include "printer/send_file.h"
 
 namespace fs = std::filesystem;
 

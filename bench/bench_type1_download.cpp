@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/port_choice.h"
 #include "app/startup.h"
 #include "fonts/type1_download.h"
 #include "platform/headless.h"

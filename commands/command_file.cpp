@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "ui/error_box.h"
+#include "ui/ids.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ int read_command_file(const char* path, int pass) {
     if (handle == NO_HANDLE) return 0;
     if (platform().free_memory() < static_cast<uint64_t>(COMMAND_FILE_RESERVE)) {
         file_close(handle);
-        report_error(101);
+        report_error(ERR_NO_MEMORY);
         return 1;
     }
     menus_state.reserve_held = COMMAND_FILE_RESERVE;

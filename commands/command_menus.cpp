@@ -4,11 +4,12 @@
 #include <new>
 #include <string>
 
-#include "app/core_state.h"
 #include "commands/command_file.h"
+#include "commands/program_files.h"
 #include "commands/switch_sequences.h"
 #include "platform/platform.h"
 #include "ui/error_box.h"
+#include "ui/ids.h"
 #include "ui/window_table.h"
 
 command_menu command_menus[MENU_LAST + 1];
@@ -134,7 +135,7 @@ void build_menu(const menu_layout& layout) {
     w.list_text = ok ? m.labels.data() : nullptr;
     if (!ok) {
         m.item_count = 0;
-        report_error(101);
+        report_error(ERR_NO_MEMORY);
         return;
     }
     // Every slot, the file's rows included, starts as blanks and a NUL.
@@ -170,7 +171,7 @@ void build_postscript_menu() { build_menu(layouts[MENU_POSTSCRIPT]); }
 
 void build_command_menus(const char* file_name) {
     std::string name = file_name ? file_name : "";
-    std::string path = !name.empty() && name[0] == '/' ? name : core.program_dir + name;
+    std::string path = !name.empty() && name[0] == '/' ? name : program_files.dir + name;
     menus_state.buffers.clear();
     // The menus are sized from the counting pass; the filling pass writes
     // behind the built-in rows, so it comes last.
@@ -213,6 +214,6 @@ uint8_t* allocate_command_bytes(size_t size) {
             }
         }
     }
-    if (!p) report_error(101);
+    if (!p) report_error(ERR_NO_MEMORY);
     return p;
 }

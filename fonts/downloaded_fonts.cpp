@@ -6,13 +6,14 @@
 
 #include "platform/byte_order.h"
 #include "platform/platform.h"
+#include "ui/ids.h"
 
 downloaded_fonts_table downloaded_fonts;
 
 namespace {
 
-constexpr int SELECT_WINDOW = 30;
-constexpr int DELETE_WINDOW = 31;
+constexpr int SELECT_WINDOW = W_SELECT_DOWNLOADED;
+constexpr int DELETE_WINDOW = W_DELETE_DOWNLOADED;
 constexpr char MARK_RIGHT = '\x10';
 constexpr char MARK_LEFT = '\x11';
 

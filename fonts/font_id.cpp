@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core_state.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
 #include "platform/keys.h"
 #include "ui/error_box.h"
+#include "ui/ids.h"
 #include "ui/text_field.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 namespace {
@@ -36,7 +37,7 @@ void write_marks(font_line& line, bool marked) {
 }  // namespace
 
 bool font_id_in_use(int id) {
-    int family = family_of_window(core.current_window);
+    int family = family_of_window(ui.current_window);
     if (has_ids(family)) {
         int n = font_count(family);
         for (int i = 0; i < n; ++i)
@@ -71,7 +72,7 @@ int edit_font_id(int window, int key, int& key_pending) {
             entry.id = old_id;
         } else {
             int id = input.input_number;
-            if (font_id_in_use(id)) report_error(107);
+            if (font_id_in_use(id)) report_error(ERR_ID_USED);
             else entry.id = static_cast<uint16_t>(id);
         }
     }

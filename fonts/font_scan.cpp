@@ -13,6 +13,7 @@
 #include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/help_line.h"
+#include "ui/ids.h"
 #include "ui/window_table.h"
 
 namespace {
@@ -58,7 +59,7 @@ int allocate_font_list(int family, int wanted) {
         count -= 5;
     }
     bool ok = entries && lines;
-    if (!ok || count < wanted) report_error(108);
+    if (!ok || count < wanted) report_error(ERR_SCAN_MEMORY);
     if (!ok) return -1;
     f.font_entries = std::move(entries);
     f.font_lines = std::move(lines);

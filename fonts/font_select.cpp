@@ -8,11 +8,12 @@
 #include "platform/keys.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
+#include "ui/ids.h"
 #include "ui/window_table.h"
 
 namespace {
 
-constexpr int SELECT_WINDOW = 30;
+constexpr int SELECT_WINDOW = W_SELECT_DOWNLOADED;
 constexpr int NOTHING_MARKED = 111;
 
 void write(const std::string& bytes) { printer_write(bytes.data(), bytes.size()); }

@@ -16,11 +16,12 @@
 #include "printer/port.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
+#include "ui/ids.h"
 #include "ui/window_table.h"
 
 namespace {
 
-constexpr int TYPE1_WINDOW = 27;
+constexpr int TYPE1_WINDOW = W_TYPE1_DOWNLOAD;
 constexpr int SEGMENT_TEXT = 1;
 constexpr int SEGMENT_BINARY = 2;
 constexpr int SEGMENT_END = 3;
@@ -135,12 +136,12 @@ int download_type1_fonts() {
     for (int i = 0; i < count; ++i)
         if (font_entry_at(FAMILY_TYPE1, i).id != 0) ++marked;
     if (marked == 0) {
-        report_error(110);
+        report_error(ERR_CHOOSE_DOWNLOAD);
         return 110;
     }
     std::unique_ptr<work_entry[]> work(new (std::nothrow) work_entry[static_cast<size_t>(marked)]);
     if (!work) {
-        report_error(101);  // ends the program
+        report_error(ERR_NO_MEMORY);  // ends the program
         return 101;
     }
     int n = 0;

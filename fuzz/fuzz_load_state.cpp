@@ -61,7 +61,7 @@ void write_all(const std::string& path, const uint8_t* data, size_t size) {
 
 void start(int command_line_switch) {
     reset_all_state();
-    core.program_dir = program_dir();
+    program_files.dir = program_dir();
     core.command_line_switch = command_line_switch;
     io.next = 0;
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/mode_switch.h"
+#include "commands/emulation_mode.h"
 #include "printer/port.h"
 #include "ui/text_field.h"
 

@@ -3,15 +3,16 @@
 #include <cstring>
 #include <new>
 
-#include "app/core_state.h"
-#include "app/mode_switch.h"
 #include "cards_list.h"
+#include "commands/emulation_mode.h"
+#include "commands/program_files.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "printer/port.h"
 #include "settings/resident_fonts.h"
 #include "ui/error_box.h"
+#include "ui/ids.h"
 #include "ui/window_table.h"
 
 static_assert(CARD_LIST_SLOT == LIST_SLOT && CARD_NAME_SLOT == LIST_SLOT);
@@ -22,9 +23,9 @@ font_card_state card_state;
 namespace {
 
 constexpr uint8_t ESC = 0x1B;
-constexpr int RESIDENT_WINDOW = 11;
-constexpr int CARD_LIST_WINDOW = 12;
-constexpr int CARD_FONT_WINDOW = 13;
+constexpr int RESIDENT_WINDOW = W_RESIDENT_FONTS;
+constexpr int CARD_LIST_WINDOW = W_FONT_CARDS;
+constexpr int CARD_FONT_WINDOW = W_CARD_FONTS;
 
 // Window 12 shows a copy, since list windows take writable slots.
 char kelm_cards[KELM_CARD_COUNT][LIST_SLOT];
@@ -176,17 +177,17 @@ int read_font_card(int handle, int mode, int card, font_card& out) {
 
 int load_font_card(int mode, int card) {
     free_font_card();
-    int handle = file_open_read(core.program_dir + "cards.dat");
+    int handle = file_open_read(program_files.dir + "cards.dat");
     if (handle == NO_HANDLE) {
-        report_error(105);
+        report_error(ERR_CARDS_FILE);
         return 1;
     }
     font_card loaded;
     int result = read_font_card(handle, mode, card, loaded);
     file_close(handle);
-    if (result == 101) report_error(101);
+    if (result == 101) report_error(ERR_NO_MEMORY);
     if (result != 0) {
-        report_error(105);
+        report_error(ERR_CARDS_FILE);
         return 1;
     }
     card_state.card = std::move(loaded);

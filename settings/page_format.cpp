@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/mode_switch.h"
+#include "commands/emulation_mode.h"
 #include "printer/port.h"
 #include "settings/copies_spacing.h"
-#include "ui/form_options.h"
+#include "settings/form_options.h"
+#include "ui/ids.h"
 #include "ui/text_field.h"
 
 page_state page;
@@ -148,7 +149,7 @@ void apply_paper_settings(int action, int window, int mode) {
             if (form_table[w].fields) show_paper(w, page.saved_paper_source, page.saved_paper_size);
         return;
     }
-    if (action != ACTION_APPLY || (window != 8 && window != 9) || !form_table[window].fields) return;
+    if (action != ACTION_APPLY || (window != W_PAGE_FORMAT && window != W_PAPER) || !form_table[window].fields) return;
     const field_def* fields = form_table[window].fields;
     int src = paper_source_field(window);
     int s = fields[src].value;
@@ -159,11 +160,11 @@ void apply_paper_settings(int action, int window, int mode) {
         send_kelm_paper(s, i);
     else if (mode == MODE_HP)
         send_hp_paper(s, i);
-    if (window == 8 && (mode == MODE_KELM || mode == MODE_HP)) send_page_length(s, i, mode);
+    if (window == W_PAGE_FORMAT && (mode == MODE_KELM || mode == MODE_HP)) send_page_length(s, i, mode);
 
     page.saved_lines_per_page = page.lines_per_page;
     std::memcpy(page.saved_paper_size_memory, forms.paper_size_memory, sizeof forms.paper_size_memory);
     page.saved_paper_source = static_cast<uint16_t>(s);
     page.saved_paper_size = static_cast<uint16_t>(i);
-    copy_paper(window, window == 8 ? 9 : 8);
+    copy_paper(window, window == W_PAGE_FORMAT ? W_PAPER : W_PAGE_FORMAT);
 }

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/form_fields.h"
+#include "settings/forms.h"
 
 constexpr int ACTION_APPLY = 1;
 constexpr int ACTION_CANCEL = 2;

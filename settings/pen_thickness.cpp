@@ -3,11 +3,12 @@
 #include <cstring>
 
 #include "printer/port.h"
+#include "ui/ids.h"
 #include "ui/window_table.h"
 
 namespace {
 
-constexpr int PEN_WINDOW = 26;
+constexpr int PEN_WINDOW = W_PEN;
 
 // By item: 1, 2, 4, 8 and 12 dots.
 const char* const pen_instruction[5] = {"PT 0.1;", "PT 0.2;", "PT 0.3;", "PT 0.68;", "PT 1.0;"};

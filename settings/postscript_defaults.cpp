@@ -5,8 +5,8 @@
 
 #include "commands/switch_sequences.h"
 #include "printer/port.h"
+#include "settings/forms.h"
 #include "settings/page_format.h"
-#include "ui/form_fields.h"
 #include "ui/window_table.h"
 
 postscript_defaults_state postscript_defaults;

@@ -2,22 +2,23 @@
 
 #include <cstddef>
 
-#include "app/core_state.h"
-#include "app/mode_switch.h"
+#include "commands/emulation_mode.h"
 #include "commands/switch_sequences.h"
 #include "platform/platform.h"
 #include "printer/port.h"
+#include "settings/form_options.h"
 #include "settings/page_format.h"
 #include "ui/draw.h"
-#include "ui/form_options.h"
 #include "ui/help_line.h"
+#include "ui/ids.h"
 #include "ui/screen_stack.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 namespace {
 
 constexpr int KELM_FORM = 19, HP_FORM = 20, PLOTTER_FORM = 21, COMMON_FORM = 22;
-constexpr int NOTICE_WINDOW = 17;
+constexpr int NOTICE_WINDOW = W_SETTING_DEFAULTS;
 constexpr int DEFAULTS_WAIT = 10;  // seconds
 constexpr uint8_t ESC = 0x1B;
 constexpr uint8_t POSTSCRIPT_CODE = 0x08;
@@ -103,7 +104,7 @@ int send_short_form(uint8_t mode_code) {
 }
 
 void show_notice() {
-    core.current_window = NOTICE_WINDOW;
+    ui.current_window = NOTICE_WINDOW;
     push_screen();
     draw_frame();
     draw_window_contents();
@@ -112,7 +113,7 @@ void show_notice() {
 
 void close_notice() {
     pop_screen();
-    core.current_window = top_window();
+    ui.current_window = top_window();
 }
 
 }  // namespace

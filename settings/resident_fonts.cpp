@@ -1,6 +1,6 @@
 #include "settings/resident_fonts.h"
 
-#include "app/mode_switch.h"
+#include "commands/emulation_mode.h"
 #include "printer/port.h"
 
 const char* const kelm_resident_fonts[KELM_RESIDENT_FONTS] = {

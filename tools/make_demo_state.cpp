@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
     if (std::filesystem::exists(dir + STATE_FILE_NAME)) return 0;
     reset_all_state();
-    core.program_dir = dir;
+    program_files.dir = dir;
     port.port_index = PORT_FILE;
     port.previous_port_index = PORT_FILE;
     port.port_name = "out.prn";

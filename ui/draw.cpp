@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/core_state.h"
-#include "fonts/font_list.h"
 #include "platform/screen.h"
+#include "ui/ids.h"
 #include "ui/video.h"
+#include "ui/window_hooks.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 static int text_attr(int attr) { return video.monochrome ? 0x0F : (attr & 0xFF); }
@@ -82,7 +83,7 @@ void draw_frame_of(int id) {
     std::string shadow(w.width, ' ');
     put_text(w.left + 2, w.top + w.height, shadow.c_str(), 0x0F);
     for (int r = w.top + 1; r <= w.top + w.height; ++r) put_text(w.left + w.width, r, "  ", 0x0F);
-    if ((w.kind & WIN_KIND_MASK) == WIN_LIST && id <= 5) {
+    if ((w.kind & WIN_KIND_MASK) == WIN_LIST && id <= W_PS_MENU) {
         for (int j = 0; j <= w.height - 3; ++j) {
             char letter[3] = {static_cast<char>('A' + j), ':', '\0'};
             put_text(w.left + 2, w.top + 1 + j, letter, a);
@@ -90,7 +91,7 @@ void draw_frame_of(int id) {
     }
 }
 
-void draw_frame() { draw_frame_of(core.current_window); }
+void draw_frame() { draw_frame_of(ui.current_window); }
 
 void draw_title(int id) {
     const window_def& w = window_table[id];
@@ -113,7 +114,7 @@ static void draw_static_lines(int id) {
 }
 
 void draw_window_contents() {
-    int id = core.current_window;
+    int id = ui.current_window;
     draw_title(id);
     int k = window_kind_of(id);
     switch (k) {
@@ -121,13 +122,13 @@ void draw_window_contents() {
         case WIN_TYPE1_FONTS: break;
         default: draw_static_lines(id); break;
     }
-    if (k >= WIN_KELM_FONTS) draw_font_list(id, DRAW_FULL);
+    if (k >= WIN_KELM_FONTS && hooks_of(id).draw_rows) hooks_of(id).draw_rows(id, DRAW_FULL);
     if (k == WIN_FORM) draw_fields(id, 2, 1);
 }
 
 void draw_list_rows(int id, int mode) {
     const window_def& w = window_table[id];
-    int c = id <= 5 ? w.left + 5 : w.left + 2;
+    int c = id <= W_PS_MENU ? w.left + 5 : w.left + 2;
     int r0 = w.top + w.choice_row;
     if (mode == DRAW_FULL) {
         clear_rect(c - 1, r0, c + w.width - 7, r0 + w.visible_rows - 1, w.attr);
@@ -136,7 +137,7 @@ void draw_list_rows(int id, int mode) {
     int n = w.visible_rows < w.item_count ? w.visible_rows : w.item_count;
     for (int i = 0; i < n && w.list_text; ++i) put_text(c, r0 + i, list_item(w, w.first_visible + i), w.attr);
     draw_more_markers(id);
-    if ((id == 30 || id == 31) && n == 0) show_no_downloaded_fonts(id);
+    if (n == 0 && hooks_of(id).draw_empty) hooks_of(id).draw_empty(id);
 }
 
 void draw_more_markers(int id) {
@@ -156,7 +157,7 @@ bar_place selection_bar(int id, int k) {
     int row = w.top + w.choice_row + (k - 1) * w.line_step;
     int kind = w.kind & WIN_KIND_MASK;
     if (kind == WIN_MENU) return {w.left + 2, row, w.width - 4};
-    if (kind == WIN_LIST && id <= 5) return {w.left + 4, row, w.width - 6};
+    if (kind == WIN_LIST && id <= W_PS_MENU) return {w.left + 4, row, w.width - 6};
     return {w.left + 1, row, w.width - 2};
 }
 
@@ -198,7 +199,7 @@ void move_selection(int choice, int first, int id) {
     w.first_visible = static_cast<uint16_t>(first);
     if (scrolled) {
         if (kind == WIN_LIST) draw_list_rows(id, DRAW_ROWS);
-        else draw_font_list(id, DRAW_ROWS);
+        else if (hooks_of(id).draw_rows) hooks_of(id).draw_rows(id, DRAW_ROWS);
     }
     bar_place now = selection_bar(id, choice);
     highlight_row(now.col, now.row, now.len);

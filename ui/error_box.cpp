@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/core_state.h"
-#include "app/startup.h"
-#include "app/dispatcher.h"
 #include "platform/platform.h"
-#include "printer/port.h"
 #include "ui/draw.h"
 #include "ui/help_line.h"
+#include "ui/ids.h"
 #include "ui/screen_stack.h"
+#include "ui/video.h"
 #include "ui/window_loop.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 std::string failed_file_name;
@@ -32,7 +31,7 @@ struct box_spec {
 std::string box_lines[8];
 
 void write_box(const box_spec& b) {
-    window_def& w = window_table[7];
+    window_def& w = window_table[W_MESSAGE_BOX];
     w.left = static_cast<uint8_t>(b.left);
     w.top = static_cast<uint8_t>(b.top);
     w.width = static_cast<uint8_t>(b.width);
@@ -88,19 +87,19 @@ void set_quiet_error_sink(quiet_error_sink sink) { quiet_sink = sink; }
 
 int last_box_key() { return box_key; }
 
-int report_error(int code) {
+int report_error(int code, std::string_view subject) {
     box_key = -1;
-    if (core.command_line_switch && quiet_sink) quiet_sink(code);
-    if (core.command_line_switch && code != 101) return 0;
+    if (screenless() && quiet_sink) quiet_sink(code, subject);
+    if (screenless() && code != ERR_NO_MEMORY) return 0;
     bool known = (code >= 101 && code <= 108) || code == 110 || code == 111;
     if (!known) return code - 101;
     if (code == 101) {
-        core.current_window = 7;
+        ui.current_window = W_MESSAGE_BOX;
         memory_box();
     }
-    int under = core.current_window;
-    core.current_window = 7;
-    const std::string& pname = port.port_name;
+    int under = ui.current_window;
+    ui.current_window = W_MESSAGE_BOX;
+    const std::string pname(subject);
     int plen = static_cast<int>(pname.size());
     switch (code) {
         case 102:
@@ -108,7 +107,7 @@ int report_error(int code) {
                        " ** Error ** ",
                        {" Unable to access the printer at ", " ", "  Please make sure the printer is on",
                         " line, and press any key to continue."}});
-            window_table[7].current = 1;
+            window_table[W_MESSAGE_BOX].current = 1;
             break;
         case 103:
             write_box({10, 6, static_cast<uint8_t>(43 > 38 + plen ? 43 : 38 + plen), 9, 2, 1, 0x34, WIN_TEXT, 5,
@@ -126,9 +125,10 @@ int report_error(int code) {
             write_box({16, 7, 38, 9, 2, 1, 0x74, WIN_TEXT, 5, " ** Error ** ",
                        {" ", "    The file \"cards.dat\" is ", "       missing or corrupt.", " ",
                         "    Press any key to continue."}});
-            window_table[7].current = 1;
+            window_table[W_MESSAGE_BOX].current = 1;
             break;
         case 106: {
+            if (subject.data()) failed_file_name = subject;  // no subject given: the name set before
             for (char& c : failed_file_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             int nlen = static_cast<int>(failed_file_name.size());
             int left = nlen > 64 ? 2 : 10;
@@ -148,13 +148,13 @@ int report_error(int code) {
             break;
         }
         case 107:
-            write_box({window_table[28].left + 10, window_table[28].top + 6, 46, 6, 1, 1, 0x70, WIN_TEXT, 4,
+            write_box({window_table[W_KELM_DOWNLOAD].left + 10, window_table[W_KELM_DOWNLOAD].top + 6, 46, 6, 1, 1, 0x70, WIN_TEXT, 4,
                        " ** Error ** ",
                        {"           The ID specified has", "            already been used.", " ",
                         "         Press any key to continue."}});
             break;
         case 108:
-            write_box({window_table[27].left + 2, window_table[27].top + 5, 59, 7, 1, 1, 0x70, WIN_TEXT, 5,
+            write_box({window_table[W_TYPE1_DOWNLOAD].left + 2, window_table[W_TYPE1_DOWNLOAD].top + 5, 59, 7, 1, 1, 0x70, WIN_TEXT, 5,
                        " ** Warning ** ",
                        {" ", "  There is not enough system memory to search all",
                         "       of the specified directory for fonts.", " ", "             Press any key to continue."}});
@@ -175,12 +175,12 @@ int report_error(int code) {
         draw_window_contents();
         draw_help_line();
         box_key = read_key();
-        core.current_window = top_window();
+        ui.current_window = top_window();
         return 0;
     }
     open_current_window();
     if (code == 102 || code == 103) {
-        const window_def& w = window_table[7];
+        const window_def& w = window_table[W_MESSAGE_BOX];
         std::string shown = pname;
         int room = SCREEN_COLS - (w.left + 35) + 1;
         if (static_cast<int>(shown.size()) > room) shown.resize(static_cast<size_t>(room));
@@ -189,7 +189,7 @@ int report_error(int code) {
     beep();
     box_key = read_key();
     pop_screen();
-    core.current_window = top_window();
+    ui.current_window = top_window();
     draw_help_line();
     return 0;
 }

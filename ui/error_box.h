@@ -1,14 +1,16 @@
 // Numbered error and message boxes.
 #pragma once
 #include <string>
+#include <string_view>
 
 // Shows the box of `code` (101-111), beeps, waits for a key and restores the
 // screen. Returns 0, or code - 101 for a code without a box. 101 ends the
-// program.
-int report_error(int code);
-// While the command line runs no box is shown; the code goes here instead
-// (a sink that returns from 101 gets the memory box after all).
-using quiet_error_sink = void (*)(int code);
+// program. `subject` is the port of 102 and 103 and the file of 106.
+int report_error(int code, std::string_view subject = {});
+// While the program runs without its screen no box is shown; the code and
+// its subject go here instead (a sink that returns from 101 gets the memory
+// box after all).
+using quiet_error_sink = void (*)(int code, std::string_view subject);
 void set_quiet_error_sink(quiet_error_sink sink);
 // The key that dismissed the box of the last report_error, or -1 when that
 // report waited for no key.

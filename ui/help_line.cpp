@@ -3,11 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/core_state.h"
-#include "app/mode_switch.h"
-#include "fonts/font_list.h"
-#include "printer/port.h"
 #include "ui/draw.h"
+#include "ui/ids.h"
+#include "ui/window_hooks.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 #define ENTER_SYM "\x11\xC4\xD9"
@@ -21,11 +20,6 @@ const char select[] = "ESC=Cancel                  " ARROWS " to move cursor    
 const char change[] = "ESC=Cancel                   " ARROWS " to move cursor          +/- to change values";
 const char cont[] = "ESC=Cancel                                                     " ENTER_SYM " to Continue";
 const char del[] = "F7 = Delete All           Space = Select/Deselect               " ENTER_SYM " to Delete";
-const char space[] = "Space = Select/Deselect";
-const char refresh[] = "F6 = Refresh Font Info";
-const char exit_menu[] = "ESC = Exit menu";
-const char change_path[] = "F5 = Change Font Path";
-const char enter_path[] = "Enter the font path and press " ENTER_SYM ", or press ESC to cancel.";
 }  // namespace help
 
 static_assert(sizeof(help::commands) - 1 == 78);
@@ -33,62 +27,84 @@ static_assert(sizeof(help::select) - 1 == 78);
 static_assert(sizeof(help::change) - 1 == 77);
 static_assert(sizeof(help::cont) - 1 == 78);
 static_assert(sizeof(help::del) - 1 == 77);
-static_assert(sizeof(help::enter_path) - 1 == 58);
 
 const char* mode_status_name(int mode) {
     static const char* const names[] = {" KELM     ", " HP       ", " Plotter  ", "PostScript"};
     return (mode >= 1 && mode <= 4) ? names[mode - 1] : nullptr;
 }
 
-static void font_list_help(int w) {
-    int family = family_of_window(w);
-    clear_to_eol(40, 25);
-    if (font_path_known(family)) {
-        if (window_table[w].item_count != 0) {
-            put_text(3, 24, help::space, 0x1E);
-            put_text(56, 24, help::refresh, 0x1E);
-        } else {
-            put_text(3, 24, help::exit_menu, 0x1E);
-        }
-        put_text(31, 24, help::change_path, 0x1E);
-    } else {
-        put_text(11, 24, help::enter_path, 0x1E);
-    }
-    put_text(34, 25, "Font Path:", 0x17);
-    std::string path = font_path(family);
-    // At most 39 characters, and never past column 80.
-    if (path.size() > 36) path.resize(36);
-    put_text(45, 25, path.c_str(), 0x1F);
+namespace {
+
+enum help_kind : uint8_t { HELP_NONE, HELP_MAIN, HELP_COMMANDS, HELP_SELECT, HELP_CHANGE, HELP_CONTINUE, HELP_DELETE, HELP_OWNER };
+
+struct window_help {
+    int window;
+    help_kind kind;
+};
+
+// The help line of each window; the rest have none.
+constexpr window_help help_rows[] = {
+    {W_MAIN, HELP_MAIN},
+    {W_KELM_MENU, HELP_COMMANDS},
+    {W_HP_MENU, HELP_COMMANDS},
+    {W_PLOTTER_MENU, HELP_COMMANDS},
+    {W_PS_MENU, HELP_COMMANDS},
+    {W_PORT_MENU, HELP_SELECT},
+    {W_PAGE_FORMAT, HELP_CHANGE},
+    {W_PAPER, HELP_CHANGE},
+    {W_FONT_SELECTION, HELP_SELECT},
+    {W_RESIDENT_FONTS, HELP_SELECT},
+    {W_FONT_CARDS, HELP_SELECT},
+    {W_CARD_FONTS, HELP_SELECT},
+    {W_COPIES, HELP_CONTINUE},
+    {W_LINE_SPACING, HELP_CONTINUE},
+    {W_POWER_ON, HELP_SELECT},
+    {W_KELM_DEFAULTS, HELP_CHANGE},
+    {W_HP_DEFAULTS, HELP_CHANGE},
+    {W_PLOTTER_DEFAULTS, HELP_CHANGE},
+    {W_COMMON_DEFAULTS, HELP_CHANGE},
+    {W_PS_DEFAULTS, HELP_CHANGE},
+    {W_IDLE_FONTS, HELP_CHANGE},
+    {W_PCL_DOWNLOAD, HELP_OWNER},
+    {W_PEN, HELP_SELECT},
+    {W_TYPE1_DOWNLOAD, HELP_OWNER},
+    {W_KELM_DOWNLOAD, HELP_OWNER},
+    {W_SELECT_DOWNLOADED, HELP_SELECT},
+    {W_DELETE_DOWNLOADED, HELP_DELETE},
+    {W_MARGINS, HELP_CHANGE},
+    {W_DEFAULTS_QUESTION, HELP_SELECT},
+};
+
+help_kind help_of(int w) {
+    for (const window_help& r : help_rows)
+        if (r.window == w) return r.kind;
+    return HELP_NONE;
 }
+
+status_values no_status() { return {}; }
+status_values (*status_source)() = no_status;
+
+}  // namespace
+
+void set_status_source(status_values (*source)()) { status_source = source ? source : no_status; }
 
 void draw_help_line() {
     clear_to_eol(1, 24);
-    int w = core.current_window;
-    switch (w) {
-        case 1:
+    int w = ui.current_window;
+    switch (help_of(w)) {
+        case HELP_MAIN:
             put_text(2, 24, help::quit, 0x1E);
             put_text(51, 24, help::print_doc, 0x1E);
             break;
-        case 2: case 3: case 4: case 5:
-            put_text(2, 24, help::commands, 0x1E);
+        case HELP_COMMANDS: put_text(2, 24, help::commands, 0x1E); break;
+        case HELP_SELECT: put_text(2, 24, help::select, 0x1E); break;
+        case HELP_CHANGE: put_text(2, 24, help::change, 0x1E); break;
+        case HELP_CONTINUE: put_text(2, 24, help::cont, 0x1E); break;
+        case HELP_DELETE: put_text(2, 24, help::del, 0x1E); break;
+        case HELP_OWNER:
+            if (hooks_of(w).draw_help) hooks_of(w).draw_help(w);
             break;
-        case 6: case 10: case 11: case 12: case 13: case 18: case 26: case 30: case 36:
-            put_text(2, 24, help::select, 0x1E);
-            break;
-        case 8: case 9: case 19: case 20: case 21: case 22: case 23: case 24: case 34:
-            put_text(2, 24, help::change, 0x1E);
-            break;
-        case 14: case 15:
-            put_text(2, 24, help::cont, 0x1E);
-            break;
-        case 31:
-            put_text(2, 24, help::del, 0x1E);
-            break;
-        case 25: case 27: case 28:
-            font_list_help(w);
-            break;
-        default:
-            break;
+        case HELP_NONE: break;
     }
 }
 
@@ -98,9 +114,10 @@ void draw_status_line(int values_only) {
         put_text(2, 25, "Emulation Mode:", 0x17);
         put_text(52, 25, "Printer Port:", 0x17);
     }
-    if (const char* name = mode_status_name(mode_state.current_mode)) put_text(18, 25, name, 0x1F);
+    status_values values = status_source();
+    if (values.mode_name) put_text(18, 25, values.mode_name, 0x1F);
     clear_to_eol(66, 25);
-    std::string name = port.port_name;
+    std::string name(values.port_name);
     if (name.size() > 15) name.resize(15);
     put_text(66, 25, name.c_str(), 0x1F);
 }
@@ -108,9 +125,9 @@ void draw_status_line(int values_only) {
 void remove_notice() {
     clear_to_eol(1, 21);
     clear_to_eol(1, 22);
-    window_table[1].items[3] = MAIN_ITEM4_PLAIN;
+    window_table[W_MAIN].items[3] = MAIN_ITEM4_PLAIN;
     draw_window_contents();
-    show_selection(1);
-    core.notice_shown = 0;
+    show_selection(W_MAIN);
+    ui.notice_shown = 0;
     draw_help_line();
 }

@@ -1,8 +1,9 @@
 #include "ui/screen_stack.h"
 
-#include "app/core_state.h"
 #include "platform/platform.h"
 #include "ui/error_box.h"
+#include "ui/ids.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 screen_stack_state stack_state;
@@ -10,8 +11,8 @@ screen_stack_state stack_state;
 void reset_screen_stack() { stack_state = screen_stack_state{}; }
 
 void push_screen() {
-    int id = core.current_window;
-    if (id == 1) return;
+    int id = ui.current_window;
+    if (id == W_MAIN) return;
     if (stack_state.screen_depth >= SCREEN_STACK_SIZE) return;
     const window_def& w = window_table[id];
     screen_entry& e = stack_state.entries[stack_state.screen_depth];
@@ -21,7 +22,7 @@ void push_screen() {
     e.rows = static_cast<uint16_t>(w.height + 1);
     e.cols = static_cast<uint16_t>(w.width + 2);
     size_t size = static_cast<size_t>(w.height + 2) * static_cast<size_t>(w.width + 3) * 2;
-    if (platform().free_memory() <= size + 10240) report_error(101);
+    if (platform().free_memory() <= size + 10240) report_error(ERR_NO_MEMORY);
     e.cells.assign(static_cast<size_t>(w.height + 2) * static_cast<size_t>(w.width + 3), cell{});
     // A rectangle that reaches outside the screen is refused: the part that
     // lies inside is saved column-clipped so that nothing is lost.
@@ -41,7 +42,7 @@ void pop_screen() {
     if (stack_state.screen_depth <= 1) return;
     stack_state.screen_depth--;
     screen_entry& e = stack_state.entries[stack_state.screen_depth];
-    if (e.window == 1) return;
+    if (e.window == W_MAIN) return;
     if (!e.cells.empty()) screen_write_rect(e.left, e.top, e.left + e.cols, e.top + e.rows, e.cells.data());
     e.cells.clear();
     e.cells.shrink_to_fit();

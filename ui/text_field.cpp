@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fonts/font_id.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "ui/draw.h"
@@ -12,6 +11,8 @@
 #include "ui/window_loop.h"
 
 input_state input;
+
+static int (*free_id_source)() = nullptr;
 
 void reset_input_state() { input = input_state{}; }
 
@@ -158,6 +159,8 @@ int number_field(int col, int row, int len, int attr, int first_key, int& pendin
     return key;
 }
 
+void set_free_id_source(int (*source)()) { free_id_source = source; }
+
 int id_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled, int arrows_end,
              int32_t upper, int32_t lower) {
     char buf[10];
@@ -165,7 +168,7 @@ int id_field(int col, int row, int len, int attr, int first_key, int& pending, i
     if (read_number(key, buf, pending, cancelled)) {
         double whole = std::floor(static_cast<double>(input.input_real));
         if (whole >= lower && whole <= upper) input.input_number = static_cast<uint16_t>(whole);
-        else input.input_number = static_cast<uint16_t>(next_free_font_id());
+        else input.input_number = static_cast<uint16_t>(free_id_source ? free_id_source() : lower);
     }
     return key;
 }

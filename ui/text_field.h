@@ -16,6 +16,8 @@ void reset_input_state();
 int text_field(int col, int row, int len, int attr, int first_key, int& cancelled);
 int number_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled,
                  int arrows_end);
+// Where an ID field out of range takes its value; unset, the lower limit.
+void set_free_id_source(int (*source)());
 int id_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled, int arrows_end,
              int32_t upper, int32_t lower);
 

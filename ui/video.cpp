@@ -37,3 +37,11 @@ void set_cursor(int mode) {
     screen.cursor_start_byte = start;
     screen.cursor_end_byte = end;
 }
+
+void restore_screen() {
+    screen.fill_attr = 0x07;
+    screen_clear();
+    set_cursor(CURSOR_RESTORE);
+    screen_move_cursor(1, 1);
+    platform().release_terminal();
+}

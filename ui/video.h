@@ -21,3 +21,5 @@ extern video_state video;
 void reset_video_state();
 void detect_video();
 void set_cursor(int mode);
+// Gives the terminal back: screen cleared, cursor restored at the top.
+void restore_screen();

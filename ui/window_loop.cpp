@@ -2,18 +2,32 @@
 
 #include <cctype>
 
-#include "app/core_state.h"
-#include "fonts/downloaded_fonts.h"
-#include "fonts/font_list.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "ui/draw.h"
 #include "ui/form_fields.h"
 #include "ui/help_line.h"
+#include "ui/ids.h"
+#include "ui/screen_stack.h"
 #include "ui/text_field.h"
+#include "ui/window_hooks.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 int read_key() { return platform().read_key(); }
+
+void open_current_window() {
+    if (ui.window_result.window != 0 && ui.current_window != top_window()) push_screen();
+    draw_frame();
+    draw_window_contents();
+    draw_help_line();
+    show_selection(ui.current_window);
+}
+
+void close_window() {
+    pop_screen();
+    ui.current_window = top_window();
+}
 
 void list_move(int key, int& c, int& f, int rows, int n) {
     const int lo = 1, hi = rows;
@@ -66,17 +80,17 @@ static bool is_move_key(int key) {
 }
 
 static bool end_with(int key, int w) {
-    core.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
+    ui.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
     return true;
 }
 
 static bool menu_key(int w, int key) {
     window_def& d = window_table[w];
-    if (core.notice_shown) remove_notice();
+    if (ui.notice_shown) remove_notice();
     int c = d.current, n = d.visible_rows;
     switch (key) {
         case KEY_F10:
-            if (w == 1) return end_with(KEY_F10, 1);
+            if (w == W_MAIN) return end_with(KEY_F10, W_MAIN);
             break;
         case KEY_HOME: c = 1; break;
         case KEY_UP:
@@ -90,33 +104,31 @@ static bool menu_key(int w, int key) {
     return false;
 }
 
-static bool list_key(int w, int key) {
+static bool list_key(int w, int& key, int& key_pending) {
     window_def& d = window_table[w];
     int c = d.current, f = d.first_visible, n = d.item_count;
     if (n != 0) {
-        if (key == KEY_SPACE && w == 31) {
-            toggle_delete_mark();
-            draw_list_rows(31, DRAW_FULL);
-            show_selection(31);
+        if (key == KEY_SPACE && hooks_of(w).on_key) {
+            key = hooks_of(w).on_key(w, key, key_pending);
             c = d.current;
             f = d.first_visible;
-        } else if (key == KEY_F6 && w >= 2 && w <= 5) {
+        } else if (key == KEY_F6 && w >= W_KELM_MENU && w <= W_PS_MENU) {
             return end_with(KEY_F6, w);
-        } else if (key == KEY_F7 && w == 31) {
-            return end_with(KEY_F7, 31);
+        } else if (key == KEY_F7 && w == W_DELETE_DOWNLOADED) {
+            return end_with(KEY_F7, W_DELETE_DOWNLOADED);
         } else if (is_move_key(key)) {
             list_move(key, c, f, d.visible_rows, n);
         } else if (key < EXTENDED_KEY_BASE && std::isalpha(key)) {
             int i = std::tolower(key) - 'a' + 1;
-            if (i < d.height - 1 && w <= 5 && n >= i) {
+            if (i < d.height - 1 && w <= W_PS_MENU && n >= i) {
                 c = i;
-                core.window_result = {KEY_ENTER, static_cast<uint8_t>(w)};
+                ui.window_result = {KEY_ENTER, static_cast<uint8_t>(w)};
                 move_selection(c, f, w);
                 return true;
             }
         }
     }
-    if (key == KEY_F7 && w == 31) return end_with(KEY_F7, 31);
+    if (key == KEY_F7 && w == W_DELETE_DOWNLOADED) return end_with(KEY_F7, W_DELETE_DOWNLOADED);
     move_selection(c, f, w);
     return false;
 }
@@ -128,18 +140,7 @@ static bool font_list_key(int w, int kind, int& key, int& key_pending) {
     if (is_move_key(key)) {
         list_move(key, c, f, d.visible_rows, n);
     } else if (key == KEY_SPACE || (kind != WIN_TYPE1_FONTS && key >= '0' && key <= '9')) {
-        if (kind == WIN_TYPE1_FONTS) {
-            if (n > 0) {
-                toggle_font_mark(w);
-                draw_font_list(w, DRAW_FULL);
-                show_selection(w);
-            }
-        } else if (n > 0) {
-            key = edit_font_id(w, key, key_pending);
-            draw_font_list(w, DRAW_FULL);
-            show_selection(w);
-            if (key == KEY_ESC || key == KEY_F3 || key == KEY_ENTER) key = 0;
-        }
+        if (n > 0 && hooks_of(w).on_key) key = hooks_of(w).on_key(w, key, key_pending);
         c = d.current;
         f = d.first_visible;
     }
@@ -148,26 +149,8 @@ static bool font_list_key(int w, int kind, int& key, int& key_pending) {
     return false;
 }
 
-// Asks for the font directory the first time a font list opens. Returns
-// true when the window ends here.
-static bool font_path_step(int w) {
-    window_def& d = window_table[w];
-    int family = family_of_window(w);
-    if (font_path_known(family)) return false;
-    int cancelled = 0;
-    int row = d.top + (family == FAMILY_PCL ? 12 : 11);
-    text_field(d.left + (d.width - 60) / 2, row, 59, d.attr, 0, cancelled);
-    if (cancelled || input.text_input[0] == '\0') return end_with(KEY_ESC, w);
-    set_font_path(family, input.text_input);
-    show_reading_box(w);
-    scan_font_directory(w);
-    draw_font_list(w, DRAW_FULL);
-    show_selection(w);
-    return false;
-}
-
 int run_window() {
-    int w = core.current_window;
+    int w = ui.current_window;
     int kind = window_kind_of(w);
     int key_pending = 0;
     const window_def& d = window_table[w];
@@ -175,17 +158,22 @@ int run_window() {
         int pending = 0, cancelled = 0;
         int key = number_field(d.left + d.current, d.top + d.first_visible, d.item_count, d.attr, 0, pending,
                                cancelled, 0);
-        core.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
+        ui.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
         return 0;
     }
     if (kind == WIN_FORM) enter_form(w);
-    if (kind >= WIN_KELM_FONTS && font_path_step(w)) return 0;
+    if (hooks_of(w).before_run) {
+        if (int end_key = hooks_of(w).before_run(w)) {
+            end_with(end_key, w);
+            return 0;
+        }
+    }
     int key = read_key();
     for (;;) {
         bool ended = false;
         switch (kind) {
             case WIN_MENU: ended = menu_key(w, key); break;
-            case WIN_LIST: ended = list_key(w, key); break;
+            case WIN_LIST: ended = list_key(w, key, key_pending); break;
             case WIN_FORM: key = form_key(w, key, key_pending); break;
             case WIN_KELM_FONTS:
             case WIN_PCL_FONTS:
@@ -200,6 +188,6 @@ int run_window() {
         if (key == KEY_ESC || key == KEY_ENTER || key == KEY_F3) break;
     }
     if (key == KEY_F3) key = KEY_ESC;
-    core.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
+    ui.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
     return 0;
 }

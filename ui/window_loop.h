@@ -3,6 +3,10 @@
 
 int read_key();
 int run_window();
+// Draws the current window, over a saved screen when it is new.
+void open_current_window();
+// Pops the top window and makes the one under it current.
+void close_window();
 
 // The list arithmetic shared by lists and font lists: applies
 // one movement key to the selected row `c` and the first visible item `f`.

@@ -59,6 +59,8 @@ struct field_def {
 struct form_entry {
     uint16_t changed;
     field_def* fields;
+    void (*after_key)(int window) = nullptr;   // the form's own rules, after each key
+    void (*after_draw)(int window) = nullptr;  // what the form adds when it is drawn
 };
 
 extern window_def window_table[WINDOW_COUNT];

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "app/mode_switch.h"
 #include "commands/switch_sequences.h"
@@ -9,6 +8,7 @@
 #include "ui/error_box.h"
 #include "ui/screen_stack.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 #include "support/harness.h"
 
 namespace {
@@ -40,7 +40,7 @@ TEST_F(run_fixture, MainMenuOpensEachWindow) {
         harness h2;
         h2.io.press(KEY_DOWN, c.item - 1).press(KEY_ENTER);
         h2.run();
-        EXPECT_EQ(core.current_window, c.window) << c.item;
+        EXPECT_EQ(ui.current_window, c.window) << c.item;
         EXPECT_EQ(top_window(), c.window) << c.item;
     }
 }
@@ -52,7 +52,7 @@ TEST_F(run_fixture, WrongModeRowGivesError104AndSendsNothing) {
     h.run();
     EXPECT_EQ(h.io.bells, 1);
     EXPECT_EQ(h.port_bytes(), "");
-    EXPECT_EQ(core.current_window, 3);
+    EXPECT_EQ(ui.current_window, 3);
 }
 
 TEST_F(run_fixture, FormFeedOfTheCurrentMode) {
@@ -68,7 +68,7 @@ TEST_F(run_fixture, SwitchRowsWorkInEveryModeAndReplaceTheMenu) {
     h.run();
     EXPECT_EQ(h.port_bytes(), sequence(MODE_HP));
     EXPECT_EQ(mode_state.current_mode, MODE_HP);
-    EXPECT_EQ(core.current_window, 3);
+    EXPECT_EQ(ui.current_window, 3);
     EXPECT_EQ(top_window(), 3);
     EXPECT_EQ(window_table[1].current, 2);
     EXPECT_EQ(screen_text(18, 25, 10), " HP       ");
@@ -110,21 +110,21 @@ TEST_F(run_fixture, FailedSwitchLeavesModeAndMenu) {
     port.port_name = "/dev/full";
     h.run();
     EXPECT_EQ(mode_state.current_mode, MODE_KELM);
-    EXPECT_EQ(core.current_window, 2);
+    EXPECT_EQ(ui.current_window, 2);
     EXPECT_EQ(h.io.bells, 1);
 }
 
 TEST_F(run_fixture, EscapeFromPowerOnSetupReturnsToTheMainMenu) {
     h.io.press(KEY_DOWN, 4).press(KEY_ENTER).press(KEY_ESC);
     h.run();
-    EXPECT_EQ(core.current_window, 1);
+    EXPECT_EQ(ui.current_window, 1);
     EXPECT_EQ(stack_state.screen_depth, 1);
 }
 
 TEST_F(run_fixture, FallbackForWindowsThatNeverEndThroughTheLoop) {
     for (int w : {7, 16, 17, 29, 32, 33, 35, 0, 40}) {
         harness h2;
-        core.window_result = {KEY_ENTER, static_cast<uint8_t>(w)};
+        ui.window_result = {KEY_ENTER, static_cast<uint8_t>(w)};
         h2.io.press(KEY_ENTER);
         try {
             dispatch_result();
@@ -170,7 +170,7 @@ TEST_F(run_fixture, LeavingPowerOnSetupAfterACommitAsksTheQuestion) {
         h2.io.press(KEY_DOWN, 4).press(KEY_ENTER).press(KEY_ENTER).press('+').press(KEY_ENTER).press(KEY_ESC);
         for (int k : c.answer) h2.io.press(k);
         h2.run();
-        EXPECT_EQ(core.current_window, 1);
+        EXPECT_EQ(ui.current_window, 1);
         EXPECT_EQ(stack_state.screen_depth, 1);
         EXPECT_EQ(window_table[36].current, 1);
         EXPECT_EQ(!h2.port_bytes().empty(), c.sends);
@@ -181,7 +181,7 @@ TEST_F(run_fixture, LeavingPowerOnSetupAfterACommitAsksTheQuestion) {
 TEST_F(run_fixture, EscapeAfterCancellingEveryFormGoesStraightBack) {
     h.io.press(KEY_DOWN, 4).press(KEY_ENTER).press(KEY_ENTER).press('+').press(KEY_ESC).press(KEY_ESC);
     h.run();
-    EXPECT_EQ(core.current_window, 1);
+    EXPECT_EQ(ui.current_window, 1);
     EXPECT_EQ(h.port_bytes(), "");
 }
 
@@ -192,7 +192,7 @@ TEST_F(run_fixture, PenThicknessNeedsPlotterMode) {
     h.run();
     EXPECT_EQ(h.io.bells, 1);  // the printer is in KELM mode
     EXPECT_EQ(h.port_bytes(), "");
-    EXPECT_EQ(core.current_window, 4);
+    EXPECT_EQ(ui.current_window, 4);
 }
 
 TEST_F(run_fixture, PortNamePromptAndError103ComeUpOverThePortMenu) {

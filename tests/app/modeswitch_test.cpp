@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/core_state.h"
 #include "app/mode_switch.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
@@ -9,6 +8,7 @@
 #include "printer/port.h"
 #include "settings/page_format.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 #include "support/harness.h"
 #include "prev_file.h"
 
@@ -89,7 +89,7 @@ TEST(Modeswitch, OnlyArgumentIsACommandFileName) {
     harness h;
     h.write_file("modeswitch", "HP Mine;27,69\n");
     h.run({"modeswitch"});
-    EXPECT_EQ(core.current_window, 1);  // a normal run
+    EXPECT_EQ(ui.current_window, 1);  // a normal run
     EXPECT_EQ(window_table[3].item_count, 16);
 }
 
@@ -138,7 +138,7 @@ TEST(MenuSwitch, DetourOutOfPostScriptShowsTheBoxWhileWaiting) {
     EXPECT_EQ(io.attr_shadow, 0x00);
     EXPECT_EQ(io.attr_shadow_row, 0x00);
     // The HP menu now stands where the PostScript menu was; the box is gone.
-    EXPECT_EQ(core.current_window, 3);
+    EXPECT_EQ(ui.current_window, 3);
     EXPECT_EQ(screen_text(17, 9, 49), "Form Feed" + std::string(40, ' '));
     EXPECT_EQ(screen_text(63, 10, 1), " ");
     EXPECT_EQ(screen_text(17, 14, 25), "Set Paper Source and Size");
@@ -179,7 +179,7 @@ TEST(MenuSwitch, WhatEachSwitchSendsAndKeeps) {
         EXPECT_NE(screen_bytes(20, 9, 1), "\xDA");  // no box
         EXPECT_NE(screen_bytes(62, 10, 1), "\xB3");
         EXPECT_EQ(mode_state.current_mode, c.mode_after);
-        EXPECT_EQ(core.current_window, c.mode_after + 1);
+        EXPECT_EQ(ui.current_window, c.mode_after + 1);
         EXPECT_EQ(downloaded_fonts.count, c.fonts_kept ? 1 : 0);
     }
 }
@@ -195,7 +195,7 @@ TEST(MenuSwitch, NewMenuGetsItsBarAndLosesTheOldMarkers) {
     ASSERT_EQ(screen_text(55, 3, 5), " more");  // 25 rows in the KELM menu
     h.io.press('c');                            // to Plotter
     h.resume();
-    ASSERT_EQ(core.current_window, 4);
+    ASSERT_EQ(ui.current_window, 4);
     EXPECT_EQ(screen_bytes(55, 3, 12), std::string(12, '\xC4'));
     EXPECT_EQ(attr_at(55, 3), 0x70);
     EXPECT_EQ(screen_text(17, 4, 26), "Switch to ORV KELM mode   ");

@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "ui/screen_stack.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 #include "app/prev_file.h"
 #include "support/harness.h"
 
@@ -20,7 +21,7 @@ struct question_fixture : ::testing::Test {
     harness h;
     prev_file file;
     void write(int fonts, int mode = MODE_KELM) {
-        core.program_dir = h.dir.string() + "/";
+        program_files.dir = h.dir.string() + "/";
         file.flags = static_cast<uint8_t>(mode);
         for (int id = 1; id <= fonts; ++id) file.add_font(static_cast<uint16_t>(id));
         h.write_file("prev.dat", file.bytes());
@@ -55,7 +56,7 @@ TEST_F(question_fixture, OnlyTheThirdChoiceKeepsTheFonts) {
         EXPECT_EQ(downloaded_fonts.count, c.kept ? 2 : 0) << c.keys.size();
         EXPECT_EQ(downloaded_fonts.capacity, c.kept ? 2 : 0);
         EXPECT_EQ(window_table[31].item_count, c.kept ? 2 : 0);
-        EXPECT_EQ(core.current_window, 1);
+        EXPECT_EQ(ui.current_window, 1);
         EXPECT_EQ(screen_text(1, 24, 80), std::string(80, ' '));
     }
 }

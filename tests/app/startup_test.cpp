@@ -5,6 +5,7 @@
 #include "platform/keys.h"
 #include "settings/font_cards.h"
 #include "support/harness.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 TEST(Startup, TitleScreenAndMainMenu) {
@@ -70,12 +71,12 @@ TEST(Startup, ProgramDirIsCutAfterTheLastSeparator) {
     };
     for (auto& c : cases) {
         set_program_dir(c.path);
-        EXPECT_EQ(core.program_dir, c.dir) << c.path;
+        EXPECT_EQ(program_files.dir, c.dir) << c.path;
     }
     std::string longpath(4000, 'd');
     longpath += "/pw";
     set_program_dir(longpath.c_str());
-    EXPECT_EQ(core.program_dir.size(), 4001u);
+    EXPECT_EQ(program_files.dir.size(), 4001u);
 }
 
 TEST(Startup, FirstKeyRemovesTheNotice) {
@@ -85,7 +86,7 @@ TEST(Startup, FirstKeyRemovesTheNotice) {
     EXPECT_EQ(screen_text(1, 21, 80), std::string(80, ' '));
     EXPECT_EQ(screen_text(24, 12, 31), "Setup with PostScript Commands ");
     EXPECT_EQ(attr_at(22, 8), 0x03);  // the bar moved to item 2
-    EXPECT_EQ(core.notice_shown, 0);
+    EXPECT_EQ(ui.notice_shown, 0);
 }
 
 TEST(Startup, ModeswitchWithAnUnknownWordEndsAtOnce) {
@@ -100,7 +101,7 @@ TEST(Startup, ThreeWordsWithoutModeswitchStartNormally) {
     h.write_file("default.cds", "HP Mine;27,69\n");
     h.write_file("other.cds", "HP Other;1\nHP Other;2\n");
     h.run({"other.cds", "hp", "more"});
-    EXPECT_EQ(core.current_window, 1);
+    EXPECT_EQ(ui.current_window, 1);
     EXPECT_EQ(core.command_line_switch, 0);
     EXPECT_EQ(window_table[3].item_count, 16);  // default.cds, not the first word
     EXPECT_EQ(screen_text(30, 1, 20), "ORV 5230 PrintWarden");

@@ -23,7 +23,7 @@ struct state_fixture : ::testing::Test {
     void SetUp() override { fresh(); }
     void fresh() {
         reset_all_state();
-        core.program_dir = h.dir.string() + "/";
+        program_files.dir = h.dir.string() + "/";
     }
     void load(const prev_file& f) {
         h.write_file("prev.dat", f.bytes());
@@ -94,7 +94,7 @@ TEST_F(state_fixture, OldTagFile) {
     f.tag = "Nh";
     f.port = 11;  // no name block in this form; the port becomes PRN
     f.flags = 0x02;
-    std::string dir = core.program_dir.substr(0, core.program_dir.size() - 1);
+    std::string dir = program_files.dir.substr(0, program_files.dir.size() - 1);
     for (char& c : dir) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     f.paths[0] = prev_file::path_field(dir);
     f.paths[2] = prev_file::path_field("fonts");

@@ -21,7 +21,7 @@ struct file_fixture : ::testing::Test {
     harness h;
     void build_with(const std::string& file) {
         h.write_file("default.cds", file);
-        core.program_dir = h.dir.string() + "/";
+        program_files.dir = h.dir.string() + "/";
         build_command_menus("default.cds");
     }
 };
@@ -220,7 +220,7 @@ TEST_F(file_fixture, LongLinesAreReadInPiecesOfAtMost254) {
 }
 
 TEST_F(file_fixture, MissingFileLeavesTheBuiltInRows) {
-    core.program_dir = h.dir.string() + "/";
+    program_files.dir = h.dir.string() + "/";
     EXPECT_EQ(read_command_file(h.path("none.cds").c_str(), COUNT_PASS), 0);
     EXPECT_EQ(read_command_file(h.dir.string().c_str(), COUNT_PASS), 0);  // a folder
     build_command_menus("none.cds");
@@ -233,19 +233,19 @@ TEST_F(file_fixture, WhereTheFileIsLookedFor) {
     h.write_file("sub/x.cds", "HP Sub;1\n");
     h.write_file("abs.cds", "HP Abs;1\n");
     // A name with a folder part still goes behind the program's folder.
-    core.program_dir = h.dir.string() + "/";
+    program_files.dir = h.dir.string() + "/";
     build_command_menus("sub/x.cds");
     EXPECT_EQ(std::string(menu_label(MENU_HP, 15)).substr(0, 3), "Sub");
     // An absolute path is used as it stands.
     reset_command_menus();
-    core.program_dir = "/nonexistent/";
+    program_files.dir = "/nonexistent/";
     build_command_menus(h.path("abs.cds").c_str());
     EXPECT_EQ(std::string(menu_label(MENU_HP, 15)).substr(0, 3), "Abs");
 }
 
 TEST_F(file_fixture, ReserveIsNeededOnlyWhenTheFileOpens) {
     h.io.memory = COMMAND_FILE_RESERVE - 1;
-    core.program_dir = h.dir.string() + "/";
+    program_files.dir = h.dir.string() + "/";
     build_command_menus("default.cds");  // no file: no reserve needed
     EXPECT_EQ(command_menus[MENU_HP].item_count, 15);
 

@@ -16,7 +16,7 @@ namespace {
 struct menus_fixture : ::testing::Test {
     harness h;
     void build(const char* file = "default.cds") {
-        core.program_dir = h.dir.string() + "/";
+        program_files.dir = h.dir.string() + "/";
         build_command_menus(file);
     }
 };

@@ -19,7 +19,7 @@ struct password_fixture : ::testing::Test {
     harness h;
     void build_with(const std::string& file) {
         h.write_file("default.cds", file);
-        core.program_dir = h.dir.string() + "/";
+        program_files.dir = h.dir.string() + "/";
         build_command_menus("default.cds");
     }
 };

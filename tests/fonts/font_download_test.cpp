@@ -4,6 +4,7 @@
 #include <map>
 
 #include "fonts/downloaded_fonts.h"
+#include "app/port_choice.h"
 #include "fonts/font_download.h"
 #include "fonts/font_list.h"
 #include "fonts/font_scan.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "fonts/font_list.h"
 #include "platform/keys.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 #include "support/harness.h"
 
 namespace {
@@ -28,7 +28,7 @@ void open_list(int family, int n) {
     set_font_path(family, "/fonts");
     font_lists.slots[family].font_list_read = 1;
     window_table[w].item_count = static_cast<uint16_t>(n);
-    core.current_window = w;
+    ui.current_window = w;
     open_current_window();
 }
 
@@ -141,7 +141,7 @@ TEST_F(id_fixture, OnlyTheShownListCounts) {
     open_list(FAMILY_KELM, 1);
     EXPECT_FALSE(font_id_in_use(1));
     EXPECT_EQ(next_free_font_id(), 1);
-    core.current_window = 25;
+    ui.current_window = 25;
     EXPECT_TRUE(font_id_in_use(1));
     EXPECT_EQ(next_free_font_id(), 2);
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "fonts/font_list.h"
 #include "platform/dir_search.h"
@@ -14,6 +13,7 @@
 #include "ui/draw.h"
 #include "ui/window_loop.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 #include "support/harness.h"
 #include "fonts/font_files.h"
 
@@ -153,7 +153,7 @@ TEST_F(scan_fixture, RescanDiscardsIds) {
     add("a.dlf", kelm_font({}));
     set_font_path(FAMILY_KELM, fonts.string().c_str());
     ASSERT_EQ(scan_font_directory(28), 0);
-    core.current_window = 28;
+    ui.current_window = 28;
     int pending = 0;
     edit_font_id(28, KEY_SPACE, pending);
     ASSERT_EQ(font_entry_at(FAMILY_KELM, 0).id, 1);
@@ -202,7 +202,7 @@ TEST(font_paths, FamilyOfWindow) {
 TEST_F(scan_fixture, ListRowsAndScrolling) {
     add("a.dlf", kelm_font({.name = "Alpha"}));
     set_font_path(FAMILY_KELM, fonts.string().c_str());
-    core.current_window = 28;
+    ui.current_window = 28;
     draw_font_list(28, DRAW_FULL);  // reads the list on first display
     ASSERT_EQ(font_count(FAMILY_KELM), 1);
     EXPECT_EQ(screen_text(4, 6, 13), " _____ Alpha ");
@@ -268,7 +268,7 @@ TEST_F(scan_fixture, NoDownloadedFonts) {
 TEST_F(scan_fixture, FirstOpenAsksForThePathAndGivesIds) {
     add("a.dlf", kelm_font({.name = "Alpha"}));
     add("b.dlf", kelm_font({.name = "Beta"}));
-    core.current_window = 28;
+    ui.current_window = 28;
     open_current_window();
     EXPECT_EQ(screen_text(40 - 13, 11, 27), "ORV KELM fonts are located:");
     h.io.type(fonts.string() + "/").press(KEY_ENTER);
@@ -276,7 +276,7 @@ TEST_F(scan_fixture, FirstOpenAsksForThePathAndGivesIds) {
     h.io.press(KEY_ESC);
     run_window();
 
-    EXPECT_EQ(core.window_result.key, KEY_ESC);
+    EXPECT_EQ(ui.window_result.key, KEY_ESC);
     EXPECT_EQ(font_path(FAMILY_KELM), fonts.string());
     ASSERT_EQ(font_count(FAMILY_KELM), 2);
     EXPECT_EQ(font_entry_at(FAMILY_KELM, 0).id, 1);

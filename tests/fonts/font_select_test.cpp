@@ -2,14 +2,15 @@
 
 #include <cstdio>
 
-#include "app/core_state.h"
 #include "fonts/downloaded_fonts.h"
+#include "app/port_choice.h"
 #include "fonts/font_download.h"
 #include "fonts/font_select.h"
 #include "platform/keys.h"
 #include "printer/port.h"
 #include "ui/window_loop.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 #include "support/harness.h"
 
 namespace {
@@ -170,11 +171,11 @@ TEST_F(select_fixture, EnterWithNothingMarkedIsError111UnlessTheTableIsEmpty) {
 
 TEST_F(select_fixture, SpaceMarksInTheWindowAndEscapeClears) {
     add({1, 2, 3});
-    core.current_window = 31;
+    ui.current_window = 31;
     window_table[31].current = 2;
     h.io.press(KEY_SPACE).press(KEY_DOWN).press(KEY_SPACE).press(KEY_UP).press(KEY_SPACE).press(KEY_ESC);
     run_window();
-    EXPECT_EQ(core.window_result.key, KEY_ESC);
+    EXPECT_EQ(ui.window_result.key, KEY_ESC);
     EXPECT_EQ(downloaded_fonts.records[1].marked, 0);
     EXPECT_EQ(downloaded_fonts.records[2].marked, 1);
     const char* marked = downloaded_fonts.lines[2].text;

@@ -8,6 +8,7 @@
 
 #include "app/core_state.h"
 #include "app/dispatcher.h"
+#include "app/port_choice.h"
 #include "commands/switch_sequences.h"
 #include "fonts/font_list.h"
 #include "fonts/font_scan.h"
@@ -16,6 +17,7 @@
 #include "printer/port.h"
 #include "ui/error_box.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 #include "fonts/font_files.h"
 #include "support/harness.h"
 
@@ -78,7 +80,7 @@ struct type1_fixture : ::testing::Test {
     void list_fonts() {
         set_font_path(FAMILY_TYPE1, h.path("fonts").c_str());
         ASSERT_EQ(scan_font_directory(27), 0);
-        core.current_window = 27;
+        ui.current_window = 27;
         open_current_window();
     }
     int index_of(const std::string& file_name) const {
@@ -254,7 +256,7 @@ TEST_F(type1_fixture, NothingMarked) {
     EXPECT_EQ(h.io.bells, 1);
     EXPECT_TRUE(h.io.keys.empty());
     EXPECT_EQ(h.port_bytes(), "");
-    EXPECT_EQ(core.current_window, 27);
+    EXPECT_EQ(ui.current_window, 27);
 
     // An empty list asks nothing.
     window_table[27].item_count = 0;
@@ -295,7 +297,7 @@ TEST_F(type1_fixture, MarkedFontsGoOutAndLoseTheirMarks) {
 TEST_F(type1_fixture, PercentAfterTheLastBlock) {
     write_font("ends.pfb", segment(1, pattern(2000, 1)) + END_SEGMENT);
     write_font("open.pfb", segment(1, pattern(2000, 1)));
-    core.current_window = 27;
+    ui.current_window = 27;
     show_download_progress("", 27, PROGRESS_BOX, 0);
     const window_def& w = window_table[27];
     int col = w.left + 2 + 55, row = w.top + 3 + 3;

@@ -8,12 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/core_state.h"
+#include "app/port_choice.h"
 #include "fonts/font_list.h"
 #include "fonts/font_scan.h"
 #include "fonts/type1_download.h"
 #include "printer/port.h"
 #include "support/harness.h"
+#include "ui/window_state.h"
 
 namespace fs = std::filesystem;
 
@@ -76,7 +77,7 @@ TEST(type1_ghostscript, DownloadedFontStaysDefined) {
             ++marked;
         }
     ASSERT_EQ(marked, 1);
-    core.current_window = 27;
+    ui.current_window = 27;
     ASSERT_EQ(download_type1_fonts(), 0);
     const std::string sent = h.port_bytes();
     ASSERT_FALSE(sent.empty());

@@ -7,6 +7,7 @@
 
 #include "app/core_state.h"
 #include "app/mode_switch.h"
+#include "app/port_choice.h"
 #include "cards_list.h"
 #include "platform/keys.h"
 #include "printer/port.h"
@@ -15,6 +16,7 @@
 #include "settings/resident_fonts.h"
 #include "support/harness.h"
 #include "ui/draw.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 namespace {
@@ -71,7 +73,7 @@ struct font_cards : ::testing::Test {
     void SetUp() override {
         h.use_output_file();
         open_printer_port(1);
-        core.program_dir = h.dir.string() + "/";
+        program_files.dir = h.dir.string() + "/";
         h.write_file("cards.dat", cards_file(kelm_cards, hp_cards));
     }
     // Loads with one key queued for a box; true when error 105 was shown.
@@ -167,14 +169,14 @@ TEST_F(font_cards, CardListRowsAreOptionNumberAndTitle) {
 
 TEST_F(font_cards, WindowsDrawTheirLines) {
     prepare_font_window(12, MODE_HP);
-    core.current_window = 12;
+    ui.current_window = 12;
     draw_frame();
     draw_window_contents();
     EXPECT_EQ(screen_text(14, 7, 28), hp_card_list[0]);
     EXPECT_EQ(screen_text(14, 13, 28), hp_card_list[6]);
 
     prepare_font_window(11, MODE_KELM);
-    core.current_window = 11;
+    ui.current_window = 11;
     draw_frame();
     draw_window_contents();
     EXPECT_EQ(screen_text(20, 8, 38), kelm_resident_fonts[0]);

@@ -7,11 +7,12 @@
 #include <functional>
 #include <string>
 
+#include "app/port_choice.h"
 #include "printer/port.h"
+#include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
 #include "support/harness.h"
-#include "ui/form_fields.h"
 #include "ui/window_table.h"
 
 namespace {

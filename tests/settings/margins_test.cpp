@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/mode_switch.h"
+#include "app/port_choice.h"
 #include "printer/port.h"
 #include "settings/margins.h"
 #include "settings/page_format.h"

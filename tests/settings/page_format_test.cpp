@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "app/core_state.h"
 #include "app/mode_switch.h"
+#include "app/port_choice.h"
 #include "printer/port.h"
+#include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/printer_bytes.h"
 #include "support/harness.h"
 #include "ui/draw.h"
-#include "ui/form_fields.h"
 #include "ui/screen_stack.h"
 #include "ui/text_field.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 namespace {
@@ -30,7 +31,7 @@ void choose(int w, int src, int size_in_list) {
 
 // The text of a field as the opened form shows it.
 std::string open_and_read(int w, int field) {
-    core.current_window = w;
+    ui.current_window = w;
     push_screen();
     draw_frame();
     draw_window_contents();

@@ -1,4 +1,5 @@
 #include "settings/pen_thickness.h"
+#include "app/port_choice.h"
 
 #include <gtest/gtest.h>
 

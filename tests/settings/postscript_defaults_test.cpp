@@ -1,4 +1,5 @@
 #include "settings/postscript_defaults.h"
+#include "app/port_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,9 @@
 #include "commands/switch_sequences.h"
 #include "platform/keys.h"
 #include "printer/port.h"
+#include "settings/forms.h"
 #include "settings/page_format.h"
 #include "support/harness.h"
-#include "ui/form_fields.h"
 #include "ui/window_table.h"
 
 namespace {

@@ -6,17 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "app/mode_switch.h"
+#include "app/port_choice.h"
 #include "commands/switch_sequences.h"
 #include "platform/keys.h"
 #include "printer/port.h"
+#include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/printer_bytes.h"
 #include "support/harness.h"
-#include "ui/form_fields.h"
 #include "ui/screen_stack.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 namespace {
@@ -54,7 +55,7 @@ struct power_on_run {
         set_platform(&io);
         h.use_output_file();
         open_printer_port(1);
-        core.current_window = 18;
+        ui.current_window = 18;
         open_current_window();
     }
     ~power_on_run() { set_platform(&h.io); }
@@ -216,7 +217,7 @@ TEST_F(power_on_fixture, NoticeShownDuringEachWaitThenClosed) {
     confirm(COMMON_FORM);
     set_power_on_defaults();
     EXPECT_EQ(io.notice_at_wait, (std::vector<bool>{true, true}));
-    EXPECT_EQ(core.current_window, 18);
+    EXPECT_EQ(ui.current_window, 18);
     EXPECT_EQ(stack_state.screen_depth, depth);
     EXPECT_EQ(window_rows(), before);
     EXPECT_EQ(screen_text(18, 25, 10), "PostScript");
@@ -257,7 +258,7 @@ TEST_F(power_on_fixture, OfflinePrinterStillGetsEveryWriteAndTheMode) {
     EXPECT_EQ(io.sleeps, std::vector<int>{10});
     EXPECT_EQ(mode_state.current_mode, MODE_HP);
     EXPECT_EQ(form_table[PLOTTER_FORM].changed, 0);
-    EXPECT_EQ(core.current_window, 18);
+    EXPECT_EQ(ui.current_window, 18);
 }
 
 TEST(CommonDefaults, BytesAndCountAtEachStart) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/mode_switch.h"
+#include "app/port_choice.h"
 #include "printer/port.h"
 #include "settings/font_cards.h"
 #include "settings/printer_bytes.h"

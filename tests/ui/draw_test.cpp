@@ -3,12 +3,12 @@
 #include <cstring>
 #include <vector>
 
-#include "app/core_state.h"
 #include "platform/screen.h"
 #include "ui/draw.h"
 #include "ui/screen_stack.h"
 #include "ui/video.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 #include "support/harness.h"
 
 namespace {
@@ -23,7 +23,7 @@ struct draw_fixture : ::testing::Test {
         window_table[id].item_count = static_cast<uint16_t>(count);
     }
     void open(int id) {
-        core.current_window = id;
+        ui.current_window = id;
         push_screen();
         draw_frame();
         draw_window_contents();
@@ -75,7 +75,7 @@ TEST_F(draw_fixture, ShortAndEmptyLists) {
     int x = 11 + 58 - 13;
     EXPECT_EQ(char_at(x, 3), 0xC4);  // no markers
     window_table[31].item_count = 0;
-    core.current_window = 31;
+    ui.current_window = 31;
     EXPECT_EQ(show_selection(31), 0);
 }
 

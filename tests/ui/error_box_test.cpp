@@ -10,6 +10,7 @@
 #include "ui/error_box.h"
 #include "ui/screen_stack.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 #include "support/harness.h"
 
 namespace {
@@ -30,7 +31,9 @@ struct box_fixture : ::testing::Test {
         } io;
         io.out = &at_key;
         set_platform(&io);
-        report_error(code);
+        // The port boxes are handed the port's name.
+        bool port_box = code == 102 || code == 103;
+        report_error(code, port_box ? std::string_view(port.port_name) : std::string_view());
         bells = io.bells;
         set_platform(&h.io);
     }
@@ -64,7 +67,7 @@ TEST_F(box_fixture, Geometry) {
     };
     for (auto& c : cases) {
         port.port_name = c.port_name;
-        core.current_window = 1;
+        ui.current_window = 1;
         report(c.code);
         EXPECT_EQ(at(c.left, c.top), 0xDA) << c.code;
         EXPECT_EQ(frame_width(c.left, c.top), c.width) << c.code;
@@ -82,10 +85,10 @@ TEST_F(box_fixture, PortNameFollowsTheFirstLine) {
 }
 
 TEST_F(box_fixture, WrongModeBoxTakesTheOtherColour) {
-    core.current_window = 3;  // grey command menu
+    ui.current_window = 3;  // grey command menu
     report(104);
     EXPECT_EQ(attr(18, 9), 0x34);
-    core.current_window = 8;  // cyan form
+    ui.current_window = 8;  // cyan form
     report(104);
     EXPECT_EQ(attr(18, 9), 0x74);
 }
@@ -116,13 +119,13 @@ TEST_F(box_fixture, FileNameBoxes) {
 }
 
 TEST_F(box_fixture, ScreenIsRestoredAndHelpLineRedrawn) {
-    core.current_window = 1;
+    ui.current_window = 1;
     open_current_window();
     screen_state before = screen;
     port.port_name = "LPT1";
     report(102);
     EXPECT_EQ(std::memcmp(before.cells, screen.cells, sizeof screen.cells), 0);
-    EXPECT_EQ(core.current_window, 1);
+    EXPECT_EQ(ui.current_window, 1);
     EXPECT_EQ(stack_state.screen_depth, 1);
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core_state.h"
 #include "app/mode_switch.h"
 #include "platform/keys.h"
+#include "settings/forms.h"
 #include "settings/page_format.h"
 #include "support/harness.h"
 #include "ui/draw.h"
@@ -14,6 +14,7 @@
 #include "ui/screen_stack.h"
 #include "ui/video.h"
 #include "ui/window_loop.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 namespace {
@@ -26,7 +27,7 @@ struct form_fixture : ::testing::Test {
         h.emplace();
     }
     void open(int w) {
-        core.current_window = w;
+        ui.current_window = w;
         push_screen();
         draw_frame();
         draw_window_contents();
@@ -136,7 +137,7 @@ TEST_F(form_fixture, LinesPerPageStaysInRange) {
         open(8);
         run(c.keys);
         EXPECT_EQ(page.lines_per_page, c.want) << "from " << c.start;
-        EXPECT_EQ(core.window_result.key, KEY_ENTER);
+        EXPECT_EQ(ui.window_result.key, KEY_ENTER);
         EXPECT_EQ(shown(8, 0, 4), (c.want < 10 ? "   " : "  ") + std::to_string(c.want));
     }
 }
@@ -223,7 +224,7 @@ TEST_F(form_fixture, NumberEndedWithAnArrowMovesOnAtOnce) {
     run({'1', '0', '0', KEY_DOWN});  // the Enter after it ends the form
     EXPECT_EQ(forms.ps_wait_timeout, 100);
     EXPECT_EQ(window_table[23].current, 4);
-    EXPECT_EQ(core.window_result.key, KEY_ENTER);
+    EXPECT_EQ(ui.window_result.key, KEY_ENTER);
     EXPECT_EQ(shown(23, 3, 8), "     100");
     EXPECT_EQ(attr_of(23, 3), 0x30);
     EXPECT_EQ(attr_of(23, 4), 0x03);

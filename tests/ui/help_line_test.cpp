@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/core_state.h"
 #include "app/mode_switch.h"
 #include "fonts/font_list.h"
 #include "platform/screen.h"
@@ -8,6 +7,7 @@
 #include "ui/draw.h"
 #include "ui/help_line.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 #include "support/harness.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST(HelpLine, EveryWindow) {
         "Highlight the desired command and press " + ENTER + ", or press the corresponding letter";
     for (int w = 0; w < WINDOW_COUNT; ++w) {
         if (w == 25 || w == 27 || w == 28) continue;
-        core.current_window = w;
+        ui.current_window = w;
         draw_help_line();
         std::string want;
         switch (w) {
@@ -61,7 +61,7 @@ TEST(HelpLine, EveryWindow) {
 
 TEST(HelpLine, FontLists) {
     harness h;
-    core.current_window = 28;
+    ui.current_window = 28;
     draw_status_line(0);
     draw_help_line();
     EXPECT_EQ(screen_bytes(1, 24, 80),

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "platform/keys.h"
 #include "ui/window_loop.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 #include "support/harness.h"
 
 TEST(ListMove, KeysOnALongList) {
@@ -59,7 +59,7 @@ struct loop_fixture : ::testing::Test {
         for (int i = 0; i < count; ++i) std::snprintf(&slots[i * LIST_SLOT], LIST_SLOT, "Row %d", i + 1);
         window_table[id].list_text = slots.data();
         window_table[id].item_count = static_cast<uint16_t>(count);
-        core.current_window = id;
+        ui.current_window = id;
         open_current_window();
     }
 };
@@ -83,46 +83,46 @@ TEST_F(loop_fixture, LettersPickARowOfTheVisiblePage) {
         h.io.press(t.key);
         if (!t.ends) h.io.press(KEY_ESC);
         run_window();
-        EXPECT_EQ(core.window_result.key, t.ends ? (t.key == KEY_F6 ? KEY_F6 : KEY_ENTER) : KEY_ESC) << t.key;
+        EXPECT_EQ(ui.window_result.key, t.ends ? (t.key == KEY_F6 ? KEY_F6 : KEY_ENTER) : KEY_ESC) << t.key;
         EXPECT_EQ(window_table[3].current, t.row) << t.key;
     }
 }
 
 TEST_F(loop_fixture, MenuWrapsAndEndingKeys) {
-    core.current_window = 1;
+    ui.current_window = 1;
     open_current_window();
     h.io.press(KEY_UP).press(KEY_ENTER);
     run_window();
     EXPECT_EQ(window_table[1].current, 6);
-    EXPECT_EQ(core.window_result.key, KEY_ENTER);
+    EXPECT_EQ(ui.window_result.key, KEY_ENTER);
     h.io.press(KEY_DOWN).press(KEY_F3);
     run_window();
     EXPECT_EQ(window_table[1].current, 1);
-    EXPECT_EQ(core.window_result.key, KEY_ESC);  // F3 arrives as Esc
+    EXPECT_EQ(ui.window_result.key, KEY_ESC);  // F3 arrives as Esc
     h.io.press(KEY_F10);
     run_window();
-    EXPECT_EQ(core.window_result.key, KEY_F10);
+    EXPECT_EQ(ui.window_result.key, KEY_F10);
     // F10 does nothing in another menu.
-    core.current_window = 18;
+    ui.current_window = 18;
     open_current_window();
     h.io.press(KEY_F10).press(KEY_END).press(KEY_ENTER);
     run_window();
-    EXPECT_EQ(core.window_result.key, KEY_ENTER);
+    EXPECT_EQ(ui.window_result.key, KEY_ENTER);
     EXPECT_EQ(window_table[18].current, 5);
 }
 
 TEST_F(loop_fixture, NumberWindowPassesF3On) {
-    core.current_window = 14;
+    ui.current_window = 14;
     open_current_window();
     h.io.type("12").press(KEY_F3);
     run_window();
-    EXPECT_EQ(core.window_result.key, KEY_F3);
-    EXPECT_EQ(core.window_result.window, 14);
+    EXPECT_EQ(ui.window_result.key, KEY_F3);
+    EXPECT_EQ(ui.window_result.window, 14);
 }
 
 TEST_F(loop_fixture, F7EndsTheEmptyDeleteList) {
     show(31, 0);
     h.io.press(KEY_F7);
     run_window();
-    EXPECT_EQ(core.window_result.key, KEY_F7);
+    EXPECT_EQ(ui.window_result.key, KEY_F7);
 }

@@ -1,24 +1,25 @@
-#include "printer/send_file.h"
+#include "commands/send_file.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "app/core_state.h"
-#include "app/mode_switch.h"
+#include "commands/emulation_mode.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "printer/port.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
+#include "ui/ids.h"
 #include "ui/screen_stack.h"
+#include "ui/window_state.h"
 #include "ui/window_table.h"
 
 void show_send_box(int kind, int show, const std::string& name) {
-    if (core.command_line_switch) return;
-    window_def& w = window_table[16];
+    if (screenless()) return;
+    window_def& w = window_table[W_SEND_BOX];
     uint8_t left = w.left;
     if (show == 1) {
-        core.current_window = 16;
+        ui.current_window = W_SEND_BOX;
         int width = kind == SEND_ORDINARY ? static_cast<int>(name.size()) + 14 : 37;
         if (width < 20) width = 20;
         // A name too long for the screen is shown by its end.
@@ -43,7 +44,7 @@ void show_send_box(int kind, int show, const std::string& name) {
         if (kind == SEND_DOCUMENTATION && mode_state.current_mode == MODE_POSTSCRIPT) wait_seconds(7);
     } else {
         pop_screen();
-        core.current_window = top_window();
+        ui.current_window = top_window();
     }
     w.left = left;
 }
@@ -51,8 +52,7 @@ void show_send_box(int kind, int show, const std::string& name) {
 int send_file(const std::string& name, int kind) {
     int fd = file_open_read(name);
     if (fd == NO_HANDLE) {
-        failed_file_name = name;
-        report_error(106);
+        report_error(ERR_OPEN_FILE, name);
         return 1;
     }
     show_send_box(kind, 1, name);

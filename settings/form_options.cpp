@@ -1,4 +1,4 @@
-#include "ui/form_options.h"
+#include "settings/form_options.h"
 
 #include <array>
 #include <cstddef>

@@ -3,14 +3,15 @@
 #include <cstring>
 #include <vector>
 
-#include "app/core_state.h"
 #include "app/mode_switch.h"
+#include "app/port_choice.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "printer/port.h"
-#include "printer/send_file.h"
+#include "commands/send_file.h"
 #include "ui/error_box.h"
 #include "ui/window_table.h"
+#include "ui/window_state.h"
 #include "support/harness.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST_F(send_fixture, FilesArriveUnchanged) {
         EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), 0) << size;
         EXPECT_TRUE(h.port_bytes() == bytes) << size;
     }
-    EXPECT_EQ(core.current_window, 1);
+    EXPECT_EQ(ui.current_window, 1);
 }
 
 TEST_F(send_fixture, MissingFileGivesError106WithTheNameInCapitals) {

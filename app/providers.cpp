@@ -1,0 +1,28 @@
+#include "app/providers.h"
+
+#include "app/core_state.h"
+#include "commands/emulation_mode.h"
+#include "fonts/font_windows.h"
+#include "printer/port.h"
+#include "ui/error_box.h"
+#include "ui/help_line.h"
+#include "ui/ids.h"
+#include "ui/window_state.h"
+
+namespace {
+
+status_values status_now() { return {mode_status_name(mode_state.current_mode), port.port_name}; }
+
+bool running_the_switch() { return core.command_line_switch != 0; }
+
+// The box comes up inside the failing write, before the caller's next one.
+void show_write_failure(const write_failure& f) { report_error(ERR_PRINTER_WRITE, f.port_name); }
+
+}  // namespace
+
+void install_providers() {
+    set_status_source(status_now);
+    set_screenless_source(running_the_switch);
+    set_write_failure_sink(show_write_failure);
+    register_font_windows();
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/keys.h"
+#include "app/port_choice.h"
+#include "platform/files.h"
+#include "printer/port.h"
+#include "ui/window_table.h"
+#include "ui/window_state.h"
+#include "support/harness.h"
+
+namespace {
+// From the main menu: "Select Printer Port", then the item `n` (1-12).
+void choose_port(fake_platform& io, int n) {
+    io.press(KEY_END).press(KEY_ENTER).press(KEY_HOME).press(KEY_DOWN, n - 1).press(KEY_ENTER);
+}
+}  // namespace
+
+TEST(Port, OutputToAFileCreatesItAndShowsItsName) {
+    harness h;
+    h.write_file("old.prn", std::string(5000, 'x'));
+    choose_port(h.io, 12);
+    h.io.type("old.prn").press(KEY_ENTER);
+    h.run();
+    EXPECT_EQ(port.port_index, 12);
+    EXPECT_EQ(screen_text(66, 25, 8), "old.prn ");
+    EXPECT_EQ(h.read_file("old.prn"), "");  // emptied: holds only what is sent from now on
+    EXPECT_EQ(printer_write("ab\n\r\x1b", 5), 0);
+    EXPECT_EQ(h.read_file("old.prn"), "ab\n\r\x1b");
+    // Back in the main menu with the port menu closed.
+    EXPECT_EQ(ui.current_window, 1);
+    EXPECT_EQ(window_table[6].current, 12);
+}
+
+TEST(Port, CancelledOrEmptyNameKeepsThePreviousPort) {
+    for (int cancel : {KEY_ESC, KEY_ENTER, KEY_F3}) {
+        harness h;
+        h.use_output_file("first.prn");
+        choose_port(h.io, 11);
+        if (cancel == KEY_ENTER) h.io.type("   ").press(KEY_BACKSPACE, 3);
+        h.io.press(cancel);
+        h.run();
+        EXPECT_EQ(port.port_index, 12) << cancel;
+        EXPECT_NE(port.printer_handle, -1) << cancel;
+        EXPECT_EQ(screen_text(66, 25, 15), h.path("first.prn").substr(0, 15)) << cancel;
+    }
+}
+
+TEST(Port, UnopenablePortGivesError103AndLaterWritesError102) {
+    harness h;
+    choose_port(h.io, 11);
+    h.io.type("no/such/dev").press(KEY_ENTER);
+    h.io.press(KEY_ENTER);  // dismisses the box
+    h.run();
+    EXPECT_EQ(h.io.bells, 1);
+    EXPECT_EQ(port.printer_handle, -1);
+    EXPECT_EQ(port.port_name, "no/such/dev");
+    struct stat st;
+    EXPECT_NE(stat("no", &st), 0);  // nothing created for port 11
+    h.io.press(KEY_ENTER);
+    EXPECT_EQ(printer_write("x", 1), 1);
+    EXPECT_EQ(h.io.bells, 2);
+}
+
+TEST(Port, NameFieldTakesAtMostTwelveCharacters) {
+    harness h;
+    choose_port(h.io, 12);
+    h.io.type("abcdefghijklmnop").press(KEY_ENTER);
+    h.run();
+    EXPECT_EQ(port.port_name, "abcdefghijkp");
+}
+
+TEST(Port, MenuOpensOnTheCurrentPort) {
+    harness h;
+    h.io.press(KEY_END).press(KEY_ENTER);
+    h.run();
+    EXPECT_EQ(window_table[6].current, 1);  // "PRN" opens on "LPT1:"
+    EXPECT_EQ(attr_at(26, 8), 0x03);
+}
+
+TEST(Port, DeviceNames) {
+    struct {
+        const char* name;
+        const char* path;
+    } cases[] = {{"PRN", "/dev/lp0"},        {"lpt1", "/dev/lp0"},   {"LPT5:", "/dev/lp4"},
+                 {"com1", "/dev/ttyS0"},     {"COM5:", "/dev/ttyS4"}, {"LPT6", "LPT6"},
+                 {"out.prn", "out.prn"},     {"/dev/usb/lp0", "/dev/usb/lp0"}};
+    for (auto& c : cases) EXPECT_EQ(device_path(c.name), c.path) << c.name;
+}
+
+TEST(Port, RecordedOutputFileGrowsAtItsEndAtTheNextStart) {
+    harness h;
+    h.write_file("out.prn", "earlier run");
+    h.use_output_file();
+    open_printer_port(1);
+    EXPECT_EQ(printer_write("+now", 4), 0);
+    EXPECT_EQ(h.port_bytes(), "earlier run+now");
+    // Missing: created.
+    port.port_name = h.path("new.prn");
+    open_printer_port(1);
+    EXPECT_EQ(printer_write("x", 1), 0);
+    EXPECT_EQ(h.read_file("new.prn"), "x");
+}

@@ -1,0 +1,17 @@
+#include "ui/window_hooks.h"
+
+#include "ui/window_table.h"
+
+namespace {
+const window_hooks no_hooks{};
+const window_hooks* hooks_table[WINDOW_COUNT] = {};
+}  // namespace
+
+void set_window_hooks(int window, const window_hooks* hooks) {
+    if (window >= 0 && window < WINDOW_COUNT) hooks_table[window] = hooks;
+}
+
+const window_hooks& hooks_of(int window) {
+    const window_hooks* h = window >= 0 && window < WINDOW_COUNT ? hooks_table[window] : nullptr;
+    return h ? *h : no_hooks;
+}
