@@ -85,11 +85,13 @@ void load_quietly() {
     load_state();
 }
 
-// The menus with the command file's rows, and the recorded port.
+// The menus with the rows of the command file, which also holds the
+// exitserver password.
 void prepare() {
     build_command_menus("default.cds");
 }
 
+// The recorded port; the action ends when it cannot be opened.
 void open_port() {
     open_printer_port(1);
     if (port.printer_handle >= 0) return;
