@@ -22,6 +22,7 @@
 #include "fonts/type1_download.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/program_location.h"
 #include "platform/platform.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
@@ -88,7 +89,7 @@ void load_quietly() {
 // The menus with the rows of the command file, which also holds the
 // exitserver password.
 void prepare() {
-    build_command_menus("default.cds");
+    build_command_menus(default_command_file().c_str());
 }
 
 // The recorded port; the action ends when it cannot be opened.
@@ -222,7 +223,7 @@ bool remembered(int family, const std::string& path) {
     const int wanted = family_of_mode(mode_state.current_mode);
     std::vector<std::string> paths;
     for (int i = 2; i < argc; ++i) {
-        const std::string path = absolute_path(argv[i]);
+        const std::string path = absolute_file_name(argv[i]);
         int handle = file_open_read(path);
         if (handle == NO_HANDLE) {
             fail(std::string("Unable to open the file: ") + argv[i]);

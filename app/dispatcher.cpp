@@ -11,6 +11,7 @@
 #include "commands/switch_sequences.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/program_location.h"
 #include "platform/screen.h"
 #include "fonts/font_list.h"
 #include "fonts/font_download.h"
@@ -132,7 +133,7 @@ int main_menu(int key) {
     }
     if (key == KEY_F10) {
         printer_write(mode_switch_sequences[MODE_KELM], SWITCH_SEQUENCE_LENGTH);
-        if (send_file(program_files.dir + "gto.prn", SEND_DOCUMENTATION) == 0)
+        if (send_file(find_data_file(program_files.dir, "gto.prn"), SEND_DOCUMENTATION) == 0)
             printer_write(mode_switch_sequences[mode_state.current_mode], SWITCH_SEQUENCE_LENGTH);
         draw_help_line();
     }

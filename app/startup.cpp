@@ -9,6 +9,7 @@
 #include "app/mode_switch.h"
 #include "app/port_choice.h"
 #include "app/providers.h"
+#include "app/state_place.h"
 #include "app/state_file.h"
 #include "commands/command_file.h"
 #include "commands/command_menus.h"
@@ -17,6 +18,7 @@
 #include "fonts/font_list.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/program_location.h"
 #include "platform/screen.h"
 #include "printer/port.h"
 #include "settings/font_cards.h"
@@ -62,6 +64,12 @@ void set_program_dir(const char* path) {
 }
 
 namespace {
+constexpr char COMMAND_FILE[] = "default.cds";
+}  // namespace
+
+std::string default_command_file() { return find_user_or_data_file(program_files.dir, COMMAND_FILE); }
+
+namespace {
 struct mode_word {
     const char* word;
     int mode;
@@ -85,7 +93,7 @@ int run_modeswitch(const char* word1, const char* word2) {
     if (mode == 0) end_program(0);
     load_state();
     // Only the exitserver password is taken from the command file here.
-    read_command_file((program_files.dir + "default.cds").c_str(), FILL_PASS);
+    read_command_file(default_command_file().c_str(), FILL_PASS);
     rebuild_switch_sequences();
     open_printer_port(1);
     if (port.printer_handle < 0) end_program(0);
@@ -146,16 +154,18 @@ void exit_program() {
 int program_main(int argc, char** argv) {
     install_critical_error_handler();
     set_program_dir(argc > 0 && argv[0] ? argv[0] : "");
+    choose_state_place();
     run_action(argc, argv);
     if (argc <= 1) {
-        prepare_run("default.cds");
+        prepare_run(default_command_file().c_str());
     } else if (argc == 2) {
         prepare_run(argv[1]);
     } else {
         run_modeswitch(argv[1], argv[2]);
-        prepare_run("default.cds");
+        prepare_run(default_command_file().c_str());
     }
     show_title_screen(1);
+    if (!state_place.writable) report_error(ERR_STATE_UNSAVED);
     run_until_quit();
 }
 

@@ -9,16 +9,22 @@
 #include "app/font_files_block.h"
 #include "app/mode_switch.h"
 #include "app/printer_status.h"
+#include "app/state_place.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
 #include "platform/byte_order.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
+#include "platform/program_location.h"
 #include "printer/port.h"
 #include "ui/window_table.h"
 
 state_file_state state_file;
 
-void reset_state_file() { state_file = state_file_state{}; }
+void reset_state_file() {
+    state_file = state_file_state{};
+    reset_state_place();
+}
 
 namespace {
 
@@ -28,6 +34,15 @@ constexpr int SAVED_FAMILIES[] = {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL};
 constexpr int MAIN_MENU = 1;
 
 bool named_port(int index) { return index == PORT_OTHER || index == PORT_FILE; }
+
+// A device name typed as a file ("LPT1") stays as it is, and so does a name
+// that would not fit the name block when joined to the folder.
+std::string saved_port_name() {
+    const std::string& name = port.port_name;
+    if (port.port_index != PORT_FILE || device_path(name) != name) return name;
+    std::string whole = absolute_file_name(name);
+    return whole.size() < STATE_NAME_BYTES ? whole : name;
+}
 
 // Reads exactly n bytes.
 bool read_exact(int handle, void* buf, size_t n) {
@@ -133,7 +148,7 @@ std::string state_file_bytes() {
         if (font_path_known(f)) flags = static_cast<uint8_t>(flags | 1 << (4 + f));
     s += static_cast<char>(flags);
     if (named_port(port.port_index)) {
-        std::string name = port.port_name.substr(0, STATE_NAME_BYTES - 1);
+        std::string name = saved_port_name().substr(0, STATE_NAME_BYTES - 1);
         name.resize(STATE_NAME_BYTES, '\0');
         s += name;
     }
@@ -159,21 +174,11 @@ std::string state_file_bytes() {
     return s;
 }
 
-void save_state() {
-    const std::string bytes = state_file_bytes();
-    const std::string final_path = program_files.dir + STATE_FILE_NAME;
-    const std::string new_path = program_files.dir + STATE_FILE_NEW;
-    int handle = file_create(new_path);
-    if (handle < 0) return;
-    long written = file_write(handle, bytes.data(), bytes.size());
-    file_close(handle);
-    if (written != static_cast<long>(bytes.size()) || std::rename(new_path.c_str(), final_path.c_str()) != 0)
-        std::remove(new_path.c_str());
-}
+void save_state() { replace_file(state_dir() + STATE_FILE_NAME, state_file_bytes()); }
 
 void load_state() {
     uint8_t header[STATE_HEADER_BYTES] = {};
-    int handle = file_open_read(program_files.dir + STATE_FILE_NAME);
+    int handle = file_open_read(state_dir() + STATE_FILE_NAME);
     if (handle >= 0 && !read_exact(handle, header, sizeof header)) std::memset(header, 0, sizeof header);
     const bool tag_new = header[2] == TAG_NEW[0] && header[3] == TAG_NEW[1];
     const bool tag_old = header[2] == TAG_OLD[0] && header[3] == TAG_OLD[1];

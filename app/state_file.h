@@ -5,12 +5,11 @@
 #include <string>
 
 constexpr const char STATE_FILE_NAME[] = "prev.dat";
-// A complete save is written under this name first and then renamed.
-constexpr const char STATE_FILE_NEW[] = "prev.dat.new";
 
 constexpr int STATE_HEADER_BYTES = 6;
 constexpr int STATE_NAME_BYTES = 120;
-constexpr int STATE_NAME_READ = 15;  // bytes of the name block taken back
+// Bytes of the name block taken back: the whole name, up to its zero.
+constexpr int STATE_NAME_READ = STATE_NAME_BYTES - 1;
 constexpr int STATE_FORM_VALUES = 26;
 constexpr int MAX_SAVED_FONTS = 1336;
 constexpr uint8_t MAX_PREV_FORMAT = 11;
@@ -28,7 +27,9 @@ void reset_state_file();
 // question when it lists fonts (never while the command-line switch runs;
 // with fonts_unasked the fonts are taken without the question).
 void load_state();
-// Writes "prev.dat" whole, or leaves the old one in place.
+// Writes "prev.dat" whole, or leaves the old one in place. An output
+// file's relative name is saved joined to the current folder, so that it
+// names the same file from any folder.
 void save_state();
 
 // The bytes save_state writes.

@@ -8,6 +8,7 @@
 #include "fonts/font_list.h"
 #include "fonts/download_progress.h"
 #include "platform/files.h"
+#include "platform/program_location.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
 
@@ -136,7 +137,7 @@ int download_fonts(int menu) {
         show_download_progress(line_columns(font_line_at(family, index), 0, shown).c_str(), window, PROGRESS_BOX, 0);
         if (download_font_file(menu, path, last) != 0) break;
         add_downloaded_font(make_downloaded_font(index, family), compose_downloaded_line(index, family).c_str(),
-                            absolute_path(path));
+                            absolute_file_name(path));
     }
     if (!any) {
         report_error(NO_FONT_CHOSEN);

@@ -11,6 +11,7 @@
 #include "fonts/font_list.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
+#include "platform/program_location.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "printer/port.h"
@@ -156,7 +157,7 @@ int download_type1_fonts() {
         const char* line = font_line_at(FAMILY_TYPE1, work[k].index).text;
         show_download_progress(line + 2, TYPE1_WINDOW, PROGRESS_BOX, 0);
         const std::string path = font_file_path(FAMILY_TYPE1, work[k].file_name);
-        if (download_type1_file(path) == 0) remember_type1_download(type1_font_name(line), absolute_path(path));
+        if (download_type1_file(path) == 0) remember_type1_download(type1_font_name(line), absolute_file_name(path));
     }
     clear_font_marks(FAMILY_TYPE1);
     return 0;

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <filesystem>
 #include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -14,13 +13,6 @@ static int timeout_seconds = 30;
 
 int write_timeout_seconds() { return timeout_seconds; }
 void set_write_timeout_seconds(int seconds) { timeout_seconds = seconds; }
-
-std::string absolute_path(const std::string& name) {
-    if (name.empty()) return name;
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(name, ec);
-    return ec ? name : p.lexically_normal().string();
-}
 
 std::string device_path(const std::string& name) {
     std::string n;

@@ -10,9 +10,6 @@ constexpr int NO_HANDLE = -1;
 // to Linux devices; any other name is returned as it stands.
 std::string device_path(const std::string& name);
 
-// The name made absolute against the current directory ("" stays "").
-std::string absolute_path(const std::string& name);
-
 int file_open_read(const std::string& name);
 // Opens for writing without creating or truncating. Never blocks: a FIFO
 // without a reader fails. A terminal device is put into raw mode.

@@ -9,6 +9,7 @@
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/program_location.h"
 #include "printer/port.h"
 #include "settings/resident_fonts.h"
 #include "ui/error_box.h"
@@ -177,7 +178,7 @@ int read_font_card(int handle, int mode, int card, font_card& out) {
 
 int load_font_card(int mode, int card) {
     free_font_card();
-    int handle = file_open_read(program_files.dir + "cards.dat");
+    int handle = file_open_read(find_data_file(program_files.dir, "cards.dat"));
     if (handle == NO_HANDLE) {
         report_error(ERR_CARDS_FILE);
         return 1;

@@ -1,5 +1,5 @@
 // Build-time tool: gives the demo folder a first "prev.dat" whose printer
-// port is the output file "out.prn", so that a new user's first commands
+// port is the output file "out.prn" in that folder, so that a new user's first commands
 // land in a file beside the program. A folder that already has a
 // "prev.dat" is left alone.
 //
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     program_files.dir = dir;
     port.port_index = PORT_FILE;
     port.previous_port_index = PORT_FILE;
-    port.port_name = "out.prn";
+    port.port_name = dir + "out.prn";
     save_state();
     return std::filesystem::exists(dir + STATE_FILE_NAME) ? 0 : 1;
 }

@@ -91,7 +91,7 @@ int report_error(int code, std::string_view subject) {
     box_key = -1;
     if (screenless() && quiet_sink) quiet_sink(code, subject);
     if (screenless() && code != ERR_NO_MEMORY) return 0;
-    bool known = (code >= 101 && code <= 108) || code == 110 || code == 111;
+    bool known = (code >= 101 && code <= 108) || (code >= 110 && code <= 112);
     if (!known) return code - 101;
     if (code == 101) {
         ui.current_window = W_MESSAGE_BOX;
@@ -169,6 +169,13 @@ int report_error(int code, std::string_view subject) {
                         "Press any key to continue."}});
             break;
         }
+        case 112:
+            write_box({12, 7, 56, 9, 2, 1, 0x70, WIN_TEXT, 5, " ** Warning ** ",
+                       {"  The settings of this run cannot be kept: neither",
+                        "  the program's folder nor the state folder in",
+                        "  your home folder takes the file \"prev.dat\".", " ",
+                        "           Press any key to continue."}});
+            break;
     }
     if (code == 108) {
         draw_frame();

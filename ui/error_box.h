@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// Shows the box of `code` (101-111), beeps, waits for a key and restores the
+// Shows the box of `code` (101-112), beeps, waits for a key and restores the
 // screen. Returns 0, or code - 101 for a code without a box. 101 ends the
 // program. `subject` is the port of 102 and 103 and the file of 106.
 int report_error(int code, std::string_view subject = {});

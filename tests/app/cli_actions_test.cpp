@@ -52,11 +52,12 @@ std::string sequence(int mode) {
     return std::string(reinterpret_cast<const char*>(mode_switch_sequences[mode]), SWITCH_SEQUENCE_LENGTH);
 }
 
-// "prev.dat" of a printer in `mode`, the port the output file "out.prn",
-// the font paths those of the folder, and `fonts` remembered fonts.
-std::string prev_dat(const font_folder& fonts, int mode, int remembered = 0) {
+// "prev.dat" of a printer in `mode`, the port the output file `out`, the
+// font paths those of the folder, and `remembered` fonts.
+std::string prev_dat(const font_folder& fonts, int mode, int remembered = 0, const std::string& out = "out.prn") {
     reset_all_state();  // the forms' initial values
     prev_file p;
+    p.name = out;
     p.flags = static_cast<uint8_t>(mode | 0x10 | 0x40 | 0x80);
     p.paths[0] = prev_file::path_field(fonts.path("kelm"));
     p.paths[1] = prev_file::path_field(fonts.path("type1"));
@@ -70,15 +71,18 @@ struct outcome {
     std::string port, prev;
 };
 
+// One run with the output file `out`, which is taken away afterwards.
 outcome run_in(const std::string& prev, const std::vector<std::string>& args, const std::vector<int>& keys,
-               const std::string& command_file) {
+               const std::string& command_file, const std::string& out) {
     harness h;
     h.write_file("prev.dat", prev);
     h.write_file("doc.txt", std::string("a page\f", 7));
     if (!command_file.empty()) h.write_file("default.cds", command_file);
     for (int k : keys) h.io.press(k);
     int status = h.run(args);
-    return {status, h.port_bytes(), h.read_file("prev.dat")};
+    outcome o{status, h.read_file(out), h.read_file("prev.dat")};
+    fs::remove(out);
+    return o;
 }
 
 }  // namespace
@@ -130,11 +134,14 @@ TEST(CommandLineActions, WriteWhatTheMenusWrite) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string prev = prev_dat(fonts, c.mode, c.remembered);
+        // Both runs write to the same output file, so that the port they
+        // save is the same.
+        const std::string out = fonts.path("out.prn");
+        const std::string prev = prev_dat(fonts, c.mode, c.remembered, out);
         // The question " Downloaded Fonts " comes first when fonts are
         // remembered: "the printer has remained on".
-        outcome menus = run_in(prev, {}, c.keys, cds);
-        outcome line = run_in(prev, c.args, {}, cds);
+        outcome menus = run_in(prev, {}, c.keys, cds, out);
+        outcome line = run_in(prev, c.args, {}, cds, out);
         EXPECT_EQ(menus.status, 0);
         EXPECT_EQ(line.status, c.status);
         EXPECT_EQ(line.port, menus.port);
@@ -174,29 +181,23 @@ TEST(CommandLineActions, RemembersListsAndSendsAgain) {
         {"Type 1", MODE_POSTSCRIPT, "type1/test.pfb",
          "-\tTest Sans Regular\t" + fonts.path("type1/test.pfb") + "\tPostScript\n"},
     };
+    const std::string out = fonts.path("out.prn");
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string prev, downloaded;
+        const std::string prev = prev_dat(fonts, c.mode, 0, out);
+        outcome download = run_in(prev, {"download", fonts.path(c.font)}, {}, "", out);
+        ASSERT_EQ(download.status, 0);
         {
             harness h;
-            h.write_file("prev.dat", prev_dat(fonts, c.mode));
-            ASSERT_EQ(h.run({"download", fonts.path(c.font)}), 0);
-            downloaded = h.port_bytes();
-            prev = h.read_file("prev.dat");
-        }
-        {
-            harness h;
-            h.write_file("prev.dat", prev);
+            h.write_file("prev.dat", download.prev);
             EXPECT_EQ(h.run({"downloaded"}), 0);
             EXPECT_EQ(h.io.out, c.listed);
-            EXPECT_EQ(h.port_bytes(), "");
+            EXPECT_FALSE(fs::exists(out));
         }
-        harness h;
-        h.write_file("prev.dat", prev);
-        EXPECT_EQ(h.run({"redownload"}), 0);
-        EXPECT_EQ(h.port_bytes(), downloaded);
-        EXPECT_EQ(h.read_file("prev.dat"), prev);
-        EXPECT_EQ(h.io.err, "");
+        outcome again = run_in(download.prev, {"redownload"}, {}, "", out);
+        EXPECT_EQ(again.status, 0);
+        EXPECT_EQ(again.port, download.port);
+        EXPECT_EQ(again.prev, download.prev);
     }
 }
 
@@ -205,24 +206,16 @@ TEST(CommandLineActions, RemembersListsAndSendsAgain) {
 // still comes first.
 TEST(CommandLineActions, RedownloadsWhatTheMenusDownloaded) {
     font_folder fonts;
-    std::string prev, downloaded;
-    {
-        harness h;
-        h.write_file("prev.dat", prev_dat(fonts, MODE_HP));
-        h.io.press(KEY_ENTER).press('m').press(KEY_SPACE).press(KEY_ENTER).press(KEY_ESC).press(KEY_ESC);
-        ASSERT_EQ(h.run(), 0);
-        downloaded = h.port_bytes();
-        prev = h.read_file("prev.dat");
-    }
-    const std::string tail = std::string("FN\x01\x00", 4);
-    const size_t at = prev.find(tail);
-    ASSERT_NE(at, std::string::npos);
+    const std::string out = fonts.path("out.prn");
+    const std::vector<int> keys{KEY_ENTER, 'm', KEY_SPACE, KEY_ENTER, KEY_ESC, KEY_ESC};
+    outcome menus = run_in(prev_dat(fonts, MODE_HP, 0, out), {}, keys, "", out);
+    ASSERT_EQ(menus.status, 0);
+    const size_t at = menus.prev.find(std::string("FN\x01\x00", 4));
     // Header, name block, paths, values, then the font block of one font.
     EXPECT_EQ(at, 6 + 120 + 180 + 52 + 4 + 49 + 25);
-    harness h;
-    h.write_file("prev.dat", prev);
-    EXPECT_EQ(h.run({"redownload"}), 0);
-    EXPECT_EQ(h.port_bytes(), downloaded);
+    outcome again = run_in(menus.prev, {"redownload"}, {}, "", out);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.port, menus.port);
 }
 
 TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {

@@ -42,6 +42,7 @@ TEST(Modeswitch, EverySpellingOfEveryMode) {
 TEST(Modeswitch, SavesTheNewModeWithoutTheFontListAndDrawsNothing) {
     harness h;
     prev_file before;
+    before.name = h.path("out.prn");
     before.add_font(3);
     h.write_file("prev.dat", before.bytes());
     EXPECT_EQ(h.run({"modeswitch", "HP"}), 0);

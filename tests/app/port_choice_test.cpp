@@ -43,7 +43,8 @@ TEST(Port, CancelledOrEmptyNameKeepsThePreviousPort) {
         h.run();
         EXPECT_EQ(port.port_index, 12) << cancel;
         EXPECT_NE(port.printer_handle, -1) << cancel;
-        EXPECT_EQ(screen_text(66, 25, 15), h.path("first.prn").substr(0, 15)) << cancel;
+        EXPECT_EQ(screen_text(66, 25, 15), "..." + h.path("first.prn").substr(h.path("first.prn").size() - 12))
+            << cancel;
     }
 }
 

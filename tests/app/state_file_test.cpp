@@ -10,6 +10,7 @@
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
+#include "platform/file_replace.h"
 #include "platform/keys.h"
 #include "printer/port.h"
 #include "ui/window_table.h"
@@ -54,7 +55,7 @@ TEST_F(state_fixture, LoadThenSaveReproducesTheFile) {
     prev_file f;
     f.format = 3;
     f.flags = 0x02 | 0x10 | 0x80;  // HP, KELM and PCL paths known
-    f.name = "out.prn";
+    f.name = h.path("out.prn");
     f.paths[0] = prev_file::path_field("C:\\FONTS\\KELM");
     f.paths[0][40] = 'x';  // what the field holds behind the path goes along
     f.paths[2] = prev_file::path_field("D:\\PCL");
@@ -71,7 +72,7 @@ TEST_F(state_fixture, LoadThenSaveReproducesTheFile) {
     EXPECT_EQ(window_table[1].current, MODE_HP);
     EXPECT_EQ(port.port_index, PORT_FILE);
     EXPECT_EQ(port.previous_port_index, PORT_FILE);
-    EXPECT_EQ(port.port_name, "out.prn");
+    EXPECT_EQ(port.port_name, h.path("out.prn"));
     EXPECT_EQ(font_path(FAMILY_KELM), "C:\\FONTS\\KELM");
     EXPECT_TRUE(font_path_known(FAMILY_KELM));
     EXPECT_FALSE(font_path_known(FAMILY_TYPE1));
@@ -265,21 +266,58 @@ TEST_F(state_fixture, NoFontBlockInPlotterModeOrWithoutFonts) {
     EXPECT_EQ(saved().size(), without_block);
 }
 
-TEST_F(state_fixture, NewFileReplacesTheOldOnlyWhenComplete) {
+TEST_F(state_fixture, NewFileReplacesTheOldOnlyWhenCompleteAndFollowsNoLink) {
+    // Every temporary name is taken by a planted link: the save fails.
+    set_temp_suffix_source([] { return std::string("tmp"); });
     h.write_file("prev.dat", "old");
-    std::filesystem::create_directory(h.dir / "prev.dat.new");
+    h.write_file("victim", "keep");
+    std::filesystem::create_symlink(h.path("victim"), h.path("prev.dat.tmp"));
     save_state();
     EXPECT_EQ(h.read_file("prev.dat"), "old");
-    std::filesystem::remove(h.dir / "prev.dat.new");
+    EXPECT_EQ(h.read_file("victim"), "keep");
+    std::filesystem::remove(h.dir / "prev.dat.tmp");
     std::string bytes = saved();
+    set_temp_suffix_source(nullptr);
     EXPECT_EQ(bytes, state_file_bytes());
     EXPECT_EQ(bytes.substr(0, 4), "\x01\xFFNR");
-    EXPECT_FALSE(std::filesystem::exists(h.dir / "prev.dat.new"));
+    EXPECT_FALSE(std::filesystem::exists(h.dir / "prev.dat.tmp"));
+}
+
+TEST_F(state_fixture, SavedPortNames) {
+    // An output file's relative name is saved joined to the current folder
+    // (the harness folder); devices and names that would not fit stay.
+    const std::string long_name(119 - h.dir.string().size(), 'n');
+    struct {
+        int port_index;
+        std::string name;
+        std::string saved;
+    } cases[] = {
+        {PORT_FILE, "out.prn", h.path("out.prn")},
+        {PORT_FILE, "/var/tmp/out.prn", "/var/tmp/out.prn"},
+        {PORT_FILE, "lpt2:", "lpt2:"},
+        {PORT_OTHER, "usb/lp0", "usb/lp0"},
+        {PORT_FILE, long_name, long_name},
+    };
+    for (auto& c : cases) {
+        port.port_index = c.port_index;
+        port.port_name = c.name;
+        std::string bytes = state_file_bytes();
+        std::string block = c.saved;
+        block.resize(120, '\0');
+        EXPECT_EQ(bytes.substr(6, 120), block) << c.name;
+        // Read back whole, however long.
+        h.write_file("prev.dat", bytes);
+        fresh();
+        load_state();
+        EXPECT_EQ(port.port_name, c.saved);
+        fresh();
+    }
 }
 
 TEST_F(state_fixture, ModeswitchSavesTheNewModeWithoutTheFontList) {
     prev_file f;
     f.flags = 0x01 | 0x10;
+    f.name = h.path("out.prn");
     f.paths[0] = prev_file::path_field("kelm");
     f.add_font(5);
     h.write_file("prev.dat", f.bytes());

@@ -51,7 +51,7 @@ TEST_F(send_fixture, MissingFileGivesError106WithTheNameInCapitals) {
 
 TEST_F(send_fixture, FailedWriteStopsTheTransfer) {
     port.printer_handle = file_open_write("/dev/full");
-    if (port.printer_handle < 0) GTEST_SKIP();
+    ASSERT_GE(port.printer_handle, 0) << "no /dev/full";
     h.write_file("in.bin", std::string(3000, 'a'));
     h.io.press(KEY_ENTER);  // the 102 box
     EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), 1);

@@ -41,7 +41,7 @@ std::string rtrim(std::string s) {
 
 TEST(real_type1_fonts, ListedWithTheirFullNames) {
     fs::path folder = urw_folder();
-    if (folder.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+    ASSERT_FALSE(folder.empty()) << "fonts-urw-base35 is not installed: run tools/setup.sh test";
     harness h;
     std::map<std::string, std::string> expected;  // file name -> full name
     for (const auto& e : fs::directory_iterator(folder))

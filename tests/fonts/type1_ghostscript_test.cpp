@@ -61,9 +61,9 @@ std::string check_job() {
 }  // namespace
 
 TEST(type1_ghostscript, DownloadedFontStaysDefined) {
-    if (!have_ghostscript()) GTEST_SKIP() << "ghostscript is not installed";
+    ASSERT_TRUE(have_ghostscript()) << "ghostscript is not installed: run tools/setup.sh test";
     fs::path folder = urw_folder();
-    if (folder.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+    ASSERT_FALSE(folder.empty()) << "fonts-urw-base35 is not installed: run tools/setup.sh test";
 
     harness h;
     h.use_output_file();

@@ -40,7 +40,7 @@ TEST(Files, StuckReaderGivesAShortWrite) {
 
 TEST(Files, FullDeviceIsAShortWrite) {
     int fd = file_open_write("/dev/full");
-    if (fd < 0) GTEST_SKIP() << "no /dev/full";
+    ASSERT_GE(fd, 0) << "no /dev/full";
     EXPECT_EQ(file_write(fd, "abc", 3), 0);
     file_close(fd);
 }

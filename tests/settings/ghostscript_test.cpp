@@ -65,7 +65,7 @@ struct job_case {
 }  // namespace
 
 TEST(Ghostscript, DefaultsAndIdleFontJobsRun) {
-    if (!have_ghostscript()) GTEST_SKIP() << "gs is not installed";
+    ASSERT_TRUE(have_ghostscript()) << "gs is not installed: run tools/setup.sh test";
     const job_case cases[] = {
         {"initial values", [] {}},
         {"no limits, all disabled, narrow faces, largest sizes",
@@ -111,7 +111,7 @@ TEST(Ghostscript, DefaultsAndIdleFontJobsRun) {
 // The check above must be able to fail: a job the interpreter cannot run is
 // seen.
 TEST(Ghostscript, BrokenJobIsReported) {
-    if (!have_ghostscript()) GTEST_SKIP() << "gs is not installed";
+    ASSERT_TRUE(have_ghostscript()) << "gs is not installed: run tools/setup.sh test";
     harness h;
     std::string output =
         run_ghostscript(h, "\x04serverdict begin 0 exitserver statusdict begin \n\rtrue  setnosuchthing \n\r\x04");

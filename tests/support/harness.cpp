@@ -1,5 +1,6 @@
 #include "support/harness.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -17,6 +18,9 @@ harness::harness() {
     fs::create_directories(dir);
     old_cwd = fs::current_path();
     fs::current_path(dir);
+    // The user's own folders, so that no file of the real user's counts.
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
     screen_reset();
     reset_all_state();
     set_platform(&io);

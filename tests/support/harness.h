@@ -18,7 +18,9 @@ struct harness {
     harness(const harness&) = delete;
     harness& operator=(const harness&) = delete;
 
-    std::string program_path() const { return (dir / "printwarden").string(); }
+    // The program file the run is started as; empty: "printwarden" in dir.
+    std::string program_file;
+    std::string program_path() const { return program_file.empty() ? (dir / "printwarden").string() : program_file; }
     std::string path(const std::string& name) const { return (dir / name).string(); }
 
     // Runs the program with these arguments (after the program path) until

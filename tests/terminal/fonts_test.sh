@@ -81,7 +81,8 @@ screen | grep -qF "     1 ${first^}" && { echo "a deleted font is listed"; FAILE
 expect_at 25 3 "F3 = Quit"
 keys Down Down Enter
 wait_for " Main Menu "
-expect_at 25 66 "out.prn"
+# The file was saved by its whole path, whose end the status line shows.
+expect_at 25 66 "...${OUT: -12}"
 keys Home Enter n
 wait_for " Font Selection "
 keys Down Down Enter

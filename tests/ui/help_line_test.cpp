@@ -95,4 +95,8 @@ TEST(StatusLine, ModeAndPort) {
     draw_status_line(1);
     EXPECT_EQ(screen_bytes(18, 25, 10), "PostScript");
     EXPECT_EQ(screen_bytes(66, 25, 15), "COM1" + b(11));
+    // A whole file path shows its end.
+    port.port_name = "/home/alice/prints/out.prn";
+    draw_status_line(1);
+    EXPECT_EQ(screen_bytes(66, 25, 15), "...ints/out.prn");
 }

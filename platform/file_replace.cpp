@@ -1,0 +1,67 @@
+#include "platform/file_replace.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+constexpr int TEMP_NAME_TRIES = 100;
+constexpr int SUFFIX_LENGTH = 6;
+
+std::function<std::string()> suffix_source;
+
+std::string random_suffix() {
+    static std::mt19937_64 gen{std::random_device{}()};
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string s(SUFFIX_LENGTH, 'x');
+    for (char& c : s) c = letters[gen() % (sizeof letters - 1)];
+    return s;
+}
+
+bool write_all(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void sync_folder(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+void set_temp_suffix_source(std::function<std::string()> source) { suffix_source = std::move(source); }
+
+bool replace_file(const std::string& path, const std::string& bytes) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string temp;
+    int fd = -1;
+    for (int i = 0; i < TEMP_NAME_TRIES && fd < 0; ++i) {
+        temp = path + "." + (suffix_source ? suffix_source() : random_suffix());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The new file is in place; the folder flush makes its name last.
+    sync_folder(dir);
+    return true;
+}

@@ -1,0 +1,82 @@
+#include "platform/program_location.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string program_file_path(const char* fallback) {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
+    if (n > 0 && static_cast<size_t>(n) < sizeof buf) return std::string(buf, static_cast<size_t>(n));
+    return fallback ? fallback : "";
+}
+
+bool file_exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string find_data_file(const std::string& dir, const std::string& name) {
+    const std::string own = dir + name;
+    if (file_exists(own)) return own;
+    const std::string shared = dir + "../share/printwarden/" + name;
+    return file_exists(shared) ? shared : own;
+}
+
+namespace {
+
+// $VAR, or HOME + fallback; relative values do not count.
+std::string xdg_dir(const char* var, const char* fallback) {
+    const char* v = std::getenv(var);
+    std::string base;
+    if (v && v[0] == '/') {
+        base = v;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') return "";
+        base = home;
+        while (base.size() > 1 && base.back() == '/') base.pop_back();
+        if (base == "/") base.clear();
+        base += fallback;
+    }
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    return base + "/printwarden/";
+}
+
+}  // namespace
+
+std::string user_config_dir() { return xdg_dir("XDG_CONFIG_HOME", "/.config"); }
+std::string user_state_dir() { return xdg_dir("XDG_STATE_HOME", "/.local/state"); }
+
+bool folder_writable(const std::string& dir) {
+    const std::string d = dir.empty() ? "." : dir;
+    struct stat st;
+    return ::stat(d.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(d.c_str(), W_OK | X_OK) == 0;
+}
+
+bool make_folders(const std::string& dir) {
+    for (size_t at = dir.find('/', 1); ; at = dir.find('/', at + 1)) {
+        const std::string part = dir.substr(0, at);
+        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (at == std::string::npos) break;
+    }
+    struct stat st;
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string absolute_file_name(const std::string& name) {
+    if (name.empty() || name[0] == '/') return name;
+    char buf[PATH_MAX];
+    if (!::getcwd(buf, sizeof buf)) return name;
+    std::string cwd = buf;
+    if (cwd.back() != '/') cwd += '/';
+    return cwd + name;
+}
+
+std::string find_user_or_data_file(const std::string& dir, const std::string& name) {
+    const std::string config = user_config_dir();
+    if (!config.empty() && file_exists(config + name)) return config + name;
+    return find_data_file(dir, name);
+}

@@ -1,0 +1,127 @@
+// Where "prev.dat" lives, the user's own command file and the installed
+// layout, in whole runs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/startup.h"
+#include "app/state_place.h"
+#include "app/prev_file.h"
+#include "commands/command_menus.h"
+#include "platform/keys.h"
+#include "printer/port.h"
+#include "support/harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder no one can write to, not even root: it lies under a file.
+void unwritable_program(harness& h) {
+    h.write_file("plain", "");
+    h.program_file = h.path("plain") + "/printwarden";
+}
+
+std::string user_state(const harness& h) { return h.path("state") + "/printwarden/"; }
+
+}  // namespace
+
+TEST(StatePlace, TheProgramsFolderWhenItCanBeWritten) {
+    harness h;
+    h.io.press(KEY_ESC);
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(state_dir(), h.path("") );
+    EXPECT_TRUE(fs::exists(h.path("prev.dat")));
+    EXPECT_FALSE(fs::exists(h.path("state")));
+}
+
+TEST(StatePlace, ElseTheUsersStateFolderReadAndWritten) {
+    harness h;
+    unwritable_program(h);
+    fs::create_directories(user_state(h));
+    prev_file f;
+    f.name = h.path("kept.prn");
+    std::ofstream(user_state(h) + "prev.dat", std::ios::binary) << f.bytes();
+    h.io.press(KEY_ESC);
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(state_dir(), user_state(h));
+    EXPECT_EQ(port.port_name, h.path("kept.prn"));
+    EXPECT_EQ(h.io.bells, 0);  // no box
+    prev_file want = f;
+    std::ifstream in(user_state(h) + "prev.dat", std::ios::binary);
+    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(saved, want.bytes());
+    EXPECT_FALSE(fs::exists(h.path("prev.dat")));
+
+    // A missing state folder is made.
+    harness fresh;
+    unwritable_program(fresh);
+    fresh.io.press(KEY_ESC);
+    EXPECT_EQ(fresh.run(), 0);
+    EXPECT_TRUE(fs::exists(user_state(fresh) + "prev.dat"));
+}
+
+TEST(StatePlace, WrittenNowhereSaysSoOnceAndRunsOn) {
+    for (bool keys : {false, true}) {
+        harness h;
+        unwritable_program(h);
+        setenv("XDG_STATE_HOME", (h.path("plain") + "/state").c_str(), 1);
+        if (!keys) {
+            EXPECT_EQ(h.run(), -1);  // stops at the box, over the title screen
+            EXPECT_FALSE(state_place.writable);
+            EXPECT_EQ(screen_text(30, 1, 20), "ORV 5230 PrintWarden");
+            EXPECT_EQ(screen_text(32, 7, 15), " ** Warning ** ");
+            EXPECT_EQ(screen_text(16, 9, 48), "The settings of this run cannot be kept: neither");
+            EXPECT_EQ(screen_text(25, 13, 26), "Press any key to continue.");
+            EXPECT_EQ(char_at(12, 15), 0xC0);  // the bottom left corner
+            EXPECT_EQ(h.io.bells, 1);
+            continue;
+        }
+        // A key, and the main menu runs as ever; nothing more is said.
+        h.io.press(KEY_ENTER).press(KEY_ESC).press(KEY_ESC);
+        EXPECT_EQ(h.run(), 0);
+        EXPECT_EQ(h.io.bells, 1);
+        EXPECT_EQ(h.io.out.find("Note:"), 2u) << h.io.out;
+    }
+}
+
+TEST(StatePlace, TheUsersCommandFileReplacesTheShippedOne) {
+    harness h;
+    h.write_file("default.cds", "HP Shipped Row;27,69\n");
+    h.write_file("mine.cds", "HP Named Row;27,69\n");
+    auto hp_rows = [] {
+        std::string rows;
+        for (int r = menu_builtin_count(MENU_HP); r < command_menus[MENU_HP].item_count; ++r)
+            rows += menu_label(MENU_HP, r) + std::string("|");
+        return rows;
+    };
+    h.run();
+    EXPECT_NE(hp_rows().find("Shipped Row"), std::string::npos) << hp_rows();
+
+    fs::create_directories(h.dir / "config/printwarden");
+    h.write_file("config/printwarden/default.cds", "HP My Own Row;27,69\n");
+    reset_all_state();
+    h.run();
+    EXPECT_NE(hp_rows().find("My Own Row"), std::string::npos) << hp_rows();
+    EXPECT_EQ(hp_rows().find("Shipped Row"), std::string::npos) << hp_rows();
+
+    // A command file named on the command line is used as before.
+    reset_all_state();
+    h.run({"mine.cds"});
+    EXPECT_NE(hp_rows().find("Named Row"), std::string::npos) << hp_rows();
+}
+
+TEST(StatePlace, TheInstalledLayoutFindsItsData) {
+    harness h;
+    fs::create_directories(h.dir / "bin");
+    fs::create_directories(h.dir / "share/printwarden");
+    h.program_file = h.path("bin/printwarden");
+    h.write_file("share/printwarden/gto.prn", "the guide");
+    h.use_output_file();
+    h.io.press(KEY_F10);
+    h.run();
+    EXPECT_NE(h.port_bytes().find("the guide"), std::string::npos);
+    EXPECT_EQ(state_dir(), h.path("bin") + "/");
+}

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <sys/resource.h>
+
+#include "platform/file_replace.h"
+#include "support/harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct replace_fixture : ::testing::Test {
+    harness h;
+    std::string target = h.path("prev.dat");
+    std::vector<std::string> suffixes;  // handed out in turn, then "z0", "z1", ...
+    size_t next = 0;
+    void SetUp() override {
+        set_temp_suffix_source([this] {
+            return next < suffixes.size() ? suffixes[next++] : "z" + std::to_string(next++);
+        });
+    }
+    void TearDown() override { set_temp_suffix_source(nullptr); }
+    // Every name in the folder.
+    std::set<std::string> folder() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(h.dir)) names.insert(e.path().filename().string());
+        return names;
+    }
+};
+
+}  // namespace
+
+TEST_F(replace_fixture, WritesANewFileAndReplacesAnOldOne) {
+    ASSERT_TRUE(replace_file(target, "first"));
+    EXPECT_EQ(h.read_file("prev.dat"), "first");
+    ASSERT_TRUE(replace_file(target, "second, longer"));
+    EXPECT_EQ(h.read_file("prev.dat"), "second, longer");
+    EXPECT_EQ(folder(), std::set<std::string>{"prev.dat"});
+    // A name without a folder is the current folder.
+    ASSERT_TRUE(replace_file("other.dat", "x"));
+    EXPECT_EQ(h.read_file("other.dat"), "x");
+}
+
+TEST_F(replace_fixture, PlantedSymlinksAreNeverFollowed) {
+    h.write_file("victim", "keep");
+    // At the first two temporary names: a link to a file and a dangling link.
+    suffixes = {"a", "b"};
+    fs::create_symlink(h.path("victim"), target + ".a");
+    fs::create_symlink(h.path("made-through-link"), target + ".b");
+    // And at the file itself: the link is replaced, its target untouched.
+    fs::create_symlink(h.path("victim"), target);
+    ASSERT_TRUE(replace_file(target, "state"));
+    EXPECT_EQ(h.read_file("victim"), "keep");
+    EXPECT_FALSE(fs::exists(h.path("made-through-link")));
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(h.read_file("prev.dat"), "state");
+    EXPECT_TRUE(fs::is_symlink(target + ".a"));
+    EXPECT_TRUE(fs::is_symlink(target + ".b"));
+    EXPECT_EQ(folder(), (std::set<std::string>{"prev.dat", "prev.dat.a", "prev.dat.b", "victim"}));
+}
+
+TEST_F(replace_fixture, AFailureLeavesTheOldFileWholeAndNoTemporaryFile) {
+    // Every temporary name taken.
+    h.write_file("prev.dat", "old");
+    suffixes.assign(200, "a");
+    h.write_file("prev.dat.a", "someone's");
+    EXPECT_FALSE(replace_file(target, "new"));
+    EXPECT_EQ(h.read_file("prev.dat"), "old");
+    EXPECT_EQ(h.read_file("prev.dat.a"), "someone's");
+    fs::remove(target + ".a");
+    suffixes.clear();
+
+    // The rename fails: a folder stands where the file goes.
+    fs::create_directories(h.path("dir.dat/inside"));
+    EXPECT_FALSE(replace_file(h.path("dir.dat"), "new"));
+    EXPECT_TRUE(fs::is_directory(h.path("dir.dat/inside")));
+    fs::remove_all(h.path("dir.dat"));
+
+    // A folder that is not there.
+    EXPECT_FALSE(replace_file(h.path("missing/prev.dat"), "new"));
+
+    // The write fails: the file size limit stops it.
+    struct rlimit old_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    struct rlimit small = old_limit;
+    small.rlim_cur = 2;
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool written = replace_file(target, "longer than two bytes");
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(written);
+
+    EXPECT_EQ(h.read_file("prev.dat"), "old");
+    EXPECT_EQ(folder(), std::set<std::string>{"prev.dat"});
+}

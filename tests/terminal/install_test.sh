@@ -1,0 +1,100 @@
+#!/bin/bash
+# The installed layout in a real terminal: installed into a folder, started
+# by its name through PATH and through a symlink from other folders, then by
+# a user who may not write the install folder, then with the state writable
+# nowhere; and removed again.
+. "$(dirname "$0")/lib.sh"
+BUILD="$(dirname "$PROGRAM")"
+P="$WORK/prefix"
+chmod 755 "$WORK"
+cmake --install "$BUILD" --prefix "$P" >/dev/null || { echo "install failed"; exit 1; }
+for f in bin/printwarden share/printwarden/default.cds share/printwarden/gto.prn \
+         share/printwarden/cards.dat share/man/man1/printwarden.1; do
+    [ -f "$P/$f" ] || { echo "not installed: $f"; FAILED=1; }
+done
+MAN="$P/share/man/man1/printwarden.1"
+groff -man -ww -z "$MAN" 2>&1 | grep . && { echo "man page warnings"; FAILED=1; }
+MANWIDTH=80 man -l "$MAN" 2>/dev/null | grep -q "^EXIT STATUS" || { echo "man page does not render"; FAILED=1; }
+
+# pane COMMAND: a fresh 80x25 pane, as start() makes, running COMMAND.
+pane() {
+    tmux -L "$SOCK" kill-server 2>/dev/null && sleep 0.5
+    tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 -e TERM=xterm-256color \
+        "unset XDG_STATE_HOME XDG_CONFIG_HOME; $1; echo EXITED \$?; sleep 30"
+    wait_for "ORV 5230 PrintWarden"
+}
+# The KELM menu shows the shipped command file's row.
+expect_own_rows() {
+    keys Home Enter
+    wait_for " ORV KELM Commands "
+    expect_screen "Two Copies"
+    keys Escape
+}
+# The status line shows the end of a saved output file's whole path.
+expect_port() { expect_at 25 66 "...${1: -12}"; }
+quit() { keys Escape; wait_for "EXITED 0"; }
+
+# By name through PATH, from another folder: the data comes from
+# share/printwarden, F10 finds the guide, prev.dat goes beside the program.
+mkdir -p "$WORK/elsewhere" "$WORK/elsewhere2" "$WORK/links"
+pane "cd '$WORK/elsewhere' && PATH='$P/bin':\$PATH printwarden"
+choose_output_file out.prn
+expect_own_rows
+keys F10
+sleep 0.5
+grep -q "ORV 5230 PrintWarden" "$WORK/elsewhere/out.prn" || { echo "F10 sent no guide"; FAILED=1; }
+quit
+[ -f "$P/bin/prev.dat" ] || { echo "no prev.dat beside the program"; FAILED=1; }
+[ -e "$WORK/elsewhere/prev.dat" ] && { echo "prev.dat in the current folder"; FAILED=1; }
+
+# Through a symlink from a third folder: the same files, the same state.
+ln -s "$P/bin/printwarden" "$WORK/links/pw"
+pane "cd '$WORK/elsewhere2' && '$WORK/links/pw'"
+wait_for " Main Menu "
+expect_port "$WORK/elsewhere/out.prn"
+expect_own_rows
+quit
+ls "$WORK/links" "$WORK/elsewhere2" | grep -q prev.dat && { echo "prev.dat beside the link"; FAILED=1; }
+
+# A user who may not write the install folder keeps a chosen output file.
+if [ "$(id -u)" = 0 ]; then
+    AS_USER="setpriv --reuid=65534 --regid=65534 --clear-groups"
+else
+    AS_USER=""
+    chmod -R a-w "$P/bin"
+fi
+H="$WORK/home"
+mkdir -p "$H/other"
+[ -n "$AS_USER" ] && chown -R 65534:65534 "$H"
+before="$(md5sum < "$P/bin/prev.dat")"
+pane "cd '$H' && HOME='$H' PATH='$P/bin':\$PATH $AS_USER printwarden"
+wait_for " Main Menu "
+screen | grep -q "cannot be kept" && { echo "a box for a writable state folder"; FAILED=1; }
+choose_output_file mine.prn
+quit
+[ -f "$H/.local/state/printwarden/prev.dat" ] || { echo "no prev.dat in the state folder"; FAILED=1; }
+[ "$(md5sum < "$P/bin/prev.dat")" = "$before" ] || { echo "the install's prev.dat changed"; FAILED=1; }
+pane "cd '$H/other' && HOME='$H' PATH='$P/bin':\$PATH $AS_USER printwarden"
+wait_for " Main Menu "
+expect_port "$H/mine.prn"
+keys F10
+sleep 0.5
+grep -q "ORV 5230 PrintWarden" "$H/mine.prn" || { echo "the saved output file is not the port"; FAILED=1; }
+quit
+
+# Writable nowhere: said once, then the program runs on.
+pane "cd '$H' && HOME=/nonexistent PATH='$P/bin':\$PATH $AS_USER printwarden"
+wait_for "cannot be kept"
+expect_screen " ** Warning ** "
+keys Enter
+wait_for " Main Menu "
+screen | grep -q "cannot be kept" && { echo "the box stayed"; FAILED=1; }
+quit
+
+# Uninstalled: no installed file is left; the user's state stays.
+chmod -R u+w "$P"
+DESTDIR= sh "$SOURCE/tools/uninstall.sh" "$BUILD/install_manifest.txt" >/dev/null || { echo "uninstall failed"; FAILED=1; }
+left="$(find "$P" -type f ! -name prev.dat)"
+[ -z "$left" ] || { echo "left after uninstall: $left"; FAILED=1; }
+[ -e "$P/share/printwarden" ] && { echo "share/printwarden left"; FAILED=1; }
+finish
