@@ -73,7 +73,7 @@ void on_error(int code, std::string_view subject) {
 
 [[noreturn]] void usage(const std::string& why, bool show_forms = true) {
     say(why);
-    if (show_forms) platform().write_stderr(std::string("usage:\n") + action_usage());
+    if (show_forms) platform().write_stderr("See printwarden --help.\n");
     end_program(ACTION_USAGE);
 }
 
@@ -309,14 +309,6 @@ void list_line(const std::string& id, const std::string& name, const std::string
 }
 
 }  // namespace
-
-const char* action_usage() {
-    return "  printwarden print FILE...        sends each file to the printer unchanged\n"
-           "  printwarden send MODE ROW        runs a row of a command menu (its letter or label)\n"
-           "  printwarden download FONT...     downloads soft fonts as the font lists do\n"
-           "  printwarden downloaded           lists the remembered fonts: ID, name, file, mode\n"
-           "  printwarden redownload           sends every remembered font again\n";
-}
 
 bool is_action_word(const char* word) {
     if (!word) return false;

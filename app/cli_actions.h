@@ -13,5 +13,3 @@ bool is_action_word(const char* word);
 // Runs the action argv[1] names and ends the program; returns only when
 // argv[1] names none.
 void run_action(int argc, char** argv);
-// The forms of the actions, a line each.
-const char* action_usage();

@@ -9,6 +9,7 @@
 #include "app/port_choice.h"
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/program_location.h"
@@ -78,7 +79,7 @@ void ask_and_send_file(int window) {
     int cancelled = 0;
     text_field(w.left + 3, w.top + 5, 53, w.attr, 0, cancelled);
     close_window();
-    if (!cancelled && input.text_input[0] != '\0') send_file(input.text_input, SEND_ORDINARY);
+    if (!cancelled && input.text_input[0] != '\0') send_file(locale_file_name(input.text_input), SEND_ORDINARY);
 }
 
 void settle_form(int operation, int form) {

@@ -1,9 +1,7 @@
 #include <string>
-#include <strings.h>
 
-#include "app/cli_actions.h"
+#include "app/command_line.h"
 #include "app/startup.h"
-#include "platform/headless.h"
 #include "platform/program_location.h"
 #include "platform/terminal.h"
 
@@ -12,13 +10,7 @@ int main(int argc, char** argv) {
     // The program's folder is that of its own file, however it was started.
     std::string self = program_file_path(argc > 0 ? argv[0] : nullptr);
     if (argc > 0) argv[0] = self.data();
-    // The modeswitch command line and the actions draw nothing and must work
-    // without a terminal.
-    if ((argc > 2 && strcasecmp(argv[1], "modeswitch") == 0) || (argc > 1 && is_action_word(argv[1]))) {
-        headless_io io;
-        set_platform(&io);
-        return program_main(argc, argv);
-    }
+    if (const command_line_form* form = find_command_line_form(argc, argv)) return form->run(argc, argv);
     terminal_io io;
     set_platform(&io);
     return program_main(argc, argv);

@@ -33,17 +33,18 @@ static void draw_switch_box() {
     put_text(22, 12, std::string(42, '\xDB').c_str(), 0x00);
 }
 
-void switch_emulation_mode(int target, int row) {
+int switch_emulation_mode(int target, int row) {
     int d = power_on_default_mode();
     int cur = mode_state.current_mode;
     if (cur == MODE_POSTSCRIPT && target != MODE_POSTSCRIPT && d != MODE_POSTSCRIPT && d != target) {
-        if (printer_write(mode_switch_sequences[d], SWITCH_SEQUENCE_LENGTH) != 0) return;
+        if (printer_write(mode_switch_sequences[d], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
         if (!core.command_line_switch) draw_switch_box();
         wait_seconds(9);
     }
-    if (printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) != 0) return;
+    if (printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
     if (target != cur) forget_downloaded_font(0);
     if (!core.command_line_switch) record_mode_switch(ui.window_result.window, row);
+    return 0;
 }
 
 void record_mode_switch(int menu, int row) {

@@ -3,6 +3,7 @@
 
 #include "commands/emulation_mode.h"
 
-void switch_emulation_mode(int target, int row);
+// 0 when every switch sequence was written.
+int switch_emulation_mode(int target, int row);
 void record_mode_switch(int menu, int row);
 int power_on_default_mode();

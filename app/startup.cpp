@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "app/cli_actions.h"
@@ -90,18 +91,26 @@ int run_modeswitch(const char* word1, const char* word2) {
     core.command_line_switch = 1;
     if (strcasecmp(word1, "modeswitch") != 0) return 1;
     int mode = command_line_mode(word2);
-    if (mode == 0) end_program(0);
+    if (mode == 0) {
+        platform().write_stderr(std::string("printwarden: unknown mode ") + word2 +
+                                " (KELM, ORV, HP, PCL, GL, plotter, PS, PostScript)\n");
+        end_program(2);
+    }
     load_state();
     // Only the exitserver password is taken from the command file here.
     read_command_file(default_command_file().c_str(), FILL_PASS);
     rebuild_switch_sequences();
     open_printer_port(1);
-    if (port.printer_handle < 0) end_program(0);
-    switch_emulation_mode(mode, 0);
+    if (port.printer_handle < 0) {
+        platform().write_stderr("printwarden: cannot open the printer port " + port.port_name + "\n");
+        end_program(1);
+    }
+    int failed = switch_emulation_mode(mode, 0);
     mode_state.current_mode = mode;
     forget_downloaded_font(0);
     save_state();
-    end_program(0);
+    if (failed) platform().write_stderr("printwarden: the mode switch could not be written to " + port.port_name + "\n");
+    end_program(failed ? 1 : 0);
 }
 
 void prepare_run(const char* command_file) {
@@ -164,14 +173,19 @@ int program_main(int argc, char** argv) {
         run_modeswitch(argv[1], argv[2]);
         prepare_run(default_command_file().c_str());
     }
+    set_interrupt_handler(end_run);
     show_title_screen(1);
     if (!state_place.writable) report_error(ERR_STATE_UNSAVED);
     run_until_quit();
 }
 
-void run_until_quit() {
-    main_loop();
+void end_run() {
     save_state();
     restore_screen();
     exit_program();
+}
+
+void run_until_quit() {
+    main_loop();
+    end_run();
 }

@@ -19,6 +19,8 @@ void show_title_screen(int full);
 void main_loop();
 // The main loop, then the exit path: state saved, screen given back, note.
 [[noreturn]] void run_until_quit();
+// The exit path: state saved, screen given back, note. Ctrl-C ends here too.
+[[noreturn]] void end_run();
 [[noreturn]] void exit_program();
 
 // Every subsystem's state back to its initial values.

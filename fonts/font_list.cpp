@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/screen.h"
 #include "ui/draw.h"
 #include "ui/window_table.h"
@@ -68,7 +69,7 @@ void set_font_path(font_family family, const char* path) {
 std::string font_file_path(font_family family, const std::string& file_name) {
     // A list made from files named on the command line holds whole paths.
     if (!file_name.empty() && file_name[0] == '/') return file_name;
-    std::string dir = font_path(family);
+    std::string dir = locale_file_name(font_path(family));
     if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
     return dir + file_name;
 }

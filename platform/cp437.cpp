@@ -1,5 +1,8 @@
 #include "platform/cp437.h"
 
+#include <climits>
+#include <cwchar>
+
 static const char16_t table[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -65,5 +68,73 @@ void append_utf8(std::string& out, char32_t ch) {
 std::string cp437_to_utf8(const std::string& bytes) {
     std::string out;
     for (unsigned char b : bytes) append_utf8(out, cp437_to_unicode(b));
+    return out;
+}
+
+namespace {
+
+struct stand_in_entry {
+    uint8_t byte;
+    cp437_stand_in drawn;
+};
+
+// Double and mixed lines become single lines; blocks and shades the
+// terminal's block and board. Letters lose their accents.
+const stand_in_entry stand_ins[] = {
+    {0xB3, {'x', '|'}}, {0xBA, {'x', '|'}}, {0xC4, {'q', '-'}}, {0xCD, {'q', '='}},
+    {0xDA, {'l', '+'}}, {0xC9, {'l', '+'}}, {0xD5, {'l', '+'}}, {0xD6, {'l', '+'}},
+    {0xBF, {'k', '+'}}, {0xBB, {'k', '+'}}, {0xB7, {'k', '+'}}, {0xB8, {'k', '+'}},
+    {0xC0, {'m', '+'}}, {0xC8, {'m', '+'}}, {0xD3, {'m', '+'}}, {0xD4, {'m', '+'}},
+    {0xD9, {'j', '+'}}, {0xBC, {'j', '+'}}, {0xBD, {'j', '+'}}, {0xBE, {'j', '+'}},
+    {0xC3, {'t', '+'}}, {0xCC, {'t', '+'}}, {0xC6, {'t', '+'}}, {0xC7, {'t', '+'}},
+    {0xB4, {'u', '+'}}, {0xB9, {'u', '+'}}, {0xB5, {'u', '+'}}, {0xB6, {'u', '+'}},
+    {0xC1, {'v', '+'}}, {0xCA, {'v', '+'}}, {0xCF, {'v', '+'}}, {0xD0, {'v', '+'}},
+    {0xC2, {'w', '+'}}, {0xCB, {'w', '+'}}, {0xD1, {'w', '+'}}, {0xD2, {'w', '+'}},
+    {0xC5, {'n', '+'}}, {0xCE, {'n', '+'}}, {0xD7, {'n', '+'}}, {0xD8, {'n', '+'}},
+    {0xDB, {'0', '#'}}, {0xDC, {'0', '#'}}, {0xDD, {'0', '#'}}, {0xDE, {'0', '#'}},
+    {0xDF, {'0', '#'}}, {0xFE, {'0', '#'}}, {0xB0, {'a', '#'}}, {0xB1, {'a', '#'}},
+    {0xB2, {'a', '#'}},
+    {0x18, {0, '^'}}, {0x1E, {0, '^'}}, {0x19, {0, 'v'}}, {0x1F, {0, 'v'}},
+    {0x1A, {0, '>'}}, {0x10, {0, '>'}}, {0x1B, {0, '<'}}, {0x11, {0, '<'}},
+    {0x12, {0, '|'}}, {0x17, {0, '|'}}, {0x1D, {0, '-'}}, {0x07, {0, '*'}},
+    {0x09, {0, 'o'}}, {0x04, {0, '*'}}, {0x7F, {0, '^'}}, {0xF9, {0, '.'}},
+    {0xFA, {0, '.'}}, {0xF8, {0, 'o'}}, {0xF1, {0, '+'}}, {0xF6, {0, '/'}},
+    {0xF2, {0, '>'}}, {0xF3, {0, '<'}}, {0xF7, {0, '~'}}, {0xF0, {0, '='}},
+    {0xFF, {0, ' '}}, {0x00, {0, ' '}}, {0xE1, {0, 's'}}, {0xE6, {0, 'u'}},
+    {0x80, {0, 'C'}}, {0x81, {0, 'u'}}, {0x82, {0, 'e'}}, {0x83, {0, 'a'}},
+    {0x84, {0, 'a'}}, {0x85, {0, 'a'}}, {0x86, {0, 'a'}}, {0x87, {0, 'c'}},
+    {0x88, {0, 'e'}}, {0x89, {0, 'e'}}, {0x8A, {0, 'e'}}, {0x8B, {0, 'i'}},
+    {0x8C, {0, 'i'}}, {0x8D, {0, 'i'}}, {0x8E, {0, 'A'}}, {0x8F, {0, 'A'}},
+    {0x90, {0, 'E'}}, {0x91, {0, 'e'}}, {0x92, {0, 'E'}}, {0x93, {0, 'o'}},
+    {0x94, {0, 'o'}}, {0x95, {0, 'o'}}, {0x96, {0, 'u'}}, {0x97, {0, 'u'}},
+    {0x98, {0, 'y'}}, {0x99, {0, 'O'}}, {0x9A, {0, 'U'}}, {0x9B, {0, 'c'}},
+    {0x9C, {0, 'L'}}, {0x9D, {0, 'Y'}}, {0x9F, {0, 'f'}}, {0xA0, {0, 'a'}},
+    {0xA1, {0, 'i'}}, {0xA2, {0, 'o'}}, {0xA3, {0, 'u'}}, {0xA4, {0, 'n'}},
+    {0xA5, {0, 'N'}}, {0xA6, {0, 'a'}}, {0xA7, {0, 'o'}}, {0xA8, {0, '?'}},
+    {0xAD, {0, '!'}}, {0xAE, {0, '<'}}, {0xAF, {0, '>'}}, {0xAA, {0, '-'}},
+};
+
+}  // namespace
+
+cp437_stand_in cp437_fallback(uint8_t byte) {
+    if (byte >= 0x20 && byte < 0x7F) return {0, static_cast<char>(byte)};
+    for (const stand_in_entry& e : stand_ins)
+        if (e.byte == byte) return e.drawn;
+    return {0, '?'};
+}
+
+std::string locale_file_name(const std::string& typed) {
+    std::string out;
+    for (unsigned char b : typed) {
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            continue;
+        }
+        std::mbstate_t state{};
+        char bytes[MB_LEN_MAX];
+        size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(cp437_to_unicode(b)), &state);
+        if (n == static_cast<size_t>(-1)) out += static_cast<char>(b);
+        else out.append(bytes, n);
+    }
     return out;
 }

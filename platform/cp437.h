@@ -9,3 +9,17 @@ int unicode_to_cp437(char32_t ch);
 // A run of code page 437 bytes as UTF-8.
 std::string cp437_to_utf8(const std::string& bytes);
 void append_utf8(std::string& out, char32_t ch);
+
+// How a character is drawn where the locale cannot show it: the letter of
+// the terminal's line-drawing character (0 when it has none), else an ASCII
+// stand-in.
+struct cp437_stand_in {
+    char line;
+    char ascii;
+};
+cp437_stand_in cp437_fallback(uint8_t byte);
+
+// A name typed on the screen (code page 437) in the locale's encoding, so
+// that it names the file it shows. A character the locale cannot write
+// keeps its byte.
+std::string locale_file_name(const std::string& typed);

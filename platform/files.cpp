@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/platform.h"
+
 static int timeout_seconds = 30;
 
 int write_timeout_seconds() { return timeout_seconds; }
@@ -109,6 +111,7 @@ long file_write(int handle, const void* buf, size_t count) {
         }
         break;  // EIO, ENOSPC, EPIPE, timeout: the write ends short
     }
+    discard_typeahead();
     return static_cast<long>(done);
 }
 

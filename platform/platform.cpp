@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 static platform_io* active = nullptr;
+static interrupt_handler on_interrupt = nullptr;
+static bool interrupting = false;
 
 platform_io& platform() { return *active; }
 void set_platform(platform_io* io) { active = io; }
@@ -16,6 +18,21 @@ void platform_io::write_stderr(std::string_view text) {
 void wait_seconds(int seconds) {
     active->present();
     active->sleep_seconds(seconds);
+    active->discard_typeahead();
+}
+
+void discard_typeahead() {
+    if (active) active->discard_typeahead();
+}
+
+void set_interrupt_handler(interrupt_handler handler) { on_interrupt = handler; }
+
+bool run_interrupt_handler() {
+    if (!on_interrupt || interrupting) return false;
+    interrupting = true;
+    on_interrupt();
+    interrupting = false;
+    return true;
 }
 
 void end_program(int status) {

@@ -9,6 +9,12 @@ struct platform_io {
     virtual ~platform_io() = default;
     // One key code (platform/keys.h), after the screen has been shown.
     virtual int read_key() = 0;
+    // A key for a text field: also the printable characters of a paste,
+    // which read_key drops.
+    virtual int read_text_key() { return read_key(); }
+    // Keys typed so far are not wanted: the next read takes only a key
+    // pressed after it.
+    virtual void discard_typeahead() {}
     // Shows the cell screen as it is now.
     virtual void present() {}
     virtual void sleep_seconds(int seconds) = 0;
@@ -31,5 +37,16 @@ void set_platform(platform_io* io);
 // Ends the process through the backend.
 [[noreturn]] void end_program(int status);
 
-// Whole-second wait; the screen is shown first.
+// Whole-second wait; the screen is shown first, and keys typed meanwhile
+// are discarded.
 void wait_seconds(int seconds);
+
+// Keys typed before now are discarded (after a write or a transfer).
+void discard_typeahead();
+
+// What Ctrl-C does: the program's normal end. Until one is set, and while it
+// runs, Ctrl-C ends the process as an interrupt signal would.
+using interrupt_handler = void (*)();
+void set_interrupt_handler(interrupt_handler handler);
+// Runs the handler; false when there is none or it is already running.
+bool run_interrupt_handler();

@@ -1,68 +1,143 @@
 #include "platform/terminal.h"
 
+#include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <cwchar>
+#include <deque>
 #include <string>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <ncursesw/ncurses.h>
 
+#include "platform/colour_pairs.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
+#include "platform/key_sequences.h"
 #include "platform/screen.h"
 
 namespace {
 
+constexpr int SHORT_SCREEN_ROWS = SCREEN_ROWS - 1;
+// ncurses codes given to the sequences of key_variants: far above those
+// that ncurses gives the terminal's own extended keys from KEY_MAX up, and
+// within the 16 bits it keeps for a code.
+constexpr int VARIANT_CODE_BASE = 0x4000;
+// A paste that pauses this long is over, even without its end mark.
+constexpr int PASTE_GAP_MS = 300;
+constexpr int CTRL_C = 3;
+constexpr int CTRL_L = 12;
+constexpr int CTRL_Z = 26;
+constexpr int ESC_BYTE = 27;
+constexpr int DROPPED = -1;
+constexpr int MAX_EMPTY_READS = 100;
+
+const char PASTE_ON[] = "\033[?2004h";
+const char PASTE_OFF[] = "\033[?2004l";
+
 bool active = false;
 bool colour = false;
-bool sixteen = false;
+int colour_count = 0;
+colour_pairs* pairs = nullptr;
 bool too_small = false;
+int shown_lines = 0;
 cell shown[SCREEN_ROWS][SCREEN_COLS];
 bool shown_valid = false;
+bool showable[256];
+
+bool in_paste = false;
+bool discard_pending = false;
+struct raw_input {
+    int status;
+    wint_t wch;
+};
+std::deque<raw_input> pending;
+
+volatile sig_atomic_t stop_asked = 0;
+volatile sig_atomic_t continued = 0;
+
+// Straight to the terminal, also from a signal handler.
+void send_raw(const char* text) {
+    ssize_t written = ::write(STDOUT_FILENO, text, std::strlen(text));
+    (void)written;
+}
 
 void restore_on_signal(int sig) {
-    if (active) endwin();
+    if (active) {
+        send_raw(PASTE_OFF);
+        endwin();
+    }
     active = false;
     if (sig == SIGTERM || sig == SIGHUP || sig == SIGINT) _exit(0);
     std::signal(sig, SIG_DFL);
     raise(sig);
 }
 
-short pair_for(uint8_t attr) {
-    int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
-    if (!sixteen) fg &= 7;
-    return static_cast<short>(1 + bg * 16 + fg);
+void on_stop(int) { stop_asked = 1; }
+void on_continue(int) { continued = 1; }
+
+// Without SA_RESTART, so that a blocked read returns and the flag is seen.
+void catch_signal(int sig, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
 }
 
 void init_colours() {
-    colour = has_colors() && std::getenv("NO_COLOR") == nullptr;
+    const char* no_colour = std::getenv("NO_COLOR");
+    colour = has_colors() && !(no_colour && *no_colour);
     if (!colour) return;
     start_color();
-    sixteen = COLORS >= 16;
-    for (int bg = 0; bg < 8; ++bg)
-        for (int fg = 0; fg < 16; ++fg) {
-            if (!sixteen && fg >= 8) continue;
-            int p = 1 + bg * 16 + fg;
-            if (p >= COLOR_PAIRS) continue;
-            init_pair(static_cast<short>(p), static_cast<short>(pc_to_curses_colour(fg)),
-                      static_cast<short>(pc_to_curses_colour(bg)));
-        }
+    colour_count = COLORS;
+    static colour_pairs table(COLOR_PAIRS);
+    pairs = &table;
+}
+
+short pair_for(uint8_t attr, bool& bold) {
+    cell_colours c = colours_for(attr, colour_count);
+    bold = c.bold;
+    bool is_new = false;
+    int p = pairs->pair(c.fg, c.bg, is_new);
+    if (is_new) init_pair(static_cast<short>(p), static_cast<short>(c.fg), static_cast<short>(c.bg));
+    return static_cast<short>(p);
+}
+
+// Which code page 437 characters the locale can write.
+void init_showable() {
+    for (int b = 0; b < 256; ++b) {
+        std::mbstate_t state{};
+        char out[MB_LEN_MAX];
+        wchar_t wc = static_cast<wchar_t>(cp437_to_unicode(static_cast<uint8_t>(b)));
+        showable[b] = std::wcrtomb(out, wc, &state) != static_cast<size_t>(-1);
+    }
 }
 
 void draw_cell(int r, int c, const cell& x) {
-    wchar_t wc[2] = {static_cast<wchar_t>(cp437_to_unicode(x.ch)), 0};
     attr_t a = A_NORMAL;
     short pair = 0;
     if (colour) {
-        pair = pair_for(x.attr);
-        if (!sixteen && (x.attr & 0x08)) a |= A_BOLD;
+        bool bold = false;
+        pair = pair_for(x.attr, bold);
+        if (bold) a |= A_BOLD;
     } else {
         // Without colours: a light background reads as reverse video.
         if ((x.attr & 0x70) && !(x.attr & 0x07)) a |= A_REVERSE;
         if (x.attr & 0x08) a |= A_BOLD;
     }
+    if (!showable[x.ch]) {
+        cp437_stand_in s = cp437_fallback(x.ch);
+        chtype ch = s.line ? NCURSES_ACS(s.line) : static_cast<chtype>(static_cast<unsigned char>(s.ascii));
+        mvaddch(r, c, ch | a | COLOR_PAIR(pair));
+        return;
+    }
+    wchar_t wc[2] = {static_cast<wchar_t>(cp437_to_unicode(x.ch)), 0};
     cchar_t cc;
     setcchar(&cc, wc, a, pair, nullptr);
     mvadd_wch(r, c, &cc);
@@ -73,58 +148,275 @@ void repaint_all() {
     clear();
 }
 
+void teach_key_variants() {
+    for (size_t i = 0; i < key_variant_count; ++i)
+        if (key_defined(key_variants[i].bytes) == 0)
+            define_key(key_variants[i].bytes, VARIANT_CODE_BASE + static_cast<int>(i));
+}
+
+void leave_screen() {
+    send_raw(PASTE_OFF);
+    endwin();
+}
+
+void resume_screen() {
+    continued = 0;
+    repaint_all();
+    refresh();
+    keypad(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    send_raw(PASTE_ON);
+}
+
+void suspend() {
+    stop_asked = 0;
+    leave_screen();
+    std::signal(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGTSTP);
+    // Here again after the shell's fg.
+    catch_signal(SIGTSTP, on_stop);
+    resume_screen();
+}
+
+void handle_signals() {
+    if (stop_asked) suspend();
+    if (continued) resume_screen();
+}
+
+// Standard input at its end or the terminal gone: ends as a signal would.
+[[noreturn]] void input_lost() {
+    if (active) leave_screen();
+    active = false;
+    _exit(1);
+}
+
+// After a read that gave nothing: whether standard input is at its end or
+// the terminal gone (readable, yet nothing to read).
+bool input_gone() {
+    struct pollfd p {STDIN_FILENO, POLLIN, 0};
+    int r = poll(&p, 1, 0);
+    if (r < 0) return errno != EINTR;
+    if (r == 0) return false;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+    int waiting = 0;
+    return ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting == 0;
+}
+
+// Ctrl-C: the program's normal end, or the end an interrupt signal gives.
+void interrupt() {
+    if (run_interrupt_handler()) return;
+    if (active) leave_screen();
+    active = false;
+    _exit(0);
+}
+
+bool next_input(raw_input& in, int wait_ms) {
+    if (!pending.empty()) {
+        in = pending.front();
+        pending.pop_front();
+        return true;
+    }
+    timeout(wait_ms);
+    errno = 0;
+    in.status = get_wch(&in.wch);
+    return in.status != ERR;
+}
+
+// After ncurses gave a plain ESC: the rest of the sequence, read as far as
+// it arrives within the escape delay.
+int read_sequence() {
+    std::string bytes = "\033";
+    std::deque<raw_input> taken;
+    for (;;) {
+        sequence_read r = read_escape_sequence(bytes);
+        if (r.status == SEQUENCE_COMPLETE) {
+            // Inside a paste only its end mark counts: ESC alone is dropped.
+            size_t used = (in_paste && r.key != SEQUENCE_PASTE_END) ? 1 : r.length;
+            pending.insert(pending.begin(), taken.begin() + static_cast<long>(used - 1), taken.end());
+            return used == r.length ? r.key : DROPPED;
+        }
+        raw_input in{};
+        if (!next_input(in, get_escdelay()) || in.status != OK) {
+            if (in.status == KEY_CODE_YES) pending.push_front(in);
+            return bytes.size() == 1 ? ESC_BYTE : DROPPED;
+        }
+        taken.push_back(in);
+        bytes += in.wch < 0x80 ? static_cast<char>(in.wch) : '\xFF';
+    }
+}
+
+// A key code, or a value of the variants table, for one code from ncurses.
+int curses_key(const raw_input& in) {
+    int v = static_cast<int>(in.wch) - VARIANT_CODE_BASE;
+    if (v >= 0 && static_cast<size_t>(v) < key_variant_count) return key_variants[v].key;
+    return map_terminal_key(in.status, static_cast<unsigned int>(in.wch));
+}
+
+void note_paste_mark(int key) {
+    if (key == SEQUENCE_PASTE_START) in_paste = true;
+    if (key == SEQUENCE_PASTE_END) in_paste = false;
+}
+
+// A key code for one input; DROPPED when it is nothing for the program.
+int decode(const raw_input& in, bool text) {
+    if (in.status == KEY_CODE_YES) {
+        if (in.wch == KEY_RESIZE) {
+            repaint_all();
+            return DROPPED;
+        }
+        int key = curses_key(in);
+        note_paste_mark(key);
+        return (key < 0 || in_paste) ? DROPPED : key;
+    }
+    int key = in.wch == ESC_BYTE ? read_sequence() : static_cast<int>(in.wch);
+    note_paste_mark(key);
+    if (key < 0) return DROPPED;
+    if (in_paste) {
+        // Pasted text: only its printable characters, and only in a text field.
+        if (!text || in.wch < 32 || in.wch == 127 || in.wch == ESC_BYTE) return DROPPED;
+        return map_terminal_key(OK, static_cast<unsigned int>(in.wch));
+    }
+    if (in.wch == ESC_BYTE) return key;
+    switch (in.wch) {
+        case CTRL_C: interrupt(); return DROPPED;
+        case CTRL_Z: suspend(); return DROPPED;
+        case CTRL_L: repaint_all(); return DROPPED;
+        default: return map_terminal_key(OK, static_cast<unsigned int>(in.wch));
+    }
+}
+
+void drain_typeahead() {
+    discard_pending = false;
+    pending.clear();
+    raw_input in{};
+    // Only Ctrl-C, a new size and where a paste stands survive.
+    while (next_input(in, 0)) {
+        if (in.status == OK && in.wch == CTRL_C && !in_paste) interrupt();
+        if (in.status != KEY_CODE_YES) continue;
+        if (in.wch == KEY_RESIZE) repaint_all();
+        else note_paste_mark(curses_key(in));
+    }
+}
+
+int next_key(platform_io& io, bool text) {
+    int empty_reads = 0;
+    for (;;) {
+        handle_signals();
+        io.present();
+        if (discard_pending) drain_typeahead();
+        raw_input in{};
+        if (!next_input(in, in_paste ? PASTE_GAP_MS : -1)) {
+            if (errno == EINTR || stop_asked || continued) continue;
+            if (in_paste) {
+                in_paste = false;
+                continue;
+            }
+            // A read can come back empty once after the program was stopped.
+            if (input_gone() || ++empty_reads > MAX_EMPTY_READS) input_lost();
+            continue;
+        }
+        empty_reads = 0;
+        int key = decode(in, text);
+        if (key == DROPPED) continue;
+        if (too_small) {
+            // Only the keys that end the program work on the notice.
+            if (key == 27 || key == 1061) interrupt();  // Esc, F3
+            continue;
+        }
+        return key;
+    }
+}
+
+[[noreturn]] void cannot_use_terminal(const std::string& why) {
+    std::fprintf(stderr, "printwarden: %s\n", why.c_str());
+    std::exit(1);
+}
+
 }  // namespace
 
-int pc_to_curses_colour(int pc) {
-    int low = pc & 7;
-    int swapped = ((low & 1) << 2) | (low & 2) | ((low & 4) >> 2);
-    return swapped | (pc & 8);
+int terminal_row(int screen_row, int lines) {
+    if (screen_row < 1 || screen_row > SCREEN_ROWS) return -1;
+    if (lines >= SCREEN_ROWS) return screen_row - 1;
+    if (lines < SHORT_SCREEN_ROWS) return -1;
+    if (screen_row == 1) return 0;
+    return screen_row == 2 ? -1 : screen_row - 2;
 }
 
 terminal_io::terminal_io() {
     std::setlocale(LC_ALL, "");
-    initscr();
+    const char* term = std::getenv("TERM");
+    if (!term || !*term) cannot_use_terminal("TERM is not set; set it to the terminal's type, e.g. TERM=xterm");
+    SCREEN* s = newterm(nullptr, stdout, stdin);
+    if (!s) cannot_use_terminal(std::string("the terminal type '") + term + "' (TERM) is unknown");
+    char* cup = tigetstr(const_cast<char*>("cup"));
+    if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(s);
+        cannot_use_terminal(std::string("the terminal type '") + term + "' (TERM) cannot place the cursor");
+    }
     active = true;
     raw();
     noecho();
     nonl();
     keypad(stdscr, TRUE);
-    set_escdelay(25);
+    if (!std::getenv("ESCDELAY")) set_escdelay(25);
+    teach_key_variants();
+    init_showable();
     init_colours();
     // Whatever lies beyond the 80x25 screen is black.
-    if (colour) bkgd(COLOR_PAIR(pair_for(0x07)));
+    if (colour) {
+        bool bold = false;
+        bkgd(COLOR_PAIR(pair_for(0x07, bold)));
+    }
     screen.video_mode = colour ? 3 : 7;
-    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
-        std::signal(s, restore_on_signal);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
+        std::signal(sig, restore_on_signal);
+    catch_signal(SIGTSTP, on_stop);
+    catch_signal(SIGCONT, on_continue);
+    refresh();
+    send_raw(PASTE_ON);
 }
 
 terminal_io::~terminal_io() { release_terminal(); }
 
 void terminal_io::present() {
     if (!active) return;
-    too_small = LINES < SCREEN_ROWS || COLS < SCREEN_COLS;
+    int lines = LINES >= SCREEN_ROWS ? SCREEN_ROWS : LINES;
+    too_small = lines < SHORT_SCREEN_ROWS || COLS < SCREEN_COLS;
     if (too_small) {
         erase();
-        mvaddstr(0, 0, "Please make the terminal at least 80x25.");
+        mvaddstr(0, 0, "Please make the terminal at least 80x24.");
         curs_set(0);
         refresh();
         shown_valid = false;
         return;
     }
-    for (int r = 0; r < SCREEN_ROWS; ++r)
+    if (lines != shown_lines) {
+        shown_lines = lines;
+        repaint_all();
+    }
+    for (int r = 0; r < SCREEN_ROWS; ++r) {
+        int tr = terminal_row(r + 1, lines);
+        if (tr < 0) continue;
         for (int c = 0; c < SCREEN_COLS; ++c) {
             const cell& x = screen.cells[r][c];
             if (shown_valid && shown[r][c] == x) continue;
-            draw_cell(r, c, x);
+            draw_cell(tr, c, x);
             shown[r][c] = x;
         }
+    }
     shown_valid = true;
     switch (screen_cursor_look()) {
         case CURSOR_LOOK_HIDDEN: curs_set(0); break;
         case CURSOR_LOOK_UNDERLINE: curs_set(1); break;
         case CURSOR_LOOK_NORMAL: curs_set(2); break;
     }
-    move(screen.cursor_row - 1, screen.cursor_col - 1);
+    int cursor = terminal_row(screen.cursor_row, lines);
+    move(cursor < 0 ? 0 : cursor, screen.cursor_col - 1);
     refresh();
 }
 
@@ -140,12 +432,12 @@ int map_terminal_key(int status, unsigned int wch) {
             case KEY_F(6): return 1064;
             case KEY_F(7): return 1065;
             case KEY_F(10): return 1068;
-            case KEY_HOME: case KEY_A1: return 1071;
+            case KEY_HOME: case KEY_A1: case KEY_FIND: return 1071;
             case KEY_UP: return 1072;
             case KEY_PPAGE: case KEY_A3: return 1073;
             case KEY_LEFT: return 1075;
             case KEY_RIGHT: return 1077;
-            case KEY_END: case KEY_C1: return 1079;
+            case KEY_END: case KEY_C1: case KEY_SELECT: return 1079;
             case KEY_DOWN: return 1080;
             case KEY_NPAGE: case KEY_C3: return 1081;
             case KEY_DC: return 1083;
@@ -162,29 +454,21 @@ int map_terminal_key(int status, unsigned int wch) {
     return b >= 128 ? b : -1;
 }
 
-int terminal_io::read_key() {
-    for (;;) {
-        present();
-        wint_t wch = 0;
-        int status = get_wch(&wch);
-        if (status == ERR) continue;
-        if (status == KEY_CODE_YES && wch == KEY_RESIZE) {
-            repaint_all();
-            continue;
-        }
-        if (status == OK && wch == 12) {  // Ctrl-L
-            repaint_all();
-            continue;
-        }
-        if (too_small) continue;
-        int key = map_terminal_key(status, static_cast<unsigned int>(wch));
-        if (key >= 0) return key;
-    }
-}
+int terminal_io::read_key() { return next_key(*this, false); }
+
+int terminal_io::read_text_key() { return next_key(*this, true); }
+
+void terminal_io::discard_typeahead() { discard_pending = true; }
 
 void terminal_io::sleep_seconds(int seconds) {
     present();
-    if (seconds > 0) sleep(static_cast<unsigned>(seconds));
+    struct timespec left {seconds > 0 ? seconds : 0, 0};
+    while (left.tv_sec > 0 || left.tv_nsec > 0) {
+        if (nanosleep(&left, &left) == 0) break;
+        if (errno != EINTR) break;
+        handle_signals();
+        present();
+    }
 }
 
 void terminal_io::bell() {
@@ -199,7 +483,7 @@ bool terminal_io::has_colour() { return colour; }
 void terminal_io::release_terminal() {
     if (!active) return;
     present();
-    endwin();
+    leave_screen();
     active = false;
 }
 

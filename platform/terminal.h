@@ -3,9 +3,13 @@
 #include "platform/platform.h"
 
 struct terminal_io : platform_io {
+    // Takes the terminal; without a usable TERM it says so on standard
+    // error and ends the process with status 1.
     terminal_io();
     ~terminal_io() override;
     int read_key() override;
+    int read_text_key() override;
+    void discard_typeahead() override;
     void present() override;
     void sleep_seconds(int seconds) override;
     void bell() override;
@@ -18,5 +22,8 @@ struct terminal_io : platform_io {
 
 // Maps one ncurses key (from get_wch) to a key code; -1 drops it.
 int map_terminal_key(int status, unsigned int wch);
-// PC colour number (0-15, blue-green-red order) to a curses colour number.
-int pc_to_curses_colour(int pc);
+
+// The terminal row (0-based) of a screen row (1-based) on a terminal of
+// `lines` rows, or -1 when it is not shown: with 24 rows, row 2 (which
+// nothing draws on) is left out.
+int terminal_row(int screen_row, int lines);

@@ -1,5 +1,6 @@
 #include "printer/port.h"
 
+#include "platform/cp437.h"
 #include "platform/files.h"
 
 port_state port;
@@ -27,9 +28,10 @@ bool reopen_printer_port(bool fresh) {
     // exactly what was sent since; reopened at a later start it grows at
     // its end, so that nothing sent in an earlier run is overwritten.
     if (port.port_index == PORT_FILE)
-        port.printer_handle = fresh ? file_create(port.port_name) : file_open_append(port.port_name);
+        port.printer_handle = fresh ? file_create(locale_file_name(port.port_name))
+                                    : file_open_append(locale_file_name(port.port_name));
     else
-        port.printer_handle = file_open_write(port.port_name);
+        port.printer_handle = file_open_write(locale_file_name(port.port_name));
     return port.printer_handle >= 0;
 }
 

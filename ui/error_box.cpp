@@ -68,6 +68,7 @@ void memory_box() {
     for (int r = 9; r <= 12; ++r) put_text(64, r, "  ", 0x0F);
     put_text(23, 9, "Error: not enough memory to continue.", 0x34);
     put_text(24, 11, "Press any key to exit the program.", 0x34);
+    discard_typeahead();
     read_key();
     restore_screen();
     end_program(0);
@@ -181,6 +182,7 @@ int report_error(int code, std::string_view subject) {
         draw_frame();
         draw_window_contents();
         draw_help_line();
+        discard_typeahead();
         box_key = read_key();
         ui.current_window = top_window();
         return 0;
@@ -194,6 +196,7 @@ int report_error(int code, std::string_view subject) {
         put_text(w.left + 35, w.top + 2, shown.c_str(), 0x34);
     }
     beep();
+    discard_typeahead();
     box_key = read_key();
     pop_screen();
     ui.current_window = top_window();

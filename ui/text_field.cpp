@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/keys.h"
+#include "platform/platform.h"
 #include "platform/screen.h"
 #include "ui/draw.h"
 #include "ui/video.h"
@@ -87,7 +88,7 @@ int edit(editor e, char* buf, size_t size, int col, int row, int len, int attr, 
         put_text(col, row, shown, attr);
         if (i >= len) i = len - 1;
         screen_move_cursor(col + i, row);
-        key = read_key();
+        key = platform().read_text_key();
         if (ends(key, arrows_end)) break;
     }
     screen_move_cursor(1, 25);

@@ -271,16 +271,16 @@ TEST(CommandLineActions, UsageErrorsEndWithStatusTwoAndTouchNothing) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"print"}, "usage:"},
-        {{"send", "HP"}, "usage:"},
+        {{"print"}, "See printwarden --help."},
+        {{"send", "HP"}, "See printwarden --help."},
         {{"send", "laser", "Form Feed"}, "not a mode: laser"},
         {{"send", "HP", "Make Coffee"}, "the HP menu has no row \"Make Coffee\""},
         {{"send", "HP", "z"}, "no row"},
         {{"send", "HP", "Set Number of Copies"}, "\"Set Number of Copies\" opens the window \"Number of Copies\""},
         {{"SEND", "ps", "Print a PostScript File"}, "opens the window \"Print a File\"; use: printwarden print"},
-        {{"download"}, "usage:"},
-        {{"downloaded", "now"}, "usage:"},
-        {{"redownload", "all"}, "usage:"},
+        {{"download"}, "See printwarden --help."},
+        {{"downloaded", "now"}, "See printwarden --help."},
+        {{"redownload", "all"}, "See printwarden --help."},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/mode_switch.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
@@ -35,6 +37,7 @@ TEST(Modeswitch, EverySpellingOfEveryMode) {
         EXPECT_EQ(h.port_bytes(), sequence(c.mode)) << c.word;
         EXPECT_EQ(mode_state.current_mode, c.mode) << c.word;
         EXPECT_EQ(h.io.out, "") << c.word;
+        EXPECT_EQ(h.io.err, "") << c.word;
         EXPECT_EQ(h.io.bells, 0) << c.word;
     }
 }
@@ -67,16 +70,27 @@ TEST(Modeswitch, LeavingPostScriptWaitsNineSecondsAndDrawsNothing) {
     EXPECT_EQ(screen_text(20, 9, 3), "   ");
 }
 
-TEST(Modeswitch, RecordsTheModeEvenWhenTheWriteFails) {
+TEST(Modeswitch, RecordsTheModeEvenWhenTheWriteFailsButSaysSo) {
     harness h;
     h.use_output_file();
     h.io.memory = 1 << 30;
     port.port_index = 11;
     port.port_name = "/dev/full";
-    EXPECT_EQ(h.run({"modeswitch", "plotter"}), 0);
+    EXPECT_EQ(h.run({"modeswitch", "plotter"}), 1);
     EXPECT_EQ(mode_state.current_mode, MODE_PLOTTER);
     EXPECT_EQ(h.io.bells, 0);
+    EXPECT_EQ(h.io.err, "printwarden: the mode switch could not be written to /dev/full\n");
 }
+
+TEST(Modeswitch, APortThatDoesNotOpenIsNamedAndFails) {
+    harness h;
+    port.port_index = 11;
+    port.port_name = "/nonexistent/dir/lp";
+    EXPECT_EQ(h.run({"modeswitch", "HP"}), 1);
+    EXPECT_EQ(h.io.err, "printwarden: cannot open the printer port /nonexistent/dir/lp\n");
+    EXPECT_FALSE(std::filesystem::exists(h.path("prev.dat")));
+}
+
 
 TEST(Modeswitch, CarriesThePasswordOfTheCommandFile) {
     harness h;
@@ -145,6 +159,18 @@ TEST(MenuSwitch, DetourOutOfPostScriptShowsTheBoxWhileWaiting) {
     EXPECT_EQ(screen_text(17, 14, 25), "Set Paper Source and Size");
     EXPECT_EQ(downloaded_fonts.count, 0);
     EXPECT_EQ(page.lines_per_page, 64);
+}
+
+TEST(MenuSwitch, KeysPressedDuringTheDetourAreDropped) {
+    harness h;
+    h.use_output_file();
+    mode_state.current_mode = MODE_POSTSCRIPT;
+    h.io.press(KEY_DOWN, 3).press(KEY_ENTER).press('b');  // PostScript menu, to HP
+    h.io.typed_while_waiting = {KEY_ESC, KEY_ESC, KEY_ESC};
+    EXPECT_EQ(h.run(), -1);  // still running: the keys ran out
+    EXPECT_EQ(ui.current_window, 3);
+    EXPECT_EQ(mode_state.current_mode, MODE_HP);
+    EXPECT_TRUE(h.io.keys.empty());
 }
 
 TEST(MenuSwitch, WhatEachSwitchSendsAndKeeps) {

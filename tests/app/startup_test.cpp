@@ -91,8 +91,9 @@ TEST(Startup, FirstKeyRemovesTheNotice) {
 
 TEST(Startup, ModeswitchWithAnUnknownWordEndsAtOnce) {
     harness h;
-    EXPECT_EQ(h.run({"modeswitch", "banana"}), 0);
+    EXPECT_EQ(h.run({"modeswitch", "banana"}), 2);
     EXPECT_EQ(h.io.out, "");
+    EXPECT_EQ(h.io.err, "printwarden: unknown mode banana (KELM, ORV, HP, PCL, GL, plotter, PS, PostScript)\n");
     EXPECT_FALSE(std::filesystem::exists(h.path("prev.dat")));
 }
 

@@ -4,6 +4,7 @@ int fake_platform::read_key() {
     if (keys.empty()) throw keys_exhausted{};
     int k = keys.front();
     keys.pop_front();
+    if (typed_ahead > 0) --typed_ahead;
     return k;
 }
 

@@ -1,5 +1,5 @@
 // The platform seam for tests: scripted keys, a fake clock, a memory budget
-// and captured standard output. Ending the process throws program_ended.
+// and captured standard output and error. Ending the process throws program_ended.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -25,10 +25,24 @@ struct fake_platform : platform_io {
     std::string err;
     bool released = false;
 
+    // Keys the user presses during the next wait: they come before the
+    // queued keys, unless the program discards them.
+    std::vector<int> typed_while_waiting;
+    size_t typed_ahead = 0;
+    int discards = 0;
+
     int read_key() override;
     void sleep_seconds(int seconds) override {
         seconds_slept += seconds;
         sleeps.push_back(seconds);
+        keys.insert(keys.begin(), typed_while_waiting.begin(), typed_while_waiting.end());
+        typed_ahead += typed_while_waiting.size();
+        typed_while_waiting.clear();
+    }
+    void discard_typeahead() override {
+        keys.erase(keys.begin(), keys.begin() + static_cast<long>(typed_ahead));
+        typed_ahead = 0;
+        ++discards;
     }
     void bell() override { ++bells; }
     uint64_t free_memory() override { return memory; }

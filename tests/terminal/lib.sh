@@ -1,5 +1,9 @@
-# Helpers for the real-terminal scenarios: the built program in tmux at
-# 80x25 on a private socket, driven with send-keys, read with capture-pane.
+# Helpers for the real-terminal scenarios: the built program in tmux on a
+# private socket, driven with send-keys, read with capture-pane. PW_TERM
+# (default xterm-256color) is set inside the pane's command, because tmux
+# gives its pane a TERM of its own whatever the environment says; PW_SIZE
+# (default 80x25) is the pane's size and PW_ENV more variables for the
+# program, e.g. PW_ENV="LC_ALL=C".
 export LC_ALL=C.UTF-8
 PROGRAM="$1"
 SOURCE="$2"
@@ -13,11 +17,21 @@ trap cleanup EXIT
 
 # start [args...]: copies the program into a fresh folder and starts it.
 start() {
-    cp "$PROGRAM" "$WORK/printwarden"
-    tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 -e TERM=xterm-256color \
-        "cd '$WORK' && ./printwarden $*; echo EXITED \$?; sleep 30"
+    launch "$@"
     wait_for "ORV 5230 PrintWarden"
 }
+
+# launch [args...]: starts the program without waiting for its title.
+launch() {
+    rm -f "$WORK/printwarden"
+    cp "$PROGRAM" "$WORK/printwarden"
+    local size="${PW_SIZE:-80x25}"
+    tmux -L "$SOCK" -f /dev/null new-session -d -x "${size%x*}" -y "${size#*x}" \
+        "cd '$WORK' && export TERM='${PW_TERM:-xterm-256color}' && env ${PW_ENV:-} ./printwarden $*; echo EXITED \$?; sleep 30"
+}
+
+# The program's process id.
+program_pid() { pgrep -P "$(tmux -L "$SOCK" display -p '#{pane_pid}')" -x printwarden; }
 
 # From the main menu: "Select Printer Port", "Output to a File", NAME.
 choose_output_file() {
@@ -28,28 +42,52 @@ choose_output_file() {
     sleep 0.2
 }
 
-# Sends keys, then waits until the screen has stopped changing, so that a
-# slow machine has handled them before the next check.
+# Sends keys, then waits (in steps of 20 ms) for the screen to change and
+# to settle, so that a slow machine has handled them before the next check.
+# A key that changes nothing costs 0.3 seconds.
 keys() {
+    local before now last
+    before="$(tmux -L "$SOCK" capture-pane -p -e)"
     tmux -L "$SOCK" send-keys "$@"
-    sleep 0.1
-    local last="" now
-    for _ in $(seq 40); do
+    for _ in $(seq 15); do
+        sleep 0.02
+        now="$(tmux -L "$SOCK" capture-pane -p -e)"
+        [ "$now" != "$before" ] && break
+    done
+    last="$now"
+    for _ in $(seq 100); do
+        sleep 0.02
         now="$(tmux -L "$SOCK" capture-pane -p -e)"
         [ "$now" = "$last" ] && return 0
         last="$now"
-        sleep 0.1
     done
 }
+
+# The main menu item (1-6) that has the bar: the one row whose colours
+# differ from the other items'.
+bar_item() {
+    local shot sigs=() i j n
+    shot="$(screen_colours)"
+    for i in 1 2 3 4 5 6; do
+        sigs[i]="$(sed -n "$((4 + 2 * i))p" <<<"$shot" | grep -o $'\e\[[0-9;]*m' | tr -d '\n')"
+    done
+    for i in 1 2 3 4 5 6; do
+        n=0
+        for j in 1 2 3 4 5 6; do [ "${sigs[i]}" = "${sigs[j]}" ] && n=$((n + 1)); done
+        [ "$n" = 1 ] && { echo "$i"; return; }
+    done
+    echo "none"
+}
+
 screen() { tmux -L "$SOCK" capture-pane -p; }
 screen_colours() { tmux -L "$SOCK" capture-pane -p -e; }
 row() { screen | sed -n "${1}p"; }
 
-# wait_for TEXT: waits up to 5 seconds for TEXT to appear on the screen.
+# wait_for TEXT [SECONDS]: waits (default 5 seconds) for TEXT to appear.
 wait_for() {
-    for _ in $(seq 50); do
+    for _ in $(seq $((${2:-5} * 50))); do
         screen | grep -qF -- "$1" && return 0
-        sleep 0.1
+        sleep 0.02
     done
     echo "timed out waiting for: $1"; screen; FAILED=1; return 1
 }

@@ -1,0 +1,100 @@
+#!/bin/bash
+# The key sequences of many terminals, sent as raw bytes under each TERM:
+# each variant works whatever TERM says, and unknown, modified, Alt and
+# mouse sequences do nothing (never Esc).
+. "$(dirname "$0")/lib.sh"
+
+hex() { tmux -L "$SOCK" send-keys -H $(sed 's/../& /g' <<<"$1"); }
+
+# Waits (up to 2 seconds) for the bar to reach item $1; says where it is.
+wait_for_bar() {
+    local got
+    for _ in $(seq 100); do
+        got="$(bar_item)"
+        [ "$got" = "$1" ] && return 0
+        sleep 0.02
+    done
+    echo "$got"
+    return 1
+}
+
+HOME_BYTES=1b5b48   # ESC [ H
+END_BYTES=1b5b46    # ESC [ F
+DOWN_BYTES=1b5b42   # ESC [ B
+
+# bytes, the item the bar starts on, the item it is on afterwards, what
+CASES="
+1b5b41 1 6 ESC[A up
+1b4f41 1 6 ESCOA up
+1b5b42 1 2 ESC[B down
+1b4f42 1 2 ESCOB down
+1b5b43 1 2 ESC[C right
+1b4f43 1 2 ESCOC right
+1b5b44 1 6 ESC[D left
+1b4f44 1 6 ESCOD left
+1b5b317e 6 1 ESC[1~ home
+1b5b377e 6 1 ESC[7~ home
+1b5b48 6 1 ESC[H home
+1b4f48 6 1 ESCOH home
+1b5b347e 1 6 ESC[4~ end
+1b5b387e 1 6 ESC[8~ end
+1b5b46 1 6 ESC[F end
+1b4f46 1 6 ESCOF end
+1b5b39397e 1 1 ESC[99~ unknown
+1b5b313b3541 1 1 ESC[1;5A ctrl-up
+1b5b313b3346 1 1 ESC[1;3F alt-end
+1b61 1 1 ESC-a alt-a
+1b5b3c303b31303b354d 1 1 ESC[<0;10;5M mouse
+1b5b4d202121 1 1 ESC[M mouse
+1b5b357e 1 1 ESC[5~ pgup
+1b5b367e 1 1 ESC[6~ pgdn
+1b5b337e 1 1 ESC[3~ delete
+1b5b327e 1 1 ESC[2~ insert
+1b4f50 1 1 ESCOP f1
+1b5b31357e 1 1 ESC[15~ f5
+1b5b31377e 1 1 ESC[17~ f6
+1b5b31387e 1 1 ESC[18~ f7
+1b5b32347e 1 1 ESC[24~ f12
+1b5b5b41 1 1 ESC[[A linux-f1
+1b5b5b45 1 1 ESC[[E linux-f5
+"
+
+# bytes that leave the port menu for the main menu (F3), what
+F3_CASES="
+1b4f52 ESCOR
+1b5b31337e ESC[13~
+1b5b5b43 ESC[[C
+"
+
+for term in xterm-256color xterm tmux-256color screen linux vt100; do
+    PW_TERM=$term start
+    while read -r bytes from to what; do
+        [ -n "$bytes" ] || continue
+        # From a known item, the bytes, then Down: the bar ends one below
+        # where the bytes put it.
+        start_bytes="$HOME_BYTES"
+        [ "$from" = 6 ] && start_bytes="$END_BYTES"
+        hex "$start_bytes$bytes$DOWN_BYTES"
+        got="$(wait_for_bar $((to % 6 + 1)))" ||
+            { echo "$term $what: bar on $got after Down, expected $((to % 6 + 1))"; FAILED=1; }
+        screen | grep -q "EXITED" && { echo "$term $what ended the program"; FAILED=1; break; }
+    done <<<"$CASES"
+    # Keypad Enter opens the port menu; each F3 variant closes it.
+    hex "$END_BYTES"
+    wait_for_bar 6 >/dev/null
+    while read -r bytes what; do
+        [ -n "$bytes" ] || continue
+        hex 1b4f4d
+        wait_for "LPT1:" 2 || { echo "$term: keypad Enter opened nothing"; continue; }
+        hex "$bytes"
+        gone=0
+        for _ in $(seq 100); do screen | grep -q "LPT1:" || { gone=1; break; }; sleep 0.02; done
+        [ "$gone" = 1 ] || { echo "$term $what: the port menu stayed"; FAILED=1; }
+        screen | grep -q " Main Menu " || { echo "$term $what: no main menu"; FAILED=1; }
+    done <<<"$F3_CASES"
+    # A lone Esc still quits.
+    hex 1b
+    wait_for "EXITED 0" || echo "$term: Esc did not quit"
+    tmux -L "$SOCK" kill-server
+done
+finish

@@ -1,0 +1,108 @@
+#!/bin/bash
+# Ctrl-C, Ctrl-Z, signals, the end of input, pastes and keys typed while
+# the program is busy, in a real terminal.
+. "$(dirname "$0")/lib.sh"
+
+# An interactive shell in the pane, for job control and for the terminal's
+# state after the program.
+shell_start() {
+    rm -f "$WORK/printwarden"
+    cp "$PROGRAM" "$WORK/printwarden"
+    tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 "bash --norc --noprofile -i"
+    shell "cd '$WORK'; export TERM=xterm-256color PS1='$ '"
+}
+shell() { tmux -L "$SOCK" send-keys -l "$1"; tmux -L "$SOCK" send-keys Enter; }
+expect_sane() {
+    shell "clear; stty -a | grep -q ' icanon ' && stty -a | grep -q ' echo ' && echo SANE-\$((6*7))"
+    wait_for "SANE-42" || echo "$1: terminal not given back"
+}
+
+shell_start
+# Ctrl-C in a form: the normal end, prev.dat written, the terminal sane.
+shell "./printwarden"
+wait_for "ORV 5230 PrintWarden"
+keys Home Enter
+wait_for "ORV KELM Commands"
+keys j
+wait_for "Set Margins"
+keys 1 C-c
+wait_for "Note: Many application software programs"
+[ -f "$WORK/prev.dat" ] || { echo "Ctrl-C: prev.dat not written"; FAILED=1; }
+expect_sane "Ctrl-C"
+
+# Ctrl-Z and fg, then an outside SIGTSTP and fg: repainted, and the next
+# arrow moves the bar.
+shell "clear; ./printwarden"
+wait_for "ORV 5230 PrintWarden"
+keys C-z
+wait_for "Stopped"
+shell "fg"
+wait_for " Main Menu "
+keys Down
+[ "$(bar_item)" = 2 ] || { echo "after Ctrl-Z and fg: bar on $(bar_item)"; FAILED=1; }
+kill -TSTP "$(program_pid)"
+wait_for "Stopped"
+shell "fg"
+wait_for " Main Menu "
+keys Down
+[ "$(bar_item)" = 3 ] || { echo "after SIGTSTP and fg: bar on $(bar_item)"; FAILED=1; }
+keys Escape
+wait_for "Note: Many application software programs"
+
+# Signals that end the program give the terminal back.
+for sig in QUIT USR1 USR2 ALRM TERM HUP; do
+    shell "clear; ./printwarden"
+    wait_for "ORV 5230 PrintWarden"
+    kill -"$sig" "$(program_pid)"
+    expect_sane "SIG$sig"
+done
+
+# Standard input at its end: the program ends at once, prev.dat untouched.
+rm -f "$WORK/prev.dat"
+shell "clear; ./printwarden </dev/null; echo STATUS-\$?"
+wait_for "STATUS-1" 3
+[ -f "$WORK/prev.dat" ] && { echo "end of input wrote prev.dat"; FAILED=1; }
+expect_sane "end of input"
+tmux -L "$SOCK" kill-server
+
+start
+choose_output_file out.prn
+# A paste goes into the field without its control characters and ends
+# nothing; in a menu a paste does nothing.
+keys End Enter End Enter
+wait_for "File name?"
+tmux -L "$SOCK" set-buffer $'pa\nst\ee.prn\r'
+tmux -L "$SOCK" paste-buffer -p
+for _ in $(seq 50); do screen | grep -q "File name? paste.prn" && break; sleep 0.02; done
+expect_screen "File name? paste.prn__"
+keys Enter
+wait_for "Printer Port: paste.prn"
+tmux -L "$SOCK" set-buffer $'\rbc\r'
+tmux -L "$SOCK" paste-buffer -p
+keys Down
+[ "$(bar_item)" = 1 ] || { echo "after a paste in the main menu: bar on $(bar_item)"; FAILED=1; }
+[ -s "$WORK/paste.prn" ] && { echo "a paste in the menu sent bytes"; FAILED=1; }
+# A name typed in the locale's letters opens the file of that name.
+printf 'hello' >"$WORK/café.txt"
+keys Home Enter
+wait_for "ORV KELM Commands"
+keys l
+wait_for "Print a File"
+keys -l "café.txt"
+keys Enter
+for _ in $(seq 50); do [ -s "$WORK/paste.prn" ] && break; sleep 0.02; done
+[ "$(cat "$WORK/paste.prn")" = hello ] || { echo "café.txt not printed"; screen; FAILED=1; }
+# Esc pressed three times during the 9 seconds out of PostScript: the
+# HP menu that follows stays.
+keys d
+wait_for " PostScript Commands "
+keys b
+wait_for "Mode switch in progress, please wait."
+keys Escape Escape Escape
+wait_for "HP Commands" 12
+sleep 0.3
+expect_screen "HP Commands"
+screen | grep -q "EXITED" && { echo "type-ahead ended the program"; FAILED=1; }
+keys Escape Escape
+wait_for "EXITED 0"
+finish

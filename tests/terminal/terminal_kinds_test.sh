@@ -1,0 +1,68 @@
+#!/bin/bash
+# Terminals as users meet them: 8 colours, a C locale, 80x24 and smaller.
+. "$(dirname "$0")/lib.sh"
+
+# An 8-colour terminal: grey stays grey behind black menu items, the bar
+# is cyan on black, light text is bold.
+PW_TERM=xterm start
+main_item="$(screen_colours | sed -n 8p)"
+grep -qF $'\e[30m\e[47m' <<<"$main_item" || { echo "items not black on grey: $(cat -v <<<"$main_item")"; FAILED=1; }
+bar="$(screen_colours | sed -n 6p)"
+grep -qF $'\e[36m\e[40m   Setup with ORV KELM Commands' <<<"$bar" || { echo "bar: $(cat -v <<<"$bar")"; FAILED=1; }
+screen_colours | sed -n 1p | grep -qF $'\e[1m\e[33mORV 5230 PrintWarden' || { echo "title not bold yellow"; FAILED=1; }
+tmux -L "$SOCK" kill-server
+
+# NO_COLOR set: the monochrome rule; set but empty: colours.
+PW_ENV="NO_COLOR=1" start
+screen_colours | grep -qF $'\e[44m' && { echo "NO_COLOR=1 still blue"; FAILED=1; }
+tmux -L "$SOCK" kill-server
+PW_ENV="NO_COLOR=" start
+screen_colours | grep -qF $'\e[44m' || { echo "empty NO_COLOR lost the colours"; FAILED=1; }
+tmux -L "$SOCK" kill-server
+
+# A C locale: frames in the terminal's line drawing, arrows in ASCII.
+PW_ENV="LC_ALL=C LANG=C" start
+expect_at 4 20 "lqqqqqqqqqqqqq Main Menu qqqqqqqqqqqqqqk"
+expect_at 5 20 "x"
+screen_colours | sed -n 4p | grep -qF $'\x0elqqq' || { echo "frame not in the line-drawing set"; FAILED=1; }
+keys Home Enter
+wait_for "ORV KELM Commands"
+expect_screen "Highlight the desired command and press <qj"
+keys Escape Escape
+wait_for "EXITED 0"
+tmux -L "$SOCK" kill-server
+
+# 80x24: row 2 is left out, the menus and the status line are all there.
+PW_SIZE=80x24 start
+expect_at 1 30 "ORV 5230 PrintWarden"
+expect_at 3 34 " Main Menu "
+expect_at 23 2 "ESC or F3 = Quit"
+expect_at 24 2 "Emulation Mode:  KELM"
+keys Down Enter
+wait_for "HP Commands"
+expect_at 23 2 "Highlight the desired command"
+keys Escape
+wait_for " Main Menu "
+# Grown to 25 rows the whole screen is back.
+tmux -L "$SOCK" resize-window -x 80 -y 25
+wait_for "Emulation Mode:"
+expect_at 4 34 " Main Menu "
+expect_at 25 2 "Emulation Mode:  KELM"
+tmux -L "$SOCK" resize-window -x 80 -y 24
+for _ in $(seq 50); do [ "$(row 3 | cut -c34-44)" = " Main Menu " ] && break; sleep 0.02; done
+keys Escape
+wait_for "EXITED 0"
+[ -f "$WORK/prev.dat" ] || { echo "prev.dat not written at 80x24"; FAILED=1; }
+tmux -L "$SOCK" kill-server
+
+# Smaller than 80x24: the notice, and F3 still ends the program normally.
+rm -f "$WORK/prev.dat"
+PW_SIZE=60x20 launch
+wait_for "Please make the terminal at least 80x24."
+keys Down Enter
+expect_screen "Please make the terminal at least 80x24."
+keys F3
+wait_for "EXITED 0"
+expect_screen "Note: Many application software programs"
+[ -f "$WORK/prev.dat" ] || { echo "prev.dat not written by F3 on the notice"; FAILED=1; }
+finish
