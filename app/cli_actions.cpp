@@ -11,6 +11,7 @@
 #include "app/port_choice.h"
 #include "app/startup.h"
 #include "app/state_file.h"
+#include "app/state_place.h"
 #include "commands/command_menus.h"
 #include "commands/send_file.h"
 #include "fonts/downloaded_fonts.h"
@@ -101,7 +102,7 @@ void open_port() {
 }
 
 [[noreturn]] void finish() {
-    save_state();
+    if (!save_state()) fail("Unable to save the state file " + state_dir() + STATE_FILE_NAME);
     end_program(action.status);
 }
 

@@ -174,7 +174,7 @@ std::string state_file_bytes() {
     return s;
 }
 
-void save_state() { replace_file(state_dir() + STATE_FILE_NAME, state_file_bytes()); }
+bool save_state() { return replace_file(state_dir() + STATE_FILE_NAME, state_file_bytes()); }
 
 void load_state() {
     uint8_t header[STATE_HEADER_BYTES] = {};

@@ -29,8 +29,8 @@ void reset_state_file();
 void load_state();
 // Writes "prev.dat" whole, or leaves the old one in place. An output
 // file's relative name is saved joined to the current folder, so that it
-// names the same file from any folder.
-void save_state();
+// names the same file from any folder. False when it could not be written.
+bool save_state();
 
 // The bytes save_state writes.
 std::string state_file_bytes();

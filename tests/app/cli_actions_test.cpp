@@ -310,3 +310,14 @@ TEST(CommandLineActions, TooLittleMemoryIsAFailureNotABox) {
     EXPECT_EQ(h.io.err, "printwarden: Not enough memory to continue.\n");
     EXPECT_EQ(h.io.bells, 0);
 }
+
+// The remembered fonts would be lost without a word.
+TEST(CommandLineActions, AStateFileThatCannotBeSavedIsAFailure) {
+    harness h;
+    h.use_output_file();
+    h.write_file("doc.txt", "a page");
+    fs::create_directories(h.dir / "prev.dat");
+    EXPECT_EQ(h.run({"print", "doc.txt"}), 1);
+    EXPECT_EQ(h.port_bytes(), "a page");
+    EXPECT_NE(h.io.err.find("Unable to save the state file " + h.path("prev.dat")), std::string::npos) << h.io.err;
+}
