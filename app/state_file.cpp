@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/program_location.h"
 #include "printer/port.h"
+#include "ui/ids.h"
 #include "ui/window_table.h"
 
 state_file_state state_file;
@@ -31,7 +32,7 @@ namespace {
 constexpr char TAG_NEW[] = "NR";
 constexpr char TAG_OLD[] = "Nh";
 constexpr int SAVED_FAMILIES[] = {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL};
-constexpr int MAIN_MENU = 1;
+constexpr int MAIN_MENU = W_MAIN;
 
 bool named_port(int index) { return index == PORT_OTHER || index == PORT_FILE; }
 

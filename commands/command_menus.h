@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "ui/ids.h"
+
 // The kind word of a row.
 constexpr uint16_t KIND_MODE_MASK = 0x0007;    // mode needed or switched to; 0 = any
 constexpr uint16_t KIND_MODE_SWITCH = 0x0008;  // switches to the mode of the low bits
@@ -22,12 +24,12 @@ constexpr int kind_target(uint16_t kind) { return (kind & KIND_TARGET_MASK) >> K
 constexpr uint16_t kind_class(uint16_t kind) { return kind & KIND_CLASS_MASK; }
 
 // Menu windows, one per emulation mode (window = mode + 1).
-constexpr int MENU_FIRST = 2;
-constexpr int MENU_LAST = 5;
-constexpr int MENU_KELM = 2;
-constexpr int MENU_HP = 3;
-constexpr int MENU_PLOTTER = 4;
-constexpr int MENU_POSTSCRIPT = 5;
+constexpr int MENU_FIRST = W_KELM_MENU;
+constexpr int MENU_LAST = W_PS_MENU;
+constexpr int MENU_KELM = W_KELM_MENU;
+constexpr int MENU_HP = W_HP_MENU;
+constexpr int MENU_PLOTTER = W_PLOTTER_MENU;
+constexpr int MENU_POSTSCRIPT = W_PS_MENU;
 
 constexpr int MENU_KELM_BUILTIN = 15;
 constexpr int MENU_HP_BUILTIN = 15;

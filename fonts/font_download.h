@@ -7,9 +7,10 @@
 #include <string>
 
 #include "fonts/downloaded_fonts.h"
+#include "ui/ids.h"
 
 constexpr int FONT_DATA_BLOCK = 2048;  // bytes read and written at a time
-constexpr int KELM_MENU = 2;           // the menu window of the KELM commands
+constexpr int KELM_MENU = W_KELM_MENU;  // the menu window of the KELM commands
 
 // Characters of a list line the progress box shows: the ID column and the
 // typeface.

@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "ui/draw.h"
+#include "ui/ids.h"
 #include "ui/window_table.h"
 
 font_list_state font_lists;
@@ -25,19 +26,19 @@ int list_top(const window_def& w) { return w.top + w.choice_row; }
 
 int family_of_window(int window) {
     switch (window) {
-        case 28: return FAMILY_KELM;
-        case 27: return FAMILY_TYPE1;
-        case 25: return FAMILY_PCL;
+        case W_KELM_DOWNLOAD: return FAMILY_KELM;
+        case W_TYPE1_DOWNLOAD: return FAMILY_TYPE1;
+        case W_PCL_DOWNLOAD: return FAMILY_PCL;
         default: return window >= 0 && window < FONT_FAMILIES ? window : FAMILY_NONE;
     }
 }
 
 int font_list_window(font_family family) {
     switch (family) {
-        case FAMILY_KELM: return 28;
-        case FAMILY_TYPE1: return 27;
-        case FAMILY_PCL: return 25;
-        default: return 0;
+        case FAMILY_KELM: return W_KELM_DOWNLOAD;
+        case FAMILY_TYPE1: return W_TYPE1_DOWNLOAD;
+        case FAMILY_PCL: return W_PCL_DOWNLOAD;
+        default: return W_NONE;
     }
 }
 

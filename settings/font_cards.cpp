@@ -133,7 +133,7 @@ void prepare_font_window(int window, int mode) {
 }
 
 int read_font_card(int handle, int mode, int card, font_card& out) {
-    constexpr int CORRUPT = 105;
+    constexpr int CORRUPT = ERR_CARDS_FILE;
     card_file f{handle, file_length(handle)};
     if (card < 0 || f.length <= 0) return CORRUPT;
     bool kelm = mode == MODE_KELM;
@@ -158,12 +158,12 @@ int read_font_card(int handle, int mode, int card, font_card& out) {
 
     uint64_t names_size = static_cast<uint64_t>(n) * name_bytes;
     uint64_t sel_size = static_cast<uint64_t>(n) * sel_bytes;
-    if (!enough_memory(names_size)) return 101;
+    if (!enough_memory(names_size)) return ERR_NO_MEMORY;
     std::unique_ptr<char[]> names(new (std::nothrow) char[names_size]);
-    if (!names) return 101;
-    if (!enough_memory(sel_size)) return 101;
+    if (!names) return ERR_NO_MEMORY;
+    if (!enough_memory(sel_size)) return ERR_NO_MEMORY;
     std::unique_ptr<uint8_t[]> selections(new (std::nothrow) uint8_t[sel_size]);
-    if (!selections) return 101;
+    if (!selections) return ERR_NO_MEMORY;
     if (!f.read(names.get(), static_cast<int64_t>(names_size))) return CORRUPT;
     if (!f.read(selections.get(), static_cast<int64_t>(sel_size))) return CORRUPT;
     // Every line ends inside its slot, whatever the file holds.
@@ -186,7 +186,7 @@ int load_font_card(int mode, int card) {
     font_card loaded;
     int result = read_font_card(handle, mode, card, loaded);
     file_close(handle);
-    if (result == 101) report_error(ERR_NO_MEMORY);
+    if (result == ERR_NO_MEMORY) report_error(ERR_NO_MEMORY);
     if (result != 0) {
         report_error(ERR_CARDS_FILE);
         return 1;

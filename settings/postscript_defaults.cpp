@@ -7,14 +7,15 @@
 #include "printer/port.h"
 #include "settings/forms.h"
 #include "settings/page_format.h"
+#include "ui/ids.h"
 #include "ui/window_table.h"
 
 postscript_defaults_state postscript_defaults;
 
 namespace {
 
-constexpr int DEFAULTS_FORM = 23;
-constexpr int IDLE_FONTS_FORM = 24;
+constexpr int DEFAULTS_FORM = W_PS_DEFAULTS;
+constexpr int IDLE_FONTS_FORM = W_IDLE_FONTS;
 constexpr uint16_t NO_LIMIT_TIMEOUT = 14;  // Wait and Job show "infinite"
 
 constexpr int typeface_number[17] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 21, 22, 23, 24};

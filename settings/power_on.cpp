@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int KELM_FORM = 19, HP_FORM = 20, PLOTTER_FORM = 21, COMMON_FORM = 22;
+constexpr int KELM_FORM = W_KELM_DEFAULTS, HP_FORM = W_HP_DEFAULTS, PLOTTER_FORM = W_PLOTTER_DEFAULTS,
+              COMMON_FORM = W_COMMON_DEFAULTS;
 constexpr int NOTICE_WINDOW = W_SETTING_DEFAULTS;
 constexpr int DEFAULTS_WAIT = 10;  // seconds
 constexpr uint8_t ESC = 0x1B;

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Fails when a source file includes a header of a layer above its own.
 # From the bottom: platform; ui and printer (side by side); commands;
-# settings and fonts; app.
-cd "$(dirname "$0")/.." || exit 2
+# settings and fonts; app. Checks the tree at $1 (default: this one).
+cd "${1:-$(dirname "$0")/..}" || exit 2
 allowed() {
     case $1 in
         platform) echo "platform" ;;
@@ -18,7 +18,10 @@ for layer in platform ui printer commands settings fonts app; do
     ok=$(allowed $layer)
     for file in $layer/*.cpp $layer/*.h; do
         [ -f "$file" ] || continue
-        for target in $(sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_]*\)/.*|\1|p' "$file"); do
+        # "layer/x.h", <layer/x.h> and "../layer/x.h" alike; system headers
+        # in <> are left alone.
+        for target in $(sed -n -e 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\(\.\.*/\)*\([a-z_]*\)/.*|\2|p' \
+                               -e 's,^[[:space:]]*#[[:space:]]*include[[:space:]]*<\(\.\.*/\)*\(platform\|ui\|printer\|commands\|settings\|fonts\|app\|tests\)/.*,\2,p' "$file"); do
             case " $ok " in
                 *" $target "*) ;;
                 *) echo "$file includes $target/: $layer may not depend on $target"; status=1 ;;
@@ -27,8 +30,10 @@ for layer in platform ui printer commands settings fonts app; do
     done
 done
 # settings and fonts may use each other, but not both ways.
-if grep -lq '#include "fonts/' settings/*.cpp settings/*.h 2>/dev/null &&
-   grep -lq '#include "settings/' fonts/*.cpp fonts/*.h 2>/dev/null; then
+includes() {
+    grep -Eq "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<](\.+/)*$2/" $1/*.cpp $1/*.h 2>/dev/null
+}
+if includes settings fonts && includes fonts settings; then
     echo "settings/ and fonts/ include each other"
     status=1
 fi

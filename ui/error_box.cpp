@@ -92,9 +92,10 @@ int report_error(int code, std::string_view subject) {
     box_key = -1;
     if (screenless() && quiet_sink) quiet_sink(code, subject);
     if (screenless() && code != ERR_NO_MEMORY) return 0;
-    bool known = (code >= 101 && code <= 108) || (code >= 110 && code <= 112);
-    if (!known) return code - 101;
-    if (code == 101) {
+    bool known = (code >= ERR_NO_MEMORY && code <= ERR_SCAN_MEMORY) ||
+                 (code >= ERR_CHOOSE_DOWNLOAD && code <= ERR_STATE_UNSAVED);
+    if (!known) return code - ERR_NO_MEMORY;
+    if (code == ERR_NO_MEMORY) {
         ui.current_window = W_MESSAGE_BOX;
         memory_box();
     }
@@ -103,32 +104,32 @@ int report_error(int code, std::string_view subject) {
     const std::string pname(subject);
     int plen = static_cast<int>(pname.size());
     switch (code) {
-        case 102:
+        case ERR_PRINTER_WRITE:
             write_box({14, 8, static_cast<uint8_t>(38 + (plen > 4 ? plen : 4)), 8, 2, 1, 0x34, WIN_TEXT, 4,
                        " ** Error ** ",
                        {" Unable to access the printer at ", " ", "  Please make sure the printer is on",
                         " line, and press any key to continue."}});
             window_table[W_MESSAGE_BOX].current = 1;
             break;
-        case 103:
+        case ERR_PORT_OPEN:
             write_box({10, 6, static_cast<uint8_t>(43 > 38 + plen ? 43 : 38 + plen), 9, 2, 1, 0x34, WIN_TEXT, 5,
                        " ** Error ** ",
                        {" Unable to access the printer at ", " ", "Please choose a different printer port.", " ",
                         "     Press any key to continue."}});
             break;
-        case 104:
+        case ERR_WRONG_MODE:
             write_box({16, 7, 38, 9, 2, 1, window_table[under].attr == 0x70 ? 0x34 : 0x74, WIN_TEXT, 5,
                        " ** Error ** ",
                        {" ", "   The printer is in the wrong ", " emulation mode for this command.", " ",
                         "    Press any key to continue."}});
             break;
-        case 105:
+        case ERR_CARDS_FILE:
             write_box({16, 7, 38, 9, 2, 1, 0x74, WIN_TEXT, 5, " ** Error ** ",
                        {" ", "    The file \"cards.dat\" is ", "       missing or corrupt.", " ",
                         "    Press any key to continue."}});
             window_table[W_MESSAGE_BOX].current = 1;
             break;
-        case 106: {
+        case ERR_OPEN_FILE: {
             if (subject.data()) failed_file_name = subject;  // no subject given: the name set before
             for (char& c : failed_file_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             int nlen = static_cast<int>(failed_file_name.size());
@@ -148,29 +149,29 @@ int report_error(int code, std::string_view subject) {
                        {"Unable to open the file:", name_box_text.c_str(), " Press any key to continue."}});
             break;
         }
-        case 107:
+        case ERR_ID_USED:
             write_box({window_table[W_KELM_DOWNLOAD].left + 10, window_table[W_KELM_DOWNLOAD].top + 6, 46, 6, 1, 1, 0x70, WIN_TEXT, 4,
                        " ** Error ** ",
                        {"           The ID specified has", "            already been used.", " ",
                         "         Press any key to continue."}});
             break;
-        case 108:
+        case ERR_SCAN_MEMORY:
             write_box({window_table[W_TYPE1_DOWNLOAD].left + 2, window_table[W_TYPE1_DOWNLOAD].top + 5, 59, 7, 1, 1, 0x70, WIN_TEXT, 5,
                        " ** Warning ** ",
                        {" ", "  There is not enough system memory to search all",
                         "       of the specified directory for fonts.", " ", "             Press any key to continue."}});
             break;
-        case 110:
-        case 111: {
-            int base = code == 110 ? 28 : 31;
+        case ERR_CHOOSE_DOWNLOAD:
+        case ERR_CHOOSE_DELETE: {
+            int base = code == ERR_CHOOSE_DOWNLOAD ? W_KELM_DOWNLOAD : W_DELETE_DOWNLOADED;
             write_box({window_table[base].left + 5, window_table[base].top + 6, 56, 7, 1, 1, 0x70,
                        WIN_TEXT | WIN_CENTRED, 4, HLINE,
                        {" ", "Use the Spacebar to select the fonts to",
-                        code == 110 ? "be downloaded, then press Enter." : "be deleted, then press Enter.", " ",
+                        code == ERR_CHOOSE_DOWNLOAD ? "be downloaded, then press Enter." : "be deleted, then press Enter.", " ",
                         "Press any key to continue."}});
             break;
         }
-        case 112:
+        case ERR_STATE_UNSAVED:
             write_box({12, 7, 56, 9, 2, 1, 0x70, WIN_TEXT, 5, " ** Warning ** ",
                        {"  The settings of this run cannot be kept: neither",
                         "  the program's folder nor the state folder in",
@@ -178,7 +179,7 @@ int report_error(int code, std::string_view subject) {
                         "           Press any key to continue."}});
             break;
     }
-    if (code == 108) {
+    if (code == ERR_SCAN_MEMORY) {
         draw_frame();
         draw_window_contents();
         draw_help_line();
@@ -188,7 +189,7 @@ int report_error(int code, std::string_view subject) {
         return 0;
     }
     open_current_window();
-    if (code == 102 || code == 103) {
+    if (code == ERR_PRINTER_WRITE || code == ERR_PORT_OPEN) {
         const window_def& w = window_table[W_MESSAGE_BOX];
         std::string shown = pname;
         int room = SCREEN_COLS - (w.left + 35) + 1;

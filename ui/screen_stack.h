@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "ui/ids.h"
 
 constexpr int SCREEN_STACK_SIZE = 9;
 
@@ -16,7 +17,7 @@ struct screen_entry {
 struct screen_stack_state {
     screen_entry entries[SCREEN_STACK_SIZE];
     int screen_depth = 1;
-    screen_stack_state() { entries[0].window = 1; }
+    screen_stack_state() { entries[0].window = W_MAIN; }
 };
 
 extern screen_stack_state stack_state;

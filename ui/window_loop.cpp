@@ -17,7 +17,7 @@
 int read_key() { return platform().read_key(); }
 
 void open_current_window() {
-    if (ui.window_result.window != 0 && ui.current_window != top_window()) push_screen();
+    if (ui.window_result.window != W_NONE && ui.current_window != top_window()) push_screen();
     draw_frame();
     draw_window_contents();
     draw_help_line();

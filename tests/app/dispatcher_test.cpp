@@ -9,6 +9,7 @@
 #include "ui/screen_stack.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST_F(run_fixture, SwitchRowsWorkInEveryModeAndReplaceTheMenu) {
     EXPECT_EQ(mode_state.current_mode, MODE_HP);
     EXPECT_EQ(ui.current_window, 3);
     EXPECT_EQ(top_window(), 3);
-    EXPECT_EQ(window_table[1].current, 2);
+    EXPECT_EQ(window_table[W_MAIN].current, 2);
     EXPECT_EQ(screen_text(18, 25, 10), " HP       ");
 }
 
@@ -172,7 +173,7 @@ TEST_F(run_fixture, LeavingPowerOnSetupAfterACommitAsksTheQuestion) {
         h2.run();
         EXPECT_EQ(ui.current_window, 1);
         EXPECT_EQ(stack_state.screen_depth, 1);
-        EXPECT_EQ(window_table[36].current, 1);
+        EXPECT_EQ(window_table[W_DEFAULTS_QUESTION].current, 1);
         EXPECT_EQ(!h2.port_bytes().empty(), c.sends);
         EXPECT_EQ(h2.io.seconds_slept > 0, c.sends);
     }

@@ -7,6 +7,7 @@
 #include "ui/window_table.h"
 #include "ui/window_state.h"
 #include "fonts/font_files.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST_F(font_window_fixture, FirstOpenAsksForThePathAndTrimsSeparators) {
     h.run();
     EXPECT_EQ(ui.current_window, 28);
     EXPECT_EQ(font_path(FAMILY_KELM), "kfonts");
-    EXPECT_EQ(window_table[28].item_count, 2);
+    EXPECT_EQ(window_table[W_KELM_DOWNLOAD].item_count, 2);
     EXPECT_EQ(screen_text(34, 25, 17), "Font Path: kfonts");
 }
 
@@ -48,11 +49,11 @@ TEST_F(font_window_fixture, F5ChangesThePathAndEscapeInItChangesNothing) {
     h.io.press(KEY_F5).press(KEY_ESC);
     h.run();
     EXPECT_EQ(font_path(FAMILY_KELM), "kfonts");
-    EXPECT_EQ(window_table[28].item_count, 2);
+    EXPECT_EQ(window_table[W_KELM_DOWNLOAD].item_count, 2);
     h.io.press(KEY_F5).type("other/").press(KEY_ENTER);
     h.resume();
     EXPECT_EQ(font_path(FAMILY_KELM), "other");
-    EXPECT_EQ(window_table[28].item_count, 1);
+    EXPECT_EQ(window_table[W_KELM_DOWNLOAD].item_count, 1);
     EXPECT_EQ(ui.current_window, 28);
 }
 
@@ -64,7 +65,7 @@ TEST_F(font_window_fixture, F6RereadsAndEscapeClearsTheIds) {
     h.write_file("kfonts/c.dlf", font_files::kelm_font({}));
     h.io.press(KEY_F6);
     h.resume();
-    EXPECT_EQ(window_table[28].item_count, 3);
+    EXPECT_EQ(window_table[W_KELM_DOWNLOAD].item_count, 3);
     h.io.press(KEY_ESC);
     h.resume();
     EXPECT_EQ(ui.current_window, 2);

@@ -11,6 +11,7 @@
 #include "settings/page_format.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "prev_file.h"
 
@@ -105,7 +106,7 @@ TEST(Modeswitch, OnlyArgumentIsACommandFileName) {
     h.write_file("modeswitch", "HP Mine;27,69\n");
     h.run({"modeswitch"});
     EXPECT_EQ(ui.current_window, 1);  // a normal run
-    EXPECT_EQ(window_table[3].item_count, 16);
+    EXPECT_EQ(window_table[W_HP_MENU].item_count, 16);
 }
 
 // Switches made from a command menu: what is sent, drawn and kept.
@@ -195,7 +196,7 @@ TEST(MenuSwitch, WhatEachSwitchSendsAndKeeps) {
         harness h;
         h.use_output_file();
         mode_state.current_mode = c.from;
-        form_table[22].fields[0].value = static_cast<uint16_t>(c.power_on);
+        form_table[W_COMMON_DEFAULTS].fields[0].value = static_cast<uint16_t>(c.power_on);
         add_font(7);
         h.io.press(KEY_DOWN, c.menu_item - 1).press(KEY_ENTER).press(c.letter);
         h.run();
@@ -232,6 +233,6 @@ TEST(MenuSwitch, NewMenuGetsItsBarAndLosesTheOldMarkers) {
     // Escape lands on the Plotter item of the main menu.
     h.io.press(KEY_ESC);
     h.resume();
-    EXPECT_EQ(window_table[1].current, 3);
+    EXPECT_EQ(window_table[W_MAIN].current, 3);
     EXPECT_EQ(attr_at(40, 10), 0x03);
 }

@@ -8,6 +8,7 @@
 #include "printer/port.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST(Port, OutputToAFileCreatesItAndShowsItsName) {
     EXPECT_EQ(h.read_file("old.prn"), "ab\n\r\x1b");
     // Back in the main menu with the port menu closed.
     EXPECT_EQ(ui.current_window, 1);
-    EXPECT_EQ(window_table[6].current, 12);
+    EXPECT_EQ(window_table[W_PORT_MENU].current, 12);
 }
 
 TEST(Port, CancelledOrEmptyNameKeepsThePreviousPort) {
@@ -76,7 +77,7 @@ TEST(Port, MenuOpensOnTheCurrentPort) {
     harness h;
     h.io.press(KEY_END).press(KEY_ENTER);
     h.run();
-    EXPECT_EQ(window_table[6].current, 1);  // "PRN" opens on "LPT1:"
+    EXPECT_EQ(window_table[W_PORT_MENU].current, 1);  // "PRN" opens on "LPT1:"
     EXPECT_EQ(attr_at(26, 8), 0x03);
 }
 

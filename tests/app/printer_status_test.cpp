@@ -12,6 +12,7 @@
 #include "ui/window_table.h"
 #include "ui/window_state.h"
 #include "app/prev_file.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST_F(question_fixture, OnlyTheThirdChoiceKeepsTheFonts) {
         load_state();
         EXPECT_EQ(downloaded_fonts.count, c.kept ? 2 : 0) << c.keys.size();
         EXPECT_EQ(downloaded_fonts.capacity, c.kept ? 2 : 0);
-        EXPECT_EQ(window_table[31].item_count, c.kept ? 2 : 0);
+        EXPECT_EQ(window_table[W_DELETE_DOWNLOADED].item_count, c.kept ? 2 : 0);
         EXPECT_EQ(ui.current_window, 1);
         EXPECT_EQ(screen_text(1, 24, 80), std::string(80, ' '));
     }

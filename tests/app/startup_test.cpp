@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "platform/keys.h"
 #include "settings/font_cards.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "ui/window_state.h"
 #include "ui/window_table.h"
@@ -42,13 +43,13 @@ TEST(Startup, EscapeAndF3EndWithTheClosingNote) {
         card_state.card.mode = FONT_KIND_RESIDENT;
         card_state.card.count = 1;
         card_state.card.names = std::make_unique<char[]>(CARD_NAME_SLOT);
-        window_table[13].list_text = card_state.card.names.get();
-        window_table[13].item_count = 1;
+        window_table[W_CARD_FONTS].list_text = card_state.card.names.get();
+        window_table[W_CARD_FONTS].item_count = 1;
         h.io.press(key);
         EXPECT_EQ(h.run(), 0);
         EXPECT_TRUE(std::filesystem::exists(h.path("prev.dat")));
         EXPECT_EQ(card_state.card.names, nullptr);
-        EXPECT_EQ(window_table[13].list_text, nullptr);
+        EXPECT_EQ(window_table[W_CARD_FONTS].list_text, nullptr);
         EXPECT_EQ(h.io.out,
                   "\n\nNote: Many application software programs precede all printed jobs\n"
                   "      with a reset command, which can override the settings you have\n"
@@ -104,6 +105,6 @@ TEST(Startup, ThreeWordsWithoutModeswitchStartNormally) {
     h.run({"other.cds", "hp", "more"});
     EXPECT_EQ(ui.current_window, 1);
     EXPECT_EQ(core.command_line_switch, 0);
-    EXPECT_EQ(window_table[3].item_count, 16);  // default.cds, not the first word
+    EXPECT_EQ(window_table[W_HP_MENU].item_count, 16);  // default.cds, not the first word
     EXPECT_EQ(screen_text(30, 1, 20), "ORV 5230 PrintWarden");
 }

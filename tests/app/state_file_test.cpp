@@ -15,6 +15,7 @@
 #include "printer/port.h"
 #include "ui/window_table.h"
 #include "app/prev_file.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST_F(state_fixture, LoadThenSaveReproducesTheFile) {
     load_state();
 
     EXPECT_EQ(mode_state.current_mode, MODE_HP);
-    EXPECT_EQ(window_table[1].current, MODE_HP);
+    EXPECT_EQ(window_table[W_MAIN].current, MODE_HP);
     EXPECT_EQ(port.port_index, PORT_FILE);
     EXPECT_EQ(port.previous_port_index, PORT_FILE);
     EXPECT_EQ(port.port_name, h.path("out.prn"));
@@ -84,8 +85,8 @@ TEST_F(state_fixture, LoadThenSaveReproducesTheFile) {
     EXPECT_EQ(field(12).value, 80);
     ASSERT_EQ(downloaded_fonts.count, 2);
     EXPECT_EQ(downloaded_fonts.records[1].id, 9);
-    EXPECT_EQ(window_table[30].item_count, 2);
-    EXPECT_EQ(window_table[31].list_text, downloaded_fonts.lines[0].text);
+    EXPECT_EQ(window_table[W_SELECT_DOWNLOADED].item_count, 2);
+    EXPECT_EQ(window_table[W_DELETE_DOWNLOADED].list_text, downloaded_fonts.lines[0].text);
 
     EXPECT_EQ(saved(), f.bytes());
 }
@@ -216,7 +217,7 @@ TEST_F(state_fixture, FontBlocksThatGiveNoList) {
         load(*f);
         EXPECT_EQ(downloaded_fonts.count, 0);
         EXPECT_EQ(downloaded_fonts.capacity, 0);
-        EXPECT_EQ(window_table[30].item_count, 0);
+        EXPECT_EQ(window_table[W_SELECT_DOWNLOADED].item_count, 0);
     }
     // The command-line switch never reads the block.
     core.command_line_switch = 1;

@@ -12,6 +12,7 @@
 #include "ui/error_box.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -71,16 +72,16 @@ TEST_F(send_fixture, BoxWidthAndPlace) {
     };
     for (auto& c : cases) {
         show_send_box(c.kind, 1, c.name);
-        EXPECT_EQ(window_table[16].width, c.width) << c.name.size();
+        EXPECT_EQ(window_table[W_SEND_BOX].width, c.width) << c.name.size();
         EXPECT_EQ(char_at(c.left, 9), 0xDA) << c.name.size();
         EXPECT_EQ(char_at(c.left + c.width - 1, 9), 0xBF) << c.name.size();
         show_send_box(c.kind, 0, c.name);
-        EXPECT_EQ(window_table[16].left, 16);
+        EXPECT_EQ(window_table[W_SEND_BOX].left, 16);
     }
     // A name too long for any box is shown by its end, inside the screen.
     std::string longname(300, 'q');
     show_send_box(SEND_ORDINARY, 1, longname);
-    EXPECT_LE(6 + window_table[16].width + 2, 80);
+    EXPECT_LE(6 + window_table[W_SEND_BOX].width + 2, 80);
     show_send_box(SEND_ORDINARY, 0, longname);
 }
 

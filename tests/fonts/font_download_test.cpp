@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "printer/port.h"
 #include "ui/window_table.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(download_fixture, KelmFontsGoOutInIdOrderAndAreRecorded) {
     give_id(FAMILY_KELM, "b.dlf", 3);
     give_id(FAMILY_KELM, "c.dlf", 12);
 
-    EXPECT_EQ(download_fonts(2), 0);
+    EXPECT_EQ(download_fonts(W_KELM_MENU), 0);
     EXPECT_EQ(h.port_bytes(), kelm_command(3) + files["b.dlf"] + kelm_command(7) + files["a.dlf"] +
                                   kelm_command(12) + files["c.dlf"]);
     ASSERT_EQ(downloaded_fonts.count, 3);
@@ -122,7 +123,7 @@ TEST_F(download_fixture, PclFontsCarryTheirIdBlockAndAreMadePermanent) {
     give_id(FAMILY_PCL, "gothic.sfp", 32767);
     give_id(FAMILY_PCL, "script.sfp", 5);
 
-    EXPECT_EQ(download_fonts(3), 0);
+    EXPECT_EQ(download_fonts(W_HP_MENU), 0);
     EXPECT_EQ(h.port_bytes(), std::string("\x1B*c5D\0\0\0\0", 9) + files["script.sfp"] + "\x1B*c5F" +
                                   "\x1B*c32767D" + files["gothic.sfp"] + "\x1B*c5F");
     ASSERT_EQ(downloaded_fonts.count, 2);
@@ -138,9 +139,9 @@ TEST_F(download_fixture, ASecondDownloadOfAnIdReplacesItsEntry) {
     add("b.dlf", kelm_font(named_kelm("Bravo", 2)));
     scan(FAMILY_KELM);
     give_id(FAMILY_KELM, "a.dlf", 4);
-    download_fonts(2);
+    download_fonts(W_KELM_MENU);
     give_id(FAMILY_KELM, "b.dlf", 4);
-    download_fonts(2);
+    download_fonts(W_KELM_MENU);
     ASSERT_EQ(downloaded_fonts.count, 1);
     EXPECT_EQ(downloaded_fonts.records[0].font_number, 2);
     EXPECT_EQ(line(0).substr(0, 12), "     4 Bravo");
@@ -153,7 +154,7 @@ TEST_F(download_fixture, AFontThatCannotBeOpenedStopsTheDownload) {
     give_id(FAMILY_KELM, "b.dlf", 2);
     give_id(FAMILY_KELM, "c.dlf", 3);
     std::filesystem::remove(h.dir / "fonts" / "b.dlf");
-    EXPECT_EQ(download_fonts(2), 0);
+    EXPECT_EQ(download_fonts(W_KELM_MENU), 0);
     EXPECT_EQ(h.port_bytes(), kelm_command(1) + files["a.dlf"]);
     ASSERT_EQ(downloaded_fonts.count, 1);
     EXPECT_EQ(downloaded_fonts.records[0].id, 1);
@@ -164,10 +165,10 @@ TEST_F(download_fixture, NothingChosenIsError110AndAnEmptyListNothing) {
     add("a.dlf", kelm_font({}));
     scan(FAMILY_KELM);
     h.io.press(KEY_ENTER);  // dismisses the box
-    EXPECT_EQ(download_fonts(2), 110);
+    EXPECT_EQ(download_fonts(W_KELM_MENU), ERR_CHOOSE_DOWNLOAD);
     EXPECT_EQ(h.io.bells, 1);
     EXPECT_EQ(h.port_bytes(), "");
-    EXPECT_EQ(download_fonts(3), 0);  // the PCL list is empty
+    EXPECT_EQ(download_fonts(W_HP_MENU), 0);  // the PCL list is empty
     EXPECT_EQ(h.io.bells, 1);
 }
 
@@ -179,7 +180,7 @@ TEST_F(download_fixture, BlocksOf2048AndThePercentOfTheLastFullBlock) {
     add("big.dlf", font);
     scan(FAMILY_KELM);
     give_id(FAMILY_KELM, "big.dlf", 1);
-    download_fonts(2);
+    download_fonts(W_KELM_MENU);
     EXPECT_EQ(h.port_bytes(), kelm_command(1) + font);
     // 4096 of 5000 bytes.
     EXPECT_EQ(screen_text(60, 9, 13), " 81% complete");
@@ -195,7 +196,7 @@ TEST_F(download_fixture, PercentOfALargeFileDoesNotWrap) {
     port.port_name = "/dev/null";
     open_printer_port(1);
     give_id(FAMILY_KELM, "a.dlf", 1);
-    download_fonts(2);
+    download_fonts(W_KELM_MENU);
     EXPECT_EQ(screen_text(60, 9, 3), " 99");
     EXPECT_EQ(downloaded_fonts.count, 1);
 }
@@ -217,8 +218,8 @@ TEST(DownloadedTable, GrowsByTwentyWhileTheMemoryAllows) {
     EXPECT_EQ(add_downloaded_font(f, "line"), 0);
     EXPECT_EQ(downloaded_fonts.capacity, 40);
     EXPECT_EQ(downloaded_fonts.count, 21);
-    EXPECT_EQ(window_table[30].item_count, 21);
-    EXPECT_EQ(window_table[31].list_text, downloaded_fonts.lines[0].text);
+    EXPECT_EQ(window_table[W_SELECT_DOWNLOADED].item_count, 21);
+    EXPECT_EQ(window_table[W_DELETE_DOWNLOADED].list_text, downloaded_fonts.lines[0].text);
 }
 
 TEST(DownloadedTable, KeepsIdOrderAndTheLineInItsSlot) {

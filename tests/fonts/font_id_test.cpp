@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -141,7 +142,7 @@ TEST_F(id_fixture, OnlyTheShownListCounts) {
     open_list(FAMILY_KELM, 1);
     EXPECT_FALSE(font_id_in_use(1));
     EXPECT_EQ(next_free_font_id(), 1);
-    ui.current_window = 25;
+    ui.current_window = W_PCL_DOWNLOAD;
     EXPECT_TRUE(font_id_in_use(1));
     EXPECT_EQ(next_free_font_id(), 2);
 }

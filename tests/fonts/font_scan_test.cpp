@@ -14,6 +14,7 @@
 #include "ui/window_loop.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "fonts/font_files.h"
 
@@ -62,15 +63,15 @@ TEST_F(scan_fixture, KelmListHoldsOnlyFontsInDirectoryOrder) {
     add(long_name, kelm_font({.name = "Long"}));
     fs::create_directories(fonts / "folder.dlf");
     set_font_path(FAMILY_KELM, (fonts.string() + "/").c_str());
-    window_table[28].current = 4;
-    window_table[28].first_visible = 9;
+    window_table[W_KELM_DOWNLOAD].current = 4;
+    window_table[W_KELM_DOWNLOAD].first_visible = 9;
 
-    EXPECT_EQ(scan_font_directory(28), 0);
+    EXPECT_EQ(scan_font_directory(W_KELM_DOWNLOAD), 0);
 
     EXPECT_EQ(listed(FAMILY_KELM), in_directory_order("*.dlf", {"one.dlf", "TWO.DLF", long_name}));
-    EXPECT_EQ(window_table[28].item_count, 3);
-    EXPECT_EQ(window_table[28].current, 1);
-    EXPECT_EQ(window_table[28].first_visible, 0);
+    EXPECT_EQ(window_table[W_KELM_DOWNLOAD].item_count, 3);
+    EXPECT_EQ(window_table[W_KELM_DOWNLOAD].current, 1);
+    EXPECT_EQ(window_table[W_KELM_DOWNLOAD].first_visible, 0);
     EXPECT_EQ(font_lists.slots[FAMILY_KELM].font_list_read, 1);
     for (int i = 0; i < 3; ++i) {
         const font_entry& e = font_entry_at(FAMILY_KELM, i);
@@ -86,8 +87,8 @@ TEST_F(scan_fixture, EmptyMissingAndRefusedDirectories) {
     // A folder that does not exist: an empty list, and the next display
     // tries again.
     set_font_path(FAMILY_PCL, (fonts / "missing").string().c_str());
-    EXPECT_EQ(scan_font_directory(25), 0);
-    EXPECT_EQ(window_table[25].item_count, 0);
+    EXPECT_EQ(scan_font_directory(W_PCL_DOWNLOAD), 0);
+    EXPECT_EQ(window_table[W_PCL_DOWNLOAD].item_count, 0);
     EXPECT_EQ(font_lists.slots[FAMILY_PCL].font_list_read, 0);
 
     // Only files that are not fonts: all opened, all dropped, the list read.
@@ -95,12 +96,12 @@ TEST_F(scan_fixture, EmptyMissingAndRefusedDirectories) {
     add("kelm.dlf", kelm_font({}));
     add("pcl-text.sfp", "\x1B)s64");
     set_font_path(FAMILY_TYPE1, fonts.string().c_str());
-    EXPECT_EQ(scan_font_directory(27), 0);
-    EXPECT_EQ(window_table[27].item_count, 0);
+    EXPECT_EQ(scan_font_directory(W_TYPE1_DOWNLOAD), 0);
+    EXPECT_EQ(window_table[W_TYPE1_DOWNLOAD].item_count, 0);
     EXPECT_EQ(font_lists.slots[FAMILY_TYPE1].font_list_read, 1);
     set_font_path(FAMILY_PCL, fonts.string().c_str());
-    EXPECT_EQ(scan_font_directory(25), 0);
-    EXPECT_EQ(window_table[25].item_count, 0);
+    EXPECT_EQ(scan_font_directory(W_PCL_DOWNLOAD), 0);
+    EXPECT_EQ(window_table[W_PCL_DOWNLOAD].item_count, 0);
 
     EXPECT_EQ(scan_font_directory(1), 1);  // the family without fonts
 }
@@ -109,8 +110,8 @@ TEST_F(scan_fixture, NineHundredFilesListEightHundredNinetySixAndWarnOnce) {
     add_many(900, kelm_font({}));
     set_font_path(FAMILY_KELM, fonts.string().c_str());
     h.io.press(KEY_ENTER);  // for the one warning box
-    EXPECT_EQ(scan_font_directory(28), 0);
-    EXPECT_EQ(window_table[28].item_count, MAX_FONT_ENTRIES);
+    EXPECT_EQ(scan_font_directory(W_KELM_DOWNLOAD), 0);
+    EXPECT_EQ(window_table[W_KELM_DOWNLOAD].item_count, MAX_FONT_ENTRIES);
     EXPECT_TRUE(h.io.keys.empty());
     EXPECT_NE(screen_dump().find("There is not enough system memory to search all"), std::string::npos);
 }
@@ -141,9 +142,9 @@ TEST(font_scan, ShortMemoryStepsDownByFive) {
         for (int i = 0; i < c.files; ++i) std::ofstream(dir / ("f" + std::to_string(i) + ".dlf")) << font;
         set_font_path(FAMILY_KELM, dir.string().c_str());
         fresh.io.press(KEY_ENTER);
-        int status = scan_font_directory(28);
+        int status = scan_font_directory(W_KELM_DOWNLOAD);
         EXPECT_EQ(status, c.listed < 0 ? 1 : 0) << c.files << " " << c.memory;
-        EXPECT_EQ(window_table[28].item_count, c.listed < 0 ? 0 : c.listed) << c.files << " " << c.memory;
+        EXPECT_EQ(window_table[W_KELM_DOWNLOAD].item_count, c.listed < 0 ? 0 : c.listed) << c.files << " " << c.memory;
         EXPECT_EQ(fresh.io.keys.empty(), c.warned) << c.files << " " << c.memory;
         EXPECT_EQ(font_lists.slots[FAMILY_KELM].font_list_read, c.listed < 0 ? 0 : 1);
     }
@@ -152,12 +153,12 @@ TEST(font_scan, ShortMemoryStepsDownByFive) {
 TEST_F(scan_fixture, RescanDiscardsIds) {
     add("a.dlf", kelm_font({}));
     set_font_path(FAMILY_KELM, fonts.string().c_str());
-    ASSERT_EQ(scan_font_directory(28), 0);
-    ui.current_window = 28;
+    ASSERT_EQ(scan_font_directory(W_KELM_DOWNLOAD), 0);
+    ui.current_window = W_KELM_DOWNLOAD;
     int pending = 0;
     edit_font_id(28, KEY_SPACE, pending);
     ASSERT_EQ(font_entry_at(FAMILY_KELM, 0).id, 1);
-    ASSERT_EQ(scan_font_directory(28), 0);
+    ASSERT_EQ(scan_font_directory(W_KELM_DOWNLOAD), 0);
     EXPECT_EQ(font_entry_at(FAMILY_KELM, 0).id, 0);
     EXPECT_EQ(std::string(font_line_at(FAMILY_KELM, 0).text).substr(0, 7), " _____ ");
 }
@@ -202,7 +203,7 @@ TEST(font_paths, FamilyOfWindow) {
 TEST_F(scan_fixture, ListRowsAndScrolling) {
     add("a.dlf", kelm_font({.name = "Alpha"}));
     set_font_path(FAMILY_KELM, fonts.string().c_str());
-    ui.current_window = 28;
+    ui.current_window = W_KELM_DOWNLOAD;
     draw_font_list(28, DRAW_FULL);  // reads the list on first display
     ASSERT_EQ(font_count(FAMILY_KELM), 1);
     EXPECT_EQ(screen_text(4, 6, 13), " _____ Alpha ");
@@ -256,7 +257,7 @@ TEST_F(scan_fixture, PathTexts) {
 
 TEST_F(scan_fixture, NoDownloadedFonts) {
     show_no_downloaded_fonts(30);
-    const window_def& w = window_table[30];
+    const window_def& w = window_table[W_SELECT_DOWNLOADED];
     int mid = w.left + w.width / 2;
     EXPECT_EQ(screen_text(mid - 11, w.top + 5, 22), "There are currently no");
     EXPECT_EQ(screen_text(mid - 11, w.top + 6, 22), "  fonts downloaded.   ");
@@ -268,7 +269,7 @@ TEST_F(scan_fixture, NoDownloadedFonts) {
 TEST_F(scan_fixture, FirstOpenAsksForThePathAndGivesIds) {
     add("a.dlf", kelm_font({.name = "Alpha"}));
     add("b.dlf", kelm_font({.name = "Beta"}));
-    ui.current_window = 28;
+    ui.current_window = W_KELM_DOWNLOAD;
     open_current_window();
     EXPECT_EQ(screen_text(40 - 13, 11, 27), "ORV KELM fonts are located:");
     h.io.type(fonts.string() + "/").press(KEY_ENTER);
@@ -281,7 +282,7 @@ TEST_F(scan_fixture, FirstOpenAsksForThePathAndGivesIds) {
     ASSERT_EQ(font_count(FAMILY_KELM), 2);
     EXPECT_EQ(font_entry_at(FAMILY_KELM, 0).id, 1);
     EXPECT_EQ(font_entry_at(FAMILY_KELM, 1).id, 7);
-    EXPECT_EQ(window_table[28].current, 1);
+    EXPECT_EQ(window_table[W_KELM_DOWNLOAD].current, 1);
     EXPECT_EQ(screen_text(4, 6, 6), "     1");
     EXPECT_EQ(screen_text(4, 7, 6), "     7");
     EXPECT_EQ(attr_at(4, 6), 0x03);  // the bar is back on the first row

@@ -11,6 +11,7 @@
 #include "ui/window_loop.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -148,7 +149,7 @@ TEST_F(select_fixture, F7DeletesEveryFont) {
         EXPECT_EQ(h.port_bytes().substr(before), c.sent);
         EXPECT_EQ(downloaded_fonts.count, 0);
         EXPECT_EQ(downloaded_fonts.capacity, 0);
-        EXPECT_EQ(window_table[31].list_text, nullptr);
+        EXPECT_EQ(window_table[W_DELETE_DOWNLOADED].list_text, nullptr);
     }
 }
 
@@ -159,11 +160,11 @@ TEST_F(select_fixture, DeleteCommandForms) {
 }
 
 TEST_F(select_fixture, EnterWithNothingMarkedIsError111UnlessTheTableIsEmpty) {
-    EXPECT_EQ(delete_downloaded_fonts(2, KEY_ENTER), 0);
+    EXPECT_EQ(delete_downloaded_fonts(W_KELM_MENU, KEY_ENTER), 0);
     EXPECT_EQ(h.io.bells, 0);
     add({1});
     h.io.press(KEY_ENTER);
-    EXPECT_EQ(delete_downloaded_fonts(2, KEY_ENTER), 111);
+    EXPECT_EQ(delete_downloaded_fonts(W_KELM_MENU, KEY_ENTER), ERR_CHOOSE_DELETE);
     EXPECT_EQ(h.io.bells, 1);
     EXPECT_EQ(downloaded_fonts.count, 1);
     EXPECT_EQ(h.port_bytes(), "");
@@ -171,8 +172,8 @@ TEST_F(select_fixture, EnterWithNothingMarkedIsError111UnlessTheTableIsEmpty) {
 
 TEST_F(select_fixture, SpaceMarksInTheWindowAndEscapeClears) {
     add({1, 2, 3});
-    ui.current_window = 31;
-    window_table[31].current = 2;
+    ui.current_window = W_DELETE_DOWNLOADED;
+    window_table[W_DELETE_DOWNLOADED].current = 2;
     h.io.press(KEY_SPACE).press(KEY_DOWN).press(KEY_SPACE).press(KEY_UP).press(KEY_SPACE).press(KEY_ESC);
     run_window();
     EXPECT_EQ(ui.window_result.key, KEY_ESC);
@@ -191,10 +192,10 @@ TEST_F(select_fixture, SpaceMarksInTheWindowAndEscapeClears) {
 
 TEST_F(select_fixture, ForgettingAnUnknownIdChangesNothing) {
     add({4, 8});
-    window_table[30].current = 2;
+    window_table[W_SELECT_DOWNLOADED].current = 2;
     forget_downloaded_font(5);
     EXPECT_EQ(ids(), (std::vector<int>{4, 8}));
-    EXPECT_EQ(window_table[30].current, 2);
+    EXPECT_EQ(window_table[W_SELECT_DOWNLOADED].current, 2);
     forget_downloaded_font(4);
     EXPECT_EQ(ids(), std::vector<int>{8});
     EXPECT_FALSE(downloaded_font_id_in_use(4));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fonts/font_list.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace fs = std::filesystem;
@@ -50,7 +51,7 @@ TEST(real_type1_fonts, ListedWithTheirFullNames) {
     ASSERT_GE(expected.size(), 35u);
 
     set_font_path(FAMILY_TYPE1, folder.string().c_str());
-    ASSERT_EQ(scan_font_directory(27), 0);
+    ASSERT_EQ(scan_font_directory(W_TYPE1_DOWNLOAD), 0);
 
     // Every .pfb is listed; the folder's other files (fonts.dir and so on)
     // are not fonts and are left out.

@@ -19,6 +19,7 @@
 #include "ui/window_table.h"
 #include "ui/window_state.h"
 #include "fonts/font_files.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -79,8 +80,8 @@ struct type1_fixture : ::testing::Test {
     // Lists the folder's fonts in window 27 as a scan does.
     void list_fonts() {
         set_font_path(FAMILY_TYPE1, h.path("fonts").c_str());
-        ASSERT_EQ(scan_font_directory(27), 0);
-        ui.current_window = 27;
+        ASSERT_EQ(scan_font_directory(W_TYPE1_DOWNLOAD), 0);
+        ui.current_window = W_TYPE1_DOWNLOAD;
         open_current_window();
     }
     int index_of(const std::string& file_name) const {
@@ -252,14 +253,14 @@ TEST_F(type1_fixture, NothingMarked) {
     list_fonts();
     ASSERT_EQ(font_count(FAMILY_TYPE1), 2);
     h.io.press(KEY_ENTER);
-    EXPECT_EQ(download_type1_fonts(), 110);
+    EXPECT_EQ(download_type1_fonts(), ERR_CHOOSE_DOWNLOAD);
     EXPECT_EQ(h.io.bells, 1);
     EXPECT_TRUE(h.io.keys.empty());
     EXPECT_EQ(h.port_bytes(), "");
     EXPECT_EQ(ui.current_window, 27);
 
     // An empty list asks nothing.
-    window_table[27].item_count = 0;
+    window_table[W_TYPE1_DOWNLOAD].item_count = 0;
     EXPECT_EQ(download_type1_fonts(), 0);
     EXPECT_EQ(h.io.bells, 1);
 }
@@ -287,7 +288,7 @@ TEST_F(type1_fixture, MarkedFontsGoOutAndLoseTheirMarks) {
     }
     // The box names the last font and ends at 99: its end segment followed
     // the last data block.
-    const window_def& w = window_table[27];
+    const window_def& w = window_table[W_TYPE1_DOWNLOAD];
     int x = w.left + 2, y = w.top + 3;
     EXPECT_EQ(screen_text(x + 2, y + 1, 12), "Downloading:");
     EXPECT_EQ(screen_text(x + 2, y + 2, 14), "Gamma Italic  ");
@@ -297,9 +298,9 @@ TEST_F(type1_fixture, MarkedFontsGoOutAndLoseTheirMarks) {
 TEST_F(type1_fixture, PercentAfterTheLastBlock) {
     write_font("ends.pfb", segment(1, pattern(2000, 1)) + END_SEGMENT);
     write_font("open.pfb", segment(1, pattern(2000, 1)));
-    ui.current_window = 27;
+    ui.current_window = W_TYPE1_DOWNLOAD;
     show_download_progress("", 27, PROGRESS_BOX, 0);
-    const window_def& w = window_table[27];
+    const window_def& w = window_table[W_TYPE1_DOWNLOAD];
     int col = w.left + 2 + 55, row = w.top + 3 + 3;
     download_type1_file(font_path_of("ends.pfb"));
     EXPECT_EQ(screen_text(col, row, 3), " 99");
@@ -308,7 +309,7 @@ TEST_F(type1_fixture, PercentAfterTheLastBlock) {
 }
 
 TEST_F(type1_fixture, ProgressBox) {
-    const window_def& w = window_table[27];
+    const window_def& w = window_table[W_TYPE1_DOWNLOAD];
     int x = w.left + 2, y = w.top + 3;
     std::string long_name(72, 'N');
     long_name[65] = 'L';

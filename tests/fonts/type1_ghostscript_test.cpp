@@ -13,6 +13,7 @@
 #include "fonts/font_scan.h"
 #include "fonts/type1_download.h"
 #include "printer/port.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "ui/window_state.h"
 
@@ -69,7 +70,7 @@ TEST(type1_ghostscript, DownloadedFontStaysDefined) {
     h.use_output_file();
     open_printer_port(1);
     set_font_path(FAMILY_TYPE1, folder.string().c_str());
-    ASSERT_EQ(scan_font_directory(27), 0);
+    ASSERT_EQ(scan_font_directory(W_TYPE1_DOWNLOAD), 0);
     int marked = 0;
     for (int i = 0; i < font_count(FAMILY_TYPE1); ++i)
         if (font_entry_at(FAMILY_TYPE1, i).file_name == FONT_FILE) {
@@ -77,7 +78,7 @@ TEST(type1_ghostscript, DownloadedFontStaysDefined) {
             ++marked;
         }
     ASSERT_EQ(marked, 1);
-    ui.current_window = 27;
+    ui.current_window = W_TYPE1_DOWNLOAD;
     ASSERT_EQ(download_type1_fonts(), 0);
     const std::string sent = h.port_bytes();
     ASSERT_FALSE(sent.empty());

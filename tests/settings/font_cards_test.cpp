@@ -14,6 +14,7 @@
 #include "settings/font_cards.h"
 #include "settings/printer_bytes.h"
 #include "settings/resident_fonts.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "ui/draw.h"
 #include "ui/window_state.h"
@@ -82,8 +83,8 @@ struct font_cards : ::testing::Test {
         h.io.keys.clear();
         h.io.press(KEY_ENTER);
         int r = load_font_card(mode, card);
-        box_105 = h.io.bells == bells + 1 && window_table[7].items[1] &&
-                  std::strcmp(window_table[7].items[1], "    The file \"cards.dat\" is ") == 0;
+        box_105 = h.io.bells == bells + 1 && window_table[W_MESSAGE_BOX].items[1] &&
+                  std::strcmp(window_table[W_MESSAGE_BOX].items[1], "    The file \"cards.dat\" is ") == 0;
         return r;
     }
     int load(int mode, int card) {
@@ -92,21 +93,21 @@ struct font_cards : ::testing::Test {
     }
     static std::vector<std::string> window_13_lines() {
         std::vector<std::string> lines;
-        const window_def& w = window_table[13];
+        const window_def& w = window_table[W_CARD_FONTS];
         for (int i = 0; i < w.item_count; ++i) lines.emplace_back(list_item(w, i));
         return lines;
     }
     static bool nothing_loaded() {
-        return !card_state.card.names && !card_state.card.selections && window_table[13].list_text == nullptr &&
-               window_table[13].item_count == 0;
+        return !card_state.card.names && !card_state.card.selections && window_table[W_CARD_FONTS].list_text == nullptr &&
+               window_table[W_CARD_FONTS].item_count == 0;
     }
 };
 
 }  // namespace
 
 TEST_F(font_cards, ResidentWindowFollowsTheMenuMode) {
-    prepare_font_window(11, MODE_HP);
-    const window_def& w = window_table[11];
+    prepare_font_window(W_RESIDENT_FONTS, MODE_HP);
+    const window_def& w = window_table[W_RESIDENT_FONTS];
     EXPECT_EQ(w.left, 18);
     EXPECT_EQ(w.top, 5);
     EXPECT_EQ(w.width, 44);
@@ -116,8 +117,8 @@ TEST_F(font_cards, ResidentWindowFollowsTheMenuMode) {
     EXPECT_EQ(w.items[12], nullptr);
 
     // The cursor left on line 12 of the HP menu is kept inside the ten KELM lines.
-    window_table[11].current = 12;
-    prepare_font_window(11, MODE_KELM);
+    window_table[W_RESIDENT_FONTS].current = 12;
+    prepare_font_window(W_RESIDENT_FONTS, MODE_KELM);
     EXPECT_EQ(w.current, 10);
     EXPECT_EQ(w.top, 6);
     EXPECT_EQ(w.height, 13);
@@ -125,8 +126,8 @@ TEST_F(font_cards, ResidentWindowFollowsTheMenuMode) {
     for (int i = 0; i < KELM_RESIDENT_FONTS; ++i) EXPECT_STREQ(w.items[i], kelm_resident_fonts[i]);
     EXPECT_EQ(w.items[10], nullptr);
 
-    window_table[11].current = 4;
-    prepare_font_window(11, MODE_HP);
+    window_table[W_RESIDENT_FONTS].current = 4;
+    prepare_font_window(W_RESIDENT_FONTS, MODE_HP);
     EXPECT_EQ(w.current, 4);
 }
 
@@ -136,10 +137,10 @@ TEST_F(font_cards, CardListWindowFollowsTheMenuMode) {
         const char (*list)[CARD_LIST_SLOT];
     } cases[] = {{MODE_KELM, 12, 10, KELM_CARD_COUNT, kelm_card_list}, {MODE_HP, 9, 7, HP_CARD_COUNT, hp_card_list}};
     for (const auto& c : cases) {
-        window_table[12].current = 5;
-        window_table[12].first_visible = 3;
-        prepare_font_window(12, c.mode);
-        const window_def& w = window_table[12];
+        window_table[W_FONT_CARDS].current = 5;
+        window_table[W_FONT_CARDS].first_visible = 3;
+        prepare_font_window(W_FONT_CARDS, c.mode);
+        const window_def& w = window_table[W_FONT_CARDS];
         EXPECT_EQ(w.left, 12);
         EXPECT_EQ(w.top, 6);
         EXPECT_EQ(w.width, 53);
@@ -168,15 +169,15 @@ TEST_F(font_cards, CardListRowsAreOptionNumberAndTitle) {
 }
 
 TEST_F(font_cards, WindowsDrawTheirLines) {
-    prepare_font_window(12, MODE_HP);
-    ui.current_window = 12;
+    prepare_font_window(W_FONT_CARDS, MODE_HP);
+    ui.current_window = W_FONT_CARDS;
     draw_frame();
     draw_window_contents();
     EXPECT_EQ(screen_text(14, 7, 28), hp_card_list[0]);
     EXPECT_EQ(screen_text(14, 13, 28), hp_card_list[6]);
 
-    prepare_font_window(11, MODE_KELM);
-    ui.current_window = 11;
+    prepare_font_window(W_RESIDENT_FONTS, MODE_KELM);
+    ui.current_window = W_RESIDENT_FONTS;
     draw_frame();
     draw_window_contents();
     EXPECT_EQ(screen_text(20, 8, 38), kelm_resident_fonts[0]);
@@ -184,12 +185,12 @@ TEST_F(font_cards, WindowsDrawTheirLines) {
 }
 
 TEST_F(font_cards, LoadsTheChosenCardIntoWindow13) {
-    window_table[13].current = 7;
-    window_table[13].first_visible = 2;
+    window_table[W_CARD_FONTS].current = 7;
+    window_table[W_CARD_FONTS].first_visible = 2;
     ASSERT_EQ(load(MODE_KELM, 1), 0);
-    EXPECT_EQ(window_table[13].item_count, 2);
-    EXPECT_EQ(window_table[13].current, 1);
-    EXPECT_EQ(window_table[13].first_visible, 0);
+    EXPECT_EQ(window_table[W_CARD_FONTS].item_count, 2);
+    EXPECT_EQ(window_table[W_CARD_FONTS].current, 1);
+    EXPECT_EQ(window_table[W_CARD_FONTS].first_visible, 0);
     EXPECT_EQ(window_13_lines(), kelm_cards[1].names);
 
     // The third HP card lies past the KELM section's end word and two HP cards.
@@ -293,7 +294,7 @@ TEST_F(font_cards, LinesOutsideTheCardSendNothing) {
     EXPECT_EQ(send_font_selection(FONT_KIND_CARD, MODE_KELM, 0), 1);
     EXPECT_EQ(send_font_selection(FONT_KIND_CARD, MODE_KELM, 3), 1);
     EXPECT_EQ(h.port_bytes(), "");
-    EXPECT_EQ(window_table[13].item_count, 2);
+    EXPECT_EQ(window_table[W_CARD_FONTS].item_count, 2);
 }
 
 TEST_F(font_cards, FreedCardIsReadAgainFromTheFile) {

@@ -12,6 +12,7 @@
 #include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "ui/window_table.h"
 
@@ -70,12 +71,12 @@ TEST(Ghostscript, DefaultsAndIdleFontJobsRun) {
         {"initial values", [] {}},
         {"no limits, all disabled, narrow faces, largest sizes",
          [] {
-             field_def* d = form_table[23].fields;
+             field_def* d = form_table[W_PS_DEFAULTS].fields;
              d[0].value = d[1].value = d[2].value = 0;
              forms.ps_wait_timeout = 14;
              forms.ps_manual_feed_timeout = 0;
              forms.ps_job_timeout = 14;
-             field_def* f = form_table[24].fields;
+             field_def* f = form_table[W_IDLE_FONTS].fields;
              f[0].value = 16;
              f[3].value = 3;
              f[4].value = 2;
@@ -88,7 +89,7 @@ TEST(Ghostscript, DefaultsAndIdleFontJobsRun) {
          }},
         {"everything enabled, longest timeouts",
          [] {
-             field_def* d = form_table[23].fields;
+             field_def* d = form_table[W_PS_DEFAULTS].fields;
              d[0].value = d[1].value = d[2].value = 1;
              forms.ps_wait_timeout = 255;
              forms.ps_manual_feed_timeout = 255;

@@ -6,6 +6,7 @@
 #include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/printer_bytes.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "ui/draw.h"
 #include "ui/screen_stack.h"
@@ -160,8 +161,8 @@ TEST_F(paper_fixture, CancelPutsBackTheLastConfirmation) {
 TEST_F(paper_fixture, ResetPageSettings) {
     choose(8, MANUAL_ENVELOPE, ENV_DL);
     choose(9, MANUAL_ENVELOPE, ENV_DL);
-    window_table[8].current = 2;
-    window_table[9].current = 1;
+    window_table[W_PAGE_FORMAT].current = 2;
+    window_table[W_PAPER].current = 1;
     for (uint16_t& m : forms.paper_size_memory) m = 3;
     page.lines_per_page = 80;
     apply_paper_settings(ACTION_APPLY, 8, MODE_KELM);

@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "printer/port.h"
 #include "support/harness.h"
+#include "ui/ids.h"
 #include "ui/window_table.h"
 
 TEST(PenThickness, InstructionOfEachItem) {
@@ -22,7 +23,7 @@ TEST(PenThickness, InstructionOfEachItem) {
         harness h;
         h.use_output_file();
         open_printer_port(1);
-        window_table[26].current = static_cast<uint8_t>(c.item);
+        window_table[W_PEN].current = static_cast<uint8_t>(c.item);
         EXPECT_EQ(send_pen_thickness(), 0) << c.item;
         EXPECT_EQ(h.port_bytes(), c.sent) << c.item;
     }
@@ -30,7 +31,7 @@ TEST(PenThickness, InstructionOfEachItem) {
 
 TEST(PenThickness, FailedWriteShowsError102) {
     harness h;
-    window_table[26].current = 4;
+    window_table[W_PEN].current = 4;
     h.io.press(KEY_ENTER);
     EXPECT_EQ(send_pen_thickness(), 1);
     EXPECT_EQ(h.io.bells, 1);

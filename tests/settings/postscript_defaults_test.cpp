@@ -10,13 +10,14 @@
 #include "printer/port.h"
 #include "settings/forms.h"
 #include "settings/page_format.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "ui/window_table.h"
 
 namespace {
 
-field_def* defaults_fields() { return form_table[23].fields; }
-field_def* idle_fields() { return form_table[24].fields; }
+field_def* defaults_fields() { return form_table[W_PS_DEFAULTS].fields; }
+field_def* idle_fields() { return form_table[W_IDLE_FONTS].fields; }
 
 std::string prefix(const std::string& password = "0") {
     return "\x04serverdict begin " + password + " exitserver statusdict begin \n\r";

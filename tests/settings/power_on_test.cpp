@@ -15,6 +15,7 @@
 #include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/printer_bytes.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "ui/screen_stack.h"
 #include "ui/window_state.h"
@@ -55,7 +56,7 @@ struct power_on_run {
         set_platform(&io);
         h.use_output_file();
         open_printer_port(1);
-        ui.current_window = 18;
+        ui.current_window = W_POWER_ON;
         open_current_window();
     }
     ~power_on_run() { set_platform(&h.io); }
@@ -227,13 +228,13 @@ TEST_F(power_on_fixture, PageSettingsReset) {
     page.lines_per_page = 30;
     page.saved_lines_per_page = 30;
     forms.paper_size_memory[SOURCE_TRAY2] = 3;
-    form_table[8].fields[1].value = SOURCE_TRAY2;
+    form_table[W_PAGE_FORMAT].fields[1].value = SOURCE_TRAY2;
     confirm(PLOTTER_FORM);
     set_power_on_defaults();
     EXPECT_EQ(page.lines_per_page, 64);
     EXPECT_EQ(page.saved_lines_per_page, 64);
     EXPECT_EQ(forms.paper_size_memory[SOURCE_TRAY2], 0);
-    EXPECT_EQ(form_table[8].fields[1].value, SOURCE_TRAY1);
+    EXPECT_EQ(form_table[W_PAGE_FORMAT].fields[1].value, SOURCE_TRAY1);
 }
 
 TEST_F(power_on_fixture, SecondRunWithoutNewConfirmationSendsNothing) {

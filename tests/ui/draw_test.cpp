@@ -9,6 +9,7 @@
 #include "ui/video.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -74,8 +75,8 @@ TEST_F(draw_fixture, ShortAndEmptyLists) {
     EXPECT_EQ(screen_text(13, 7, 6), "      ");
     int x = 11 + 58 - 13;
     EXPECT_EQ(char_at(x, 3), 0xC4);  // no markers
-    window_table[31].item_count = 0;
-    ui.current_window = 31;
+    window_table[W_DELETE_DOWNLOADED].item_count = 0;
+    ui.current_window = W_DELETE_DOWNLOADED;
     EXPECT_EQ(show_selection(31), 0);
 }
 
@@ -109,7 +110,7 @@ TEST_F(draw_fixture, FrameAttributes) {
         int frame;
     } cases[] = {{0x70, 0x70}, {0x74, 0x70}, {0x30, 0x30}, {0x34, 0x30}, {0xF0, 0x71}, {0x17, 0x10}};
     for (auto& c : cases) {
-        window_table[7].attr = c.attr;
+        window_table[W_MESSAGE_BOX].attr = c.attr;
         EXPECT_EQ(frame_attr(7), c.frame) << std::hex << c.attr;
     }
 }
@@ -118,12 +119,12 @@ TEST_F(draw_fixture, UnsignedAndRealFields) {
     uint16_t number = 64;
     float real = 1.5f;
     field_def fields[2] = {{5, 2, FIELD_UNSIGNED, 4, 99, 10, &number}, {5, 3, FIELD_REAL, 6, 13, 0, &real}};
-    form_table[34].fields = fields;
-    window_table[34].item_count = 2;
+    form_table[W_MARGINS].fields = fields;
+    window_table[W_MARGINS].item_count = 2;
     open(34);
     EXPECT_EQ(screen_text(14 + 5, 9 + 2, 4), "  64");
     EXPECT_EQ(screen_text(14 + 5, 9 + 3, 6), " 1.50 ");
-    form_table[34].fields = nullptr;
+    form_table[W_MARGINS].fields = nullptr;
 }
 
 TEST_F(draw_fixture, CursorShapes) {

@@ -11,6 +11,7 @@
 #include "ui/screen_stack.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(box_fixture, Geometry) {
     };
     for (auto& c : cases) {
         port.port_name = c.port_name;
-        ui.current_window = 1;
+        ui.current_window = W_MAIN;
         report(c.code);
         EXPECT_EQ(at(c.left, c.top), 0xDA) << c.code;
         EXPECT_EQ(frame_width(c.left, c.top), c.width) << c.code;
@@ -85,10 +86,10 @@ TEST_F(box_fixture, PortNameFollowsTheFirstLine) {
 }
 
 TEST_F(box_fixture, WrongModeBoxTakesTheOtherColour) {
-    ui.current_window = 3;  // grey command menu
+    ui.current_window = W_HP_MENU;  // grey command menu
     report(104);
     EXPECT_EQ(attr(18, 9), 0x34);
-    ui.current_window = 8;  // cyan form
+    ui.current_window = W_PAGE_FORMAT;  // cyan form
     report(104);
     EXPECT_EQ(attr(18, 9), 0x74);
 }
@@ -119,7 +120,7 @@ TEST_F(box_fixture, FileNameBoxes) {
 }
 
 TEST_F(box_fixture, ScreenIsRestoredAndHelpLineRedrawn) {
-    ui.current_window = 1;
+    ui.current_window = W_MAIN;
     open_current_window();
     screen_state before = screen;
     port.port_name = "LPT1";
@@ -139,6 +140,6 @@ TEST_F(box_fixture, UnknownCodesAndTheCommandLine) {
 
 TEST_F(box_fixture, MemoryErrorEndsTheProgram) {
     h.io.press(KEY_ENTER);
-    EXPECT_THROW(report_error(101), program_ended);
+    EXPECT_THROW(report_error(ERR_NO_MEMORY), program_ended);
     EXPECT_EQ(h.io.out, "");
 }

@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "settings/forms.h"
 #include "settings/page_format.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 #include "ui/draw.h"
 #include "ui/form_fields.h"
@@ -95,13 +96,13 @@ TEST_F(form_fixture, InitialValuesAsShown) {
 TEST_F(form_fixture, SelectionMovesAndWraps) {
     open(20);
     run({KEY_UP});
-    EXPECT_EQ(window_table[20].current, 3);
+    EXPECT_EQ(window_table[W_HP_DEFAULTS].current, 3);
     EXPECT_EQ(attr_of(20, 3), 0x03);
     EXPECT_EQ(attr_of(20, 0), 0x70);
     run({KEY_RIGHT, KEY_DOWN});
-    EXPECT_EQ(window_table[20].current, 1);
+    EXPECT_EQ(window_table[W_HP_DEFAULTS].current, 1);
     run({KEY_LEFT, KEY_LEFT});
-    EXPECT_EQ(window_table[20].current, 3);
+    EXPECT_EQ(window_table[W_HP_DEFAULTS].current, 3);
 }
 
 TEST_F(form_fixture, ChoiceStepsWrapAtBothEnds) {
@@ -223,7 +224,7 @@ TEST_F(form_fixture, NumberEndedWithAnArrowMovesOnAtOnce) {
     go_to(23, 3);
     run({'1', '0', '0', KEY_DOWN});  // the Enter after it ends the form
     EXPECT_EQ(forms.ps_wait_timeout, 100);
-    EXPECT_EQ(window_table[23].current, 4);
+    EXPECT_EQ(window_table[W_PS_DEFAULTS].current, 4);
     EXPECT_EQ(ui.window_result.key, KEY_ENTER);
     EXPECT_EQ(shown(23, 3, 8), "     100");
     EXPECT_EQ(attr_of(23, 3), 0x30);
@@ -231,7 +232,7 @@ TEST_F(form_fixture, NumberEndedWithAnArrowMovesOnAtOnce) {
 
     run({'3', '0', KEY_UP});
     EXPECT_EQ(forms.ps_manual_feed_timeout, 30);
-    EXPECT_EQ(window_table[23].current, 3);
+    EXPECT_EQ(window_table[W_PS_DEFAULTS].current, 3);
 }
 
 TEST_F(form_fixture, FontPositionLimitFollowsTheSource) {

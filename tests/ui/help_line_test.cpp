@@ -8,6 +8,7 @@
 #include "ui/help_line.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 namespace {
@@ -61,19 +62,19 @@ TEST(HelpLine, EveryWindow) {
 
 TEST(HelpLine, FontLists) {
     harness h;
-    ui.current_window = 28;
+    ui.current_window = W_KELM_DOWNLOAD;
     draw_status_line(0);
     draw_help_line();
     EXPECT_EQ(screen_bytes(1, 24, 80),
               row_with({{11, "Enter the font path and press " + ENTER + ", or press ESC to cancel."}}));
     std::string path(50, 'p');
     set_font_path(FAMILY_KELM, path.c_str());
-    window_table[28].item_count = 0;
+    window_table[W_KELM_DOWNLOAD].item_count = 0;
     draw_help_line();
     EXPECT_EQ(screen_bytes(1, 24, 80), row_with({{3, "ESC = Exit menu"}, {31, "F5 = Change Font Path"}}));
     EXPECT_EQ(screen_bytes(34, 25, 47), "Font Path:" + b(1) + std::string(36, 'p'));
     EXPECT_EQ(screen_bytes(45, 25, 36), std::string(36, 'p'));
-    window_table[28].item_count = 2;
+    window_table[W_KELM_DOWNLOAD].item_count = 2;
     draw_help_line();
     EXPECT_EQ(screen_bytes(1, 24, 80), row_with({{3, "Space = Select/Deselect"},
                                                  {31, "F5 = Change Font Path"},

@@ -8,6 +8,7 @@
 #include "ui/window_loop.h"
 #include "ui/window_table.h"
 #include "ui/window_state.h"
+#include "ui/ids.h"
 #include "support/harness.h"
 
 TEST(ListMove, KeysOnALongList) {
@@ -76,43 +77,43 @@ TEST_F(loop_fixture, LettersPickARowOfTheVisiblePage) {
         {'r', 30, true, 18}, {'d', 3, false, 1}, {KEY_F6, 30, true, 1},
     };
     for (auto& t : cases) {
-        window_table[3].current = 1;
-        window_table[3].first_visible = 0;
+        window_table[W_HP_MENU].current = 1;
+        window_table[W_HP_MENU].first_visible = 0;
         show(3, t.items);
         h.io.keys.clear();
         h.io.press(t.key);
         if (!t.ends) h.io.press(KEY_ESC);
         run_window();
         EXPECT_EQ(ui.window_result.key, t.ends ? (t.key == KEY_F6 ? KEY_F6 : KEY_ENTER) : KEY_ESC) << t.key;
-        EXPECT_EQ(window_table[3].current, t.row) << t.key;
+        EXPECT_EQ(window_table[W_HP_MENU].current, t.row) << t.key;
     }
 }
 
 TEST_F(loop_fixture, MenuWrapsAndEndingKeys) {
-    ui.current_window = 1;
+    ui.current_window = W_MAIN;
     open_current_window();
     h.io.press(KEY_UP).press(KEY_ENTER);
     run_window();
-    EXPECT_EQ(window_table[1].current, 6);
+    EXPECT_EQ(window_table[W_MAIN].current, 6);
     EXPECT_EQ(ui.window_result.key, KEY_ENTER);
     h.io.press(KEY_DOWN).press(KEY_F3);
     run_window();
-    EXPECT_EQ(window_table[1].current, 1);
+    EXPECT_EQ(window_table[W_MAIN].current, 1);
     EXPECT_EQ(ui.window_result.key, KEY_ESC);  // F3 arrives as Esc
     h.io.press(KEY_F10);
     run_window();
     EXPECT_EQ(ui.window_result.key, KEY_F10);
     // F10 does nothing in another menu.
-    ui.current_window = 18;
+    ui.current_window = W_POWER_ON;
     open_current_window();
     h.io.press(KEY_F10).press(KEY_END).press(KEY_ENTER);
     run_window();
     EXPECT_EQ(ui.window_result.key, KEY_ENTER);
-    EXPECT_EQ(window_table[18].current, 5);
+    EXPECT_EQ(window_table[W_POWER_ON].current, 5);
 }
 
 TEST_F(loop_fixture, NumberWindowPassesF3On) {
-    ui.current_window = 14;
+    ui.current_window = W_COPIES;
     open_current_window();
     h.io.type("12").press(KEY_F3);
     run_window();
