@@ -1,63 +1,63 @@
-// Sending a 100 MB file to an output file, against cat of the same file.
+// Sending a 100 MB file to an output file, process against process: the
+// program's send against cat and dd with 64 KiB blocks. Every side writes a
+// new output file, removed before each run.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "app/port_choice.h"
-#include "app/startup.h"
-#include "commands/send_file.h"
-#include "platform/headless.h"
-#include "platform/screen.h"
-#include "printer/port.h"
+#include "bench/support/bench_folder.h"
+#include "bench/support/run_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct quiet_io : headless_io {};
+constexpr int MEGABYTES = 100;
 
-const fs::path& folder() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("pw-bench-" + std::to_string(getpid()));
-        fs::create_directories(d);
+const std::string& input_file() {
+    static const std::string path = [] {
+        std::string p = bench_folder("send") + "/in.bin";
         std::vector<char> block(1 << 20);
         for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 31);
-        std::ofstream out(d / "in.bin", std::ios::binary);
-        for (int i = 0; i < 100; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
-        return d;
+        std::ofstream out(p, std::ios::binary);
+        for (int i = 0; i < MEGABYTES; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        return p;
     }();
-    return dir;
+    return path;
 }
 
-void BM_send_file(benchmark::State& state) {
-    static quiet_io io;
-    set_platform(&io);
-    const fs::path& d = folder();
-    for (auto _ : state) {
-        reset_all_state();
-        port.port_index = 12;
-        port.port_name = (d / "out.prn").string();
-        open_printer_port(1);
-        if (send_file((d / "in.bin").string(), SEND_ORDINARY) != 0) state.SkipWithError("send failed");
-        reset_port_state();
+// argv gets "OUT" replaced by the output file; `to_stdout` sends the
+// process's standard output there instead.
+void run_side(benchmark::State& state, std::vector<std::string> argv, bool to_stdout) {
+    const std::string out = bench_folder("send") + "/out.bin";
+    for (std::string& a : argv) {
+        if (a == "IN") a = input_file();
+        if (a == "OUT") a = out;
+        if (a == "of=OUT") a = "of=" + out;
+        if (a == "if=IN") a = "if=" + input_file();
     }
-    state.SetBytesProcessed(state.iterations() * 100ll * (1 << 20));
+    for (auto _ : state) {
+        fs::remove(out);
+        double s = run_timed(argv, to_stdout ? out : "");
+        if (s < 0 || fs::file_size(out) != static_cast<uintmax_t>(MEGABYTES) << 20) {
+            state.SkipWithError("the copy failed");
+            break;
+        }
+        state.SetIterationTime(s);
+    }
+    fs::remove(out);
+    state.SetBytesProcessed(state.iterations() * (static_cast<int64_t>(MEGABYTES) << 20));
 }
-BENCHMARK(BM_send_file)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_cat(benchmark::State& state) {
-    const fs::path& d = folder();
-    std::string cmd = "cat '" + (d / "in.bin").string() + "' > '" + (d / "cat.out").string() + "'";
-    for (auto _ : state)
-        if (std::system(cmd.c_str()) != 0) state.SkipWithError("cat failed");
-    state.SetBytesProcessed(state.iterations() * 100ll * (1 << 20));
-}
-BENCHMARK(BM_cat)->Unit(benchmark::kMillisecond)->UseRealTime();
+void send_program(benchmark::State& state) { run_side(state, {own_folder() + "/bench_driver", "send", "IN", "OUT"}, false); }
+void send_cat(benchmark::State& state) { run_side(state, {"cat", "IN"}, true); }
+void send_dd(benchmark::State& state) { run_side(state, {"dd", "if=IN", "of=OUT", "bs=64k", "status=none"}, false); }
 
 }  // namespace
+
+BENCHMARK(send_program)->Name("send 100 MB to a file/program")->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(send_cat)->Name("send 100 MB to a file/cat")->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(send_dd)->Name("send 100 MB to a file/dd bs=64k")->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);

@@ -49,33 +49,36 @@ token_value convert_token(const char* t) {
 // newline or at the limit, like a line read of the C library.
 struct piece_reader {
     int handle;
-    char buf[4096];
+    char buf[65536];
     long have = 0;
     long pos = 0;
     bool failed = false;
 
-    int next_char() {
-        if (pos == have) {
-            if (failed) return -1;
-            have = file_read(handle, buf, sizeof buf);
-            pos = 0;
-            if (have <= 0) {
-                failed = true;
-                have = 0;
-                return -1;
-            }
+    bool refill() {
+        if (failed) return false;
+        have = file_read(handle, buf, sizeof buf);
+        pos = 0;
+        if (have <= 0) {
+            failed = true;
+            have = 0;
+            return false;
         }
-        return static_cast<unsigned char>(buf[pos++]);
+        return true;
     }
 
     // False at the end of the file.
     bool read(char* line) {
-        int n = 0;
+        long n = 0;
         while (n < LINE_READ_LIMIT) {
-            int c = next_char();
-            if (c < 0) break;
-            line[n++] = static_cast<char>(c);
-            if (c == '\n') break;
+            if (pos == have && !refill()) break;
+            long avail = have - pos < LINE_READ_LIMIT - n ? have - pos : LINE_READ_LIMIT - n;
+            const char* start = buf + pos;
+            const char* newline = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(avail)));
+            long take = newline ? newline - start + 1 : avail;
+            std::memcpy(line + n, start, static_cast<size_t>(take));
+            n += take;
+            pos += take;
+            if (newline) break;
         }
         return n > 0;
     }
@@ -249,11 +252,13 @@ int read_command_file(const char* path, int pass) {
     if (!path || !*path) return 0;
     int handle = file_open_read(path);
     if (handle == NO_HANDLE) return 0;
-    if (platform().free_memory() < static_cast<uint64_t>(COMMAND_FILE_RESERVE)) {
+    const uint64_t free = platform().free_memory();
+    if (free < static_cast<uint64_t>(COMMAND_FILE_RESERVE)) {
         file_close(handle);
         report_error(ERR_NO_MEMORY);
         return 1;
     }
+    menus_state.memory_left = free;
     menus_state.reserve_held = COMMAND_FILE_RESERVE;
     for (int menu = MENU_FIRST; menu <= MENU_LAST; ++menu) command_menus[menu].custom_count = 0;
     piece_reader reader{handle, {}};

@@ -114,7 +114,10 @@ const command_entry no_entry{};
 bool is_menu(int menu) { return menu >= MENU_FIRST && menu <= MENU_LAST; }
 
 // An allocation the free memory cannot carry counts as failed.
-bool memory_for(size_t size) { return platform().free_memory() >= size + menus_state.reserve_held; }
+bool memory_for(size_t size) {
+    uint64_t free = menus_state.reserve_held ? menus_state.memory_left : platform().free_memory();
+    return free >= size + menus_state.reserve_held;
+}
 
 void build_menu(const menu_layout& layout) {
     command_menu& m = command_menus[layout.window];
@@ -206,6 +209,7 @@ uint8_t* allocate_command_bytes(size_t size) {
     if (memory_for(size)) {
         p = new (std::nothrow) uint8_t[size ? size : 1];
         if (p) {
+            if (menus_state.reserve_held) menus_state.memory_left -= size;
             try {
                 menus_state.buffers.emplace_back(p);
             } catch (const std::bad_alloc&) {

@@ -67,6 +67,9 @@ struct command_menus_state {
     std::vector<std::unique_ptr<uint8_t[]>> buffers;
     // Bytes held back while the command file is read.
     size_t reserve_held = 0;
+    // While the command file is read: the free memory found when the read
+    // began, less what its rows have taken since (asked once, not per row).
+    uint64_t memory_left = 0;
 };
 
 extern command_menus_state menus_state;

@@ -6,6 +6,7 @@
 #include "commands/emulation_mode.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/throttled_present.h"
 #include "printer/port.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
@@ -41,6 +42,7 @@ void show_send_box(int kind, int show, const std::string& name) {
             put_text(w.left + 2, w.top + 2, "Printing the Guide To Operations.", w.attr);
         }
         put_text(w.left + width / 2 - 7, w.top + 4, " Please wait. ", w.attr);
+        present_throttled();
         if (kind == SEND_DOCUMENTATION && mode_state.current_mode == MODE_POSTSCRIPT) wait_seconds(7);
     } else {
         pop_screen();
@@ -73,8 +75,10 @@ int send_file(const std::string& name, int kind) {
             break;
         }
         remaining -= static_cast<int64_t>(chunk);
+        present_throttled();  // the box, should it have been held back
     }
     show_send_box(kind, 0, name);
+    present_held();
     file_close(fd);
     return result;
 }

@@ -5,8 +5,9 @@
 
 constexpr int SEND_DOCUMENTATION = 0;
 constexpr int SEND_ORDINARY = 1;
-// 64 KiB: with 1 KiB a 100 MB file took 2.5 times as long as cat (bench_send_file).
-constexpr size_t SEND_BUFFER_SIZE = 65536;
+// 128 KiB: with 1 KiB a 100 MB file took 2.5 times as long as cat, with
+// 64 KiB about 1.05 times (the send figure of make bench).
+constexpr size_t SEND_BUFFER_SIZE = 131072;
 
 // 0 when every byte was written, 1 otherwise.
 int send_file(const std::string& name, int kind);

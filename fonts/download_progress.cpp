@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/throttled_present.h"
 #include "ui/draw.h"
 #include "ui/window_table.h"
 
@@ -37,5 +37,5 @@ void show_download_progress(const char* text, int window, int mode, int percent)
         std::snprintf(digits, sizeof digits, "%3u", static_cast<unsigned>(percent));
         put_text(percent_col, y + 3, digits, 0x70);
     }
-    platform().present();
+    present_throttled();
 }

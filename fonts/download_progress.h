@@ -11,4 +11,6 @@ int download_percent(uint64_t done, uint64_t total);
 
 // Mode PROGRESS_BOX draws the "Downloading:" box for the list window with
 // `text` (at most 66 characters); any other mode writes `percent` in it.
+// The screen is shown at a human rate (platform/throttled_present.h); the
+// download shows what was held back when it ends.
 void show_download_progress(const char* text, int window, int mode, int percent);

@@ -9,6 +9,7 @@
 #include "fonts/download_progress.h"
 #include "platform/files.h"
 #include "platform/program_location.h"
+#include "platform/throttled_present.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
 
@@ -139,6 +140,7 @@ int download_fonts(int menu) {
         add_downloaded_font(make_downloaded_font(index, family), compose_downloaded_line(index, family).c_str(),
                             absolute_file_name(path));
     }
+    present_held();
     if (!any) {
         report_error(NO_FONT_CHOSEN);
         return NO_FONT_CHOSEN;

@@ -16,7 +16,6 @@ void set_font_line(font_line& line, const char* text) {
 }
 
 int parse_font_header(int family, int handle, font_entry& entry, font_line& line) {
-    if (file_seek(handle, 0) != 0) return 1;
     switch (family) {
         case FAMILY_KELM: return read_kelm_header(handle, entry, line);
         case FAMILY_PCL: return read_pcl_header(handle, entry, line);

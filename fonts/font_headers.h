@@ -15,7 +15,8 @@ void blank_nuls(char* buf, size_t n);
 // Stores a composed line, cut to the line's 72 characters.
 void set_font_line(font_line& line, const char* text);
 
-// The reader of the family: KELM, HP PCL or Type 1. Reads from the start.
+// The reader of the family: KELM, HP PCL or Type 1. The handle stands at
+// the start of the file (a file just opened).
 int parse_font_header(int family, int handle, font_entry& entry, font_line& line);
 
 int read_kelm_header(int handle, font_entry& entry, font_line& line);

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "fonts/font_headers.h"
 #include "fonts/font_list.h"
@@ -27,12 +28,13 @@ const char* pattern_of(int family) {
     }
 }
 
-int count_files(const std::string& pattern) {
+// The matching names in directory order, from one pass over the folder.
+std::vector<std::string> find_files(const std::string& pattern) {
+    std::vector<std::string> names;
     dir_search s;
     std::string name;
-    int n = 0;
-    for (bool ok = dir_find_first(pattern, s, name); ok; ok = dir_find_next(s, name)) ++n;
-    return n;
+    for (bool ok = dir_find_first(pattern, s, name); ok; ok = dir_find_next(s, name)) names.push_back(name);
+    return names;
 }
 
 bool memory_allows(uint64_t bytes) { return bytes <= platform().free_memory(); }
@@ -73,7 +75,7 @@ int read_font_headers(int count, int window) {
     if (count > f.allocated) count = f.allocated;
     for (int i = 0; i < count; ++i) {
         font_entry& e = f.font_entries[i];
-        int h = file_open_read(font_file_path(family, e.file_name));
+        int h = file_open_found(font_file_path(family, e.file_name));
         if (h == NO_HANDLE) {
             e.id = 1;
             continue;
@@ -105,21 +107,16 @@ int scan_font_directory(int window) {
     w.first_visible = 0;
     clear_to_eol(1, 24);
     const std::string search = font_file_path(family, pattern);
-    int found = count_files(search);
-    int n = allocate_font_list(family, found);
+    std::vector<std::string> names = find_files(search);
+    int n = allocate_font_list(family, static_cast<int>(names.size()));
     if (n <= 0) {
         w.item_count = 0;
         draw_help_line();
         return n < 0 ? 1 : 0;
     }
     font_family_slot& f = font_lists.slots[family];
-    dir_search s;
-    std::string name;
-    int got = 0;
-    for (bool ok = dir_find_first(search, s, name); ok && got < n; ok = dir_find_next(s, name))
-        f.font_entries[got++].file_name = name;
-    dir_find_close(s);
-    read_font_headers(got, window);
+    for (int i = 0; i < n; ++i) f.font_entries[i].file_name = std::move(names[static_cast<size_t>(i)]);
+    read_font_headers(n, window);
     f.font_list_read = 1;
     draw_help_line();
     return 0;

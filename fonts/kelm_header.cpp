@@ -15,14 +15,16 @@ constexpr int TYPEFACE_LEN = 24;
 
 int read_kelm_header(int handle, font_entry& entry, font_line& line) {
     // Offsets below are from the start of the file.
+    // One read takes the longest header; a referenced one is 44 bytes.
     uint8_t b[64] = {};
-    if (file_read(handle, b, 6) != 6) return 1;
+    long got = file_read(handle, b, sizeof b);
+    if (got < 6) return 1;
     if (b[0] != 0x1B || b[1] != '=' || b[4] != '1') return 1;
     const int format = b[5];
     if (format != FORMAT_FULL && format != FORMAT_REFERENCED) return 1;
     const bool full = format == FORMAT_FULL;
-    long got = file_read(handle, b + 6, full ? 58 : 38);
-    if (got < (full ? 34 : 14)) return 1;
+    if (!full) std::memset(b + 44, 0, sizeof b - 44);
+    if (got - 6 < (full ? 34 : 14)) return 1;
     if (b[6] != (full ? 0x00 : 0x01)) return 1;
 
     const uint8_t flags = b[7];

@@ -7,17 +7,19 @@
 #include "platform/files.h"
 
 int read_pcl_header(int handle, font_entry& entry, font_line& line) {
-    uint8_t start[3];
-    if (file_read(handle, start, 3) != 3) return 1;
-    if (start[0] != 0x1B || start[1] != ')' || start[2] != 's') return 1;
-    uint8_t command[65];
-    if (file_read(handle, command, sizeof command) != static_cast<long>(sizeof command)) return 1;
-    const void* w = std::memchr(command, 'W', sizeof command);
+    // One read holds the command (ESC ) s, at most 65 bytes up to the W)
+    // and the 64-byte descriptor behind it.
+    constexpr long COMMAND_LEN = 65, DESCRIPTOR_LEN = 64;
+    uint8_t head[3 + COMMAND_LEN + DESCRIPTOR_LEN];
+    const long got = file_read(handle, head, sizeof head);
+    if (got < 3 + COMMAND_LEN) return 1;
+    if (head[0] != 0x1B || head[1] != ')' || head[2] != 's') return 1;
+    const uint8_t* command = head + 3;
+    const void* w = std::memchr(command, 'W', COMMAND_LEN);
     if (!w) return 1;
-    const int64_t descriptor_at = 3 + (static_cast<const uint8_t*>(w) - command) + 1;
-    uint8_t d[64];
-    if (file_seek(handle, descriptor_at) != descriptor_at) return 1;
-    if (file_read(handle, d, sizeof d) != static_cast<long>(sizeof d)) return 1;
+    const long descriptor_at = 3 + (static_cast<const uint8_t*>(w) - command) + 1;
+    if (got < descriptor_at + DESCRIPTOR_LEN) return 1;
+    const uint8_t* d = head + descriptor_at;
 
     const uint8_t orientation = d[12];
     const uint8_t spacing = d[13];

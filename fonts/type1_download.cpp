@@ -1,5 +1,6 @@
 #include "fonts/type1_download.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/program_location.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/throttled_present.h"
 #include "printer/port.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
@@ -34,14 +36,43 @@ struct work_entry {
     std::string file_name;
 };
 
-// Reads exactly n bytes; false on a short read.
-bool read_exact(type1_file& file, uint8_t* buf, size_t n) {
-    long got = file_read(file.handle, buf, n);
-    if (got > 0) file.position += got;
-    return got == static_cast<long>(n);
+// The two upper-case digits of every byte value, "000102...FEFF".
+constexpr std::array<char, 512> HEX_PAIRS = [] {
+    std::array<char, 512> t{};
+    const char* digits = "0123456789ABCDEF";
+    for (int b = 0; b < 256; ++b) {
+        t[static_cast<size_t>(2 * b)] = digits[b >> 4];
+        t[static_cast<size_t>(2 * b + 1)] = digits[b & 0x0F];
+    }
+    return t;
+}();
+
+// Moves what is left to the front and reads behind it; false when nothing
+// more came (the end, or a read error).
+bool read_ahead(type1_file& file) {
+    size_t left = file.ahead_end - file.ahead_at;
+    std::memmove(file.ahead, file.ahead + file.ahead_at, left);
+    file.ahead_at = 0;
+    file.ahead_end = left;
+    long got = file_read(file.handle, file.ahead + left, sizeof file.ahead - left);
+    if (got <= 0) return false;
+    file.ahead_end += static_cast<size_t>(got);
+    return true;
 }
 
 }  // namespace
+
+const uint8_t* type1_take(type1_file& file, size_t n) {
+    if (n > sizeof file.ahead) return nullptr;
+    while (file.ahead_end - file.ahead_at < n)
+        if (!read_ahead(file)) return nullptr;
+    const uint8_t* p = file.ahead + file.ahead_at;
+    file.ahead_at += n;
+    file.position += static_cast<int64_t>(n);
+    return p;
+}
+
+bool type1_at_end(type1_file& file) { return file.ahead_at == file.ahead_end && !read_ahead(file); }
 
 std::string type1_font_name(const char* line) {
     // Columns 0, 1, 70 and 71 hold the marks.
@@ -67,10 +98,7 @@ long send_segment_data(int type, const uint8_t* bytes, size_t n) {
     char hex[2 * TYPE1_BLOCK];
     for (size_t done = 0; done < n;) {
         size_t part = n - done < static_cast<size_t>(TYPE1_BLOCK) ? n - done : TYPE1_BLOCK;
-        for (size_t i = 0; i < part; ++i) {
-            hex[2 * i] = hex_digit(bytes[done + i] >> 4);
-            hex[2 * i + 1] = hex_digit(bytes[done + i] & 0x0F);
-        }
+        for (size_t i = 0; i < part; ++i) std::memcpy(hex + 2 * i, &HEX_PAIRS[2 * bytes[done + i]], 2);
         if (printer_write(hex, 2 * part) != 0) return -1;
         done += part;
     }
@@ -78,16 +106,17 @@ long send_segment_data(int type, const uint8_t* bytes, size_t n) {
 }
 
 int send_type1_segment(type1_file& file) {
-    uint8_t head[4];
-    if (!read_exact(file, head, 2) || head[0] != 0x80 || head[1] < SEGMENT_TEXT || head[1] > SEGMENT_END) return -1;
+    const uint8_t* head = type1_take(file, 2);
+    if (!head || head[0] != 0x80 || head[1] < SEGMENT_TEXT || head[1] > SEGMENT_END) return -1;
     int type = head[1];
     if (type == SEGMENT_END) return SEGMENT_END;
-    if (!read_exact(file, head, 4)) return -1;
-    uint32_t remaining = read_le32(head);
-    uint8_t block[TYPE1_BLOCK];
+    const uint8_t* length = type1_take(file, 4);
+    if (!length) return -1;
+    uint32_t remaining = read_le32(length);
     while (remaining > 0) {
         size_t n = remaining < static_cast<uint32_t>(TYPE1_BLOCK) ? remaining : TYPE1_BLOCK;
-        if (!read_exact(file, block, n)) return -1;
+        const uint8_t* block = type1_take(file, n);
+        if (!block) return -1;
         if (send_segment_data(type, block, n) < 0) return -1;
         remaining -= static_cast<uint32_t>(n);
         int percent = download_percent(static_cast<uint64_t>(file.position), static_cast<uint64_t>(file.length));
@@ -122,7 +151,7 @@ int download_type1_file(const std::string& path) {
         result = 2;
     } else {
         int last = 0;
-        while (!file_at_end(handle) && last != SEGMENT_END && last != -1) last = send_type1_segment(file);
+        while (!type1_at_end(file) && last != SEGMENT_END && last != -1) last = send_type1_segment(file);
         if (last == -1) result = 2;
     }
     send_end_of_job();
@@ -159,6 +188,7 @@ int download_type1_fonts() {
         const std::string path = font_file_path(FAMILY_TYPE1, work[k].file_name);
         if (download_type1_file(path) == 0) remember_type1_download(type1_font_name(line), absolute_file_name(path));
     }
+    present_held();
     clear_font_marks(FAMILY_TYPE1);
     return 0;
 }

@@ -8,16 +8,27 @@
 
 #include "fonts/download_progress.h"
 
-constexpr int TYPE1_BLOCK = 1024;  // bytes read at a time from a font file
+constexpr int TYPE1_BLOCK = 1024;  // bytes a segment takes at a time
+constexpr int TYPE1_READ_AHEAD = 65536;
 constexpr uint8_t END_OF_JOB = 0x04;
 
-// An open font file and how far it has been read.
+// An open font file and how far its segments have taken it. The file is
+// read ahead in large reads; each block goes out from the read-ahead
+// buffer, without another copy.
 struct type1_file {
     int handle = -1;
-    int64_t position = 0;  // bytes read so far
+    int64_t position = 0;  // bytes the segments have taken
     int64_t length = 0;
     int shown_percent = -1;  // last percent written in the box
+    uint8_t ahead[TYPE1_READ_AHEAD];
+    size_t ahead_at = 0, ahead_end = 0;  // the bytes read but not yet taken
 };
+
+// The next n (at most TYPE1_READ_AHEAD) bytes of the file, or nullptr when
+// fewer remain. Valid until the next call.
+const uint8_t* type1_take(type1_file& file, size_t n);
+// True when every byte of the file has been taken.
+bool type1_at_end(type1_file& file);
 
 // Sends every marked font of the Type 1 list and remembers each that went
 // out whole. 0 when the list is empty or the fonts were sent (a font that

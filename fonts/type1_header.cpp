@@ -23,39 +23,40 @@ int find_key(const char* buf, int len) {
 
 int read_type1_name(int handle, font_entry&, font_line& line) {
     char window[PREFIX + READ + 1] = {};
-    long got = file_read(handle, window, PREFIX);
+    long got = file_read(handle, window, PREFIX + READ);
     if (got <= 0 || static_cast<uint8_t>(window[0]) != 0x80) return 1;
-    // The window holds `prefix` bytes before the part read at `read_at`;
-    // a later window starts with the last bytes of the one before, so that
-    // a key that spans two reads is found.
-    int prefix = static_cast<int>(got);
-    int64_t read_at = got;
-    int64_t found_at = -1;
+    // Each later window starts with the last PREFIX bytes of the one
+    // before, so that a key that spans two reads is found.
+    int len = static_cast<int>(got);
+    int64_t window_at = 0;  // where window[0] stands in the file
+    bool more = got == PREFIX + READ;
+    int k;
     for (;;) {
-        long n = file_read(handle, window + prefix, READ);
-        if (n < 0) n = 0;
-        int len = prefix + static_cast<int>(n);
         blank_nuls(window, static_cast<size_t>(len));
-        int k = find_key(window, len);
-        if (k >= 0) {
-            found_at = read_at + k - prefix;
-            break;
-        }
-        if (n == 0 || file_at_end(handle)) return 1;
-        int keep = len < PREFIX ? len : PREFIX;
-        std::memmove(window, window + len - keep, static_cast<size_t>(keep));
-        prefix = keep;
-        read_at += n;
+        k = find_key(window, len);
+        if (k >= 0) break;
+        if (!more) return 1;  // a short read is the end of the file
+        std::memmove(window, window + len - PREFIX, PREFIX);
+        window_at += len - PREFIX;
+        long n = file_read(handle, window + PREFIX, READ);
+        if (n < 0) n = 0;
+        len = PREFIX + static_cast<int>(n);
+        more = n == READ;
     }
+    const int64_t found_at = window_at + k;
 
+    // The name is taken from the window when the window holds all of it.
     char name[NAME_LEN] = {};
-    if (file_seek(handle, found_at + KEY_LEN) != found_at + KEY_LEN) return 1;
-    long n = file_read(handle, name, NAME_LEN);
-    if (n < 0) n = 0;
+    if (k + KEY_LEN + NAME_LEN <= len) {
+        std::memcpy(name, window + k + KEY_LEN, NAME_LEN);
+    } else {
+        if (file_seek(handle, found_at + KEY_LEN) != found_at + KEY_LEN) return 1;
+        long n = file_read(handle, name, NAME_LEN);
+        if (n < 0) n = 0;
+        blank_nuls(name, NAME_LEN);
+    }
     if (char* close = static_cast<char*>(std::memchr(name, ')', NAME_LEN)))
         std::memset(close, ' ', static_cast<size_t>(name + NAME_LEN - close));
-    // A name cut off by the end of the file is padded, not ended early.
-    blank_nuls(name, NAME_LEN);
 
     std::memset(line.text, ' ', FONT_LINE_LEN);
     std::memcpy(line.text + 2, name, NAME_LEN);

@@ -5,15 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "fonts/font_headers.h"
+#include "fuzz/memory_file.h"
 
 inline int fuzz_font_reader(int family, const uint8_t* data, size_t size) {
     static const int fd = memfd_create("font", 0);
-    if (fd < 0 || ftruncate(fd, 0) != 0) return 0;
-    if (size && pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) return 0;
+    if (!load_memory_file(fd, data, size)) return 0;
     font_entry entry;
     font_line line;
     std::memset(line.text, 0x7F, sizeof line.text);

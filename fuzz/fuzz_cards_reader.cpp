@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "app/mode_switch.h"
 #include "fuzz/fuzz_platform.h"
+#include "fuzz/memory_file.h"
 #include "settings/font_cards.h"
 
 namespace {
@@ -23,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     set_platform(&io);
     static const int fd = memfd_create("cards", 0);
-    if (fd < 0 || ftruncate(fd, 0) != 0) return 0;
-    if (size > 2 && pwrite(fd, data + 2, size - 2, 0) != static_cast<ssize_t>(size - 2)) return 0;
+    if (!load_memory_file(fd, data + 2, size - 2)) return 0;
     int mode = (data[0] & 1) ? MODE_HP : MODE_KELM;
     int card = data[1] % 48;
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -33,10 +34,9 @@ answering_platform io;
 
 const std::string& program_dir() {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/pw-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) std::abort();
-        return std::string(made) + "/";
+        std::string pattern = (std::filesystem::temp_directory_path() / "pw-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        return pattern + "/";
     }();
     return dir;
 }

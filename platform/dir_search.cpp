@@ -51,9 +51,14 @@ bool dir_find_next(dir_search& search, std::string& name) {
     while (struct dirent* e = readdir(static_cast<DIR*>(search.handle))) {
         if (e->d_name[0] == '.') continue;
         if (!wildcard_match(search.pattern, e->d_name)) continue;
-        std::string full = search.dir + "/" + e->d_name;
-        struct stat st;
-        if (stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // The entry's type, where the file system gives it, spares a stat;
+        // links and unknown types are looked at.
+        if (e->d_type != DT_REG) {
+            if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) continue;
+            std::string full = search.dir + "/" + e->d_name;
+            struct stat st;
+            if (stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        }
         name = e->d_name;
         return true;
     }

@@ -41,6 +41,13 @@ int file_open_read(const std::string& name) {
     return fd;
 }
 
+int file_open_found(const std::string& path) {
+    // Non-blocking, so that a FIFO put in the file's place cannot hang the
+    // open or the read; an ordinary file reads the same either way.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    return fd < 0 ? NO_HANDLE : fd;
+}
+
 static void make_raw(int fd) {
     if (!isatty(fd)) return;
     struct termios t;

@@ -11,6 +11,10 @@ constexpr int NO_HANDLE = -1;
 std::string device_path(const std::string& name);
 
 int file_open_read(const std::string& name);
+// Opens a file that a directory search has just found as an ordinary file,
+// with the one system call: no check for devices or directories. A file
+// that has turned into something else since fails its first read.
+int file_open_found(const std::string& path);
 // Opens for writing without creating or truncating. Never blocks: a FIFO
 // without a reader fails. A terminal device is put into raw mode.
 int file_open_write(const std::string& name);

@@ -1,18 +1,39 @@
 #include "platform/headless.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
-uint64_t system_free_memory() {
+namespace {
+
+uint64_t read_meminfo() {
     std::ifstream in("/proc/meminfo");
     std::string key, unit;
     uint64_t value = 0;
     while (in >> key >> value >> unit)
         if (key == "MemAvailable:") return value * 1024;
     return 64ull << 20;
+}
+
+}  // namespace
+
+// The figure moves slowly, and a start-up asks for it many times within a
+// few milliseconds: it is read again only after a second.
+uint64_t system_free_memory() {
+    using clock = std::chrono::steady_clock;
+    static uint64_t value = 0;
+    static clock::time_point read_at;
+    static bool have = false;
+    const clock::time_point now = clock::now();
+    if (!have || now - read_at >= std::chrono::seconds(1)) {
+        value = read_meminfo();
+        read_at = now;
+        have = true;
+    }
+    return value;
 }
 
 void headless_io::sleep_seconds(int seconds) {

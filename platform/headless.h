@@ -13,5 +13,5 @@ struct headless_io : platform_io {
     [[noreturn]] void end_process(int status) override;
 };
 
-// Available memory as the system reports it.
+// Available memory as the system reports it, read at most once a second.
 uint64_t system_free_memory();

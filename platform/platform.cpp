@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +10,11 @@ static bool interrupting = false;
 
 platform_io& platform() { return *active; }
 void set_platform(platform_io* io) { active = io; }
+
+uint64_t platform_io::clock_ms() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 void platform_io::write_stderr(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);

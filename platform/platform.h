@@ -18,6 +18,8 @@ struct platform_io {
     // Shows the cell screen as it is now.
     virtual void present() {}
     virtual void sleep_seconds(int seconds) = 0;
+    // Milliseconds on a clock that only goes forward.
+    virtual uint64_t clock_ms();
     virtual void bell() = 0;
     // Working memory the program may still take, in bytes.
     virtual uint64_t free_memory() = 0;

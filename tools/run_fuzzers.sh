@@ -1,13 +1,49 @@
 #!/bin/sh
-# Runs each fuzz target for a bounded time; fails on the first crash.
+# Runs each fuzz target for FUZZ_SECONDS (20 unless set), then prints its
+# runs and coverage; fails when a target finds something. The corpora stay
+# in DIR/corpus, so a later run goes on from them; findings go to DIR.
 dir="$1"
 secs="${FUZZ_SECONDS:-20}"
+demo="$dir/../demo"
 status=0
+
+# A few real inputs to start from, where the machine has them.
+seed() {
+  [ -z "$(ls -A "$1")" ] || return 0
+  case "$(basename "$1")" in
+    fuzz_cards_reader)
+      [ -f "$demo/cards.dat" ] || return 0
+      { printf '\000\000'; cat "$demo/cards.dat"; } >"$1/kelm-card-0"
+      { printf '\001\003'; cat "$demo/cards.dat"; } >"$1/hp-card-3" ;;
+    fuzz_command_file)
+      [ -f "$demo/default.cds" ] && cp "$demo/default.cds" "$1/default.cds" ;;
+    fuzz_type1_download|fuzz_type1_header)
+      for font in /usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb \
+                  /usr/share/fonts/type1/urw-base35/NimbusSans-Regular.pfb; do
+        [ -f "$font" ] && { cp "$font" "$1/"; break; }
+      done ;;
+  esac
+  return 0
+}
+
+printf '%-22s %6s %12s %8s %8s\n' target secs runs cov ft
 for f in "$dir"/fuzz_*; do
   [ -x "$f" ] || continue
-  corpus="$(mktemp -d)"
-  echo "== $(basename "$f") for ${secs}s"
-  "$f" -max_total_time="$secs" -rss_limit_mb=2048 "$corpus" >"$corpus.log" 2>&1 || { tail -40 "$corpus.log"; status=1; }
-  rm -rf "$corpus" "$corpus.log"
+  name="$(basename "$f")"
+  corpus="$dir/corpus/$name"
+  mkdir -p "$corpus"
+  seed "$corpus"
+  scratch="$(mktemp -d)"
+  log="$scratch/log"
+  if ! TMPDIR="$scratch" "$f" -max_total_time="$secs" -rss_limit_mb=2048 -artifact_prefix="$dir/" \
+       "$corpus" >"$log" 2>&1; then
+    tail -40 "$log"
+    status=1
+  fi
+  runs="$(grep -o 'Done [0-9]* runs' "$log" | awk '{print $2}')"
+  cov="$(grep -o 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}')"
+  ft="$(grep -o 'ft: [0-9]*' "$log" | tail -1 | awk '{print $2}')"
+  printf '%-22s %6s %12s %8s %8s\n' "$name" "$secs" "${runs:-?}" "${cov:-?}" "${ft:-?}"
+  rm -rf "$scratch"
 done
 exit $status

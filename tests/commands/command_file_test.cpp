@@ -272,6 +272,25 @@ TEST_F(file_fixture, TooLittleMemoryWhileReadingEndsTheProgram) {
     }
 }
 
+TEST_F(file_fixture, FreeMemoryIsAskedPerReadNotPerLine) {
+    auto queries = [&](int lines) {
+        std::string file;
+        for (int i = 0; i < lines; ++i) file += i % 2 ? "ANY X;1,2\n" : "HP Y;FILE.PRN\n";
+        reset_command_menus();
+        h.io.memory_queries = 0;
+        build_with(file);
+        return h.io.memory_queries;
+    };
+    const int few = queries(2);
+    EXPECT_EQ(queries(400), few);
+    EXPECT_EQ(command_menus[MENU_HP].custom_count, 400);
+    // What the rows take still counts against the memory found at the start.
+    reset_command_menus();
+    h.io.memory = COMMAND_FILE_RESERVE + 4;
+    h.io.press(KEY_ENTER);
+    EXPECT_THROW(build_with("HP X;1,2\nHP Y;3,4,5\n"), program_ended);
+}
+
 TEST_F(file_fixture, MenuRowsStopAtWhatTheItemCountHolds) {
     std::string file;
     file.reserve(70000 * 8);

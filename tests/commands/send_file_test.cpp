@@ -95,3 +95,14 @@ TEST_F(send_fixture, DocumentationWaitsSevenSecondsInPostScript) {
     EXPECT_EQ(h.io.seconds_slept, 7);
     EXPECT_EQ(h.port_bytes(), "guideguide");
 }
+
+TEST_F(send_fixture, TheBoxIsShownAndTheEndToo) {
+    h.write_file("in.bin", std::string(200000, 'x'));
+    h.io.presents = 0;
+    EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), 0);
+    // On a clock that stands still: the box at once, then the screen
+    // without it when the send ends.
+    EXPECT_EQ(h.io.presents, 2);
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+        for (int c = 0; c < SCREEN_COLS; ++c) ASSERT_EQ(h.io.shown.cells[r][c], screen.cells[r][c]);
+}

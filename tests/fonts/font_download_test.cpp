@@ -10,6 +10,7 @@
 #include "fonts/font_scan.h"
 #include "fonts/font_files.h"
 #include "platform/keys.h"
+#include "platform/throttled_present.h"
 #include "printer/port.h"
 #include "ui/window_table.h"
 #include "ui/ids.h"
@@ -264,4 +265,30 @@ TEST(DownloadedTable, RecordBytes) {
     EXPECT_EQ(back.size_value, f.size_value);
     EXPECT_EQ(back.pitch, 10.0f);
     EXPECT_EQ(back.weight, -3);
+}
+
+TEST_F(download_fixture, TheBoxIsShownAtAHumanRateAndAtTheEnd) {
+    add("a.dlf", kelm_font({}));
+    add("b.dlf", kelm_font({}));
+    scan(FAMILY_KELM);
+    std::filesystem::resize_file(h.dir / "fonts" / "b.dlf", 5'000'000);
+    // Each reading of the clock takes `step` milliseconds.
+    for (uint64_t step : {0, 1, 60}) {
+        SCOPED_TRACE(step);
+        give_id(FAMILY_KELM, "a.dlf", 1);
+        give_id(FAMILY_KELM, "b.dlf", 2);
+        h.io.presents = 0;
+        h.io.clock += 1000;
+        h.io.clock_step = step;
+        const uint64_t start = h.io.clock;
+        download_fonts(W_KELM_MENU);
+        const uint64_t elapsed = h.io.clock - start;
+        EXPECT_GE(h.io.presents, 2);  // the first box and the end
+        if (step < PRESENT_INTERVAL_MS) {
+            EXPECT_LE(h.io.presents, static_cast<int>(elapsed / PRESENT_INTERVAL_MS) + 2);
+        }
+        // What was shown last is the box as it ended: the second font at 99.
+        for (int col = 60; col < 73; ++col) EXPECT_EQ(h.io.shown.cells[8][col - 1], screen.cells[8][col - 1]) << col;
+        EXPECT_EQ(screen_text(60, 9, 3), " 99");
+    }
 }

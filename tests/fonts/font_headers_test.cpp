@@ -263,6 +263,8 @@ TEST_F(header_fixture, Type1NameEnds) {
         {type1_font("Short").substr(0, 200 + 10 + 3), "Sho" + std::string(65, ' ')},
         // NUL bytes in the name become blanks
         {type1_font(std::string("A\0B", 3)), "A B" + std::string(65, ' ')},
+        // the same past the first window, where the name is read again
+        {type1_font(std::string("A\0B", 3), 280), "A B" + std::string(65, ' ')},
         {type1_font(""), std::string(68, ' ')},
     };
     for (const auto& c : cases) {

@@ -68,6 +68,11 @@ TEST(DirSearch, WildcardsCaseAndOrdinaryFilesOnly) {
     harness h;
     for (const char* n : {"A.DLF", "b.dlf", "c.txt", ".hidden.dlf", "noext"}) h.write_file(n, "x");
     std::filesystem::create_directory(h.dir / "dir.dlf");
+    // Links count by what they point at; a FIFO is no ordinary file.
+    std::filesystem::create_symlink(h.dir / "b.dlf", h.dir / "link.dlf");
+    std::filesystem::create_symlink(h.dir / "dir.dlf", h.dir / "dirlink.dlf");
+    std::filesystem::create_symlink(h.dir / "gone", h.dir / "dangling.dlf");
+    ASSERT_EQ(mkfifo(h.path("pipe.dlf").c_str(), 0600), 0);
     auto names = [&](const std::string& pattern) {
         std::vector<std::string> out;
         dir_search s;
@@ -77,11 +82,30 @@ TEST(DirSearch, WildcardsCaseAndOrdinaryFilesOnly) {
         std::sort(out.begin(), out.end());
         return out;
     };
-    EXPECT_EQ(names("*.dlf"), (std::vector<std::string>{"A.DLF", "b.dlf"}));
-    EXPECT_EQ(names("*.*"), (std::vector<std::string>{"A.DLF", "b.dlf", "c.txt", "noext"}));
+    EXPECT_EQ(names("*.dlf"), (std::vector<std::string>{"A.DLF", "b.dlf", "link.dlf"}));
+    EXPECT_EQ(names("*.*"), (std::vector<std::string>{"A.DLF", "b.dlf", "c.txt", "link.dlf", "noext"}));
     EXPECT_EQ(names("?.TXT"), (std::vector<std::string>{"c.txt"}));
     EXPECT_TRUE(names("*.pfb").empty());
     dir_search s;
     std::string name;
     EXPECT_FALSE(dir_find_first(h.path("nowhere/*.*"), s, name));
+}
+
+TEST(Files, FoundFileOpensWithoutHangingOnWhatReplacedIt) {
+    harness h;
+    h.write_file("f", "hello");
+    ASSERT_EQ(mkfifo(h.path("pipe").c_str(), 0600), 0);
+    char buf[8] = {};
+    struct {
+        std::string path;
+        long read;  // what the first read gives
+    } cases[] = {{h.path("f"), 5}, {h.path("pipe"), 0}, {h.dir.string(), -1}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        int fd = file_open_found(c.path);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(file_read(fd, buf, sizeof buf), c.read);
+        file_close(fd);
+    }
+    EXPECT_EQ(file_open_found(h.path("missing")), NO_HANDLE);
 }

@@ -1,5 +1,6 @@
-// The platform seam for tests: scripted keys, a fake clock, a memory budget
-// and captured standard output and error. Ending the process throws program_ended.
+// The platform seam for tests: scripted keys, a fake clock, a memory budget,
+// counted presents and captured standard output and error. Ending the
+// process throws program_ended.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/screen.h"
 
 struct program_ended {
     int status;
@@ -20,10 +22,16 @@ struct fake_platform : platform_io {
     std::vector<int> sleeps;
     int bells = 0;
     uint64_t memory = 64ull << 20;
+    int memory_queries = 0;
     bool colour = true;
     std::string out;
     std::string err;
     bool released = false;
+
+    int presents = 0;
+    screen_state shown;  // the screen as the last present showed it
+    uint64_t clock = 0;       // clock_ms() gives this, then adds clock_step
+    uint64_t clock_step = 0;
 
     // Keys the user presses during the next wait: they come before the
     // queued keys, unless the program discards them.
@@ -32,6 +40,15 @@ struct fake_platform : platform_io {
     int discards = 0;
 
     int read_key() override;
+    void present() override {
+        ++presents;
+        shown = screen;
+    }
+    uint64_t clock_ms() override {
+        uint64_t now = clock;
+        clock += clock_step;
+        return now;
+    }
     void sleep_seconds(int seconds) override {
         seconds_slept += seconds;
         sleeps.push_back(seconds);
@@ -45,7 +62,10 @@ struct fake_platform : platform_io {
         ++discards;
     }
     void bell() override { ++bells; }
-    uint64_t free_memory() override { return memory; }
+    uint64_t free_memory() override {
+        ++memory_queries;
+        return memory;
+    }
     bool has_colour() override { return colour; }
     void release_terminal() override { released = true; }
     void write_stdout(std::string_view text) override { out += text; }

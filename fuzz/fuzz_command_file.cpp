@@ -1,5 +1,7 @@
-// One command file line through both passes: the parser must stay inside
-// its buffers, and the filling pass must store exactly what was counted.
+// Any command file, read whole as a start-up reads it: counting pass, the
+// menus, filling pass. The reader must stay inside its buffers, and the
+// filling pass must store exactly the rows the counting pass counted, each
+// with a full label and a valid payload.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "commands/command_file.h"
 #include "commands/command_menus.h"
 #include "fuzz/fuzz_platform.h"
+#include "fuzz/memory_file.h"
 
 namespace {
 
@@ -18,23 +21,21 @@ fuzz_platform io;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_platform(&io);
-    if (size > 1024) size = 1024;
-    std::string line(reinterpret_cast<const char*>(data), size);
+    static const int fd = memfd_create("default.cds", 0);
+    if (!load_memory_file(fd, data, size)) return 0;
+    const std::string path = memory_file_path(fd);
 
+    // What a counting pass alone counts, then the start-up's two passes.
     reset_command_menus();
-    int counted = parse_command_file_line(line.c_str(), COUNT_PASS);
-    uint16_t custom[MENU_LAST + 1];
-    for (int m = MENU_FIRST; m <= MENU_LAST; ++m) custom[m] = command_menus[m].custom_count;
-    build_kelm_menu();
-    build_hp_menu();
-    build_plotter_menu();
-    build_postscript_menu();
-    for (int m = MENU_FIRST; m <= MENU_LAST; ++m) command_menus[m].custom_count = 0;
-    int filled = parse_command_file_line(line.c_str(), FILL_PASS);
-    if (counted != filled) std::abort();
+    read_command_file(path.c_str(), COUNT_PASS);
+    uint16_t counted[MENU_LAST + 1];
+    for (int m = MENU_FIRST; m <= MENU_LAST; ++m) counted[m] = command_menus[m].custom_count;
+    reset_command_menus();
+    build_command_menus(path.c_str());
     for (int m = MENU_FIRST; m <= MENU_LAST; ++m) {
         const command_menu& menu = command_menus[m];
-        if (menu.custom_count != custom[m]) std::abort();
+        if (menu.custom_count != counted[m]) std::abort();
+        if (menu.item_count != menu_builtin_count(m) + menu.custom_count) std::abort();
         for (int r = menu_builtin_count(m); r < menu.item_count; ++r) {
             const command_entry& e = menu_entry(m, r);
             if (std::strlen(menu_label(m, r)) != static_cast<size_t>(COMMAND_LABEL_WIDTH)) std::abort();
