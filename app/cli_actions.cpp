@@ -55,7 +55,7 @@ void fail(const std::string& message) {
 }
 
 // What the boxes would have said.
-void on_error(int code, std::string_view subject) {
+void on_error(int code, std::string_view subject, std::string_view reason) {
     switch (code) {
         case ERR_NO_MEMORY:
             fail("Not enough memory to continue.");
@@ -64,7 +64,8 @@ void on_error(int code, std::string_view subject) {
         case ERR_PRINTER_WRITE:
         case ERR_PORT_OPEN:
             action.printer_failed = true;
-            fail("Unable to access the printer at " + std::string(subject.empty() ? port.port_name : subject));
+            fail("Unable to access the printer at " + std::string(subject.empty() ? port.port_name : subject) +
+                 (reason.empty() ? "" : ": " + std::string(reason)));
             break;
         case ERR_WRONG_MODE: fail(WRONG_MODE); break;
         case ERR_OPEN_FILE: fail("Unable to open the file: " + std::string(subject)); break;
@@ -94,14 +95,26 @@ void prepare() {
 }
 
 // The recorded port; the action ends when it cannot be opened.
+void printer_failed() {
+    action.printer_failed = true;
+    fail("Unable to access the printer at " + port.port_name + (port.reason.empty() ? "" : ": " + port.reason));
+}
+
 void open_port() {
     open_printer_port(1);
-    if (port.printer_handle >= 0) return;
-    fail("Unable to access the printer at " + port.port_name);
+    if (port.link) return;
+    printer_failed();
     end_program(ACTION_FAILED);
 }
 
+// Ends what went to the printer as one action, as the menus do before they
+// wait for a key: a print queue gets it as one job.
+void end_action() {
+    if (port.link && !end_printer_action()) printer_failed();
+}
+
 [[noreturn]] void finish() {
+    end_action();
     if (!save_state()) fail("Unable to save the state file " + state_dir() + STATE_FILE_NAME);
     end_program(action.status);
 }
@@ -146,7 +159,11 @@ std::string trimmed(std::string s) {
     load_quietly();
     prepare();
     open_port();
-    for (int i = 2; i < argc && !action.printer_failed; ++i) send_file(argv[i], SEND_ORDINARY);
+    // One file at a time, as "Print a File" sends them.
+    for (int i = 2; i < argc && !action.printer_failed; ++i) {
+        send_file(argv[i], SEND_ORDINARY);
+        end_action();
+    }
     finish();
 }
 

@@ -134,7 +134,10 @@ int main_menu(int key) {
     }
     if (key == KEY_F10) {
         printer_write(mode_switch_sequences[MODE_KELM], SWITCH_SEQUENCE_LENGTH);
-        if (send_file(find_data_file(program_files.dir, "gto.prn"), SEND_DOCUMENTATION) == 0)
+        // A guide stopped by the user still puts the printer back into its
+        // recorded mode; one the printer refused does not.
+        int sent = send_file(find_data_file(program_files.dir, "gto.prn"), SEND_DOCUMENTATION);
+        if (sent == 0 || sent == SEND_STOPPED)
             printer_write(mode_switch_sequences[mode_state.current_mode], SWITCH_SEQUENCE_LENGTH);
         draw_help_line();
     }

@@ -1,8 +1,10 @@
 #include "app/port_choice.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/core_state.h"
+#include "platform/port_link.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
 #include "ui/help_line.h"
@@ -13,37 +15,48 @@
 #include "ui/window_state.h"
 #include "ui/window_table.h"
 
+// The name prompt's window is as wide as the screen allows, as the widest
+// lists are.
+constexpr int NAME_WINDOW_LEFT = 4;
+constexpr int NAME_WINDOW_WIDTH = 72;
+
 // Asks for a device or file name in window 35; false when cancelled.
-static bool ask_port_name(const char* prompt) {
+static bool ask_port_name(const char* prompt, const std::string& offered, std::string& name) {
     window_def& w = window_table[W_PORT_PROMPT];
     int plen = static_cast<int>(std::strlen(prompt));
+    uint8_t left = w.left;
     w.items[0] = prompt;
     w.items[1] = nullptr;
-    w.width = static_cast<uint8_t>(plen + 18);
+    w.left = NAME_WINDOW_LEFT;
+    w.width = NAME_WINDOW_WIDTH;
     w.current = static_cast<uint8_t>(plen + 2);
     ui.current_window = W_PORT_PROMPT;
     open_current_window();
     draw_help_line();
     int cancelled = 0;
-    text_field(w.left + plen + 2, w.top + 2, 12, w.attr, 0, cancelled);
+    name_field(w.left + plen + 2, w.top + 2, NAME_WINDOW_WIDTH - plen - 4, NAME_FIELD_MAX, offered, w.attr, name,
+               cancelled);
     pop_screen();
+    w.left = left;
     ui.current_window = top_window();
-    return !cancelled && input.text_input[0] != '\0';
+    return !cancelled && !name.empty();
 }
 
 void open_printer_port(int quiet) {
     if (port.port_index >= 0 && port.port_index <= 10) port.port_name = port_table_name(port.port_index);
     if (port.port_index == PORT_OTHER || port.port_index == PORT_FILE) {
         if (!quiet) {
-            const char* prompt = port.port_index == PORT_OTHER ? "Printer name? " : "File name? ";
-            if (!ask_port_name(prompt)) {
+            // A USB printer is offered, so that it is one Enter away.
+            bool other = port.port_index == PORT_OTHER;
+            std::string name;
+            if (!ask_port_name(other ? "Printer name? " : "File name? ", other ? first_usb_printer() : "", name)) {
                 port.port_index = port.previous_port_index;
                 return;
             }
-            port.port_name = input.text_input;
+            port.port_name = name;
         }
     }
-    if (!reopen_printer_port(!quiet) && !quiet) report_error(ERR_PORT_OPEN, port.port_name);
+    if (!reopen_printer_port(!quiet) && !quiet) report_error(ERR_PORT_OPEN, port.port_name, port.reason);
     if (port.port_index != 0) window_table[W_PORT_MENU].current = static_cast<uint8_t>(port.port_index);
     if (!core.command_line_switch) draw_status_line(1);
 }

@@ -3,6 +3,7 @@
 #include "app/core_state.h"
 #include "commands/emulation_mode.h"
 #include "fonts/font_windows.h"
+#include "platform/platform.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
 #include "ui/help_line.h"
@@ -16,7 +17,7 @@ status_values status_now() { return {mode_status_name(mode_state.current_mode), 
 bool running_the_switch() { return core.command_line_switch != 0; }
 
 // The box comes up inside the failing write, before the caller's next one.
-void show_write_failure(const write_failure& f) { report_error(ERR_PRINTER_WRITE, f.port_name); }
+void show_write_failure(const write_failure& f) { report_error(ERR_PRINTER_WRITE, f.port_name, f.reason); }
 
 }  // namespace
 
@@ -24,5 +25,7 @@ void install_providers() {
     set_status_source(status_now);
     set_screenless_source(running_the_switch);
     set_write_failure_sink(show_write_failure);
+    // A user action ends where the program waits for a key.
+    set_key_wait_hook([] { end_printer_action(); });
     register_font_windows();
 }

@@ -101,11 +101,14 @@ int run_modeswitch(const char* word1, const char* word2) {
     read_command_file(default_command_file().c_str(), FILL_PASS);
     rebuild_switch_sequences();
     open_printer_port(1);
-    if (port.printer_handle < 0) {
-        platform().write_stderr("printwarden: cannot open the printer port " + port.port_name + "\n");
+    if (!port.link) {
+        platform().write_stderr("printwarden: cannot open the printer port " + port.port_name + ": " + port.reason +
+                                "\n");
         end_program(1);
     }
     int failed = switch_emulation_mode(mode, 0);
+    // A print queue gets the switch as one job, ended here.
+    if (!end_printer_action()) failed = 1;
     mode_state.current_mode = mode;
     forget_downloaded_font(0);
     save_state();

@@ -42,7 +42,7 @@ void show_send_box(int kind, int show, const std::string& name) {
             put_text(w.left + 2, w.top + 2, "Printing the Guide To Operations.", w.attr);
         }
         put_text(w.left + width / 2 - 7, w.top + 4, " Please wait. ", w.attr);
-        present_throttled();
+        present_now();  // on screen before the first byte
         if (kind == SEND_DOCUMENTATION && mode_state.current_mode == MODE_POSTSCRIPT) wait_seconds(7);
     } else {
         pop_screen();
@@ -51,6 +51,8 @@ void show_send_box(int kind, int show, const std::string& name) {
     w.left = left;
 }
 
+static bool user_stops() { return platform().stop_requested(); }
+
 int send_file(const std::string& name, int kind) {
     int fd = file_open_read(name);
     if (fd == NO_HANDLE) {
@@ -58,23 +60,40 @@ int send_file(const std::string& name, int kind) {
         return 1;
     }
     show_send_box(kind, 1, name);
-    // The length is taken once, as 64 bits, so that a file over 4 GiB is
-    // sent whole.
-    int64_t remaining = file_length(fd);
+    // Esc also stops a write that waits for a stalled printer.
+    write_stop_scope stoppable(user_stops);
+    // A regular file's length is taken once, as 64 bits, so that a file
+    // over 4 GiB is sent whole; a pipe, a device or a /proc file is sent
+    // until its end.
+    bool stream = file_is_stream(fd);
+    int64_t remaining = stream ? 0 : file_length(fd);
     std::vector<unsigned char> buffer(SEND_BUFFER_SIZE);
     int result = 0;
-    while (remaining > 0) {
-        size_t chunk = remaining > static_cast<int64_t>(SEND_BUFFER_SIZE) ? SEND_BUFFER_SIZE
-                                                                           : static_cast<size_t>(remaining);
-        if (file_read(fd, buffer.data(), chunk) != static_cast<long>(chunk)) {
+    for (;;) {
+        size_t chunk = stream || remaining > static_cast<int64_t>(SEND_BUFFER_SIZE) ? SEND_BUFFER_SIZE
+                                                                                     : static_cast<size_t>(remaining);
+        if (chunk == 0) break;
+        bool stopped = false;
+        long got = stream ? file_read_stream(fd, buffer.data(), chunk, user_stops, stopped)
+                          : file_read(fd, buffer.data(), chunk);
+        if (stopped) {
+            result = SEND_STOPPED;
+            break;
+        }
+        if (got < 0 || (!stream && got != static_cast<long>(chunk))) {
             result = 1;
             break;
         }
-        if (printer_write(buffer.data(), chunk) != 0) {
-            result = 1;
+        if (got > 0 && printer_write(buffer.data(), static_cast<size_t>(got)) != 0) {
+            result = port.stopped ? SEND_STOPPED : 1;
             break;
         }
-        remaining -= static_cast<int64_t>(chunk);
+        if (stream && got < static_cast<long>(chunk)) break;
+        remaining -= got;
+        if ((stream || remaining > 0) && user_stops()) {
+            result = SEND_STOPPED;
+            break;
+        }
         present_throttled();  // the box, should it have been held back
     }
     show_send_box(kind, 0, name);

@@ -9,6 +9,10 @@ constexpr int SEND_ORDINARY = 1;
 // 64 KiB about 1.05 times (the send figure of make bench).
 constexpr size_t SEND_BUFFER_SIZE = 131072;
 
-// 0 when every byte was written, 1 otherwise.
+// The result of a transfer that Esc or Ctrl-C stopped.
+constexpr int SEND_STOPPED = 2;
+
+// 0 when every byte was written, SEND_STOPPED when the user stopped it
+// between two blocks, 1 otherwise.
 int send_file(const std::string& name, int kind);
 void show_send_box(int kind, int show, const std::string& name);

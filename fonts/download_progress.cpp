@@ -4,9 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/platform.h"
 #include "platform/throttled_present.h"
 #include "ui/draw.h"
 #include "ui/window_table.h"
+
+bool download_stop_asked() { return platform().stop_requested(); }
 
 int download_percent(uint64_t done, uint64_t total) {
     if (total == 0) return 0;

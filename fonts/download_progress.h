@@ -5,6 +5,11 @@
 constexpr int PROGRESS_TEXT_LEN = 66;
 constexpr int PROGRESS_BOX = 10;  // show_download_progress mode: draw the box
 
+// What a download returns when Esc or Ctrl-C stopped it between blocks.
+constexpr int DOWNLOAD_STOPPED = 3;
+// True when the user asked to stop the transfer (asked after each block).
+bool download_stop_asked();
+
 // done x 100 / total, computed wide enough for any file length; 0 for an
 // empty file, never more than 100.
 int download_percent(uint64_t done, uint64_t total);

@@ -68,9 +68,11 @@ int send_font_data(int handle, int window) {
     while (left > 0) {
         const size_t n = left < FONT_DATA_BLOCK ? static_cast<size_t>(left) : FONT_DATA_BLOCK;
         if (file_read(handle, block, n) != static_cast<long>(n)) return 1;
-        if (printer_write(block, n) != 0) return 1;
+        if (printer_write(block, n) != 0) return port.stopped ? DOWNLOAD_STOPPED : 1;
         left -= n;
-        if (left != 0) show_download_progress(nullptr, window, 0, download_percent(total - left, total));
+        if (left == 0) break;
+        show_download_progress(nullptr, window, 0, download_percent(total - left, total));
+        if (download_stop_asked()) return DOWNLOAD_STOPPED;
     }
     return 0;
 }
@@ -128,6 +130,8 @@ int download_fonts(int menu) {
     if (font_count(family) == 0) return 0;
     int last = 0;
     bool any = false;
+    // Esc also stops a write that waits for a stalled printer.
+    write_stop_scope stoppable(download_stop_asked);
     for (;;) {
         int index = next_by_id(family, last);
         if (index < 0) break;
@@ -136,6 +140,8 @@ int download_fonts(int menu) {
         const std::string path = font_file_path(family, font_entry_at(family, index).file_name);
         const int shown = family == FAMILY_KELM ? KELM_PROGRESS_CHARS : PCL_PROGRESS_CHARS;
         show_download_progress(line_columns(font_line_at(family, index), 0, shown).c_str(), window, PROGRESS_BOX, 0);
+        // A font cut by a failure or by Esc is not recorded, and the rest
+        // are not sent.
         if (download_font_file(menu, path, last) != 0) break;
         add_downloaded_font(make_downloaded_font(index, family), compose_downloaded_line(index, family).c_str(),
                             absolute_file_name(path));

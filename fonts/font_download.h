@@ -24,7 +24,8 @@ int download_fonts(int menu);
 
 // Sends one font file with its ID command (and, for HP PCL, the command
 // that makes it permanent). 0 on success, 1 when the file could not be
-// opened or read or a printer write failed.
+// opened or read or a printer write failed, DOWNLOAD_STOPPED when the user
+// stopped it.
 int download_font_file(int menu, const std::string& path, int id);
 
 // The command that gives the next font its ID. 0, or 1 when the write failed.
@@ -34,7 +35,8 @@ int send_make_permanent();
 
 // Copies the whole open file to the printer in blocks of 2048 bytes,
 // writing the percent done into the progress box of `window` after every
-// block but the last. 0, or 1 on a short read or a failed write.
+// block but the last, and asking after it whether the user stops. 0, 1 on
+// a short read or a failed write, or DOWNLOAD_STOPPED.
 int send_font_data(int handle, int window);
 
 // The record of a list entry of `family` (0 KELM, 3 HP PCL).

@@ -129,6 +129,7 @@ void draw_font_list(int window, int mode) {
 
 void show_reading_box(int window) {
     clear_list_area(window);
+    clear_to_eol(1, 24);  // the old help line goes before the wait
     const window_def& w = window_table[window];
     int x = w.left + 15, y = list_top(w) + 5;
     const std::string top = "\xC9" + std::string(45, '\xCD') + "\xBB";

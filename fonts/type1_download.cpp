@@ -28,6 +28,7 @@ constexpr int TYPE1_WINDOW = W_TYPE1_DOWNLOAD;
 constexpr int SEGMENT_TEXT = 1;
 constexpr int SEGMENT_BINARY = 2;
 constexpr int SEGMENT_END = 3;
+constexpr int SEGMENT_STOPPED = -2;
 
 // One marked font of the list, taken before anything is sent.
 struct work_entry {
@@ -124,21 +125,26 @@ int send_type1_segment(type1_file& file) {
             show_download_progress(nullptr, TYPE1_WINDOW, 0, percent);
             file.shown_percent = percent;
         }
+        if (remaining > 0 && download_stop_asked()) return SEGMENT_STOPPED;
     }
     return type;
 }
 
 int send_end_of_job() {
     const uint8_t byte = END_OF_JOB;
-    while (printer_write(&byte, 1) != 0) {
+    while (printer_write_always(&byte, 1) != 0) {
         // No key means no box was shown, so nobody could ask for another try.
+        // Esc during the wait gives the byte up as well.
         int key = last_box_key();
-        if (key == KEY_ESC || key < 0) return 1;
+        if (port.stopped || key == KEY_ESC || key < 0) return 1;
     }
     return 0;
 }
 
 int download_type1_file(const std::string& path) {
+    // After a failed write of this download no job is begun that would
+    // need its end.
+    if (port.action_failed) return 2;
     int handle = file_open_read(path);
     if (handle < 0) return 1;
     type1_file file;
@@ -151,9 +157,12 @@ int download_type1_file(const std::string& path) {
         result = 2;
     } else {
         int last = 0;
-        while (!type1_at_end(file) && last != SEGMENT_END && last != -1) last = send_type1_segment(file);
+        while (!type1_at_end(file) && last != SEGMENT_END && last != -1 && last != SEGMENT_STOPPED)
+            last = send_type1_segment(file);
         if (last == -1) result = 2;
+        if (last == SEGMENT_STOPPED) result = DOWNLOAD_STOPPED;
     }
+    // A job cut by the user still gets its end.
     send_end_of_job();
     file_close(handle);
     return result;
@@ -182,11 +191,15 @@ int download_type1_fonts() {
         work[n].file_name = entry.file_name;
         ++n;
     }
+    // Esc also stops a write that waits for a stalled printer.
+    write_stop_scope stoppable(download_stop_asked);
     for (int k = 0; k < n; ++k) {
         const char* line = font_line_at(FAMILY_TYPE1, work[k].index).text;
         show_download_progress(line + 2, TYPE1_WINDOW, PROGRESS_BOX, 0);
         const std::string path = font_file_path(FAMILY_TYPE1, work[k].file_name);
-        if (download_type1_file(path) == 0) remember_type1_download(type1_font_name(line), absolute_file_name(path));
+        const int result = download_type1_file(path);
+        if (result == 0) remember_type1_download(type1_font_name(line), absolute_file_name(path));
+        if (result == DOWNLOAD_STOPPED) break;
     }
     present_held();
     clear_font_marks(FAMILY_TYPE1);

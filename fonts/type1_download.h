@@ -38,7 +38,9 @@ int download_type1_fonts();
 
 // Sends one font: the exit-server prologue, its segments and the end-of-job
 // byte. Shows nothing itself. 0 when the whole file went out, 1 when it could
-// not be opened (nothing sent), 2 when the font was cut short.
+// not be opened (nothing sent), 2 when the font was cut short (also when a
+// write of this download had already failed: then nothing is sent),
+// DOWNLOAD_STOPPED when the user stopped it (the end-of-job byte still goes).
 int download_type1_file(const std::string& path);
 
 // The prologue that makes the next job's definitions permanent, its final
@@ -46,7 +48,8 @@ int download_type1_file(const std::string& path);
 std::string exitserver_prologue();
 
 // Sends the next segment of the file: 1 or 2 (its type) after it went out,
-// 3 at the end segment, -1 on a bad header, a short read or a failed write.
+// 3 at the end segment, -1 on a bad header, a short read or a failed write,
+// -2 when the user stopped it after a block.
 int send_type1_segment(type1_file& file);
 
 // Writes n bytes as they are (type 1) or as 2n upper-case hexadecimal

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 
 #include "fonts/type1_download.h"
 #include "fuzz/fuzz_platform.h"
 #include "fuzz/memory_file.h"
+#include "platform/port_link.h"
 #include "printer/port.h"
 
 namespace {
@@ -23,12 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const int font = memfd_create("font", 0);
     static const int printer = memfd_create("printer", 0);
     if (!load_memory_file(font, data, size) || !load_memory_file(printer, nullptr, 0)) return 0;
-    port.printer_handle = printer;
+    std::string reason;
+    port.link = open_port_link(memory_file_path(printer), link_open::create, reason);
+    if (!port.link) std::abort();
 
     download_type1_file(memory_file_path(font));
+    port.link.reset();
 
     const std::string prologue = exitserver_prologue();
-    const off_t sent = lseek(printer, 0, SEEK_CUR);
+    struct stat st {};
+    if (fstat(printer, &st) != 0) std::abort();
+    const off_t sent = st.st_size;
     if (sent < static_cast<off_t>(prologue.size() + 1)) std::abort();
     if (static_cast<size_t>(sent) > prologue.size() + 2 * size + 1) std::abort();
     std::string head(prologue.size(), '\0');
@@ -36,6 +43,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (pread(printer, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size())) std::abort();
     if (pread(printer, &last, 1, sent - 1) != 1) std::abort();
     if (head != prologue || last != END_OF_JOB) std::abort();
-    port.printer_handle = -1;
     return 0;
 }

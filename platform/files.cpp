@@ -16,6 +16,28 @@ static int timeout_seconds = 30;
 int write_timeout_seconds() { return timeout_seconds; }
 void set_write_timeout_seconds(int seconds) { timeout_seconds = seconds; }
 
+static bool (*stop_check)() = nullptr;
+
+write_stop_scope::write_stop_scope(bool (*check)()) { stop_check = check; }
+write_stop_scope::~write_stop_scope() { stop_check = nullptr; }
+
+int wait_for_handle(int handle, short events, short& revents) {
+    constexpr int STOP_CHECK_MS = 200;
+    const int total = timeout_seconds * 1000;
+    int waited = 0;
+    for (;;) {
+        int slice = stop_check && total - waited > STOP_CHECK_MS ? STOP_CHECK_MS : total - waited;
+        struct pollfd p{handle, events, 0};
+        int r = ::poll(&p, 1, slice > 0 ? slice : 0);
+        if (r < 0 && errno == EINTR) continue;
+        revents = r > 0 ? p.revents : 0;
+        if (r != 0) return r > 0 ? 1 : 0;
+        waited += slice;
+        if (stop_check && stop_check()) return -1;
+        if (waited >= total) return 0;
+    }
+}
+
 std::string device_path(const std::string& name) {
     std::string n;
     for (char c : name) n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -111,10 +133,10 @@ long file_write(int handle, const void* buf, size_t count) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            struct pollfd p{handle, POLLOUT, 0};
-            int r = ::poll(&p, 1, timeout_seconds * 1000);
-            if (r > 0 && !(p.revents & (POLLERR | POLLHUP | POLLNVAL))) continue;
-            if (r < 0 && errno == EINTR) continue;
+            short revents = 0;
+            int r = wait_for_handle(handle, POLLOUT, revents);
+            if (r > 0 && !(revents & (POLLERR | POLLHUP | POLLNVAL))) continue;
+            if (r < 0) errno = ECANCELED;
         }
         break;  // EIO, ENOSPC, EPIPE, timeout: the write ends short
     }
@@ -126,6 +148,37 @@ int64_t file_length(int handle) {
     struct stat st;
     if (fstat(handle, &st) != 0) return 0;
     return S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+}
+
+long file_read_stream(int handle, void* buf, size_t count, bool (*stop)(), bool& stopped) {
+    constexpr int STOP_CHECK_MS = 200;
+    stopped = false;
+    size_t done = 0;
+    while (done < count) {
+        // A pipe that never had a writer reads as ended; poll waits for one.
+        struct pollfd p{handle, POLLIN, 0};
+        int r = ::poll(&p, 1, STOP_CHECK_MS);
+        if (r < 0 && errno != EINTR) return done ? static_cast<long>(done) : -1;
+        if (r <= 0) {
+            if (stop && stop()) {
+                stopped = true;
+                break;
+            }
+            continue;
+        }
+        ssize_t n = ::read(handle, static_cast<char*>(buf) + done, count - done);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) return done ? static_cast<long>(done) : -1;
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<long>(done);
+}
+
+bool file_is_stream(int handle) {
+    struct stat st;
+    if (fstat(handle, &st) != 0) return false;
+    return !S_ISREG(st.st_mode) || st.st_size == 0;
 }
 
 int64_t file_seek(int handle, int64_t offset) {

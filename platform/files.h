@@ -30,12 +30,34 @@ long file_read(int handle, void* buf, size_t count);
 // no byte for write_timeout_seconds() ends the write short.
 long file_write(int handle, const void* buf, size_t count);
 int64_t file_length(int handle);
+// Fills `buf` from a stream as its bytes come: fewer than asked at its
+// end, -1 on a read error. While it waits, `stop` is asked a few times a
+// second; when it says so, `stopped` is set and the bytes so far are
+// returned.
+long file_read_stream(int handle, void* buf, size_t count, bool (*stop)(), bool& stopped);
+// True for a pipe, a device or a file without a size of its own (/proc):
+// its bytes are read until the end, never counted beforehand.
+bool file_is_stream(int handle);
 int64_t file_seek(int handle, int64_t offset);  // from the start
 bool file_at_end(int handle);
 
 // Seconds a device may refuse every byte before a write counts as failed.
 int write_timeout_seconds();
 void set_write_timeout_seconds(int seconds);
+
+// Waits until `handle` has `events` (a write: POLLOUT), at most the write
+// timeout. 1 when it has (`revents` tells what came), 0 after the timeout,
+// -1 when the stop check below asked to stop.
+int wait_for_handle(int handle, short events, short& revents);
+// While set, a write that waits for its device asks `check` a few times a
+// second; when it says so, the write ends short with errno ECANCELED.
+// Set for the length of a transfer the user may stop.
+struct write_stop_scope {
+    explicit write_stop_scope(bool (*check)());
+    ~write_stop_scope();
+    write_stop_scope(const write_stop_scope&) = delete;
+    write_stop_scope& operator=(const write_stop_scope&) = delete;
+};
 
 // Ignores SIGPIPE so that a vanished reader is a failed write.
 void install_critical_error_handler();

@@ -7,6 +7,7 @@
 static platform_io* active = nullptr;
 static interrupt_handler on_interrupt = nullptr;
 static bool interrupting = false;
+static void (*key_wait_hook)() = nullptr;
 
 platform_io& platform() { return *active; }
 void set_platform(platform_io* io) { active = io; }
@@ -19,6 +20,12 @@ uint64_t platform_io::clock_ms() {
 void platform_io::write_stderr(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+}
+
+void set_key_wait_hook(void (*hook)()) { key_wait_hook = hook; }
+
+void run_key_wait_hook() {
+    if (key_wait_hook) key_wait_hook();
 }
 
 void wait_seconds(int seconds) {

@@ -17,6 +17,10 @@ struct platform_io {
     virtual void discard_typeahead() {}
     // Shows the cell screen as it is now.
     virtual void present() {}
+    // True when Esc or Ctrl-C was pressed since the last call; asked
+    // between the blocks of a long transfer. Other keys typed meanwhile
+    // are dropped.
+    virtual bool stop_requested() { return false; }
     virtual void sleep_seconds(int seconds) = 0;
     // Milliseconds on a clock that only goes forward.
     virtual uint64_t clock_ms();
@@ -38,6 +42,11 @@ void set_platform(platform_io* io);
 
 // Ends the process through the backend.
 [[noreturn]] void end_program(int status);
+
+// Runs before every wait for a key, where one user action ends: the
+// output channel ends its print job there.
+void set_key_wait_hook(void (*hook)());
+void run_key_wait_hook();
 
 // Whole-second wait; the screen is shown first, and keys typed meanwhile
 // are discarded.

@@ -460,6 +460,26 @@ int terminal_io::read_text_key() { return next_key(*this, true); }
 
 void terminal_io::discard_typeahead() { discard_pending = true; }
 
+bool terminal_io::stop_requested() {
+    if (!active) return false;
+    handle_signals();
+    bool stop = false, resized = false;
+    raw_input in{};
+    // Everything typed so far is read here; Ctrl-C stops the transfer
+    // instead of ending the program.
+    while (next_input(in, 0)) {
+        if (in.status == OK && in.wch == CTRL_C && !in_paste) {
+            stop = true;
+            continue;
+        }
+        if (in.status == KEY_CODE_YES && in.wch == KEY_RESIZE) resized = true;
+        if (decode(in, false) == ESC_BYTE) stop = true;
+    }
+    discard_pending = false;
+    if (resized) present();
+    return stop;
+}
+
 void terminal_io::sleep_seconds(int seconds) {
     present();
     struct timespec left {seconds > 0 ? seconds : 0, 0};

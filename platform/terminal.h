@@ -11,6 +11,7 @@ struct terminal_io : platform_io {
     int read_text_key() override;
     void discard_typeahead() override;
     void present() override;
+    bool stop_requested() override;
     void sleep_seconds(int seconds) override;
     void bell() override;
     uint64_t free_memory() override;

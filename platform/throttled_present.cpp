@@ -28,6 +28,8 @@ void present_throttled() {
     else throttle.held = true;
 }
 
+void present_now() { show(platform().clock_ms()); }
+
 void present_held() {
     if (throttle.held) show(platform().clock_ms());
 }

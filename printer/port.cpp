@@ -1,16 +1,12 @@
 #include "printer/port.h"
 
 #include "platform/cp437.h"
-#include "platform/files.h"
 
 port_state port;
 
 static void (*failure_sink)(const write_failure&) = nullptr;
 
-void reset_port_state() {
-    if (port.printer_handle >= 0) file_close(port.printer_handle);
-    port = port_state{};
-}
+void reset_port_state() { port = port_state{}; }
 
 const char* port_table_name(int index) {
     static const char* const names[] = {"PRN",  "LPT1", "LPT2", "LPT3", "LPT4", "LPT5",
@@ -20,26 +16,45 @@ const char* port_table_name(int index) {
 
 bool reopen_printer_port(bool fresh) {
     if (port.port_index >= 0 && port.port_index <= 10) port.port_name = port_table_name(port.port_index);
-    if (port.printer_handle >= 0) {
-        file_close(port.printer_handle);
-        port.printer_handle = -1;
-    }
+    port.link.reset();
+    port.action_failed = false;
+    port.reason.clear();
     // An output file chosen in the menu starts empty, so that it holds
     // exactly what was sent since; reopened at a later start it grows at
     // its end, so that nothing sent in an earlier run is overwritten.
-    if (port.port_index == PORT_FILE)
-        port.printer_handle = fresh ? file_create(locale_file_name(port.port_name))
-                                    : file_open_append(locale_file_name(port.port_name));
-    else
-        port.printer_handle = file_open_write(locale_file_name(port.port_name));
-    return port.printer_handle >= 0;
+    link_open how = port.port_index != PORT_FILE ? link_open::existing
+                    : fresh                       ? link_open::create
+                                                  : link_open::append;
+    port.link = open_port_link(locale_file_name(port.port_name), how, port.reason);
+    return port.link != nullptr;
 }
 
 void set_write_failure_sink(void (*sink)(const write_failure&)) { failure_sink = sink; }
 
-int printer_write(const void* bytes, size_t count) {
-    long written = port.printer_handle >= 0 ? file_write(port.printer_handle, bytes, count) : -1;
+static int write_to_port(const void* bytes, size_t count, bool always) {
+    port.stopped = false;
+    if (port.action_failed && !always) return 1;
+    long written = port.link ? port.link->write(bytes, count) : -1;
     if (written == static_cast<long>(count)) return 0;
-    if (failure_sink) failure_sink({port.port_name, written, count});
+    // Cut by the user: no box, and the rest of the action is not tried.
+    port.stopped = port.link && port.link->stopped();
+    if (!port.stopped) {
+        if (port.link) port.reason = port.link->reason();
+        // The box comes up here; it waits for a key, which ends the action,
+        // so that the failure is noted after it.
+        if (failure_sink) failure_sink({port.port_name, written, count, port.reason});
+    }
+    port.action_failed = true;
     return 1;
+}
+
+int printer_write(const void* bytes, size_t count) { return write_to_port(bytes, count, false); }
+
+int printer_write_always(const void* bytes, size_t count) { return write_to_port(bytes, count, true); }
+
+bool end_printer_action() {
+    port.action_failed = false;
+    if (!port.link || port.link->end_job()) return true;
+    port.reason = port.link->reason();
+    return false;
 }

@@ -2,17 +2,23 @@
 // the port and tells its owner what failed. It draws nothing.
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/port_link.h"
 
 constexpr int PORT_OTHER = 11;
 constexpr int PORT_FILE = 12;
 
 struct port_state {
-    int printer_handle = -1;
+    std::unique_ptr<port_link> link;  // the open output channel; none when empty
     int port_index = 0;
     int previous_port_index = 0;
     std::string port_name;
+    std::string reason;           // why the last open or write failed, in words
+    bool action_failed = false;   // a write of the current action failed
+    bool stopped = false;         // the last write was cut by the user
 };
 
 extern port_state port;
@@ -22,8 +28,10 @@ void reset_port_state();
 const char* port_table_name(int index);
 
 // Closes the port and opens the one of port_index and port_name (the name
-// of ports 0 to 10 is taken from the table). An output file is created
-// empty when `fresh`, else it grows at its end. True when the port is open.
+// of ports 0 to 10 is taken from the table). Port 11 may also name a
+// network printer or a print queue (platform/port_link.h). An output file
+// is created empty when `fresh`, else it grows at its end. True when the
+// port is open; otherwise port.reason tells why.
 bool reopen_printer_port(bool fresh);
 
 // What a write that failed reports: the port, and how many of the bytes
@@ -32,9 +40,19 @@ struct write_failure {
     std::string_view port_name;
     long written;
     size_t count;
+    std::string_view reason;  // the system's reason, in words
 };
 // Called on every failed write; none set, failures are only returned.
 void set_write_failure_sink(void (*sink)(const write_failure&));
 
-// Writes exactly `count` bytes; 0 on success, else the sink hears of it and 1.
+// Writes exactly `count` bytes; 0 on success, else the sink hears of it and
+// 1. After a failed write the rest of the same action (up to the next wait
+// for a key) is not tried: those writes return 1 and the sink hears nothing.
 int printer_write(const void* bytes, size_t count);
+// The same, tried even after a failed write of the action: for the byte
+// that ends a job the printer has begun.
+int printer_write_always(const void* bytes, size_t count);
+// Ends the current action: a print job is closed, and the next write is
+// tried again. Runs before every wait for a key. False when the print
+// service refused the job.
+bool end_printer_action();

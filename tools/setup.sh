@@ -9,8 +9,8 @@
 
 needs() {
   case "$1" in
-    build) echo "build-essential cmake libncurses-dev" ;;
-    test) echo "libgtest-dev tmux ghostscript fonts-urw-base35 t1utils cups cups-client libcups2-dev" ;;
+    build) echo "build-essential cmake libncurses-dev libcups2-dev" ;;
+    test) echo "libgtest-dev tmux ghostscript fonts-urw-base35 t1utils cups cups-client" ;;
     bench) echo "libbenchmark-dev" ;;
     fuzz) echo "clang libclang-rt-dev" ;;
     package) echo "dpkg-dev" ;;

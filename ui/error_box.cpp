@@ -80,6 +80,20 @@ std::string name_box_text;
 
 int box_key = -1;
 
+// The printer boxes grow to show the reason for the failure below the port
+// name, as far as the box, its shadow and its saved column stay on the
+// screen; a longer reason is cut.
+std::string reason_line;
+
+uint8_t port_box_width(int left, int width) {
+    int wanted = static_cast<int>(reason_line.size()) + 4;
+    if (width < wanted) width = wanted;
+    if (left + width + 2 > SCREEN_COLS) width = SCREEN_COLS - 2 - left;
+    int room = width - 4;
+    if (static_cast<int>(reason_line.size()) > room) reason_line.resize(static_cast<size_t>(room));
+    return static_cast<uint8_t>(width);
+}
+
 quiet_error_sink quiet_sink = nullptr;
 
 }  // namespace
@@ -88,9 +102,9 @@ void set_quiet_error_sink(quiet_error_sink sink) { quiet_sink = sink; }
 
 int last_box_key() { return box_key; }
 
-int report_error(int code, std::string_view subject) {
+int report_error(int code, std::string_view subject, std::string_view reason) {
     box_key = -1;
-    if (screenless() && quiet_sink) quiet_sink(code, subject);
+    if (screenless() && quiet_sink) quiet_sink(code, subject, reason);
     if (screenless() && code != ERR_NO_MEMORY) return 0;
     bool known = (code >= ERR_NO_MEMORY && code <= ERR_SCAN_MEMORY) ||
                  (code >= ERR_CHOOSE_DOWNLOAD && code <= ERR_STATE_UNSAVED);
@@ -103,19 +117,21 @@ int report_error(int code, std::string_view subject) {
     ui.current_window = W_MESSAGE_BOX;
     const std::string pname(subject);
     int plen = static_cast<int>(pname.size());
+    reason_line = " " + std::string(reason);
     switch (code) {
         case ERR_PRINTER_WRITE:
-            write_box({14, 8, static_cast<uint8_t>(38 + (plen > 4 ? plen : 4)), 8, 2, 1, 0x34, WIN_TEXT, 4,
+            // The width first: it cuts the reason to fit.
+            write_box({14, 8, port_box_width(14, 38 + (plen > 4 ? plen : 4)), 8, 2, 1, 0x34, WIN_TEXT, 4,
                        " ** Error ** ",
-                       {" Unable to access the printer at ", " ", "  Please make sure the printer is on",
-                        " line, and press any key to continue."}});
+                       {" Unable to access the printer at ", reason_line.c_str(),
+                        "  Please make sure the printer is on", " line, and press any key to continue."}});
             window_table[W_MESSAGE_BOX].current = 1;
             break;
         case ERR_PORT_OPEN:
-            write_box({10, 6, static_cast<uint8_t>(43 > 38 + plen ? 43 : 38 + plen), 9, 2, 1, 0x34, WIN_TEXT, 5,
+            write_box({10, 6, port_box_width(10, 43 > 38 + plen ? 43 : 38 + plen), 9, 2, 1, 0x34, WIN_TEXT, 5,
                        " ** Error ** ",
-                       {" Unable to access the printer at ", " ", "Please choose a different printer port.", " ",
-                        "     Press any key to continue."}});
+                       {" Unable to access the printer at ", reason_line.c_str(),
+                        "Please choose a different printer port.", " ", "     Press any key to continue."}});
             break;
         case ERR_WRONG_MODE:
             write_box({16, 7, 38, 9, 2, 1, window_table[under].attr == 0x70 ? 0x34 : 0x74, WIN_TEXT, 5,
@@ -190,10 +206,11 @@ int report_error(int code, std::string_view subject) {
     }
     open_current_window();
     if (code == ERR_PRINTER_WRITE || code == ERR_PORT_OPEN) {
+        // A name too long for the box is shown by its end.
         const window_def& w = window_table[W_MESSAGE_BOX];
         std::string shown = pname;
-        int room = SCREEN_COLS - (w.left + 35) + 1;
-        if (static_cast<int>(shown.size()) > room) shown.resize(static_cast<size_t>(room));
+        int room = w.width - 38;  // two blanks before the frame, as for a short name
+        if (static_cast<int>(shown.size()) > room) shown = "..." + shown.substr(shown.size() - static_cast<size_t>(room - 3));
         put_text(w.left + 35, w.top + 2, shown.c_str(), 0x34);
     }
     beep();

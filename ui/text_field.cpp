@@ -46,13 +46,24 @@ bool ends(int key, int arrows_end) {
     return arrows_end && (key == KEY_UP || key == KEY_DOWN);
 }
 
-// The shared editing model: overwrite, the last place overwritten.
-int edit(editor e, char* buf, size_t size, int col, int row, int len, int attr, int first_key, int arrows_end) {
-    std::memset(buf, 0, size);
-    int i = 0;
+// The shared editing model: overwrite, the last place overwritten. The
+// field shows `width` of the `len` places, scrolled to keep the cursor in
+// view. Text already in `buf` is shown with the cursor after it, and the
+// first typed character replaces it.
+int edit(editor e, char* buf, size_t size, int col, int row, int len, int width, int attr, int first_key,
+         int arrows_end) {
+    int i = static_cast<int>(std::strlen(buf));
+    if (i >= len) i = len - 1;
+    bool prefilled = i > 0;
+    int first = 0;  // the first place shown
     set_cursor(CURSOR_UNDERLINE);
     int key = first_key;
     for (;;) {
+        if (prefilled && accepts(e, key)) {
+            std::memset(buf, 0, size);
+            i = first = 0;
+        }
+        if (key != 0) prefilled = false;
         if (accepts(e, key)) {
             char ch = static_cast<char>(key);
             if (e == EDIT_TEXT && key == ' ') ch = '_';
@@ -79,16 +90,18 @@ int edit(editor e, char* buf, size_t size, int col, int row, int len, int attr, 
             if (buf[i] == '\0') buf[i] = '_';
             if (i < len - 1) ++i;
         }
-        char shown[128];
-        int n = static_cast<int>(std::strlen(buf));
-        if (n > len) n = len;
-        std::memcpy(shown, buf, static_cast<size_t>(n));
-        for (int j = n; j < len; ++j) shown[j] = '_';
-        shown[len] = '\0';
-        put_text(col, row, shown, attr);
         if (i >= len) i = len - 1;
-        screen_move_cursor(col + i, row);
-        key = platform().read_text_key();
+        if (i < first) first = i;
+        if (i >= first + width) first = i - width + 1;
+        char shown[SCREEN_COLS + 1];
+        int n = static_cast<int>(std::strlen(buf + first));
+        if (n > width) n = width;
+        std::memcpy(shown, buf + first, static_cast<size_t>(n));
+        for (int j = n; j < width; ++j) shown[j] = '_';
+        shown[width] = '\0';
+        put_text(col, row, shown, attr);
+        screen_move_cursor(col + i - first, row);
+        key = read_text_key();
         if (ends(key, arrows_end)) break;
     }
     screen_move_cursor(1, 25);
@@ -122,13 +135,29 @@ void copy_result(const char* buf) {
 }  // namespace
 
 int text_field(int col, int row, int len, int attr, int first_key, int& cancelled) {
-    char buf[80];
-    int key = edit(EDIT_TEXT, buf, sizeof buf, col, row, len, attr, first_key, 0);
+    char buf[80] = {};
+    int key = edit(EDIT_TEXT, buf, sizeof buf, col, row, len, len, attr, first_key, 0);
     cancelled = (key == KEY_ESC || key == KEY_F3) ? 2 : 0;
     if (key == KEY_ENTER) {
         strip_trailing('_', buf);
         strip_leading('_', buf);
         copy_result(buf);
+    }
+    return key;
+}
+
+int name_field(int col, int row, int width, int max_len, const std::string& initial, int attr, std::string& name,
+               int& cancelled) {
+    char buf[NAME_FIELD_MAX + 1] = {};
+    if (max_len > NAME_FIELD_MAX) max_len = NAME_FIELD_MAX;
+    if (width > max_len) width = max_len;
+    initial.copy(buf, static_cast<size_t>(max_len));
+    int key = edit(EDIT_TEXT, buf, sizeof buf, col, row, max_len, width, attr, 0, 0);
+    cancelled = (key == KEY_ESC || key == KEY_F3) ? 2 : 0;
+    if (key == KEY_ENTER) {
+        strip_trailing('_', buf);
+        strip_leading('_', buf);
+        name = buf;
     }
     return key;
 }
@@ -151,8 +180,8 @@ bool read_number(int key, char* buf, int& pending, int& cancelled) {
 
 int number_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled,
                  int arrows_end) {
-    char buf[80];
-    int key = edit(EDIT_NUMBER, buf, sizeof buf, col, row, len, attr, first_key, arrows_end);
+    char buf[80] = {};
+    int key = edit(EDIT_NUMBER, buf, sizeof buf, col, row, len, len, attr, first_key, arrows_end);
     if (read_number(key, buf, pending, cancelled)) {
         double rounded = std::floor(static_cast<double>(input.input_real) + 0.5);
         input.input_number = rounded > 65535.0 ? 65535 : static_cast<uint16_t>(rounded);
@@ -164,8 +193,8 @@ void set_free_id_source(int (*source)()) { free_id_source = source; }
 
 int id_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled, int arrows_end,
              int32_t upper, int32_t lower) {
-    char buf[10];
-    int key = edit(EDIT_ID, buf, sizeof buf, col, row, len, attr, first_key, arrows_end);
+    char buf[10] = {};
+    int key = edit(EDIT_ID, buf, sizeof buf, col, row, len, len, attr, first_key, arrows_end);
     if (read_number(key, buf, pending, cancelled)) {
         double whole = std::floor(static_cast<double>(input.input_real));
         if (whole >= lower && whole <= upper) input.input_number = static_cast<uint16_t>(whole);

@@ -14,6 +14,13 @@ extern input_state input;
 void reset_input_state();
 
 int text_field(int col, int row, int len, int attr, int first_key, int& cancelled);
+// The longest name a name field takes.
+constexpr int NAME_FIELD_MAX = 119;
+// A device or file name of up to `max_len` characters in a field `width`
+// cells wide that scrolls with the cursor. It starts with `initial`, which
+// the first typed character replaces; Enter leaves the text in `name`.
+int name_field(int col, int row, int width, int max_len, const std::string& initial, int attr, std::string& name,
+               int& cancelled);
 int number_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled,
                  int arrows_end);
 // Where an ID field out of range takes its value; unset, the lower limit.

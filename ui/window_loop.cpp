@@ -14,7 +14,15 @@
 #include "ui/window_state.h"
 #include "ui/window_table.h"
 
-int read_key() { return platform().read_key(); }
+int read_key() {
+    run_key_wait_hook();
+    return platform().read_key();
+}
+
+int read_text_key() {
+    run_key_wait_hook();
+    return platform().read_text_key();
+}
 
 void open_current_window() {
     if (ui.window_result.window != W_NONE && ui.current_window != top_window()) push_screen();

@@ -1,7 +1,10 @@
 // The keyboard loop of one window.
 #pragma once
 
+// One key; the end of a user action comes first (platform.h).
 int read_key();
+// The same for a text field: pasted characters come too.
+int read_text_key();
 int run_window();
 // Draws the current window, over a saved screen when it is new.
 void open_current_window();

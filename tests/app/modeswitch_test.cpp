@@ -88,7 +88,7 @@ TEST(Modeswitch, APortThatDoesNotOpenIsNamedAndFails) {
     port.port_index = 11;
     port.port_name = "/nonexistent/dir/lp";
     EXPECT_EQ(h.run({"modeswitch", "HP"}), 1);
-    EXPECT_EQ(h.io.err, "printwarden: cannot open the printer port /nonexistent/dir/lp\n");
+    EXPECT_EQ(h.io.err, "printwarden: cannot open the printer port /nonexistent/dir/lp: No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(h.path("prev.dat")));
 }
 

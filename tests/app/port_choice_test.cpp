@@ -43,7 +43,7 @@ TEST(Port, CancelledOrEmptyNameKeepsThePreviousPort) {
         h.io.press(cancel);
         h.run();
         EXPECT_EQ(port.port_index, 12) << cancel;
-        EXPECT_NE(port.printer_handle, -1) << cancel;
+        EXPECT_TRUE(port.link) << cancel;
         EXPECT_EQ(screen_text(66, 25, 15), "..." + h.path("first.prn").substr(h.path("first.prn").size() - 12))
             << cancel;
     }
@@ -56,7 +56,7 @@ TEST(Port, UnopenablePortGivesError103AndLaterWritesError102) {
     h.io.press(KEY_ENTER);  // dismisses the box
     h.run();
     EXPECT_EQ(h.io.bells, 1);
-    EXPECT_EQ(port.printer_handle, -1);
+    EXPECT_FALSE(port.link);
     EXPECT_EQ(port.port_name, "no/such/dev");
     struct stat st;
     EXPECT_NE(stat("no", &st), 0);  // nothing created for port 11
@@ -65,12 +65,13 @@ TEST(Port, UnopenablePortGivesError103AndLaterWritesError102) {
     EXPECT_EQ(h.io.bells, 2);
 }
 
-TEST(Port, NameFieldTakesAtMostTwelveCharacters) {
+TEST(Port, NameFieldTakesUpTo119Characters) {
     harness h;
     choose_port(h.io, 12);
-    h.io.type("abcdefghijklmnop").press(KEY_ENTER);
+    std::string long_name = std::string(125, 'n') + "p";
+    h.io.type(long_name).press(KEY_ENTER);
     h.run();
-    EXPECT_EQ(port.port_name, "abcdefghijkp");
+    EXPECT_EQ(port.port_name, std::string(118, 'n') + "p");
 }
 
 TEST(Port, MenuOpensOnTheCurrentPort) {

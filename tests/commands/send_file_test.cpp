@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <fstream>
+#include <thread>
 #include <vector>
 
 #include "app/mode_switch.h"
@@ -51,8 +55,8 @@ TEST_F(send_fixture, MissingFileGivesError106WithTheNameInCapitals) {
 }
 
 TEST_F(send_fixture, FailedWriteStopsTheTransfer) {
-    port.printer_handle = file_open_write("/dev/full");
-    ASSERT_GE(port.printer_handle, 0) << "no /dev/full";
+    port.link = open_port_link("/dev/full", link_open::existing, port.reason);
+    ASSERT_TRUE(port.link) << "no /dev/full";
     h.write_file("in.bin", std::string(3000, 'a'));
     h.io.press(KEY_ENTER);  // the 102 box
     EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), 1);
@@ -94,6 +98,89 @@ TEST_F(send_fixture, DocumentationWaitsSevenSecondsInPostScript) {
     EXPECT_EQ(send_file(h.path("gto.prn"), SEND_DOCUMENTATION), 0);
     EXPECT_EQ(h.io.seconds_slept, 7);
     EXPECT_EQ(h.port_bytes(), "guideguide");
+}
+
+TEST_F(send_fixture, PipesDevicesAndProcFilesUntilTheirEnd) {
+    // A pipe: what its writer wrote, in blocks, until the writer closes it.
+    ASSERT_EQ(mkfifo(h.path("pipe").c_str(), 0600), 0);
+    std::string written;
+    for (int i = 0; i < 200000; ++i) written += static_cast<char>(i * 13);
+    std::thread writer([&] {
+        std::ofstream out(h.path("pipe"), std::ios::binary);
+        out.write(written.data(), static_cast<std::streamsize>(written.size()));
+    });
+    EXPECT_EQ(send_file(h.path("pipe"), SEND_ORDINARY), 0);
+    writer.join();
+    EXPECT_TRUE(h.port_bytes() == written);
+    // A file of the system whose size is given as 0.
+    std::string version = h.read_file("/proc/version");
+    if (!version.empty()) {
+        std::filesystem::remove(h.path("out.prn"));
+        open_printer_port(1);
+        EXPECT_EQ(send_file("/proc/version", SEND_ORDINARY), 0);
+        EXPECT_EQ(h.port_bytes(), version);
+    }
+    // A pipe nobody writes to waits for its writer until Esc.
+    h.io.stop_at = h.io.stop_checks + 1;
+    EXPECT_EQ(send_file(h.path("pipe"), SEND_ORDINARY), SEND_STOPPED);
+    // A folder cannot be sent.
+    h.io.press(KEY_ENTER);
+    EXPECT_EQ(send_file(h.dir.string(), SEND_ORDINARY), 1);
+    EXPECT_EQ(h.io.bells, 1);
+    EXPECT_EQ(screen_bytes(1, 1, 1).size(), 1u);
+}
+
+TEST_F(send_fixture, BoxIsShownBeforeTheFirstByteAndEscStopsAtTheNextBlock) {
+    struct watching_io : fake_platform {
+        harness* h = nullptr;
+        std::vector<std::string> seen;  // what the port held at each present
+        std::string box;
+        void present() override {
+            seen.push_back(h->port_bytes());
+            if (box.empty()) box = screen_row(10);
+        }
+    } io;
+    io.h = &h;
+    io.stop_at = 2;  // Esc arrives during the second block
+    set_platform(&io);
+    std::string bytes(3 * SEND_BUFFER_SIZE + 10, 'z');
+    h.write_file("in.bin", bytes);
+    std::string before = screen_dump();
+    EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), SEND_STOPPED);
+    set_platform(&h.io);
+    ASSERT_FALSE(io.seen.empty());
+    EXPECT_EQ(io.seen[0], "");  // on screen before any byte went out
+    EXPECT_NE(io.box.find("Sending "), std::string::npos) << io.box;
+    EXPECT_EQ(h.port_bytes().size(), 2 * SEND_BUFFER_SIZE);  // what was sent stays sent
+    EXPECT_EQ(screen_dump(), before);                       // the box is gone
+    EXPECT_EQ(io.bells, 0);
+    // The last block sent ends the transfer without asking.
+    io.stop_checks = 0;
+    io.stop_at = 1;
+    set_platform(&io);
+    h.write_file("small.bin", "abc");
+    EXPECT_EQ(send_file(h.path("small.bin"), SEND_ORDINARY), 0);
+    set_platform(&h.io);
+    EXPECT_EQ(io.stop_checks, 0);
+}
+
+TEST_F(send_fixture, EscDuringAStalledWriteStopsWithoutABox) {
+    struct cut_link : port_link {
+        long write(const void*, size_t) override { return 0; }
+        std::string reason() const override { return "Stopped"; }
+        bool stopped() const override { return true; }
+    };
+    port.link = std::make_unique<cut_link>();
+    h.write_file("in.bin", std::string(3000, 'a'));
+    EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), SEND_STOPPED);
+    EXPECT_EQ(h.io.bells, 0);
+    // The rest of the action is not tried; the next action is.
+    EXPECT_EQ(printer_write("x", 1), 1);
+    EXPECT_EQ(h.io.bells, 0);
+    end_printer_action();
+    h.use_output_file();
+    open_printer_port(1);
+    EXPECT_EQ(printer_write("x", 1), 0);
 }
 
 TEST_F(send_fixture, TheBoxIsShownAndTheEndToo) {

@@ -162,6 +162,26 @@ TEST_F(download_fixture, AFontThatCannotBeOpenedStopsTheDownload) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(font_entry_at(FAMILY_KELM, i).id, 0);
 }
 
+TEST_F(download_fixture, EscStopsTheDownloadAtTheNextBlock) {
+    kelm k;
+    k.length = 5000;
+    std::string font = kelm_font(k);
+    font.resize(5000, 'x');
+    add("big.dlf", font);
+    add("next.dlf", kelm_font(named_kelm("Next", 2)));
+    scan(FAMILY_KELM);
+    give_id(FAMILY_KELM, "big.dlf", 1);
+    give_id(FAMILY_KELM, "next.dlf", 2);
+    h.io.stop_at = 1;  // Esc during the first block
+    EXPECT_EQ(download_fonts(2), 0);
+    // What was sent stays sent; the cut font is not recorded and the next
+    // one is not sent.
+    EXPECT_EQ(h.port_bytes(), kelm_command(1) + font.substr(0, FONT_DATA_BLOCK));
+    EXPECT_EQ(downloaded_fonts.count, 0);
+    EXPECT_EQ(h.io.bells, 0);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(font_entry_at(FAMILY_KELM, i).id, 0);
+}
+
 TEST_F(download_fixture, NothingChosenIsError110AndAnEmptyListNothing) {
     add("a.dlf", kelm_font({}));
     scan(FAMILY_KELM);

@@ -217,7 +217,9 @@ TEST_F(scan_fixture, ListRowsAndScrolling) {
 }
 
 TEST_F(scan_fixture, ReadingBox) {
+    put_text(1, 24, "an old help line", 0x1E);
     show_reading_box(25);
+    EXPECT_EQ(screen_text(1, 24, 16), std::string(16, ' '));
     // The box at column 3 + 15, row 7 + 5; its shadow under and right of it.
     std::string top = "╔";
     for (int i = 0; i < 45; ++i) top += "═";

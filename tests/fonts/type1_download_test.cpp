@@ -176,11 +176,11 @@ TEST_F(type1_fixture, HexDigitsAreUpperCase) {
 
 TEST_F(type1_fixture, FailedWriteReturnsMinusOne) {
     reset_port_state();  // no channel: every write fails with error 102
-    h.io.press(KEY_ENTER, 2);
+    h.io.press(KEY_ENTER);
     const uint8_t bytes[] = {1, 2};
     EXPECT_EQ(send_segment_data(1, bytes, 2), -1);
     EXPECT_EQ(send_segment_data(2, bytes, 2), -1);
-    EXPECT_EQ(h.io.bells, 2);
+    EXPECT_EQ(h.io.bells, 1);  // the second is not tried within the same action
 }
 
 TEST(type1_percent, WideArithmetic) {
@@ -293,6 +293,28 @@ TEST_F(type1_fixture, MarkedFontsGoOutAndLoseTheirMarks) {
     EXPECT_EQ(screen_text(x + 2, y + 1, 12), "Downloading:");
     EXPECT_EQ(screen_text(x + 2, y + 2, 14), "Gamma Italic  ");
     EXPECT_EQ(screen_text(x + 55, y + 3, 13), " 99% complete");
+}
+
+TEST_F(type1_fixture, EscStopsTheDownloadButTheJobStillEnds) {
+    // Two fonts, each with a binary segment of three blocks at its end.
+    const std::string big = pattern(3 * TYPE1_BLOCK, 7);
+    auto font = [&](const std::string& name) {
+        std::string f = font_files::type1_font(name);
+        return f.substr(0, f.size() - 2) + segment(2, big) + END_SEGMENT;
+    };
+    write_font("a.pfb", font("Alpha"));
+    write_font("b.pfb", font("Beta"));
+    list_fonts();
+    mark("a.pfb");
+    mark("b.pfb");
+    h.io.stop_at = 1;  // Esc during the first block of the big segment
+    EXPECT_EQ(download_type1_fonts(), 0);
+    // The font the list shows first is cut there and still ends its job;
+    // the other one is not sent.
+    std::string first = font_entry_at(FAMILY_TYPE1, 0).file_name == "a.pfb" ? "Alpha" : "Beta";
+    EXPECT_EQ(h.port_bytes(), PROLOGUE + expected_body(font_files::type1_font(first)) +
+                                  hex_of(big.substr(0, TYPE1_BLOCK)) + "\x04");
+    EXPECT_EQ(h.io.bells, 0);
 }
 
 TEST_F(type1_fixture, PercentAfterTheLastBlock) {

@@ -172,21 +172,23 @@ TEST_F(postscript_fixture, IdleFontsCancelRestoresAllTenValues) {
 }
 
 TEST_F(postscript_fixture, OfflinePrinterStillCommits) {
-    port.printer_handle = -1;
+    port.link.reset();
     const choices_and_timeouts values = {0, 0, 0, 20, 30, 40};
     set_defaults_form(values);
-    // Prefix, three lines, timeouts: each write fails with its own box.
-    h.io.press(KEY_ENTER, 5);
+    // The prefix fails with a box; the lines and timeouts are not tried.
+    h.io.press(KEY_ENTER);
     EXPECT_EQ(send_postscript_defaults(ACTION_APPLY), 1);
-    EXPECT_EQ(h.io.bells, 5);
+    EXPECT_EQ(h.io.bells, 1);
     set_defaults_form({1, 1, 1, 50, 50, 50});
     send_postscript_defaults(ACTION_CANCEL);
     EXPECT_TRUE(defaults_form() == values);
 
-    h.io.press(KEY_ENTER, 2);
+    end_printer_action();  // the program waited for a key
+    h.io.press(KEY_ENTER);
     set_idle_form({{3, 20, 30, 1, 1, 5, 40, 50, 2, 2}});
     EXPECT_EQ(send_idle_fonts(ACTION_APPLY), 1);
-    EXPECT_EQ(h.io.bells, 7);
+    EXPECT_EQ(h.io.bells, 2);
+    EXPECT_TRUE(h.io.keys.empty());
     forms.idle_font2_hsize = 6;
     send_idle_fonts(ACTION_CANCEL);
     EXPECT_EQ(forms.idle_font2_hsize, 50);

@@ -247,15 +247,17 @@ TEST_F(power_on_fixture, SecondRunWithoutNewConfirmationSendsNothing) {
     EXPECT_TRUE(io.sleeps.empty());
 }
 
-TEST_F(power_on_fixture, OfflinePrinterStillGetsEveryWriteAndTheMode) {
-    port.printer_handle = -1;
+TEST_F(power_on_fixture, OfflinePrinterGivesOneBoxAndStillTheMode) {
+    port.link.reset();
     mode_state.current_mode = MODE_PLOTTER;
     set_field(COMMON_FORM, 0, DEFAULT_HP);
     confirm(PLOTTER_FORM);
-    // Switch sequence, Plotter command, HP short form: one box each.
-    io.press(KEY_ENTER, 3);
+    // The switch sequence fails with a box; the Plotter command and the HP
+    // short form are not tried.
+    io.press(KEY_ENTER);
     EXPECT_EQ(set_power_on_defaults(), 1);
-    EXPECT_EQ(io.bells, 3);
+    EXPECT_EQ(io.bells, 1);
+    EXPECT_TRUE(io.keys.empty());
     EXPECT_EQ(io.sleeps, std::vector<int>{10});
     EXPECT_EQ(mode_state.current_mode, MODE_HP);
     EXPECT_EQ(form_table[PLOTTER_FORM].changed, 0);

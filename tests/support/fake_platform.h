@@ -27,6 +27,10 @@ struct fake_platform : platform_io {
     std::string out;
     std::string err;
     bool released = false;
+    int stop_checks = 0;  // calls of stop_requested
+    int stop_at = 0;      // the call that answers true (0: none)
+
+    bool stop_requested() override { return ++stop_checks == stop_at; }
 
     int presents = 0;
     screen_state shown;  // the screen as the last present showed it

@@ -28,6 +28,7 @@ harness::harness() {
 
 harness::~harness() {
     reset_port_state();
+    set_platform(nullptr);  // no later test reaches this harness's keys
     std::error_code ec;
     fs::current_path(old_cwd, ec);
     fs::remove_all(dir, ec);

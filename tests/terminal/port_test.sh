@@ -20,9 +20,11 @@ wait_for "Printer name?"
 keys Escape
 sleep 0.3
 expect_at 25 66 "out.prn"
-# An empty name keeps it too.
+# An empty name keeps it too (a blank typed first clears a USB printer the
+# prompt may offer).
 keys End Enter End Up Enter
 wait_for "Printer name?"
+keys Space BSpace
 keys Enter
 sleep 0.3
 expect_at 25 66 "out.prn"

@@ -85,6 +85,55 @@ TEST_F(box_fixture, PortNameFollowsTheFirstLine) {
     EXPECT_EQ(line, " Unable to access the printer at COM2");
 }
 
+TEST_F(box_fixture, PortBoxesAddTheReasonAndKeepLongNamesOnTheScreen) {
+    struct capture : fake_platform {
+        screen_state* out;
+        int read_key() override {
+            *out = screen;
+            return KEY_ENTER;
+        }
+    };
+    const std::string long_name = "/home/someone/" + std::string(80, 'p') + "/lp0";
+    const std::string long_reason = "Permission denied: add yourself to group " + std::string(40, 'g');
+    struct {
+        int code;
+        std::string name, reason;
+        int left, top, width;
+        std::string name_shown, reason_shown;
+    } cases[] = {
+        // The reason fits in the box as it is.
+        {ERR_PRINTER_WRITE, "/dev/usb/lp0", "Permission denied: add yourself to group lp", 14, 8, 50, "/dev/usb/lp0",
+         "Permission denied: add yourself to group lp"},
+        // A longer reason widens the box, up to the screen's edge.
+        {ERR_PORT_OPEN, "LPT1", "Print service not answering, try again later", 10, 6, 49, "LPT1",
+         "Print service not answering, try again later"},
+        // Too long for any box: the name's end and the reason's start.
+        {ERR_PRINTER_WRITE, long_name, long_reason, 14, 8, 64, "..." + long_name.substr(long_name.size() - 23),
+         long_reason.substr(0, 59)},
+        {ERR_PORT_OPEN, long_name, "", 10, 6, 68, "..." + long_name.substr(long_name.size() - 27), ""},
+    };
+    for (const auto& c : cases) {
+        capture io;
+        io.out = &at_key;
+        set_platform(&io);
+        report_error(c.code, c.name, c.reason);
+        set_platform(&h.io);
+        EXPECT_EQ(frame_width(c.left, c.top), c.width) << c.code << c.name;
+        std::string first, reason;
+        for (int col = c.left + 2; col < c.left + c.width - 1; ++col) {
+            first += static_cast<char>(at(col, c.top + 2));
+            reason += static_cast<char>(at(col, c.top + 3));
+        }
+        EXPECT_EQ(first.substr(0, 33 + c.name_shown.size()), " Unable to access the printer at " + c.name_shown)
+            << c.name;
+        // At least two blanks before the frame.
+        std::string rest = first.substr(33 + c.name_shown.size());
+        EXPECT_GE(rest.size(), 2u) << c.name;
+        EXPECT_EQ(rest, std::string(rest.size(), ' ')) << c.name;
+        EXPECT_EQ(reason.substr(0, 1 + c.reason_shown.size()), " " + c.reason_shown) << c.name;
+    }
+}
+
 TEST_F(box_fixture, WrongModeBoxTakesTheOtherColour) {
     ui.current_window = W_HP_MENU;  // grey command menu
     report(104);

@@ -145,3 +145,57 @@ TEST(Strip, LeadingAndTrailing) {
     strip_trailing('\\', b);
     EXPECT_STREQ(b, "");
 }
+
+TEST(NameField, LongNamesScrollInTheField) {
+    std::string long_name = "/home/someone/printer-output/2026/december/jobs/a-long-file-name.prn";
+    std::string too_long(150, 'n');
+    struct {
+        std::string initial;
+        std::vector<int> keys;  // before Enter
+        std::string shown;      // the 10 cells of the field at the end
+        std::string result;
+        int cursor;             // column of the cursor before Enter
+    } cases[] = {
+        {"", chars("short"), "short_____", "short", 25},
+        {"", chars(long_name), long_name.substr(long_name.size() - 9) + "_", long_name, 29},
+        {"", chars(too_long), std::string(10, 'n'), std::string(NAME_FIELD_MAX, 'n'), 29},
+        {"", chars(long_name) + std::vector<int>{KEY_HOME}, long_name.substr(0, 10), long_name, 20},
+        // A name offered in the field: Enter takes it, typing replaces it,
+        // editing keys change it.
+        {"/dev/usb/lp0", {}, "v/usb/lp0_", "/dev/usb/lp0", 29},
+        {"/dev/usb/lp0", chars("cups:"), "cups:_____", "cups:", 25},
+        {"/dev/usb/lp0", std::vector<int>{KEY_BACKSPACE} + chars("1"), "v/usb/lp1_", "/dev/usb/lp1", 29},
+        {"/dev/usb/lp0", std::vector<int>{KEY_HOME, KEY_DEL}, "dev/usb/lp", "dev/usb/lp0", 20},
+    };
+    for (auto& c : cases) {
+        struct probe : fake_platform {
+            int col = 0;
+            int read_key() override {
+                col = screen.cursor_col;
+                return fake_platform::read_key();
+            }
+        } io;
+        harness h;
+        set_platform(&io);
+        for (int k : c.keys) io.press(k);
+        io.press(KEY_ENTER);
+        std::string name = "untouched";
+        int cancelled = -1;
+        EXPECT_EQ(name_field(20, 10, 10, NAME_FIELD_MAX, c.initial, 0x70, name, cancelled), KEY_ENTER);
+        set_platform(&h.io);
+        EXPECT_EQ(cancelled, 0);
+        EXPECT_EQ(screen_bytes(20, 10, 10), c.shown) << c.result;
+        EXPECT_EQ(name, c.result);
+        EXPECT_EQ(io.col, c.cursor) << c.result;
+    }
+}
+
+TEST(NameField, CancelLeavesTheNameAlone) {
+    harness h;
+    h.io.type("abc").press(KEY_ESC);
+    std::string name = "before";
+    int cancelled = 0;
+    EXPECT_EQ(name_field(20, 10, 10, 50, "x", 0x70, name, cancelled), KEY_ESC);
+    EXPECT_EQ(cancelled, 2);
+    EXPECT_EQ(name, "before");
+}

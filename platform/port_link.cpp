@@ -1,0 +1,92 @@
+#include "platform/port_link.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/files.h"
+#include "platform/net_port.h"
+#include "platform/platform.h"
+#include "platform/port_reason.h"
+#include "platform/print_queue.h"
+
+namespace {
+
+struct file_link : port_link {
+    int fd;
+    std::string path;
+    int last_error = 0;
+    file_link(int handle, std::string name) : fd(handle), path(std::move(name)) {}
+    ~file_link() override { file_close(fd); }
+    long write(const void* bytes, size_t count) override {
+        errno = 0;
+        long n = file_write(fd, bytes, count);
+        last_error = errno;
+        return n;
+    }
+    std::string reason() const override { return system_reason(last_error, path); }
+    bool stopped() const override { return last_error == ECANCELED; }
+};
+
+// Keys typed while a write waited are not wanted, as after a device write.
+long after_write(long written) {
+    discard_typeahead();
+    return written;
+}
+
+struct net_link : port_link {
+    net_port net;
+    long write(const void* bytes, size_t count) override { return after_write(net_write(net, bytes, count)); }
+    std::string reason() const override { return net.reason; }
+    bool stopped() const override { return net.stopped; }
+};
+
+struct queue_link : port_link {
+    print_queue queue;
+    long write(const void* bytes, size_t count) override { return after_write(queue_write(queue, bytes, count)); }
+    bool end_job() override { return queue_end_job(queue); }
+    std::string reason() const override { return queue.reason; }
+};
+
+}  // namespace
+
+std::unique_ptr<port_link> open_port_link(const std::string& name, link_open how, std::string& reason) {
+    if (how == link_open::existing && is_socket_name(name)) {
+        auto link = std::make_unique<net_link>();
+        if (net_open(link->net, name)) return link;
+        reason = link->net.reason;
+        return nullptr;
+    }
+    if (how == link_open::existing && is_queue_name(name)) {
+        auto link = std::make_unique<queue_link>();
+        if (queue_open(link->queue, name)) return link;
+        reason = link->queue.reason;
+        return nullptr;
+    }
+    errno = 0;
+    int fd = how == link_open::create   ? file_create(name)
+             : how == link_open::append ? file_open_append(name)
+                                        : file_open_write(name);
+    if (fd == NO_HANDLE) {
+        reason = system_reason(errno ? errno : EISDIR, name);
+        return nullptr;
+    }
+    return std::make_unique<file_link>(fd, name);
+}
+
+std::string first_usb_printer(const std::string& dir) {
+    std::error_code ec;
+    long best = -1;
+    std::string found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        std::string n = entry.path().filename().string();
+        if (n.size() < 3 || n.size() > 6 || n.compare(0, 2, "lp") != 0 ||
+            n.find_first_not_of("0123456789", 2) != std::string::npos)
+            continue;
+        long unit = std::stol(n.substr(2));
+        if (best < 0 || unit < best) {
+            best = unit;
+            found = entry.path().string();
+        }
+    }
+    return found;
+}

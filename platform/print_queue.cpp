@@ -1,0 +1,121 @@
+#include "platform/print_queue.h"
+
+#include <cups/cups.h>
+
+#include "platform/files.h"
+
+static const char QUEUE_PREFIX[] = "cups:";
+constexpr size_t QUEUE_PREFIX_LEN = sizeof QUEUE_PREFIX - 1;
+static const char JOB_TITLE[] = "PrintWarden";
+
+bool is_queue_name(const std::string& name) { return name.compare(0, QUEUE_PREFIX_LEN, QUEUE_PREFIX) == 0; }
+
+static http_t* connection(print_queue& q) { return static_cast<http_t*>(q.http); }
+
+// Gives up a wait of the service as soon as its timeout has passed.
+static int stop_waiting(http_t*, void*) { return 0; }
+
+static bool connect_service(print_queue& q) {
+    if (q.http) return true;
+    int msec = write_timeout_seconds() * 1000;
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                msec > 0 ? msec : 1000, nullptr);
+    if (!http) {
+        q.reason = "Print service not answering";
+        return false;
+    }
+    httpSetTimeout(http, write_timeout_seconds() > 0 ? write_timeout_seconds() : 1, stop_waiting, nullptr);
+    q.http = http;
+    return true;
+}
+
+static std::string service_reason(const char* fallback) {
+    ipp_status_t status = cupsLastError();
+    if (status == IPP_STATUS_ERROR_NOT_FOUND) return "No such queue";
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
+        return "Print service not answering";
+    const char* text = cupsLastErrorString();
+    return text && *text ? text : fallback;
+}
+
+print_queue::~print_queue() { queue_close(*this); }
+
+bool queue_open(print_queue& q, const std::string& name) {
+    queue_close(q);
+    if (!is_queue_name(name)) {
+        q.reason = "Not a print queue: cups:QUEUE";
+        return false;
+    }
+    if (!connect_service(q)) return false;
+    std::string wanted = name.substr(QUEUE_PREFIX_LEN);
+    cups_dest_t* dest = cupsGetNamedDest(connection(q), wanted.empty() ? nullptr : wanted.c_str(), nullptr);
+    if (!dest) {
+        if (wanted.empty())
+            q.reason = cupsLastError() == IPP_STATUS_OK || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
+                           ? "No default queue"
+                           : service_reason("No default queue");
+        else
+            q.reason = service_reason("No such queue");
+        queue_close(q);
+        return false;
+    }
+    q.queue = dest->name;
+    cupsFreeDests(1, dest);
+    q.reason.clear();
+    return true;
+}
+
+static bool start_job(print_queue& q) {
+    if (!connect_service(q)) return false;
+    q.job_id = cupsCreateJob(connection(q), q.queue.c_str(), JOB_TITLE, 0, nullptr);
+    if (q.job_id == 0) {
+        q.reason = service_reason("The queue refused the job");
+        return false;
+    }
+    if (cupsStartDocument(connection(q), q.queue.c_str(), q.job_id, JOB_TITLE, CUPS_FORMAT_RAW, 1) !=
+        HTTP_STATUS_CONTINUE) {
+        q.reason = service_reason("The queue refused the job");
+        cupsCancelJob2(connection(q), q.queue.c_str(), q.job_id, 0);
+        q.job_id = 0;
+        return false;
+    }
+    return true;
+}
+
+long queue_write(print_queue& q, const void* bytes, size_t count) {
+    if (q.queue.empty()) {
+        q.reason = "No queue";
+        return 0;
+    }
+    if (count == 0) return 0;
+    if (q.job_id == 0 && !start_job(q)) return 0;
+    if (cupsWriteRequestData(connection(q), static_cast<const char*>(bytes), count) != HTTP_STATUS_CONTINUE) {
+        q.reason = "Print service stopped taking data";
+        // The job is lost with the connection; the next write starts anew.
+        httpClose(connection(q));
+        q.http = nullptr;
+        q.job_id = 0;
+        return 0;
+    }
+    return static_cast<long>(count);
+}
+
+bool queue_end_job(print_queue& q) {
+    if (q.job_id == 0) return true;
+    q.job_id = 0;
+    ipp_status_t status = cupsFinishDocument(connection(q), q.queue.c_str());
+    if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        q.reason = service_reason("The queue refused the job");
+        return false;
+    }
+    return true;
+}
+
+void queue_close(print_queue& q) {
+    if (q.http) {
+        queue_end_job(q);
+        httpClose(connection(q));
+        q.http = nullptr;
+    }
+    q.job_id = 0;
+}

@@ -1,0 +1,29 @@
+// A queue of the system's print service, named "cups:QUEUE" ("cups:" alone
+// is the default destination). Bytes go out as raw jobs: what is written
+// between two job ends is one job, passed to the printer unchanged.
+#pragma once
+#include <cstddef>
+#include <string>
+
+bool is_queue_name(const std::string& name);
+
+struct print_queue {
+    std::string queue;     // the destination's name
+    void* http = nullptr;  // the connection to the print service
+    int job_id = 0;        // the job being written, 0 when none
+    std::string reason;    // why the last open or write failed
+    print_queue() = default;
+    print_queue(const print_queue&) = delete;
+    print_queue& operator=(const print_queue&) = delete;
+    ~print_queue();
+};
+
+// Reaches the print service and checks that the queue exists; false with
+// `reason` set otherwise.
+bool queue_open(print_queue& q, const std::string& name);
+// Bytes taken; a job is started by the first write after a job end.
+long queue_write(print_queue& q, const void* bytes, size_t count);
+// Ends the job being written, if any; false when the service refused it.
+bool queue_end_job(print_queue& q);
+// Ends the job and the connection.
+void queue_close(print_queue& q);

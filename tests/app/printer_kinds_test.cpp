@@ -1,0 +1,146 @@
+// The same actions through an output file, a network printer and a print
+// queue: the printer receives the same bytes, in the same order.
+#include <gtest/gtest.h>
+
+#include "app/mode_switch.h"
+#include "app/port_choice.h"
+#include "commands/send_file.h"
+#include "commands/switch_sequences.h"
+#include "fonts/font_download.h"
+#include "fonts/font_files.h"
+#include "fonts/type1_download.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "printer/port.h"
+#include "support/harness.h"
+#include "support/private_cupsd.h"
+#include "support/tcp_sink.h"
+
+namespace {
+
+// Each action ends as it does when the program next waits for a key.
+void run_actions(harness& h) {
+    h.write_file("doc.prn", std::string(150000, 'd') + "\f");
+    h.write_file("a.dlf", font_files::kelm_font({}) + std::string(5000, '\x55'));
+    h.write_file("a.pfb", font_files::type1_font("Alpha Regular"));
+    mode_state.current_mode = MODE_KELM;
+    EXPECT_EQ(switch_emulation_mode(MODE_HP, 0), 0);
+    mode_state.current_mode = MODE_HP;
+    end_printer_action();
+    EXPECT_EQ(send_file(h.path("doc.prn"), SEND_ORDINARY), 0);
+    end_printer_action();
+    EXPECT_EQ(download_font_file(KELM_MENU, h.path("a.dlf"), 7), 0);
+    end_printer_action();
+    EXPECT_EQ(switch_emulation_mode(MODE_POSTSCRIPT, 0), 0);
+    mode_state.current_mode = MODE_POSTSCRIPT;
+    end_printer_action();
+    EXPECT_EQ(download_type1_file(h.path("a.pfb")), 0);
+    end_printer_action();
+}
+
+constexpr int ACTIONS = 5;
+
+// Keeps the screen as it is when a box waits for its key.
+struct box_reader : fake_platform {
+    std::string box;
+    int read_key() override {
+        box = screen_dump();
+        return fake_platform::read_key();
+    }
+};
+
+std::string bytes_through_a_file() {
+    harness h;
+    h.use_output_file();
+    open_printer_port(1);
+    run_actions(h);
+    return h.port_bytes();
+}
+
+void use_port(const std::string& name) {
+    port.port_index = PORT_OTHER;
+    port.port_name = name;
+    open_printer_port(1);
+}
+
+}  // namespace
+
+TEST(PrinterKinds, NetworkPrinterGetsTheFileBytesThenStallsAndCloses) {
+    const std::string expected = bytes_through_a_file();
+    ASSERT_GT(expected.size(), 150000u);
+    harness h;
+    tcp_sink printer;
+    use_port(printer.name());
+    ASSERT_TRUE(port.link) << port.reason;
+    run_actions(h);
+    EXPECT_TRUE(printer.wait_for(expected.size()) == expected);
+    EXPECT_EQ(printer.connections(), 1);
+
+    // Stalled: one box with the reason, and the rest of the action is not
+    // tried.
+    box_reader io;
+    io.press(KEY_ENTER);
+    set_platform(&io);
+    printer.stall(true);
+    int old = write_timeout_seconds();
+    set_write_timeout_seconds(0);
+    h.write_file("big.prn", std::string(64 << 20, 'b'));
+    EXPECT_EQ(send_file(h.path("big.prn"), SEND_ORDINARY), 1);
+    EXPECT_EQ(printer_write("x", 1), 1);
+    set_write_timeout_seconds(old);
+    set_platform(&h.io);
+    EXPECT_EQ(io.bells, 1);
+    EXPECT_NE(io.box.find("Unable to access the printer at " + printer.name()), std::string::npos) << io.box;
+    EXPECT_NE(io.box.find("No answer for 0 seconds"), std::string::npos) << io.box;
+
+    // Closed by the printer: the next action connects again, silently.
+    end_printer_action();
+    printer.hang_up();
+    printer.stall(false);
+    size_t before = printer.bytes().size();
+    EXPECT_EQ(switch_emulation_mode(MODE_KELM, 0), 0);
+    std::string sent = printer.wait_for(before + SWITCH_SEQUENCE_LENGTH).substr(before);
+    EXPECT_EQ(sent, std::string(reinterpret_cast<const char*>(mode_switch_sequences[MODE_KELM]), SWITCH_SEQUENCE_LENGTH));
+    EXPECT_EQ(printer.connections(), 2);
+    EXPECT_EQ(io.bells, 1);
+}
+
+TEST(PrinterKinds, PrintQueueGetsOneJobPerActionWithTheFileBytes) {
+    const std::string expected = bytes_through_a_file();
+    private_cupsd service;
+    if (!service.unavailable.empty()) GTEST_SKIP() << service.unavailable;
+    tcp_sink printer;
+    ASSERT_TRUE(service.add_raw_queue("laser", printer.name()));
+    harness h;
+    use_port("cups:laser");
+    ASSERT_TRUE(port.link) << port.reason;
+    run_actions(h);
+    EXPECT_TRUE(printer.wait_for(expected.size(), 60) == expected);
+    EXPECT_EQ(printer.connections(), ACTIONS);
+    EXPECT_EQ(h.io.bells, 0);
+}
+
+TEST(PrinterKinds, ChoosingAnUnreachablePrinterNamesTheReason) {
+    struct {
+        std::string name;
+        const char* reason;
+    } cases[] = {
+        {"socket://127.0.0.1:" + std::to_string(refused_port()), "Connection refused"},
+        {"/nonexistent/lp0", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        box_reader io;
+        harness h;
+        set_platform(&io);
+        io.press(KEY_ENTER);
+        port.port_index = PORT_OTHER;
+        port.previous_port_index = PORT_OTHER;
+        port.port_name = c.name;
+        open_printer_port(1);  // quiet: no box at start-up
+        EXPECT_EQ(io.bells, 0);
+        EXPECT_EQ(port.reason, c.reason);
+        EXPECT_EQ(printer_write("x", 1), 1);  // the first write names it
+        set_platform(&h.io);
+        EXPECT_NE(io.box.find(c.reason), std::string::npos) << io.box;
+    }
+}

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "platform/port_link.h"
+#include "platform/port_reason.h"
+#include "support/harness.h"
+
+TEST(PortLink, FilesByHowTheyAreOpened) {
+    harness h;
+    h.write_file("out.prn", "old");
+    std::string reason;
+    {
+        auto link = open_port_link(h.path("out.prn"), link_open::append, reason);
+        ASSERT_TRUE(link);
+        EXPECT_EQ(link->write("+", 1), 1);
+    }
+    EXPECT_EQ(h.read_file("out.prn"), "old+");
+    {
+        auto link = open_port_link(h.path("out.prn"), link_open::create, reason);
+        ASSERT_TRUE(link);
+        EXPECT_EQ(link->write("new", 3), 3);
+    }
+    EXPECT_EQ(h.read_file("out.prn"), "new");
+    // A printer name is never created.
+    EXPECT_FALSE(open_port_link(h.path("missing"), link_open::existing, reason));
+    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_FALSE(access(h.path("missing").c_str(), F_OK) == 0);
+    // An output file named like a printer address is a path all the same.
+    EXPECT_FALSE(open_port_link("socket://x", link_open::create, reason));
+    EXPECT_EQ(reason, "No such file or directory");
+}
+
+TEST(PortLink, FailedWritesTellWhy) {
+    std::string reason;
+    auto full = open_port_link("/dev/full", link_open::existing, reason);
+    if (!full) GTEST_SKIP() << "no /dev/full: " << reason;
+    EXPECT_EQ(full->write("abc", 3), 0);
+    EXPECT_EQ(full->reason(), "No space left on device");
+}
+
+TEST(PortReason, RefusedDeviceNamesItsGroup) {
+    harness h;
+    EXPECT_EQ(system_reason(EACCES, h.path("missing")), "Permission denied");
+    EXPECT_EQ(system_reason(ECONNREFUSED), "Connection refused");
+    // A printer device of group lp, as udev makes /dev/usb/lp0.
+    h.write_file("plain", "");
+    EXPECT_EQ(system_reason(EACCES, h.path("plain")), "Permission denied");
+    const struct group* lp = getgrnam("lp");
+    if (!lp) GTEST_SKIP() << "no group lp here";
+    if (mknod(h.path("lp0").c_str(), S_IFCHR | 0660, makedev(1, 3)) != 0 || chown(h.path("lp0").c_str(), 0, lp->gr_gid) != 0)
+        GTEST_SKIP() << "cannot make a device node here (needs root)";
+    EXPECT_EQ(system_reason(EACCES, h.path("lp0")), "Permission denied: add yourself to group lp");
+}
+
+TEST(PortLink, FirstUsbPrinterByNumber) {
+    harness h;
+    EXPECT_EQ(first_usb_printer(h.path("usb")), "");
+    std::filesystem::create_directory(h.path("usb"));
+    EXPECT_EQ(first_usb_printer(h.path("usb")), "");
+    for (const char* n : {"lp10", "hiddev0", "lp2", "lpx", "lp"}) h.write_file(std::string("usb/") + n, "");
+    EXPECT_EQ(first_usb_printer(h.path("usb")), h.path("usb/lp2"));
+}

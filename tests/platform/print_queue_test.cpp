@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cups/cups.h>
+
+#include <string>
+
+#include "platform/port_link.h"
+#include "platform/print_queue.h"
+#include "support/private_cupsd.h"
+#include "support/harness.h"
+#include "support/tcp_sink.h"
+
+namespace {
+std::string all_bytes() {
+    std::string s;
+    for (int i = 0; i < 256; ++i) s += static_cast<char>(i);
+    return s + std::string(100000, '\x0c');
+}
+}  // namespace
+
+// One service for the whole suite: starting cupsd takes a moment.
+class PrintQueue : public testing::Test {
+protected:
+    static private_cupsd* service;
+    static void SetUpTestSuite() { service = new private_cupsd; }
+    static void TearDownTestSuite() {
+        delete service;
+        service = nullptr;
+    }
+    void SetUp() override {
+        if (!service->unavailable.empty()) GTEST_SKIP() << service->unavailable;
+    }
+};
+private_cupsd* PrintQueue::service = nullptr;
+
+TEST_F(PrintQueue, EachJobReachesThePrinterUnchangedAndInOrder) {
+    harness h;  // the platform the writes report to
+    tcp_sink printer;
+    ASSERT_TRUE(service->add_raw_queue("laser", printer.name()));
+    std::string reason;
+    auto link = open_port_link("cups:laser", link_open::existing, reason);
+    ASSERT_TRUE(link) << reason;
+    std::string first = all_bytes(), second = "\x1b" "E second job";
+    EXPECT_EQ(link->write(first.data(), 10), 10);
+    EXPECT_EQ(link->write(first.data() + 10, first.size() - 10), static_cast<long>(first.size() - 10));
+    link->end_job();
+    EXPECT_EQ(printer.wait_for(first.size()), first);
+    EXPECT_EQ(link->write(second.data(), second.size()), static_cast<long>(second.size()));
+    link->end_job();
+    EXPECT_EQ(printer.wait_for(first.size() + second.size()), first + second);
+    EXPECT_EQ(printer.connections(), 2);  // one job each
+}
+
+TEST_F(PrintQueue, DefaultDestinationAndMissingQueues) {
+    harness h;  // the platform the writes report to
+    tcp_sink printer;
+    std::string reason;
+    EXPECT_FALSE(open_port_link("cups:", link_open::existing, reason));
+    EXPECT_EQ(reason, "No default queue");
+    EXPECT_FALSE(open_port_link("cups:nosuchqueue", link_open::existing, reason));
+    EXPECT_EQ(reason, "No such queue");
+    ASSERT_TRUE(service->add_raw_queue("office", printer.name(), true));
+    print_queue q;
+    ASSERT_TRUE(queue_open(q, "cups:")) << q.reason;
+    EXPECT_EQ(q.queue, "office");
+    EXPECT_EQ(queue_write(q, "hello", 5), 5);
+    queue_close(q);  // ends the job as well
+    EXPECT_EQ(printer.wait_for(5), "hello");
+}
+
+TEST(PrintQueueService, NotAnsweringIsTheReason) {
+    std::string server = "127.0.0.1:" + std::to_string(refused_port());
+    cupsSetServer(server.c_str());
+    std::string reason;
+    EXPECT_FALSE(open_port_link("cups:laser", link_open::existing, reason));
+    cupsSetServer(nullptr);
+    EXPECT_EQ(reason, "Print service not answering");
+}

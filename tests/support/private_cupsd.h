@@ -1,0 +1,23 @@
+// A throw-away print service for tests: cupsd in a temporary folder,
+// listening on 127.0.0.1 only, with raw queues the test adds. The client
+// library of this process and the tools it starts are pointed at it.
+#pragma once
+#include <string>
+#include <sys/types.h>
+
+struct private_cupsd {
+    // Why it could not start; empty when it runs.
+    std::string unavailable;
+    int port = 0;
+    private_cupsd();
+    ~private_cupsd();
+    private_cupsd(const private_cupsd&) = delete;
+    private_cupsd& operator=(const private_cupsd&) = delete;
+
+    // A raw queue (bytes pass unchanged) to `device_uri`; false on failure.
+    bool add_raw_queue(const std::string& name, const std::string& device_uri, bool make_default = false);
+
+private:
+    std::string dir;
+    pid_t pid = -1;
+};

@@ -1,0 +1,153 @@
+#include "support/tcp_sink.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+static int bound_socket(int& port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+        throw std::runtime_error("cannot bind 127.0.0.1");
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    return fd;
+}
+
+int refused_port() {
+    int port = 0;
+    ::close(bound_socket(port));
+    return port;
+}
+
+// A listening socket on ::1, or -1.
+static int bound_socket_v6(int& port) {
+    int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 a{};
+    a.sin6_family = AF_INET6;
+    a.sin6_addr = in6addr_loopback;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin6_port);
+    return fd;
+}
+
+tcp_sink::tcp_sink(bool on_ipv6) : ipv6(on_ipv6) {
+    listen_fd = on_ipv6 ? bound_socket_v6(port) : bound_socket(port);
+    if (listen_fd < 0) {
+        port = 0;
+        listen_fd = bound_socket(port);  // something to close; name() is not used
+    }
+    ::listen(listen_fd, 8);
+    if (::pipe2(wake_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    worker = std::thread([this] { serve(); });
+}
+
+tcp_sink::~tcp_sink() {
+    {
+        std::lock_guard<std::mutex> g(lock);
+        stopping = true;
+    }
+    wake();
+    worker.join();
+    ::close(listen_fd);
+    ::close(wake_pipe[0]);
+    ::close(wake_pipe[1]);
+}
+
+void tcp_sink::wake() {
+    char c = 0;
+    (void)!::write(wake_pipe[1], &c, 1);
+}
+
+std::string tcp_sink::bytes() {
+    std::lock_guard<std::mutex> g(lock);
+    return received;
+}
+
+int tcp_sink::connections() {
+    std::lock_guard<std::mutex> g(lock);
+    return accepted;
+}
+
+std::string tcp_sink::wait_for(size_t count, int seconds) {
+    std::unique_lock<std::mutex> g(lock);
+    changed.wait_for(g, std::chrono::seconds(seconds), [&] { return received.size() >= count; });
+    return received;
+}
+
+void tcp_sink::stall(bool stalled) {
+    {
+        std::lock_guard<std::mutex> g(lock);
+        stalled_ = stalled;
+    }
+    wake();
+}
+
+void tcp_sink::hang_up() {
+    std::unique_lock<std::mutex> g(lock);
+    hang_up_asked = true;
+    g.unlock();
+    wake();
+    g.lock();
+    changed.wait(g, [&] { return !hang_up_asked; });
+}
+
+// One connection at a time, as a printer's raw port serves them.
+void tcp_sink::serve() {
+    int client = -1;
+    for (;;) {
+        bool reading;
+        {
+            std::lock_guard<std::mutex> g(lock);
+            if (stopping) break;
+            if (hang_up_asked) {
+                if (client >= 0) ::close(client);
+                client = -1;
+                hang_up_asked = false;
+                changed.notify_all();
+            }
+            reading = !stalled_;
+        }
+        pollfd p[2] = {{wake_pipe[0], POLLIN, 0}, {client >= 0 ? client : listen_fd, 0, 0}};
+        if (client >= 0 || reading) p[1].events = reading ? POLLIN : 0;
+        ::poll(p, 2, -1);
+        if (p[0].revents & POLLIN) {
+            char drain[64];
+            (void)!::read(wake_pipe[0], drain, sizeof drain);
+        }
+        if (!(p[1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        if (client < 0) {
+            client = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            std::lock_guard<std::mutex> g(lock);
+            if (client >= 0) ++accepted;
+            continue;
+        }
+        char buf[65536];
+        ssize_t n = ::read(client, buf, sizeof buf);
+        std::lock_guard<std::mutex> g(lock);
+        if (n > 0) {
+            received.append(buf, static_cast<size_t>(n));
+        } else {
+            ::close(client);
+            client = -1;
+        }
+        changed.notify_all();
+    }
+    if (client >= 0) ::close(client);
+}
