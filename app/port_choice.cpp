@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/core_state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
 #include "platform/port_link.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
@@ -42,6 +44,8 @@ static bool ask_port_name(const char* prompt, const std::string& offered, std::s
     return !cancelled && !name.empty();
 }
 
+static bool user_stops() { return platform().stop_requested(); }
+
 void open_printer_port(int quiet) {
     if (port.port_index >= 0 && port.port_index <= 10) port.port_name = port_table_name(port.port_index);
     if (port.port_index == PORT_OTHER || port.port_index == PORT_FILE) {
@@ -56,7 +60,17 @@ void open_printer_port(int quiet) {
             port.port_name = name;
         }
     }
-    if (!reopen_printer_port(!quiet) && !quiet) report_error(ERR_PORT_OPEN, port.port_name, port.reason);
+    if (quiet) {
+        // At the start of a run with a screen, a network printer is reached
+        // by the first write, so that one off line does not hold up the menu.
+        reopen_printer_port(false, !core.command_line_switch);
+    } else {
+        // A network printer chosen here is connected at once: the screen
+        // without the prompt is shown meanwhile, and Esc gives the wait up.
+        platform().present();
+        write_stop_scope stoppable(user_stops);
+        if (!reopen_printer_port(true)) report_error(ERR_PORT_OPEN, port.port_name, port.reason);
+    }
     if (port.port_index != 0) window_table[W_PORT_MENU].current = static_cast<uint8_t>(port.port_index);
     if (!core.command_line_switch) draw_status_line(1);
 }

@@ -13,6 +13,7 @@
 
 static const char SOCKET_PREFIX[] = "socket://";
 static const char STOPPED[] = "Stopped";
+static const char NOT_AN_ADDRESS[] = "Not a printer address: socket://HOST[:PORT]";
 constexpr size_t SOCKET_PREFIX_LEN = sizeof SOCKET_PREFIX - 1;
 
 bool is_socket_name(const std::string& name) { return name.compare(0, SOCKET_PREFIX_LEN, SOCKET_PREFIX) == 0; }
@@ -107,14 +108,15 @@ static bool connect_port(net_port& p) {
     return true;
 }
 
-bool net_open(net_port& p, const std::string& name) {
+bool net_open_later(net_port& p, const std::string& name) {
     net_close(p);
-    if (!parse_socket_name(name, p.host, p.port)) {
-        p.reason = "Not a printer address: socket://HOST[:PORT]";
-        return false;
-    }
-    return connect_port(p);
+    if (parse_socket_name(name, p.host, p.port)) return true;
+    p.reason = NOT_AN_ADDRESS;
+    p.host.clear();
+    return false;
 }
+
+bool net_open(net_port& p, const std::string& name) { return net_open_later(p, name) && connect_port(p); }
 
 // True when the printer has ended the connection. What a printer sends
 // back is read and dropped.

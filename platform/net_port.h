@@ -25,6 +25,8 @@ struct net_port {
 // Connects; a connect that makes no progress for write_timeout_seconds()
 // fails. False with `reason` set when no connection was made.
 bool net_open(net_port& p, const std::string& name);
+// Takes the address only; the first write connects.
+bool net_open_later(net_port& p, const std::string& name);
 // Bytes sent. When the printer has closed the connection since the last
 // write, it is opened again once first. A stall as long as the write
 // timeout, a reset or a failed reconnect ends the write short.

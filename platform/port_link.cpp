@@ -50,13 +50,14 @@ struct queue_link : port_link {
 }  // namespace
 
 std::unique_ptr<port_link> open_port_link(const std::string& name, link_open how, std::string& reason) {
-    if (how == link_open::existing && is_socket_name(name)) {
+    const bool printer = how == link_open::existing || how == link_open::later;
+    if (printer && is_socket_name(name)) {
         auto link = std::make_unique<net_link>();
-        if (net_open(link->net, name)) return link;
+        if (how == link_open::later ? net_open_later(link->net, name) : net_open(link->net, name)) return link;
         reason = link->net.reason;
         return nullptr;
     }
-    if (how == link_open::existing && is_queue_name(name)) {
+    if (printer && is_queue_name(name)) {
         auto link = std::make_unique<queue_link>();
         if (queue_open(link->queue, name)) return link;
         reason = link->queue.reason;

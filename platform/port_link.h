@@ -24,10 +24,11 @@ enum class link_open {
     existing,  // a printer or an existing file: nothing is created
     create,    // an output file, created or emptied
     append,    // an output file, created or continued at its end
+    later,     // as existing, but a network printer is reached at the first write
 };
 
 // The open link, or nullptr with `reason` telling why it failed. Only
-// `existing` looks at the name's prefix; output files are paths.
+// `existing` and `later` look at the name's prefix; output files are paths.
 std::unique_ptr<port_link> open_port_link(const std::string& name, link_open how, std::string& reason);
 
 // The USB printer device with the lowest number in `dir` ("lp0", "lp1" ...),

@@ -14,7 +14,7 @@ const char* port_table_name(int index) {
     return (index >= 0 && index <= 10) ? names[index] : "";
 }
 
-bool reopen_printer_port(bool fresh) {
+bool reopen_printer_port(bool fresh, bool later) {
     if (port.port_index >= 0 && port.port_index <= 10) port.port_name = port_table_name(port.port_index);
     port.link.reset();
     port.action_failed = false;
@@ -22,7 +22,7 @@ bool reopen_printer_port(bool fresh) {
     // An output file chosen in the menu starts empty, so that it holds
     // exactly what was sent since; reopened at a later start it grows at
     // its end, so that nothing sent in an earlier run is overwritten.
-    link_open how = port.port_index != PORT_FILE ? link_open::existing
+    link_open how = port.port_index != PORT_FILE ? (later ? link_open::later : link_open::existing)
                     : fresh                       ? link_open::create
                                                   : link_open::append;
     port.link = open_port_link(locale_file_name(port.port_name), how, port.reason);

@@ -30,9 +30,10 @@ const char* port_table_name(int index);
 // Closes the port and opens the one of port_index and port_name (the name
 // of ports 0 to 10 is taken from the table). Port 11 may also name a
 // network printer or a print queue (platform/port_link.h). An output file
-// is created empty when `fresh`, else it grows at its end. True when the
-// port is open; otherwise port.reason tells why.
-bool reopen_printer_port(bool fresh);
+// is created empty when `fresh`, else it grows at its end. With `later` a
+// network printer is first reached by the first write. True when the port
+// is open; otherwise port.reason tells why.
+bool reopen_printer_port(bool fresh, bool later = false);
 
 // What a write that failed reports: the port, and how many of the bytes
 // went out (-1: the port is not open or refused the write).

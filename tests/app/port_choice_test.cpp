@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
 
 #include "platform/keys.h"
 #include "app/port_choice.h"
@@ -63,6 +70,48 @@ TEST(Port, UnopenablePortGivesError103AndLaterWritesError102) {
     h.io.press(KEY_ENTER);
     EXPECT_EQ(printer_write("x", 1), 1);
     EXPECT_EQ(h.io.bells, 2);
+}
+
+// A network printer that does not answer the connection: the screen without
+// the prompt is shown while it is tried, and Esc gives it up with the box.
+TEST(Port, AConnectionWithoutAnswerIsShownAndStoppedByEsc) {
+    // A listener whose queue is full: a further connection gets no answer.
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    std::vector<int> queued;
+    for (int i = 0; i < 4; ++i) {
+        queued.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        connect(queued.back(), reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    struct watching : fake_platform {
+        bool prompt_shown_while_waiting = true;
+        bool stop_requested() override {
+            prompt_shown_while_waiting = std::memcmp(shown.cells, screen.cells, sizeof screen.cells) != 0 ||
+                                         screen_dump().find("Printer name?") != std::string::npos;
+            return fake_platform::stop_requested();
+        }
+    } io;
+    harness h;
+    set_platform(&io);
+    choose_port(io, 11);
+    io.type("socket://127.0.0.1:" + std::to_string(ntohs(a.sin_port))).press(KEY_ENTER);
+    io.press(KEY_ENTER);  // dismisses the box
+    io.stop_at = 1;
+    h.run();
+    set_platform(&h.io);
+    EXPECT_EQ(io.stop_checks, 1);
+    EXPECT_FALSE(io.prompt_shown_while_waiting);
+    EXPECT_EQ(io.bells, 1);
+    EXPECT_FALSE(port.link);
+    EXPECT_EQ(port.reason, "Stopped");
+    for (int fd : queued) close(fd);
+    close(listener);
 }
 
 TEST(Port, NameFieldTakesUpTo119Characters) {

@@ -180,8 +180,8 @@ TEST(PrinterKinds, ChoosingAnUnreachablePrinterNamesTheReason) {
         port.port_name = c.name;
         open_printer_port(1);  // quiet: no box at start-up
         EXPECT_EQ(io.bells, 0);
-        EXPECT_EQ(port.reason, c.reason);
         EXPECT_EQ(printer_write("x", 1), 1);  // the first write names it
+        EXPECT_EQ(port.reason, c.reason);
         set_platform(&h.io);
         EXPECT_NE(io.box.find(c.reason), std::string::npos) << io.box;
     }

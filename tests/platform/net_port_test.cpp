@@ -66,6 +66,27 @@ TEST(NetPort, AnIpv6Address) {
     EXPECT_EQ(sink.wait_for(2), "v6");
 }
 
+// Opened for later, a network printer is first reached by the first write:
+// one that is off line holds nothing up before.
+TEST(NetPort, OpenedForLaterConnectsAtTheFirstWrite) {
+    harness h;
+    tcp_sink sink;
+    std::string reason;
+    auto link = open_port_link(sink.name(), link_open::later, reason);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(sink.connections(), 0);
+    EXPECT_EQ(link->write("abc", 3), 3) << link->reason();
+    EXPECT_EQ(sink.wait_for(3), "abc");
+    EXPECT_EQ(sink.connections(), 1);
+
+    auto refused = open_port_link("socket://127.0.0.1:" + std::to_string(refused_port()), link_open::later, reason);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->write("x", 1), 0);
+    EXPECT_EQ(refused->reason(), "Connection refused");
+    EXPECT_FALSE(open_port_link("socket://host:0", link_open::later, reason));
+    EXPECT_EQ(reason, "Not a printer address: socket://HOST[:PORT]");
+}
+
 TEST(NetPort, ClosedByThePrinterConnectsAgainOnceAtTheNextWrite) {
     harness h;  // the platform the writes report to
     tcp_sink sink;
