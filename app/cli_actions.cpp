@@ -143,7 +143,7 @@ int mode_of_family(int family) {
 }
 
 const char* family_name(int family) {
-    return family == FAMILY_KELM ? "KELM" : family == FAMILY_PCL ? "HP PCL" : "Type 1";
+    return family == FAMILY_KELM ? "a KELM" : family == FAMILY_PCL ? "an HP PCL" : "a Type 1";
 }
 
 std::string trimmed(std::string s) {
@@ -251,7 +251,7 @@ bool remembered(int family, const std::string& path) {
         file_close(handle);
         if (family < 0) fail(std::string("Not a KELM, HP PCL or Type 1 font: ") + argv[i]);
         else if (family != wanted)
-            fail(std::string(WRONG_MODE) + " (" + argv[i] + " is a " + family_name(family) + " font)");
+            fail(std::string(WRONG_MODE) + " (" + argv[i] + " is " + family_name(family) + " font)");
         else paths.push_back(path);
     }
     // Nothing is sent unless every font can go.

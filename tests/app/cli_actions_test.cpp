@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 
+#include "app/command_line.h"
 #include "app/mode_switch.h"
 #include "app/startup.h"
 #include "commands/switch_sequences.h"
@@ -320,4 +321,15 @@ TEST(CommandLineActions, AStateFileThatCannotBeSavedIsAFailure) {
     EXPECT_EQ(h.run({"print", "doc.txt"}), 1);
     EXPECT_EQ(h.port_bytes(), "a page");
     EXPECT_NE(h.io.err.find("Unable to save the state file " + h.path("prev.dat")), std::string::npos) << h.io.err;
+}
+
+// --help names every form, each line fitting a terminal of 80 columns.
+TEST(CommandLineActions, TheUsageNamesEveryFormInEightyColumns) {
+    const std::string usage = USAGE_TEXT;
+    for (const char* form : {"modeswitch MODE", "print FILE...", "send MODE ROW", "download FONT...", "downloaded",
+                             "redownload", "--help", "--version"})
+        EXPECT_NE(usage.find(std::string("printwarden ") + form), std::string::npos) << form;
+    size_t start = 0;
+    for (size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
 }
