@@ -236,6 +236,9 @@ TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {
         {"a printer that takes nothing", MODE_KELM, 0, {"print", "doc.txt", "doc.txt"}, "/dev/full",
          "Unable to access the printer at /dev/full"},
         {"a file that cannot be opened", MODE_KELM, 0, {"print", "gone.txt"}, "", "Unable to open the file: gone.txt"},
+        // Its length says 4096 bytes; a read gives a few.
+        {"a file that ends before its length", MODE_KELM, 0, {"print", "/sys/kernel/uevent_seqnum"}, "",
+         "The file was not sent whole: /sys/kernel/uevent_seqnum"},
         {"a font of another mode", MODE_HP, 0, {"download", fonts.path("kelm/courier.dlf")}, "",
          "The printer is in the wrong emulation mode for this command."},
         {"a file that is no font", MODE_KELM, 0, {"download", fonts.path("notes.txt")}, "",
