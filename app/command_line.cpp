@@ -10,6 +10,11 @@ const char USAGE_TEXT[] =
     "Usage: printwarden                  the menus, with the command file default.cds\n"
     "       printwarden FILE             the menus, with FILE as the command file\n"
     "       printwarden modeswitch MODE  switches the printer to MODE and ends\n"
+    "       printwarden print FILE...    sends each file to the printer unchanged\n"
+    "       printwarden send MODE ROW    runs a row of MODE's command menu (its letter or label)\n"
+    "       printwarden download FONT... downloads soft fonts as the font lists do\n"
+    "       printwarden downloaded       lists the remembered fonts: ID, name, file, mode\n"
+    "       printwarden redownload       sends every remembered font again\n"
     "       printwarden --help | -h      this text\n"
     "       printwarden --version        the version\n"
     "MODE: KELM, ORV, HP, PCL, GL, plotter, PS, PostScript (any case).\n"
@@ -19,7 +24,8 @@ const char USAGE_TEXT[] =
     "Esc or F3 goes back (quits in the main menu), a letter picks a command row,\n"
     "Space + - change a form value, F10 prints the guide, F5 F6 F7 in font lists,\n"
     "Ctrl-L repaints, Ctrl-Z suspends, Ctrl-C ends.\n"
-    "Exit status: 0 done, 1 the terminal or the printer port failed, 2 an unknown MODE.\n";
+    "Exit status: 0 done, 1 the terminal, the printer port, a file or a font failed,\n"
+    "2 an unknown MODE or another wrong command line.\n";
 
 namespace {
 
@@ -36,7 +42,7 @@ int print_version(int, char**) {
 }
 
 // Draws nothing and must work without a terminal.
-int mode_switch(int argc, char** argv) {
+int run_screenless(int argc, char** argv) {
     headless_io io;
     set_platform(&io);
     return program_main(argc, argv);
@@ -46,7 +52,12 @@ const command_line_form forms[] = {
     {"--help", false, 1, print_usage},
     {"-h", false, 1, print_usage},
     {"--version", false, 1, print_version},
-    {"modeswitch", true, 2, mode_switch},
+    {"modeswitch", true, 2, run_screenless},
+    {"print", true, 1, run_screenless},
+    {"send", true, 1, run_screenless},
+    {"download", true, 1, run_screenless},
+    {"downloaded", true, 1, run_screenless},
+    {"redownload", true, 1, run_screenless},
 };
 
 }  // namespace

@@ -42,7 +42,7 @@ int switch_emulation_mode(int target, int row) {
         wait_seconds(9);
     }
     if (printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
-    if (target != cur && !core.command_line_switch) forget_downloaded_font(0);
+    if (target != cur) forget_downloaded_font(0);
     if (!core.command_line_switch) record_mode_switch(ui.window_result.window, row);
     return 0;
 }

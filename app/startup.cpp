@@ -4,6 +4,7 @@
 #include <string>
 #include <strings.h>
 
+#include "app/cli_actions.h"
 #include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "app/mode_switch.h"
@@ -53,6 +54,7 @@ void reset_all_state() {
     reset_font_list_state();
     reset_downloaded_fonts();
     reset_state_file();
+    set_quiet_error_sink(nullptr);
 }
 
 void set_program_dir(const char* path) {
@@ -64,9 +66,11 @@ void set_program_dir(const char* path) {
 
 namespace {
 constexpr char COMMAND_FILE[] = "default.cds";
+}  // namespace
 
 std::string default_command_file() { return find_user_or_data_file(program_files.dir, COMMAND_FILE); }
 
+namespace {
 struct mode_word {
     const char* word;
     int mode;
@@ -77,12 +81,22 @@ const mode_word mode_words[] = {
 };
 }  // namespace
 
+int command_line_mode(const char* word) {
+    for (const mode_word& m : mode_words)
+        if (strcasecmp(word, m.word) == 0) return m.mode;
+    return 0;
+}
+
+// The old prev.dat stays whole; without a word this run's settings would
+// be gone at the next start.
+static void say_state_unsaved() {
+    platform().write_stderr("printwarden: the settings could not be saved to " + state_dir() + STATE_FILE_NAME + "\n");
+}
+
 int run_modeswitch(const char* word1, const char* word2) {
     core.command_line_switch = 1;
     if (strcasecmp(word1, "modeswitch") != 0) return 1;
-    int mode = 0;
-    for (const mode_word& m : mode_words)
-        if (strcasecmp(word2, m.word) == 0) mode = m.mode;
+    int mode = command_line_mode(word2);
     if (mode == 0) {
         platform().write_stderr(std::string("printwarden: unknown mode ") + word2 +
                                 " (KELM, ORV, HP, PCL, GL, plotter, PS, PostScript)\n");
@@ -103,9 +117,10 @@ int run_modeswitch(const char* word1, const char* word2) {
     if (!end_printer_action()) failed = 1;
     mode_state.current_mode = mode;
     forget_downloaded_font(0);
-    save_state();
+    bool saved = save_state();
+    if (!saved) say_state_unsaved();
     if (failed) platform().write_stderr("printwarden: the mode switch could not be written to " + port.port_name + "\n");
-    end_program(failed ? 1 : 0);
+    end_program(failed || !saved ? 1 : 0);
 }
 
 void prepare_run(const char* command_file) {
@@ -159,6 +174,7 @@ int program_main(int argc, char** argv) {
     install_critical_error_handler();
     set_program_dir(argc > 0 && argv[0] ? argv[0] : "");
     choose_state_place();
+    run_action(argc, argv);
     if (argc <= 1) {
         prepare_run(default_command_file().c_str());
     } else if (argc == 2) {
@@ -174,8 +190,10 @@ int program_main(int argc, char** argv) {
 }
 
 void end_run() {
-    save_state();
+    bool saved = save_state();
     restore_screen();
+    // Told at start-up when no folder takes prev.dat.
+    if (!saved && state_place.writable) say_state_unsaved();
     exit_program();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core_state.h"
+#include "app/font_files_block.h"
 #include "app/mode_switch.h"
 #include "app/printer_status.h"
 #include "app/state_place.h"
@@ -119,7 +120,7 @@ void load_font_block(int handle, int64_t at, uint8_t header_mode) {
                                downloaded_fonts.records[i]);
         downloaded_fonts.lines[i].text[DOWNLOADED_LINE_LEN] = '\0';
     }
-    if (ask_printer_status() == 1) {
+    if (state_file.fonts_unasked || ask_printer_status() == 1) {
         downloaded_fonts.count = static_cast<uint16_t>(n);
         show_downloaded_in_windows();
     } else {
@@ -170,10 +171,11 @@ std::string state_file_bytes() {
             s.append(reinterpret_cast<const char*>(record), sizeof record);
         }
     }
+    s += font_files_block(mode, (mode == MODE_KELM || mode == MODE_HP) ? n : 0);
     return s;
 }
 
-void save_state() { replace_file(state_dir() + STATE_FILE_NAME, state_file_bytes()); }
+bool save_state() { return replace_file(state_dir() + STATE_FILE_NAME, state_file_bytes()); }
 
 void load_state() {
     uint8_t header[STATE_HEADER_BYTES] = {};
@@ -228,6 +230,10 @@ void load_state() {
         return;
     }
     take_form_values(words);
-    if (!core.command_line_switch) load_font_block(handle, at + static_cast<int64_t>(sizeof words), header_mode);
+    if (!core.command_line_switch || state_file.fonts_unasked) {
+        const int64_t values_end = at + static_cast<int64_t>(sizeof words);
+        load_font_block(handle, values_end, header_mode);
+        load_font_files_block(handle, values_end, header_mode);
+    }
     file_close(handle);
 }

@@ -16,18 +16,21 @@ constexpr uint8_t MAX_PREV_FORMAT = 11;
 
 struct state_file_state {
     uint8_t prev_format = 1;  // header byte 0: 1, or the value last loaded
+    // The command-line actions take the remembered fonts without asking.
+    bool fonts_unasked = false;
 };
 
 extern state_file_state state_file;
 
 void reset_state_file();
 // Takes what a valid "prev.dat" holds; asks the " Downloaded Fonts "
-// question when it lists fonts (never while the command-line switch runs).
+// question when it lists fonts (never while the command-line switch runs;
+// with fonts_unasked the fonts are taken without the question).
 void load_state();
 // Writes "prev.dat" whole, or leaves the old one in place. An output
 // file's relative name is saved joined to the current folder, so that it
-// names the same file from any folder.
-void save_state();
+// names the same file from any folder. False when it could not be written.
+bool save_state();
 
 // The bytes save_state writes.
 std::string state_file_bytes();

@@ -104,14 +104,16 @@ int grow_downloaded_fonts() {
     return 0;
 }
 
-int add_downloaded_font(const downloaded_font& font, const char* line) {
+int add_downloaded_font(const downloaded_font& font, const char* line, const std::string& file) {
     downloaded_fonts_table& t = downloaded_fonts;
     downloaded_line slot{};
     std::strncpy(slot.text, line ? line : "", DOWNLOADED_LINE_LEN);
+    t.files.resize(t.count);
     for (int i = 0; i < t.count; ++i) {
         if (t.records[i].id == font.id) {
             t.records[i] = font;
             t.lines[i] = slot;
+            t.files[static_cast<size_t>(i)] = file;
             return 0;
         }
     }
@@ -124,9 +126,32 @@ int add_downloaded_font(const downloaded_font& font, const char* line) {
     }
     t.records[at] = font;
     t.lines[at] = slot;
+    t.files.insert(t.files.begin() + at, file);
     ++t.count;
     show_downloaded_in_windows();
     return 0;
+}
+
+const std::string& downloaded_font_file(int index) {
+    static const std::string unknown;
+    const downloaded_fonts_table& t = downloaded_fonts;
+    if (index < 0 || index >= t.count || static_cast<size_t>(index) >= t.files.size()) return unknown;
+    return t.files[static_cast<size_t>(index)];
+}
+
+void set_downloaded_font_files(std::vector<std::string> files) {
+    files.resize(downloaded_fonts.count);
+    downloaded_fonts.files = std::move(files);
+}
+
+void remember_type1_download(const std::string& name, const std::string& file) {
+    for (type1_download& d : downloaded_fonts.type1) {
+        if (d.file == file) {
+            d.name = name;
+            return;
+        }
+    }
+    downloaded_fonts.type1.push_back({name, file});
 }
 
 void set_delete_mark(int index, bool marked) {
@@ -155,6 +180,7 @@ void forget_downloaded_font(int id) {
     int at = 0;
     while (at < t.count && t.records[at].id != id) ++at;
     if (at == t.count) return;
+    if (static_cast<size_t>(at) < t.files.size()) t.files.erase(t.files.begin() + at);
     for (int i = at; i + 1 < t.count; ++i) {
         t.records[i] = t.records[i + 1];
         t.lines[i] = t.lines[i + 1];

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ui/window_table.h"
 
@@ -44,11 +46,22 @@ constexpr int DOWNLOADED_GROWTH = 20;
 constexpr uint64_t DOWNLOADED_SLOT_MEMORY = 76;
 constexpr uint64_t DOWNLOADED_RESERVE = 5120;
 
+// A Type 1 font sent as a permanent font. Type 1 fonts have no ID and are
+// not in the table of windows 30 and 31.
+struct type1_download {
+    std::string name;
+    std::string file;
+};
+
 struct downloaded_fonts_table {
     uint16_t capacity = 0;
     uint16_t count = 0;
     std::unique_ptr<downloaded_font[]> records;
     std::unique_ptr<downloaded_line[]> lines;
+    // The font file of each entry, so that the fonts can be sent again;
+    // empty when it is not known. Kept beside the records, count long.
+    std::vector<std::string> files;
+    std::vector<type1_download> type1;
 };
 
 extern downloaded_fonts_table downloaded_fonts;
@@ -57,7 +70,13 @@ void reset_downloaded_fonts();
 
 // Inserts the font in ID order, or replaces the one with the same ID.
 // 0, or 1 when the table is full and cannot grow.
-int add_downloaded_font(const downloaded_font& font, const char* line);
+int add_downloaded_font(const downloaded_font& font, const char* line, const std::string& file = {});
+// The font file of entry `index`, or "" when it is not known.
+const std::string& downloaded_font_file(int index);
+// Gives the entries loaded with the table their files (count long at most).
+void set_downloaded_font_files(std::vector<std::string> files);
+// Remembers a Type 1 font that was sent; the same file is remembered once.
+void remember_type1_download(const std::string& name, const std::string& file);
 // Room for capacity + 20 fonts, if the free memory allows it. 0 or 1.
 int grow_downloaded_fonts();
 // Replaces the table's arrays by fresh zero-filled ones for `capacity`
@@ -71,7 +90,7 @@ void show_downloaded_in_windows();
 void toggle_delete_mark();
 // Writes an entry's mark into its record and its two mark columns.
 void set_delete_mark(int index, bool marked);
-// Forgets the font with `id`, or every font for id 0.
+// Forgets the font with `id`, or every font (the Type 1 ones too) for id 0.
 void forget_downloaded_font(int id);
 int downloaded_font_count();
 // Nonzero when a downloaded font has this ID.

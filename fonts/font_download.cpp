@@ -8,6 +8,7 @@
 #include "fonts/font_list.h"
 #include "fonts/download_progress.h"
 #include "platform/files.h"
+#include "platform/program_location.h"
 #include "platform/throttled_present.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
@@ -142,7 +143,8 @@ int download_fonts(int menu) {
         // A font cut by a failure or by Esc is not recorded, and the rest
         // are not sent.
         if (download_font_file(menu, path, last) != 0) break;
-        add_downloaded_font(make_downloaded_font(index, family), compose_downloaded_line(index, family).c_str());
+        add_downloaded_font(make_downloaded_font(index, family), compose_downloaded_line(index, family).c_str(),
+                            absolute_file_name(path));
     }
     present_held();
     if (!any) {

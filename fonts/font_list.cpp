@@ -68,6 +68,8 @@ void set_font_path(font_family family, const char* path) {
 }
 
 std::string font_file_path(font_family family, const std::string& file_name) {
+    // A list made from files named on the command line holds whole paths.
+    if (!file_name.empty() && file_name[0] == '/') return file_name;
     std::string dir = locale_file_name(font_path(family));
     if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
     return dir + file_name;

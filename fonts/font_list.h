@@ -77,7 +77,8 @@ void trim_path_separators(char* path);
 // Stores a path (trailing '/' and '\\' removed, never the first character;
 // cut to 59 characters) and marks it known.
 void set_font_path(font_family family, const char* path);
-// The family's directory joined with a file name.
+// The family's directory joined with a file name; an absolute name stands
+// as it is.
 std::string font_file_path(font_family family, const std::string& file_name);
 
 // Entries of the family's list: the item count of its window.

@@ -7,10 +7,12 @@
 #include <new>
 
 #include "commands/switch_sequences.h"
+#include "fonts/downloaded_fonts.h"
 #include "fonts/font_id.h"
 #include "fonts/font_list.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
+#include "platform/program_location.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/throttled_present.h"
@@ -72,6 +74,13 @@ const uint8_t* type1_take(type1_file& file, size_t n) {
 }
 
 bool type1_at_end(type1_file& file) { return file.ahead_at == file.ahead_end && !read_ahead(file); }
+
+std::string type1_font_name(const char* line) {
+    // Columns 0, 1, 70 and 71 hold the marks.
+    std::string name(line + 2, strnlen(line + 2, FONT_LINE_LEN - 4));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
 
 char hex_digit(int value) { return "0123456789ABCDEF"[value & 0x0F]; }
 
@@ -187,7 +196,10 @@ int download_type1_fonts() {
     for (int k = 0; k < n; ++k) {
         const char* line = font_line_at(FAMILY_TYPE1, work[k].index).text;
         show_download_progress(line + 2, TYPE1_WINDOW, PROGRESS_BOX, 0);
-        if (download_type1_file(font_file_path(FAMILY_TYPE1, work[k].file_name)) == DOWNLOAD_STOPPED) break;
+        const std::string path = font_file_path(FAMILY_TYPE1, work[k].file_name);
+        const int result = download_type1_file(path);
+        if (result == 0) remember_type1_download(type1_font_name(line), absolute_file_name(path));
+        if (result == DOWNLOAD_STOPPED) break;
     }
     present_held();
     clear_font_marks(FAMILY_TYPE1);

@@ -30,10 +30,10 @@ const uint8_t* type1_take(type1_file& file, size_t n);
 // True when every byte of the file has been taken.
 bool type1_at_end(type1_file& file);
 
-// Sends every marked font of the Type 1 list. 0 when the list is empty or
-// the fonts were sent (a font that cannot be opened is skipped), 110 when
-// nothing was marked (after error 110; the marks stay). Clears the marks
-// otherwise.
+// Sends every marked font of the Type 1 list and remembers each that went
+// out whole. 0 when the list is empty or the fonts were sent (a font that
+// cannot be opened is skipped), 110 when nothing was marked (after error
+// 110; the marks stay). Clears the marks otherwise.
 int download_type1_fonts();
 
 // Sends one font: the exit-server prologue, its segments and the end-of-job
@@ -55,6 +55,9 @@ int send_type1_segment(type1_file& file);
 // Writes n bytes as they are (type 1) or as 2n upper-case hexadecimal
 // characters (type 2), one write per 1024 bytes. n, or -1 when a write failed.
 long send_segment_data(int type, const uint8_t* bytes, size_t n);
+
+// The full name a Type 1 list line shows, without its trailing blanks.
+std::string type1_font_name(const char* line);
 
 // '0' to '9', 'A' to 'F' for 0 to 15.
 char hex_digit(int value);

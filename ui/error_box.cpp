@@ -94,12 +94,17 @@ uint8_t port_box_width(int left, int width) {
     return static_cast<uint8_t>(width);
 }
 
+quiet_error_sink quiet_sink = nullptr;
+
 }  // namespace
+
+void set_quiet_error_sink(quiet_error_sink sink) { quiet_sink = sink; }
 
 int last_box_key() { return box_key; }
 
 int report_error(int code, std::string_view subject, std::string_view reason) {
     box_key = -1;
+    if (screenless() && quiet_sink) quiet_sink(code, subject, reason);
     if (screenless() && code != ERR_NO_MEMORY) return 0;
     bool known = (code >= ERR_NO_MEMORY && code <= ERR_SCAN_MEMORY) ||
                  (code >= ERR_CHOOSE_DOWNLOAD && code <= ERR_STATE_UNSAVED);

@@ -8,6 +8,11 @@
 // program. `subject` is the port of 102 and 103 and the file of 106;
 // `reason` says in words why the port failed (102, 103).
 int report_error(int code, std::string_view subject = {}, std::string_view reason = {});
+// While the program runs without its screen no box is shown; the code, its
+// subject and its reason go here instead (a sink that returns from 101 gets
+// the memory box after all).
+using quiet_error_sink = void (*)(int code, std::string_view subject, std::string_view reason);
+void set_quiet_error_sink(quiet_error_sink sink);
 // The key that dismissed the box of the last report_error, or -1 when that
 // report waited for no key.
 int last_box_key();

@@ -1,0 +1,346 @@
+#include "app/cli_actions.h"
+
+#include <cctype>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+#include "app/core_state.h"
+#include "app/dispatcher.h"
+#include "app/mode_switch.h"
+#include "app/port_choice.h"
+#include "app/startup.h"
+#include "app/state_file.h"
+#include "app/state_place.h"
+#include "commands/command_menus.h"
+#include "commands/send_file.h"
+#include "fonts/downloaded_fonts.h"
+#include "fonts/font_download.h"
+#include "fonts/font_headers.h"
+#include "fonts/font_id.h"
+#include "fonts/font_list.h"
+#include "fonts/font_scan.h"
+#include "fonts/type1_download.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/program_location.h"
+#include "platform/platform.h"
+#include "printer/port.h"
+#include "ui/error_box.h"
+#include "ui/ids.h"
+#include "ui/window_state.h"
+#include "ui/window_table.h"
+
+namespace {
+
+constexpr const char* WRONG_MODE = "The printer is in the wrong emulation mode for this command.";
+
+struct action_state {
+    int status = ACTION_DONE;
+    bool printer_failed = false;
+    std::string last_message;
+};
+
+action_state action;
+
+void say(const std::string& message) { platform().write_stderr("printwarden: " + message + "\n"); }
+
+// A failure: status 1 and the reason, once even when every write of an
+// action fails the same way.
+void fail(const std::string& message) {
+    action.status = ACTION_FAILED;
+    if (message == action.last_message) return;
+    action.last_message = message;
+    say(message);
+}
+
+// What the boxes would have said.
+void on_error(int code, std::string_view subject, std::string_view reason) {
+    switch (code) {
+        case ERR_NO_MEMORY:
+            fail("Not enough memory to continue.");
+            end_program(ACTION_FAILED);
+        case ERR_SCAN_MEMORY: fail("Not enough memory for the font list."); break;
+        case ERR_PRINTER_WRITE:
+        case ERR_PORT_OPEN:
+            action.printer_failed = true;
+            fail("Unable to access the printer at " + std::string(subject.empty() ? port.port_name : subject) +
+                 (reason.empty() ? "" : ": " + std::string(reason)));
+            break;
+        case ERR_WRONG_MODE: fail(WRONG_MODE); break;
+        case ERR_OPEN_FILE: fail("Unable to open the file: " + std::string(subject)); break;
+        default: fail("error " + std::to_string(code)); break;
+    }
+}
+
+[[noreturn]] void usage(const std::string& why, bool show_forms = true) {
+    say(why);
+    if (show_forms) platform().write_stderr("See printwarden --help.\n");
+    end_program(ACTION_USAGE);
+}
+
+// "prev.dat" with its remembered fonts, taken without the question.
+void load_quietly() {
+    action = action_state{};
+    core.command_line_switch = 1;
+    state_file.fonts_unasked = true;
+    set_quiet_error_sink(on_error);
+    load_state();
+}
+
+// The menus with the rows of the command file, which also holds the
+// exitserver password.
+void prepare() {
+    build_command_menus(default_command_file().c_str());
+}
+
+// The recorded port; the action ends when it cannot be opened.
+void printer_failed() {
+    action.printer_failed = true;
+    fail("Unable to access the printer at " + port.port_name + (port.reason.empty() ? "" : ": " + port.reason));
+}
+
+void open_port() {
+    open_printer_port(1);
+    if (port.link) return;
+    printer_failed();
+    end_program(ACTION_FAILED);
+}
+
+// Ends what went to the printer as one action, as the menus do before they
+// wait for a key: a print queue gets it as one job.
+void end_action() {
+    if (port.link && !end_printer_action()) printer_failed();
+}
+
+[[noreturn]] void finish() {
+    end_action();
+    if (!save_state()) fail("Unable to save the state file " + state_dir() + STATE_FILE_NAME);
+    end_program(action.status);
+}
+
+const char* mode_name(int mode) {
+    switch (mode) {
+        case MODE_KELM: return "KELM";
+        case MODE_HP: return "HP";
+        case MODE_PLOTTER: return "Plotter";
+        default: return "PostScript";
+    }
+}
+
+// The font family the list of a mode downloads, or FAMILY_NONE.
+int family_of_mode(int mode) {
+    switch (mode) {
+        case MODE_KELM: return FAMILY_KELM;
+        case MODE_HP: return FAMILY_PCL;
+        case MODE_POSTSCRIPT: return FAMILY_TYPE1;
+        default: return FAMILY_NONE;
+    }
+}
+
+int mode_of_family(int family) {
+    return family == FAMILY_KELM ? MODE_KELM : family == FAMILY_PCL ? MODE_HP : MODE_POSTSCRIPT;
+}
+
+const char* family_name(int family) {
+    return family == FAMILY_KELM ? "KELM" : family == FAMILY_PCL ? "HP PCL" : "Type 1";
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    size_t start = s.find_first_not_of(' ');
+    return start == std::string::npos ? std::string() : s.substr(start);
+}
+
+// ---- print ----
+
+[[noreturn]] void print_files(int argc, char** argv) {
+    if (argc < 3) usage("print needs the files to print");
+    load_quietly();
+    prepare();
+    open_port();
+    // One file at a time, as "Print a File" sends them.
+    for (int i = 2; i < argc && !action.printer_failed; ++i) {
+        send_file(argv[i], SEND_ORDINARY);
+        end_action();
+    }
+    finish();
+}
+
+// ---- send ----
+
+// The row named by its letter (A is the first) or by its label, any case.
+int find_row(int menu, const std::string& word) {
+    const int n = command_menus[menu].item_count;
+    if (word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0]))) {
+        int i = std::tolower(static_cast<unsigned char>(word[0])) - 'a';
+        return i < n ? i : -1;
+    }
+    const std::string wanted = trimmed(word);
+    for (int i = 0; i < n; ++i)
+        if (strcasecmp(trimmed(menu_label(menu, i)).c_str(), wanted.c_str()) == 0) return i;
+    return -1;
+}
+
+[[noreturn]] void send_row(int argc, char** argv) {
+    if (argc != 4) usage("send needs a mode and a row");
+    const int mode = command_line_mode(argv[2]);
+    if (mode == MODE_NONE) usage(std::string("not a mode: ") + argv[2]);
+    load_quietly();
+    prepare();
+    const int menu = mode + 1;
+    const int row = find_row(menu, argv[3]);
+    if (row < 0) usage(std::string("the ") + mode_name(mode) + " menu has no row \"" + argv[3] + "\"");
+    const command_entry& e = menu_entry(menu, row);
+    const std::string label = trimmed(menu_label(menu, row));
+    const uint16_t kind = kind_class(e.kind);
+    if (kind == KIND_OPEN_WINDOW || kind == KIND_PROMPT_FILE) {
+        const char* title = window_table[kind_target(e.kind)].title;
+        usage("\"" + label + "\" opens the window \"" + trimmed(title ? title : "") + "\"" +
+              (kind == KIND_PROMPT_FILE ? "; use: printwarden print FILE..." : ""), false);
+    }
+    if (check_command_mode(menu, row) != 0) end_program(ACTION_FAILED);
+    open_port();
+    if (kind == KIND_SEND_FILE) {
+        send_file(entry_file_name(e), SEND_ORDINARY);
+    } else {
+        perform_command(menu, row);
+        if ((e.kind & KIND_MODE_SWITCH) && !action.printer_failed) mode_state.current_mode = kind_mode(e.kind);
+    }
+    finish();
+}
+
+// ---- download ----
+
+// The family whose header the file has, trying `first` first; -1 for none.
+int family_of_file(int handle, int first) {
+    for (int family : {first, int{FAMILY_KELM}, int{FAMILY_PCL}, int{FAMILY_TYPE1}}) {
+        if (family == FAMILY_NONE || file_seek(handle, 0) != 0) continue;
+        font_entry entry;
+        font_line line{};
+        if (parse_font_header(family, handle, entry, line) == 0) return family;
+    }
+    return -1;
+}
+
+bool remembered(int family, const std::string& path) {
+    if (family == FAMILY_TYPE1) {
+        for (const type1_download& d : downloaded_fonts.type1)
+            if (d.file == path) return true;
+        return false;
+    }
+    for (int i = 0; i < downloaded_fonts.count; ++i)
+        if (downloaded_font_file(i) == path) return true;
+    return false;
+}
+
+[[noreturn]] void download(int argc, char** argv) {
+    if (argc < 3) usage("download needs the font files");
+    load_quietly();
+    prepare();
+    const int wanted = family_of_mode(mode_state.current_mode);
+    std::vector<std::string> paths;
+    for (int i = 2; i < argc; ++i) {
+        const std::string path = absolute_file_name(argv[i]);
+        int handle = file_open_read(path);
+        if (handle == NO_HANDLE) {
+            fail(std::string("Unable to open the file: ") + argv[i]);
+            continue;
+        }
+        int family = family_of_file(handle, wanted);
+        file_close(handle);
+        if (family < 0) fail(std::string("Not a KELM, HP PCL or Type 1 font: ") + argv[i]);
+        else if (family != wanted)
+            fail(std::string(WRONG_MODE) + " (" + argv[i] + " is a " + family_name(family) + " font)");
+        else paths.push_back(path);
+    }
+    // Nothing is sent unless every font can go.
+    if (action.status != ACTION_DONE) end_program(action.status);
+    open_port();
+    // The files become the family's list, as a directory scan makes it, and
+    // get IDs in the order given, as Space gives them.
+    const int window = font_list_window(wanted);
+    const int n = static_cast<int>(paths.size());
+    if (allocate_font_list(wanted, n) < n) {
+        fail("Not enough memory for the font list.");
+        end_program(ACTION_FAILED);
+    }
+    for (int i = 0; i < n; ++i) font_lists.slots[wanted].font_entries[i].file_name = paths[static_cast<size_t>(i)];
+    read_font_headers(n, window);
+    ui.current_window = window;
+    for (int i = 0; i < font_count(wanted); ++i)
+        font_entry_at(wanted, i).id = static_cast<uint16_t>(wanted == FAMILY_TYPE1 ? 1 : next_free_font_id());
+    if (wanted == FAMILY_TYPE1) download_type1_fonts();
+    else download_fonts(wanted == FAMILY_KELM ? MENU_KELM : MENU_HP);
+    for (const std::string& path : paths)
+        if (!remembered(wanted, path) && !action.printer_failed) fail("The font was not sent whole: " + path);
+    finish();
+}
+
+// ---- downloaded, redownload ----
+
+// The typeface of a KELM or PCL entry, as its line shows it.
+std::string downloaded_name(int index) {
+    const std::string line = downloaded_fonts.lines[index].text;
+    const size_t len = downloaded_fonts.records[index].family == FAMILY_KELM ? 24 : 16;
+    return cp437_to_utf8(trimmed(line.size() > 7 ? line.substr(7, len) : std::string()));
+}
+
+void list_line(const std::string& id, const std::string& name, const std::string& file, int mode) {
+    platform().write_stdout(id + "\t" + name + "\t" + (file.empty() ? "-" : file) + "\t" + mode_name(mode) + "\n");
+}
+
+[[noreturn]] void list_downloaded(int argc) {
+    if (argc != 2) usage("downloaded takes no arguments");
+    load_quietly();
+    for (int i = 0; i < downloaded_fonts.count; ++i) {
+        const downloaded_font& f = downloaded_fonts.records[i];
+        list_line(std::to_string(f.id), downloaded_name(i), downloaded_font_file(i), mode_of_family(f.family));
+    }
+    for (const type1_download& d : downloaded_fonts.type1) list_line("-", cp437_to_utf8(d.name), d.file, MODE_POSTSCRIPT);
+    end_program(ACTION_DONE);
+}
+
+[[noreturn]] void redownload(int argc) {
+    if (argc != 2) usage("redownload takes no arguments");
+    load_quietly();
+    prepare();
+    open_port();
+    for (int i = 0; i < downloaded_fonts.count && !action.printer_failed; ++i) {
+        const downloaded_font& f = downloaded_fonts.records[i];
+        const std::string& file = downloaded_font_file(i);
+        if (file.empty()) {
+            fail("No file is known for the font with ID " + std::to_string(f.id));
+            continue;
+        }
+        const int menu = f.family == FAMILY_KELM ? MENU_KELM : MENU_HP;
+        if (download_font_file(menu, file, f.id) != 0 && !action.printer_failed)
+            fail("Unable to open the file: " + file);
+    }
+    const std::vector<type1_download> type1 = downloaded_fonts.type1;
+    for (size_t i = 0; i < type1.size() && !action.printer_failed; ++i) {
+        int result = download_type1_file(type1[i].file);
+        if (result == 1) fail("Unable to open the file: " + type1[i].file);
+        else if (result != 0 && !action.printer_failed) fail("The font was not sent whole: " + type1[i].file);
+    }
+    finish();
+}
+
+}  // namespace
+
+bool is_action_word(const char* word) {
+    if (!word) return false;
+    for (const char* w : {"print", "send", "download", "downloaded", "redownload"})
+        if (strcasecmp(word, w) == 0) return true;
+    return false;
+}
+
+void run_action(int argc, char** argv) {
+    if (argc < 2 || !is_action_word(argv[1])) return;
+    const std::string word = argv[1];
+    if (strcasecmp(word.c_str(), "print") == 0) print_files(argc, argv);
+    if (strcasecmp(word.c_str(), "send") == 0) send_row(argc, argv);
+    if (strcasecmp(word.c_str(), "download") == 0) download(argc, argv);
+    if (strcasecmp(word.c_str(), "downloaded") == 0) list_downloaded(argc);
+    redownload(argc);
+}

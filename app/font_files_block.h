@@ -1,0 +1,18 @@
+// The files of the remembered fonts, kept in "prev.dat" behind everything
+// else, so that the fonts can be sent again after the printer lost them. A
+// reader that does not know the block stops before it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr char FONT_FILES_TAG[] = "FN";
+constexpr size_t MAX_FONT_FILE_NAME = 4096;
+
+// The block for the first `saved` entries of the downloaded-font table
+// (those the font block holds) and, in PostScript mode, the Type 1 fonts;
+// empty when no file is known.
+std::string font_files_block(int mode, int saved);
+
+// Reads the block that follows the form values (ending at `values_end`) and
+// the font block, if the file has one.
+void load_font_files_block(int handle, int64_t values_end, uint8_t header_mode);

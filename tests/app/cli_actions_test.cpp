@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "app/mode_switch.h"
+#include "app/startup.h"
+#include "commands/switch_sequences.h"
+#include "fonts/downloaded_fonts.h"
+#include "fonts/font_list.h"
+#include "platform/keys.h"
+#include "fonts/font_files.h"
+#include "support/harness.h"
+#include "prev_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Font files both runs of a case read, at the same absolute paths, so that
+// the files remembered in "prev.dat" are the same.
+struct font_folder {
+    fs::path dir;
+    font_folder() {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("pw-fonts-" + std::to_string(rd()));
+        for (const char* sub : {"kelm", "type1", "pcl", "more"}) fs::create_directories(dir / sub);
+        font_files::kelm courier;
+        put("kelm/courier.dlf", font_files::kelm_font(courier));
+        font_files::kelm roman;
+        roman.name = "Roman";
+        roman.font_number = 0x0203;
+        put("more/roman.dlf", font_files::kelm_font(roman));
+        font_files::pcl gothic;
+        gothic.name = "Gothic";
+        put("pcl/gothic.sfp", font_files::pcl_font(gothic));
+        put("type1/test.pfb", font_files::type1_font("Test Sans Regular"));
+        put("notes.txt", "not a font\n");
+    }
+    ~font_folder() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+};
+
+std::string sequence(int mode) {
+    return std::string(reinterpret_cast<const char*>(mode_switch_sequences[mode]), SWITCH_SEQUENCE_LENGTH);
+}
+
+// "prev.dat" of a printer in `mode`, the port the output file `out`, the
+// font paths those of the folder, and `remembered` fonts.
+std::string prev_dat(const font_folder& fonts, int mode, int remembered = 0, const std::string& out = "out.prn") {
+    reset_all_state();  // the forms' initial values
+    prev_file p;
+    p.name = out;
+    p.flags = static_cast<uint8_t>(mode | 0x10 | 0x40 | 0x80);
+    p.paths[0] = prev_file::path_field(fonts.path("kelm"));
+    p.paths[1] = prev_file::path_field(fonts.path("type1"));
+    p.paths[2] = prev_file::path_field(fonts.path("pcl"));
+    for (int id = 1; id <= remembered; ++id) p.add_font(static_cast<uint16_t>(id));
+    return p.bytes();
+}
+
+struct outcome {
+    int status;
+    std::string port, prev;
+};
+
+// One run with the output file `out`, which is taken away afterwards.
+outcome run_in(const std::string& prev, const std::vector<std::string>& args, const std::vector<int>& keys,
+               const std::string& command_file, const std::string& out) {
+    harness h;
+    h.write_file("prev.dat", prev);
+    h.write_file("doc.txt", std::string("a page\f", 7));
+    if (!command_file.empty()) h.write_file("default.cds", command_file);
+    for (int k : keys) h.io.press(k);
+    int status = h.run(args);
+    outcome o{status, h.read_file(out), h.read_file("prev.dat")};
+    fs::remove(out);
+    return o;
+}
+
+}  // namespace
+
+// Every action run from the command line writes what the same action in the
+// menus writes, and leaves the same "prev.dat".
+TEST(CommandLineActions, WriteWhatTheMenusWrite) {
+    const int ENTER = KEY_ENTER, ESC = KEY_ESC, DOWN = KEY_DOWN, SPACE = KEY_SPACE;
+    const std::string cds = "HP Two copies;27,38,108,50,88\nANY Setup page;doc.txt\n";
+    font_folder fonts;
+    struct {
+        const char* what;
+        int mode;
+        int remembered;  // fonts in "prev.dat"; the menus are told they are kept
+        std::vector<std::string> args;
+        std::vector<int> keys;  // from the main menu, standing on the mode's menu
+        int status;
+        std::string sent;  // "" : compared only between the two paths
+    } cases[] = {
+        {"Form Feed by its label", MODE_HP, 0, {"send", "HP", "Form Feed"}, {ENTER, 'f', ESC, ESC}, 0, "\f"},
+        {"Form Feed by its letter, any case", MODE_HP, 0, {"send", "pcl", "f"}, {ENTER, 'f', ESC, ESC}, 0, "\f"},
+        {"another mode's row is refused", MODE_KELM, 0, {"send", "HP", "form feed"},
+         {DOWN, ENTER, 'f', ENTER, ESC, ESC}, 1, ""},
+        {"Plotter Initialize", MODE_PLOTTER, 0, {"send", "GL", "initialize"}, {ENTER, 'f', ESC, ESC}, 0, "IN;"},
+        {"PostScript Form Feed", MODE_POSTSCRIPT, 0, {"send", "ps", "FORM FEED"}, {ENTER, 'e', ESC, ESC}, 0,
+         std::string("showpage\x04")},
+        {"a switch records the mode and forgets the fonts", MODE_KELM, 1, {"send", "KELM", "Switch to HP mode"},
+         {DOWN, DOWN, ENTER, ENTER, 'b', ESC, ESC}, 0, sequence(MODE_HP)},
+        {"Reset Printer keeps the fonts", MODE_KELM, 1, {"send", "KELM", "reset printer"},
+         {DOWN, DOWN, ENTER, ENTER, 'e', ESC, ESC}, 0, sequence(MODE_KELM)},
+        {"leaving PostScript goes through the power-on mode", MODE_POSTSCRIPT, 0, {"send", "PS", "b"},
+         {ENTER, 'b', ESC, ESC}, 0, sequence(MODE_KELM) + sequence(MODE_HP)},
+        {"a command file row of bytes", MODE_HP, 0, {"send", "HP", "two copies"},
+         {ENTER, KEY_END, KEY_UP, ENTER, ESC, ESC}, 0, "\x1B&l2X"},
+        {"a command file row that sends a file", MODE_KELM, 0, {"send", "KELM", "Setup Page"},
+         {ENTER, KEY_END, ENTER, ESC, ESC}, 0, std::string("a page\f", 7)},
+        {"print", MODE_KELM, 0, {"print", "doc.txt"}, {ENTER, 'l', 'd', 'o', 'c', '.', 't', 'x', 't', ENTER, ESC, ESC},
+         0, std::string("a page\f", 7)},
+        {"print a missing file", MODE_KELM, 0, {"print", "gone.txt"},
+         {ENTER, 'l', 'g', 'o', 'n', 'e', '.', 't', 'x', 't', ENTER, ENTER, ESC, ESC}, 1, ""},
+        {"download a KELM font", MODE_KELM, 0, {"download", fonts.path("kelm/courier.dlf")},
+         {ENTER, 'm', SPACE, ENTER, ESC, ESC}, 0, ""},
+        {"download takes the lowest free ID", MODE_KELM, 1, {"download", fonts.path("kelm/courier.dlf")},
+         {DOWN, DOWN, ENTER, ENTER, 'm', SPACE, ENTER, ESC, ESC}, 0, ""},
+        {"download an HP PCL font", MODE_HP, 0, {"download", fonts.path("pcl/gothic.sfp")},
+         {ENTER, 'm', SPACE, ENTER, ESC, ESC}, 0, ""},
+        {"download a Type 1 font", MODE_POSTSCRIPT, 0, {"download", fonts.path("type1/test.pfb")},
+         {ENTER, 'i', SPACE, ENTER, ESC, ESC}, 0, ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Both runs write to the same output file, so that the port they
+        // save is the same.
+        const std::string out = fonts.path("out.prn");
+        const std::string prev = prev_dat(fonts, c.mode, c.remembered, out);
+        // The question " Downloaded Fonts " comes first when fonts are
+        // remembered: "the printer has remained on".
+        outcome menus = run_in(prev, {}, c.keys, cds, out);
+        outcome line = run_in(prev, c.args, {}, cds, out);
+        EXPECT_EQ(menus.status, 0);
+        EXPECT_EQ(line.status, c.status);
+        EXPECT_EQ(line.port, menus.port);
+        if (!c.sent.empty()) {
+            EXPECT_EQ(line.port, c.sent);
+        }
+        EXPECT_EQ(line.prev, menus.prev);
+    }
+}
+
+TEST(CommandLineActions, DownloadsSeveralFontsInTheOrderGiven) {
+    font_folder fonts;
+    harness h;
+    h.write_file("prev.dat", prev_dat(fonts, MODE_KELM));
+    EXPECT_EQ(h.run({"download", fonts.path("more/roman.dlf"), fonts.path("kelm/courier.dlf")}), 0);
+    const std::string sent = h.port_bytes();
+    const std::string roman = h.read_file(fonts.path("more/roman.dlf"));
+    const std::string courier = h.read_file(fonts.path("kelm/courier.dlf"));
+    EXPECT_EQ(sent, std::string("\x1B=\x03\x00" "1\x08\x01", 7) + roman + std::string("\x1B=\x03\x00" "1\x08\x02", 7) +
+                        courier);
+    ASSERT_EQ(downloaded_fonts.count, 2);
+    EXPECT_EQ(downloaded_font_file(0), fonts.path("more/roman.dlf"));
+    EXPECT_EQ(downloaded_font_file(1), fonts.path("kelm/courier.dlf"));
+}
+
+// What `downloaded` lists, and `redownload` sends the same bytes again.
+TEST(CommandLineActions, RemembersListsAndSendsAgain) {
+    font_folder fonts;
+    struct {
+        const char* what;
+        int mode;
+        std::string font;
+        std::string listed;
+    } cases[] = {
+        {"KELM", MODE_KELM, "kelm/courier.dlf", "1\tCourier\t" + fonts.path("kelm/courier.dlf") + "\tKELM\n"},
+        {"HP PCL", MODE_HP, "pcl/gothic.sfp", "1\tGothic\t" + fonts.path("pcl/gothic.sfp") + "\tHP\n"},
+        {"Type 1", MODE_POSTSCRIPT, "type1/test.pfb",
+         "-\tTest Sans Regular\t" + fonts.path("type1/test.pfb") + "\tPostScript\n"},
+    };
+    const std::string out = fonts.path("out.prn");
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string prev = prev_dat(fonts, c.mode, 0, out);
+        outcome download = run_in(prev, {"download", fonts.path(c.font)}, {}, "", out);
+        ASSERT_EQ(download.status, 0);
+        {
+            harness h;
+            h.write_file("prev.dat", download.prev);
+            EXPECT_EQ(h.run({"downloaded"}), 0);
+            EXPECT_EQ(h.io.out, c.listed);
+            EXPECT_FALSE(fs::exists(out));
+        }
+        outcome again = run_in(download.prev, {"redownload"}, {}, "", out);
+        EXPECT_EQ(again.status, 0);
+        EXPECT_EQ(again.port, download.port);
+        EXPECT_EQ(again.prev, download.prev);
+    }
+}
+
+// A font downloaded in the menus can be sent again from the command line
+// after the printer was switched off, and the old layout of "prev.dat"
+// still comes first.
+TEST(CommandLineActions, RedownloadsWhatTheMenusDownloaded) {
+    font_folder fonts;
+    const std::string out = fonts.path("out.prn");
+    const std::vector<int> keys{KEY_ENTER, 'm', KEY_SPACE, KEY_ENTER, KEY_ESC, KEY_ESC};
+    outcome menus = run_in(prev_dat(fonts, MODE_HP, 0, out), {}, keys, "", out);
+    ASSERT_EQ(menus.status, 0);
+    const size_t at = menus.prev.find(std::string("FN\x01\x00", 4));
+    // Header, name block, paths, values, then the font block of one font.
+    EXPECT_EQ(at, 6 + 120 + 180 + 52 + 4 + 49 + 25);
+    outcome again = run_in(menus.prev, {"redownload"}, {}, "", out);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.port, menus.port);
+}
+
+TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {
+    font_folder fonts;
+    struct {
+        const char* what;
+        int mode;
+        int remembered;
+        std::vector<std::string> args;
+        std::string port;  // "" : the output file
+        std::string message;
+    } cases[] = {
+        {"a row of another mode", MODE_KELM, 0, {"send", "HP", "Form Feed"}, "",
+         "The printer is in the wrong emulation mode for this command."},
+        {"a port that cannot be opened", MODE_HP, 0, {"send", "HP", "Form Feed"}, "/nonexist/lp0",
+         "Unable to access the printer at /nonexist/lp0"},
+        {"a printer that takes nothing", MODE_KELM, 0, {"print", "doc.txt", "doc.txt"}, "/dev/full",
+         "Unable to access the printer at /dev/full"},
+        {"a file that cannot be opened", MODE_KELM, 0, {"print", "gone.txt"}, "", "Unable to open the file: gone.txt"},
+        {"a font of another mode", MODE_HP, 0, {"download", fonts.path("kelm/courier.dlf")}, "",
+         "The printer is in the wrong emulation mode for this command."},
+        {"a file that is no font", MODE_KELM, 0, {"download", fonts.path("notes.txt")}, "",
+         "Not a KELM, HP PCL or Type 1 font: "},
+        {"a font that cannot be opened", MODE_KELM, 0, {"download", "gone.dlf"}, "", "Unable to open the file: gone.dlf"},
+        {"a remembered font without its file", MODE_KELM, 1, {"redownload"}, "",
+         "No file is known for the font with ID 1"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness h;
+        std::string prev = prev_dat(fonts, c.mode, c.remembered);
+        if (!c.port.empty()) {
+            prev_file p;
+            p.port = 11;
+            p.name = c.port;
+            p.flags = static_cast<uint8_t>(c.mode);
+            prev = p.bytes();
+        }
+        h.write_file("prev.dat", prev);
+        h.write_file("doc.txt", "a page");
+        EXPECT_EQ(h.run(c.args), 1);
+        EXPECT_NE(h.io.err.find(c.message), std::string::npos) << h.io.err;
+        // One message for a port that fails every write.
+        EXPECT_EQ(h.io.err.find(c.message), h.io.err.rfind(c.message));
+        if (c.port.empty()) {
+            EXPECT_EQ(h.port_bytes(), "");
+        }
+    }
+}
+
+TEST(CommandLineActions, UsageErrorsEndWithStatusTwoAndTouchNothing) {
+    struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"print"}, "See printwarden --help."},
+        {{"send", "HP"}, "See printwarden --help."},
+        {{"send", "laser", "Form Feed"}, "not a mode: laser"},
+        {{"send", "HP", "Make Coffee"}, "the HP menu has no row \"Make Coffee\""},
+        {{"send", "HP", "z"}, "no row"},
+        {{"send", "HP", "Set Number of Copies"}, "\"Set Number of Copies\" opens the window \"Number of Copies\""},
+        {{"SEND", "ps", "Print a PostScript File"}, "opens the window \"Print a File\"; use: printwarden print"},
+        {{"download"}, "See printwarden --help."},
+        {{"downloaded", "now"}, "See printwarden --help."},
+        {{"redownload", "all"}, "See printwarden --help."},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        harness h;
+        h.use_output_file();
+        EXPECT_EQ(h.run(c.args), 2);
+        EXPECT_NE(h.io.err.find(c.message), std::string::npos) << h.io.err;
+        EXPECT_FALSE(fs::exists(h.dir / "prev.dat"));
+        EXPECT_EQ(h.port_bytes(), "");
+        EXPECT_EQ(h.io.out, "");
+    }
+}
+
+TEST(CommandLineActions, ACommandFileOfSuchANameIsNamedWithItsFolder) {
+    harness h;
+    h.write_file("print", "HP Mine;27,69\n");
+    h.run({"./print"});
+    EXPECT_EQ(window_table[3].item_count, 16);
+}
+
+TEST(CommandLineActions, TooLittleMemoryIsAFailureNotABox) {
+    harness h;
+    h.use_output_file();
+    h.write_file("default.cds", "HP Mine;27,69\n");
+    h.io.memory = 0;
+    EXPECT_EQ(h.run({"send", "HP", "Form Feed"}), 1);
+    EXPECT_EQ(h.io.err, "printwarden: Not enough memory to continue.\n");
+    EXPECT_EQ(h.io.bells, 0);
+}
+
+// The remembered fonts would be lost without a word.
+TEST(CommandLineActions, AStateFileThatCannotBeSavedIsAFailure) {
+    harness h;
+    h.use_output_file();
+    h.write_file("doc.txt", "a page");
+    fs::create_directories(h.dir / "prev.dat");
+    EXPECT_EQ(h.run({"print", "doc.txt"}), 1);
+    EXPECT_EQ(h.port_bytes(), "a page");
+    EXPECT_NE(h.io.err.find("Unable to save the state file " + h.path("prev.dat")), std::string::npos) << h.io.err;
+}

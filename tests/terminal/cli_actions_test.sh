@@ -1,0 +1,52 @@
+#!/bin/bash
+# The printing actions of the command line, tried as a new user would with an
+# output file as the port: statuses, messages, bytes, and no screen.
+. "$(dirname "$0")/lib.sh"
+"$MAKE_FONTS" "$WORK/fonts"
+printf 'a page\f' > "$WORK/page.txt"
+# The menus choose the port once; the actions use it from then on.
+start
+choose_output_file out.prn
+keys Escape
+wait_for "EXITED 0"
+tmux -L "$SOCK" kill-server 2>/dev/null
+cd "$WORK" || exit 1
+pw() { ./printwarden "$@" 2>err.txt; }
+check() { [ "$1" = "$2" ] || { echo "$3: got [$1], expected [$2]"; cat err.txt; FAILED=1; }; }
+hex() { od -An -tx1 "$1" | tr -d ' \n'; }
+
+: > out.prn
+pw send HP "Form Feed"; check $? 1 "HP row in KELM mode"
+grep -q "wrong emulation mode" err.txt || { echo "no reason given"; FAILED=1; }
+check "$(hex out.prn)" "" "refused row wrote"
+pw modeswitch HP
+: > out.prn
+pw send HP "Form Feed"; check $? 0 "HP row in HP mode"
+check "$(hex out.prn)" "0c" "Form Feed"
+
+: > out.prn
+pw print page.txt; check $? 0 "print"
+cmp -s out.prn page.txt || { echo "print changed the file"; FAILED=1; }
+pw print missing.txt; check $? 1 "print a missing file"
+grep -q "Unable to open the file: missing.txt" err.txt || { echo "no file named"; FAILED=1; }
+
+pw modeswitch PS
+: > out.prn
+pw download fonts/type1/test.pfb; check $? 0 "Type 1 download"
+mv out.prn first.prn
+grep -q "BeginExitServer" first.prn || { echo "no exit-server job"; FAILED=1; }
+check "$(pw downloaded)" "$(printf -- '-\tTest Sans Regular\t%s/fonts/type1/test.pfb\tPostScript' "$WORK")" "downloaded"
+pw redownload; check $? 0 "redownload"
+cmp -s out.prn first.prn || { echo "redownload sent other bytes"; FAILED=1; }
+
+pw send; check $? 2 "send without its words"
+pw send PS "Set Defaults"; check $? 2 "a row that opens a window"
+grep -q '"PostScript Defaults"' err.txt || { echo "window not named"; FAILED=1; }
+
+# In a terminal an action draws nothing: only its own output shows.
+tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 -e TERM=xterm-256color \
+    "cd '$WORK' && ./printwarden downloaded; echo EXITED \$?; sleep 30"
+wait_for "EXITED 0"
+expect_screen "Test Sans Regular"
+screen | grep -q "PrintWarden" && { echo "a screen was drawn"; FAILED=1; }
+finish
