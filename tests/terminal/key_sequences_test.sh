@@ -59,6 +59,9 @@ CASES="
 1b5b5b45 1 1 ESC[[E linux-f5
 "
 
+# Mouse reports (SGR and the older three bytes), Alt+a, Ctrl+Up, unknown.
+NOISE=1b5b3c303b31303b354d1b5b4d2021211b611b5b313b35411b5b39397e
+
 # bytes that leave the port menu for the main menu (F3), what
 F3_CASES="
 1b4f52 ESCOR
@@ -92,6 +95,16 @@ for term in xterm-256color xterm tmux-256color screen linux vt100; do
         [ "$gone" = 1 ] || { echo "$term $what: the port menu stayed"; FAILED=1; }
         screen | grep -q " Main Menu " || { echo "$term $what: no main menu"; FAILED=1; }
     done <<<"$F3_CASES"
+    # In a name field the same sequences type nothing.
+    hex "${END_BYTES}0d${END_BYTES}0d"
+    wait_for "File name?" 2 || echo "$term: no file name question"
+    hex "6162${NOISE}6364"
+    for _ in $(seq 100); do screen | grep -q "File name? abcd_" && break; sleep 0.02; done
+    screen | grep -q "File name? abcd_" || { echo "$term: in the name field: $(screen | grep -o 'File name? [^ ]*')"; FAILED=1; }
+    hex 1b
+    for _ in $(seq 100); do screen | grep -q "File name?" || break; sleep 0.02; done
+    hex 1b
+    wait_for_bar 6 >/dev/null
     # A lone Esc still quits.
     hex 1b
     wait_for "EXITED 0" || echo "$term: Esc did not quit"
