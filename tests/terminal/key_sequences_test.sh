@@ -101,10 +101,10 @@ for term in xterm-256color xterm tmux-256color screen linux vt100; do
     hex "6162${NOISE}6364"
     for _ in $(seq 100); do screen | grep -q "File name? abcd_" && break; sleep 0.02; done
     screen | grep -q "File name? abcd_" || { echo "$term: in the name field: $(screen | grep -o 'File name? [^ ]*')"; FAILED=1; }
+    # Esc leaves the question for the main menu.
     hex 1b
-    for _ in $(seq 100); do screen | grep -q "File name?" || break; sleep 0.02; done
-    hex 1b
-    wait_for_bar 6 >/dev/null
+    wait_for_bar 6 >/dev/null || { echo "$term: Esc did not leave the name field"; FAILED=1; }
+    screen | grep -q "File name?" && { echo "$term: the name field stayed"; FAILED=1; }
     # A lone Esc still quits.
     hex 1b
     wait_for "EXITED 0" || echo "$term: Esc did not quit"
