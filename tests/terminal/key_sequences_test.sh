@@ -103,8 +103,9 @@ for term in xterm-256color xterm tmux-256color screen linux vt100; do
     screen | grep -q "File name? abcd_" || { echo "$term: in the name field: $(screen | grep -o 'File name? [^ ]*')"; FAILED=1; }
     # Esc leaves the question for the main menu.
     hex 1b
-    wait_for_bar 6 >/dev/null || { echo "$term: Esc did not leave the name field"; FAILED=1; }
-    screen | grep -q "File name?" && { echo "$term: the name field stayed"; FAILED=1; }
+    for _ in $(seq 100); do screen | grep -q "File name?" || break; sleep 0.02; done
+    screen | grep -q "File name?" && { echo "$term: Esc left the name field open"; FAILED=1; }
+    screen | grep -q " Main Menu " || { echo "$term: no main menu after the name field"; FAILED=1; }
     # A lone Esc still quits.
     hex 1b
     wait_for "EXITED 0" || echo "$term: Esc did not quit"
