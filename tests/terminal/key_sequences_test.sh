@@ -69,7 +69,15 @@ F3_CASES="
 1b5b5b43 ESC[[C
 "
 
+# F5 variants in a font list: each opens the font path question.
+F5_CASES="
+1b5b31357e ESC[15~
+1b5b5b45 ESC[[E
+"
+"$MAKE_FONTS" "$WORK/fonts" || { echo "cannot make fonts"; exit 1; }
+
 for term in xterm-256color xterm tmux-256color screen linux vt100; do
+    rm -f "$WORK/prev.dat"
     PW_TERM=$term start
     while read -r bytes from to what; do
         [ -n "$bytes" ] || continue
@@ -106,6 +114,23 @@ for term in xterm-256color xterm tmux-256color screen linux vt100; do
     for _ in $(seq 100); do screen | grep -q "File name?" || break; sleep 0.02; done
     screen | grep -q "File name?" && { echo "$term: Esc left the name field open"; FAILED=1; }
     screen | grep -q " Main Menu " || { echo "$term: no main menu after the name field"; FAILED=1; }
+    # The KELM font list, where F5 asks for a new path and Esc returns.
+    hex "${HOME_BYTES}0d6d"
+    wait_for " Font Download " 2 || echo "$term: no font download"
+    hex "$(printf 'fonts/kelm' | od -An -tx1 | tr -d ' \n')0d"
+    wait_for "Courier" 2 || echo "$term: no font list"
+    while read -r bytes what; do
+        [ -n "$bytes" ] || continue
+        hex "$bytes"
+        wait_for " Specify New Font Path " 2 || { echo "$term $what: no path question"; continue; }
+        hex 1b
+        for _ in $(seq 100); do screen | grep -q " Specify New Font Path " || break; sleep 0.02; done
+        screen | grep -q "Courier" || { echo "$term $what: Esc left the font list"; FAILED=1; }
+    done <<<"$F5_CASES"
+    hex 1b
+    wait_for "M: Download Fonts" 2 || echo "$term: the font list stayed"
+    hex 1b
+    for _ in $(seq 100); do screen | grep -q "M: Download Fonts" || break; sleep 0.02; done
     # A lone Esc still quits.
     hex 1b
     wait_for "EXITED 0" || echo "$term: Esc did not quit"
