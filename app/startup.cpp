@@ -87,6 +87,12 @@ int command_line_mode(const char* word) {
     return 0;
 }
 
+// The old prev.dat stays whole; without a word this run's settings would
+// be gone at the next start.
+static void say_state_unsaved() {
+    platform().write_stderr("printwarden: the settings could not be saved to " + state_dir() + STATE_FILE_NAME + "\n");
+}
+
 int run_modeswitch(const char* word1, const char* word2) {
     core.command_line_switch = 1;
     if (strcasecmp(word1, "modeswitch") != 0) return 1;
@@ -111,9 +117,10 @@ int run_modeswitch(const char* word1, const char* word2) {
     if (!end_printer_action()) failed = 1;
     mode_state.current_mode = mode;
     forget_downloaded_font(0);
-    save_state();
+    bool saved = save_state();
+    if (!saved) say_state_unsaved();
     if (failed) platform().write_stderr("printwarden: the mode switch could not be written to " + port.port_name + "\n");
-    end_program(failed ? 1 : 0);
+    end_program(failed || !saved ? 1 : 0);
 }
 
 void prepare_run(const char* command_file) {
@@ -183,8 +190,10 @@ int program_main(int argc, char** argv) {
 }
 
 void end_run() {
-    save_state();
+    bool saved = save_state();
     restore_screen();
+    // Told at start-up when no folder takes prev.dat.
+    if (!saved && state_place.writable) say_state_unsaved();
     exit_program();
 }
 

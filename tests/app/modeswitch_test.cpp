@@ -236,3 +236,24 @@ TEST(MenuSwitch, NewMenuGetsItsBarAndLosesTheOldMarkers) {
     EXPECT_EQ(window_table[W_MAIN].current, 3);
     EXPECT_EQ(attr_at(40, 10), 0x03);
 }
+
+// A prev.dat that cannot be replaced (here a folder stands in its place)
+// is said on standard error, by the switch and by a run of the menus; the
+// switch then ends with 1.
+TEST(Modeswitch, UnsavedStateIsSaid) {
+    struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {{{"modeswitch", "HP"}, 1}, {{}, 0}};
+    for (auto& c : cases) {
+        harness h;
+        h.use_output_file();
+        std::filesystem::create_directories(h.path("prev.dat/kept"));
+        if (c.args.empty()) h.io.press(KEY_ESC);
+        EXPECT_EQ(h.run(c.args), c.status);
+        EXPECT_NE(h.io.err.find("printwarden: the settings could not be saved to " + h.path("prev.dat")),
+                  std::string::npos)
+            << h.io.err;
+        EXPECT_TRUE(std::filesystem::is_directory(h.path("prev.dat/kept")));
+    }
+}
