@@ -38,6 +38,7 @@ constexpr const char* WRONG_MODE = "The printer is in the wrong emulation mode f
 struct action_state {
     int status = ACTION_DONE;
     bool printer_failed = false;
+    int failures = 0;
     std::string last_message;
 };
 
@@ -49,6 +50,7 @@ void say(const std::string& message) { platform().write_stderr("printwarden: " +
 // action fails the same way.
 void fail(const std::string& message) {
     action.status = ACTION_FAILED;
+    ++action.failures;
     if (message == action.last_message) return;
     action.last_message = message;
     say(message);
@@ -143,7 +145,7 @@ int mode_of_family(int family) {
 }
 
 const char* family_name(int family) {
-    return family == FAMILY_KELM ? "KELM" : family == FAMILY_PCL ? "HP PCL" : "Type 1";
+    return family == FAMILY_KELM ? "a KELM" : family == FAMILY_PCL ? "an HP PCL" : "a Type 1";
 }
 
 std::string trimmed(std::string s) {
@@ -154,6 +156,14 @@ std::string trimmed(std::string s) {
 
 // ---- print ----
 
+// A file that ends before its length, as a file that shrinks or one of
+// /sys does, stops without a box in the menus; here it is a failure.
+void send_whole_file(const std::string& name) {
+    const int failures = action.failures;
+    if (send_file(name, SEND_ORDINARY) != 0 && action.failures == failures)
+        fail("The file was not sent whole: " + name);
+}
+
 [[noreturn]] void print_files(int argc, char** argv) {
     if (argc < 3) usage("print needs the files to print");
     load_quietly();
@@ -161,7 +171,7 @@ std::string trimmed(std::string s) {
     open_port();
     // One file at a time, as "Print a File" sends them.
     for (int i = 2; i < argc && !action.printer_failed; ++i) {
-        send_file(argv[i], SEND_ORDINARY);
+        send_whole_file(argv[i]);
         end_action();
     }
     finish();
@@ -202,7 +212,7 @@ int find_row(int menu, const std::string& word) {
     if (check_command_mode(menu, row) != 0) end_program(ACTION_FAILED);
     open_port();
     if (kind == KIND_SEND_FILE) {
-        send_file(entry_file_name(e), SEND_ORDINARY);
+        send_whole_file(entry_file_name(e));
     } else {
         perform_command(menu, row);
         if ((e.kind & KIND_MODE_SWITCH) && !action.printer_failed) mode_state.current_mode = kind_mode(e.kind);
@@ -251,7 +261,7 @@ bool remembered(int family, const std::string& path) {
         file_close(handle);
         if (family < 0) fail(std::string("Not a KELM, HP PCL or Type 1 font: ") + argv[i]);
         else if (family != wanted)
-            fail(std::string(WRONG_MODE) + " (" + argv[i] + " is a " + family_name(family) + " font)");
+            fail(std::string(WRONG_MODE) + " (" + argv[i] + " is " + family_name(family) + " font)");
         else paths.push_back(path);
     }
     // Nothing is sent unless every font can go.

@@ -11,21 +11,23 @@ const char USAGE_TEXT[] =
     "       printwarden FILE             the menus, with FILE as the command file\n"
     "       printwarden modeswitch MODE  switches the printer to MODE and ends\n"
     "       printwarden print FILE...    sends each file to the printer unchanged\n"
-    "       printwarden send MODE ROW    runs a row of MODE's command menu (its letter or label)\n"
+    "       printwarden send MODE ROW    runs a row (letter or label) of MODE's menu\n"
     "       printwarden download FONT... downloads soft fonts as the font lists do\n"
-    "       printwarden downloaded       lists the remembered fonts: ID, name, file, mode\n"
+    "       printwarden downloaded       lists remembered fonts: ID, name, file, mode\n"
     "       printwarden redownload       sends every remembered font again\n"
     "       printwarden --help | -h      this text\n"
     "       printwarden --version        the version\n"
     "MODE: KELM, ORV, HP, PCL, GL, plotter, PS, PostScript (any case).\n"
-    "Beside the program: default.cds (the command file), prev.dat (kept between\n"
-    "runs), cards.dat (font cards), gto.prn (the guide to operations).\n"
+    "Files: default.cds (the command file; ~/.config/printwarden/ first), prev.dat\n"
+    "(kept between runs; beside the program, else in ~/.local/state/printwarden/),\n"
+    "cards.dat (font cards), gto.prn (the guide to operations); the data files are\n"
+    "beside the program or in ../share/printwarden.\n"
     "Keys: arrows move the bar, Home End PgUp PgDn move in lists, Enter chooses,\n"
     "Esc or F3 goes back (quits in the main menu), a letter picks a command row,\n"
     "Space + - change a form value, F10 prints the guide, F5 F6 F7 in font lists,\n"
     "Ctrl-L repaints, Ctrl-Z suspends, Ctrl-C ends.\n"
-    "Exit status: 0 done, 1 the terminal, the printer port, a file or a font failed,\n"
-    "2 an unknown MODE or another wrong command line.\n";
+    "Exit status: 0 done; 1 the terminal, the printer port, a file, a font or the\n"
+    "saving of prev.dat failed; 2 an unknown MODE or another wrong command line.\n";
 
 namespace {
 

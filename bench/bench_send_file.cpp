@@ -3,9 +3,11 @@
 // new output file, removed before each run.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "bench/support/bench_folder.h"
@@ -24,6 +26,14 @@ const std::string& input_file() {
         for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 31);
         std::ofstream out(p, std::ios::binary);
         for (int i = 0; i < MEGABYTES; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        out.close();
+        // On the disk before the first side runs, which would otherwise
+        // share the machine with its write-back.
+        int fd = open(p.c_str(), O_RDONLY);
+        if (fd >= 0) {
+            fsync(fd);
+            close(fd);
+        }
         return p;
     }();
     return path;
@@ -39,6 +49,10 @@ void run_side(benchmark::State& state, std::vector<std::string> argv, bool to_st
         if (a == "of=OUT") a = "of=" + out;
         if (a == "if=IN") a = "if=" + input_file();
     }
+    // One untimed copy first: each side starts with the input in the cache
+    // and the file system used to its output.
+    fs::remove(out);
+    run_timed(argv, to_stdout ? out : "");
     for (auto _ : state) {
         fs::remove(out);
         double s = run_timed(argv, to_stdout ? out : "");

@@ -10,6 +10,7 @@
 #include "fuzz/fuzz_platform.h"
 #include "fuzz/memory_file.h"
 #include "settings/font_cards.h"
+#include "ui/ids.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         volatile uint8_t last = c.selections[c.count * sel - 1];
         (void)last;
         if (static_cast<size_t>(c.count) * (CARD_NAME_SLOT + sel) + 4 > size - 2) std::abort();
-    } else if (r != 105 && r != 101) {
+    } else if (r != ERR_CARDS_FILE && r != ERR_NO_MEMORY) {
         std::abort();
     }
     return 0;

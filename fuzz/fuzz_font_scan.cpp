@@ -15,6 +15,7 @@
 #include "fonts/font_list.h"
 #include "fonts/font_scan.h"
 #include "fuzz/fuzz_platform.h"
+#include "fuzz/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,12 +26,8 @@ constexpr int MAX_FILES = 40;
 fuzz_platform io;
 
 const fs::path& folder() {
-    static const fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "pw-fuzz-scan-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        return fs::path(pattern);
-    }();
-    return dir;
+    static const scratch_folder dir("pw-fuzz-scan");
+    return dir.path;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "fuzz/fuzz_platform.h"
+#include "fuzz/scratch_folder.h"
 
 namespace {
 
@@ -33,11 +34,8 @@ struct answering_platform : fuzz_platform {
 answering_platform io;
 
 const std::string& program_dir() {
-    static const std::string dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pw-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        return pattern + "/";
-    }();
+    static const scratch_folder folder("pw-fuzz");
+    static const std::string dir = folder.path.string() + "/";
     return dir;
 }
 

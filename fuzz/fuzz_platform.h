@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 struct fuzz_platform : platform_io {
-    int read_key() override { return 13; }
+    int read_key() override { return KEY_ENTER; }
     void sleep_seconds(int) override {}
     void bell() override {}
     uint64_t free_memory() override { return 64ull << 20; }

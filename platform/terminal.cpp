@@ -149,6 +149,11 @@ void repaint_all() {
 }
 
 void teach_key_variants() {
+    // No mouse reports are asked for. Unlearning the terminal's mouse prefix
+    // lets one that comes anyway be read and dropped whole, instead of its
+    // prefix alone with the rest typed as letters.
+    char* mouse = tigetstr(const_cast<char*>("kmous"));
+    if (mouse != nullptr && mouse != reinterpret_cast<char*>(-1) && *mouse) define_key(mouse, 0);
     for (size_t i = 0; i < key_variant_count; ++i)
         if (key_defined(key_variants[i].bytes) == 0)
             define_key(key_variants[i].bytes, VARIANT_CODE_BASE + static_cast<int>(i));

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 
+#include "app/command_line.h"
 #include "app/mode_switch.h"
 #include "app/startup.h"
 #include "commands/switch_sequences.h"
@@ -235,6 +236,9 @@ TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {
         {"a printer that takes nothing", MODE_KELM, 0, {"print", "doc.txt", "doc.txt"}, "/dev/full",
          "Unable to access the printer at /dev/full"},
         {"a file that cannot be opened", MODE_KELM, 0, {"print", "gone.txt"}, "", "Unable to open the file: gone.txt"},
+        // Its length says 4096 bytes; a read gives a few.
+        {"a file that ends before its length", MODE_KELM, 0, {"print", "/sys/kernel/uevent_seqnum"}, "",
+         "The file was not sent whole: /sys/kernel/uevent_seqnum"},
         {"a font of another mode", MODE_HP, 0, {"download", fonts.path("kelm/courier.dlf")}, "",
          "The printer is in the wrong emulation mode for this command."},
         {"a file that is no font", MODE_KELM, 0, {"download", fonts.path("notes.txt")}, "",
@@ -320,4 +324,15 @@ TEST(CommandLineActions, AStateFileThatCannotBeSavedIsAFailure) {
     EXPECT_EQ(h.run({"print", "doc.txt"}), 1);
     EXPECT_EQ(h.port_bytes(), "a page");
     EXPECT_NE(h.io.err.find("Unable to save the state file " + h.path("prev.dat")), std::string::npos) << h.io.err;
+}
+
+// --help names every form, each line fitting a terminal of 80 columns.
+TEST(CommandLineActions, TheUsageNamesEveryFormInEightyColumns) {
+    const std::string usage = USAGE_TEXT;
+    for (const char* form : {"modeswitch MODE", "print FILE...", "send MODE ROW", "download FONT...", "downloaded",
+                             "redownload", "--help", "--version"})
+        EXPECT_NE(usage.find(std::string("printwarden ") + form), std::string::npos) << form;
+    size_t start = 0;
+    for (size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
 }

@@ -59,6 +59,9 @@ CASES="
 1b5b5b45 1 1 ESC[[E linux-f5
 "
 
+# Mouse reports (SGR and the older three bytes), Alt+a, Ctrl+Up, unknown.
+NOISE=1b5b3c303b31303b354d1b5b4d2021211b611b5b313b35411b5b39397e
+
 # bytes that leave the port menu for the main menu (F3), what
 F3_CASES="
 1b4f52 ESCOR
@@ -66,7 +69,15 @@ F3_CASES="
 1b5b5b43 ESC[[C
 "
 
+# F5 variants in a font list: each opens the font path question.
+F5_CASES="
+1b5b31357e ESC[15~
+1b5b5b45 ESC[[E
+"
+"$MAKE_FONTS" "$WORK/fonts" || { echo "cannot make fonts"; exit 1; }
+
 for term in xterm-256color xterm tmux-256color screen linux vt100; do
+    rm -f "$WORK/prev.dat"
     PW_TERM=$term start
     while read -r bytes from to what; do
         [ -n "$bytes" ] || continue
@@ -92,6 +103,34 @@ for term in xterm-256color xterm tmux-256color screen linux vt100; do
         [ "$gone" = 1 ] || { echo "$term $what: the port menu stayed"; FAILED=1; }
         screen | grep -q " Main Menu " || { echo "$term $what: no main menu"; FAILED=1; }
     done <<<"$F3_CASES"
+    # In a name field the same sequences type nothing.
+    hex "${END_BYTES}0d${END_BYTES}0d"
+    wait_for "File name?" 2 || echo "$term: no file name question"
+    hex "6162${NOISE}6364"
+    for _ in $(seq 100); do screen | grep -q "File name? abcd_" && break; sleep 0.02; done
+    screen | grep -q "File name? abcd_" || { echo "$term: in the name field: $(screen | grep -o 'File name? [^ ]*')"; FAILED=1; }
+    # Esc leaves the question for the main menu.
+    hex 1b
+    for _ in $(seq 100); do screen | grep -q "File name?" || break; sleep 0.02; done
+    screen | grep -q "File name?" && { echo "$term: Esc left the name field open"; FAILED=1; }
+    screen | grep -q " Main Menu " || { echo "$term: no main menu after the name field"; FAILED=1; }
+    # The KELM font list, where F5 asks for a new path and Esc returns.
+    hex "${HOME_BYTES}0d6d"
+    wait_for " Font Download " 2 || echo "$term: no font download"
+    hex "$(printf 'fonts/kelm' | od -An -tx1 | tr -d ' \n')0d"
+    wait_for "Courier" 2 || echo "$term: no font list"
+    while read -r bytes what; do
+        [ -n "$bytes" ] || continue
+        hex "$bytes"
+        wait_for " Specify New Font Path " 2 || { echo "$term $what: no path question"; continue; }
+        hex 1b
+        for _ in $(seq 100); do screen | grep -q " Specify New Font Path " || break; sleep 0.02; done
+        screen | grep -q "Courier" || { echo "$term $what: Esc left the font list"; FAILED=1; }
+    done <<<"$F5_CASES"
+    hex 1b
+    wait_for "M: Download Fonts" 2 || echo "$term: the font list stayed"
+    hex 1b
+    for _ in $(seq 100); do screen | grep -q "M: Download Fonts" || break; sleep 0.02; done
     # A lone Esc still quits.
     hex 1b
     wait_for "EXITED 0" || echo "$term: Esc did not quit"
