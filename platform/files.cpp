@@ -21,6 +21,8 @@ static bool (*stop_check)() = nullptr;
 write_stop_scope::write_stop_scope(bool (*check)()) { stop_check = check; }
 write_stop_scope::~write_stop_scope() { stop_check = nullptr; }
 
+bool write_stop_asked() { return stop_check && stop_check(); }
+
 int wait_for_handle(int handle, short events, short& revents) {
     constexpr int STOP_CHECK_MS = 200;
     const int total = timeout_seconds * 1000;
@@ -33,7 +35,7 @@ int wait_for_handle(int handle, short events, short& revents) {
         revents = r > 0 ? p.revents : 0;
         if (r != 0) return r > 0 ? 1 : 0;
         waited += slice;
-        if (stop_check && stop_check()) return -1;
+        if (write_stop_asked()) return -1;
         if (waited >= total) return 0;
     }
 }

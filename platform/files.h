@@ -59,5 +59,9 @@ struct write_stop_scope {
     write_stop_scope& operator=(const write_stop_scope&) = delete;
 };
 
+// True when the check of the write_stop_scope in force says to stop (for
+// waits that are not made by wait_for_handle).
+bool write_stop_asked();
+
 // Ignores SIGPIPE so that a vanished reader is a failed write.
 void install_critical_error_handler();

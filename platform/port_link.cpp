@@ -45,6 +45,7 @@ struct queue_link : port_link {
     long write(const void* bytes, size_t count) override { return after_write(queue_write(queue, bytes, count)); }
     bool end_job() override { return queue_end_job(queue); }
     std::string reason() const override { return queue.reason; }
+    bool stopped() const override { return queue.stopped; }
 };
 
 }  // namespace

@@ -53,8 +53,20 @@ bool is_queue_name(const std::string& name) { return name.compare(0, QUEUE_PREFI
 
 static http_t* connection(print_queue& q) { return static_cast<http_t*>(q.http); }
 
-// Gives up a wait of the service as soon as its timeout has passed.
-static int stop_waiting(http_t*, void*) { return 0; }
+static const char STOPPED[] = "Stopped";
+constexpr int STOP_CHECK_MS = 200;
+
+// Asked a few times a second while the service keeps a request waiting:
+// gives up once the write timeout has passed, or when the user stops.
+static int keep_waiting(http_t*, void* data) {
+    print_queue& q = *static_cast<print_queue*>(data);
+    if (write_stop_asked()) {
+        q.stopped = true;
+        return 0;
+    }
+    q.waited_ms += STOP_CHECK_MS;
+    return q.waited_ms < write_timeout_seconds() * 1000;
+}
 
 static bool connect_service(print_queue& q) {
     if (q.http) return true;
@@ -70,7 +82,7 @@ static bool connect_service(print_queue& q) {
         q.reason = "Print service not answering";
         return false;
     }
-    api.httpSetTimeout(http, write_timeout_seconds() > 0 ? write_timeout_seconds() : 1, stop_waiting, nullptr);
+    api.httpSetTimeout(http, STOP_CHECK_MS / 1000.0, keep_waiting, &q);
     q.http = http;
     return true;
 }
@@ -88,6 +100,7 @@ print_queue::~print_queue() { queue_close(*this); }
 
 bool queue_open(print_queue& q, const std::string& name) {
     queue_close(q);
+    q.waited_ms = 0;
     if (!is_queue_name(name)) {
         q.reason = "Not a print queue: cups:QUEUE";
         return false;
@@ -129,14 +142,19 @@ static bool start_job(print_queue& q) {
 }
 
 long queue_write(print_queue& q, const void* bytes, size_t count) {
+    q.stopped = false;
+    q.waited_ms = 0;
     if (q.queue.empty()) {
         q.reason = "No queue";
         return 0;
     }
     if (count == 0) return 0;
-    if (q.job_id == 0 && !start_job(q)) return 0;
+    if (q.job_id == 0 && !start_job(q)) {
+        if (q.stopped) q.reason = STOPPED;
+        return 0;
+    }
     if (cups()->cupsWriteRequestData(connection(q), static_cast<const char*>(bytes), count) != HTTP_STATUS_CONTINUE) {
-        q.reason = "Print service stopped taking data";
+        q.reason = q.stopped ? STOPPED : "Print service stopped taking data";
         // The job is lost with the connection; the next write starts anew.
         cups()->httpClose(connection(q));
         q.http = nullptr;
@@ -149,6 +167,7 @@ long queue_write(print_queue& q, const void* bytes, size_t count) {
 bool queue_end_job(print_queue& q) {
     if (q.job_id == 0) return true;
     q.job_id = 0;
+    q.waited_ms = 0;
     ipp_status_t status = cups()->cupsFinishDocument(connection(q), q.queue.c_str());
     if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
         q.reason = service_reason("The queue refused the job");

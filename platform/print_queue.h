@@ -12,6 +12,8 @@ struct print_queue {
     void* http = nullptr;  // the connection to the print service
     int job_id = 0;        // the job being written, 0 when none
     std::string reason;    // why the last open or write failed
+    bool stopped = false;  // the last write was cut by the stop check (files.h)
+    int waited_ms = 0;     // how long the service has kept this request waiting
     print_queue() = default;
     print_queue(const print_queue&) = delete;
     print_queue& operator=(const print_queue&) = delete;

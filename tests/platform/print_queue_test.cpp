@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/files.h"
 #include "platform/port_link.h"
 #include "platform/print_queue.h"
 #include "support/private_cupsd.h"
@@ -75,4 +76,34 @@ TEST(PrintQueueService, NotAnsweringIsTheReason) {
     EXPECT_FALSE(open_port_link("cups:laser", link_open::existing, reason));
     cupsSetServer(nullptr);
     EXPECT_EQ(reason, "Print service not answering");
+}
+
+// A service that stops answering in the middle of a job: the write is given
+// up after the write timeout, or at once when the user stops it.
+TEST_F(PrintQueue, AHungServiceIsGivenUpAtTheTimeoutOrWhenTheUserStops) {
+    harness h;  // the platform the writes report to
+    tcp_sink printer;
+    ASSERT_TRUE(service->add_raw_queue("hung", printer.name()));
+    int old = write_timeout_seconds();
+    set_write_timeout_seconds(0);
+    const std::string big(64 << 20, 'x');
+    struct {
+        bool user_stops;
+        const char* reason;
+    } cases[] = {{false, "Print service stopped taking data"}, {true, "Stopped"}};
+    for (const auto& c : cases) {
+        std::string reason;
+        auto link = open_port_link("cups:hung", link_open::existing, reason);
+        ASSERT_TRUE(link) << reason;
+        EXPECT_EQ(link->write("a", 1), 1);  // the job is begun
+        service->pause(true);
+        {
+            write_stop_scope scope(c.user_stops ? [] { return true; } : [] { return false; });
+            EXPECT_EQ(link->write(big.data(), big.size()), 0);
+        }
+        service->pause(false);
+        EXPECT_EQ(link->stopped(), c.user_stops);
+        EXPECT_EQ(link->reason(), c.reason);
+    }
+    set_write_timeout_seconds(old);
 }

@@ -100,6 +100,10 @@ private_cupsd::private_cupsd() {
     unavailable = "cupsd did not start: " + command_output("cat " + dir + "/log/error_log");
 }
 
+void private_cupsd::pause(bool paused) {
+    if (pid > 0) kill(pid, paused ? SIGSTOP : SIGCONT);
+}
+
 private_cupsd::~private_cupsd() {
     if (pid > 0) {
         kill(pid, SIGTERM);

@@ -16,6 +16,8 @@ struct private_cupsd {
 
     // A raw queue (bytes pass unchanged) to `device_uri`; false on failure.
     bool add_raw_queue(const std::string& name, const std::string& device_uri, bool make_default = false);
+    // Stops the service where it is (it answers nothing) or lets it go on.
+    void pause(bool paused);
 
 private:
     std::string dir;
