@@ -4,13 +4,15 @@
 #include <dlfcn.h>
 
 #include "platform/files.h"
+#include "platform/net_port.h"
 
 // The print service's client library is loaded when a queue is first used:
 // linked in, its thirty libraries cost every start two milliseconds.
 #define CUPS_FUNCTIONS(X)                                                                                   \
     X(cupsServer) X(ippPort) X(cupsEncryption) X(httpConnect2) X(httpSetTimeout) X(httpClose)              \
-    X(cupsLastError) X(cupsLastErrorString) X(cupsGetNamedDest) X(cupsFreeDests) X(cupsCreateJob)          \
-    X(cupsStartDocument) X(cupsCancelJob2) X(cupsWriteRequestData) X(cupsFinishDocument)
+    X(cupsLastError) X(cupsLastErrorString) X(cupsGetDefault2) X(cupsUser) X(httpAssembleURIf)             \
+    X(ippNewRequest) X(ippAddString) X(ippFindAttribute) X(ippGetString) X(ippGetInteger) X(ippDelete)     \
+    X(cupsDoRequest) X(cupsStartDocument) X(cupsCancelJob2) X(cupsWriteRequestData) X(cupsFinishDocument)
 
 namespace {
 
@@ -54,6 +56,7 @@ bool is_queue_name(const std::string& name) { return name.compare(0, QUEUE_PREFI
 static http_t* connection(print_queue& q) { return static_cast<http_t*>(q.http); }
 
 static const char STOPPED[] = "Stopped";
+static const char NOT_ANSWERING[] = "Print service not answering";
 constexpr int STOP_CHECK_MS = 200;
 
 // Asked a few times a second while the service keeps a request waiting:
@@ -65,7 +68,22 @@ static int keep_waiting(http_t*, void* data) {
         return 0;
     }
     q.waited_ms += STOP_CHECK_MS;
-    return q.waited_ms < write_timeout_seconds() * 1000;
+    q.timed_out = q.waited_ms >= write_timeout_seconds() * 1000;
+    return !q.timed_out;
+}
+
+// The library's own connect can be neither stopped nor told apart from a
+// service that is down; a service on a host is first reached as a network
+// printer is.
+static bool service_reachable(print_queue& q, const char* server, int port) {
+    if (!server || *server == '/') return true;  // a local socket answers at once
+    std::string host = server;
+    if (host.find(':') != std::string::npos && host[0] != '[') host = "[" + host + "]";
+    net_port probe;
+    if (net_open(probe, "socket://" + host + ":" + std::to_string(port))) return true;
+    q.stopped = probe.stopped || probe.reason == STOPPED;
+    q.reason = q.stopped ? STOPPED : NOT_ANSWERING;
+    return false;
 }
 
 static bool connect_service(print_queue& q) {
@@ -76,10 +94,11 @@ static bool connect_service(print_queue& q) {
     }
     int msec = write_timeout_seconds() * 1000;
     const cups_api& api = *cups();
+    if (!service_reachable(q, api.cupsServer(), api.ippPort())) return false;
     http_t* http = api.httpConnect2(api.cupsServer(), api.ippPort(), nullptr, AF_UNSPEC, api.cupsEncryption(), 1,
                                     msec > 0 ? msec : 1000, nullptr);
     if (!http) {
-        q.reason = "Print service not answering";
+        q.reason = NOT_ANSWERING;
         return false;
     }
     api.httpSetTimeout(http, STOP_CHECK_MS / 1000.0, keep_waiting, &q);
@@ -87,78 +106,131 @@ static bool connect_service(print_queue& q) {
     return true;
 }
 
+// A request that the service did not answer in time or that the user cut
+// leaves the connection in the middle of it: it is closed, and the next
+// request connects afresh.
+static bool given_up(print_queue& q) {
+    if (!q.stopped && !q.timed_out) return false;
+    q.reason = q.stopped ? STOPPED : NOT_ANSWERING;
+    if (q.http) cups()->httpClose(connection(q));
+    q.http = nullptr;
+    q.job_id = 0;
+    return true;
+}
+
 static std::string service_reason(const char* fallback) {
     ipp_status_t status = cups()->cupsLastError();
     if (status == IPP_STATUS_ERROR_NOT_FOUND) return "No such queue";
     if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
-        return "Print service not answering";
+        return NOT_ANSWERING;
     const char* text = cups()->cupsLastErrorString();
     return text && *text ? text : fallback;
 }
 
 print_queue::~print_queue() { queue_close(*this); }
 
+static void begin_request(print_queue& q) {
+    q.stopped = false;
+    q.timed_out = false;
+    q.waited_ms = 0;
+}
+
+// An IPP request on the connection, answered or not; the library's own
+// look-ups of a destination are not used, as they retry on connections
+// of their own that no timeout bounds.
+static ipp_t* ask_service(print_queue& q, ipp_op_t op, const std::string& queue, const char* resource) {
+    const cups_api& api = *cups();
+    ipp_t* request = api.ippNewRequest(op);
+    if (!queue.empty()) {
+        char uri[HTTP_MAX_URI];
+        api.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", api.ippPort(),
+                             "/printers/%s", queue.c_str());
+        api.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    }
+    api.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, api.cupsUser());
+    return api.cupsDoRequest(connection(q), request, resource);
+}
+
+static std::string printer_name(ipp_t* response) {
+    ipp_attribute_t* name = response ? cups()->ippFindAttribute(response, "printer-name", IPP_TAG_NAME) : nullptr;
+    const char* text = name ? cups()->ippGetString(name, 0, nullptr) : nullptr;
+    return text ? text : "";
+}
+
 bool queue_open(print_queue& q, const std::string& name) {
     queue_close(q);
-    q.waited_ms = 0;
+    begin_request(q);
     if (!is_queue_name(name)) {
         q.reason = "Not a print queue: cups:QUEUE";
         return false;
     }
     if (!connect_service(q)) return false;
     std::string wanted = name.substr(QUEUE_PREFIX_LEN);
-    cups_dest_t* dest = cups()->cupsGetNamedDest(connection(q), wanted.empty() ? nullptr : wanted.c_str(), nullptr);
-    if (!dest) {
-        if (wanted.empty())
-            q.reason = cups()->cupsLastError() == IPP_STATUS_OK || cups()->cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
+    if (wanted.empty()) {
+        const char* found = cups()->cupsGetDefault2(connection(q));
+        if (given_up(q)) return false;
+        if (!found) {
+            ipp_status_t status = cups()->cupsLastError();
+            q.reason = status == IPP_STATUS_OK || status == IPP_STATUS_ERROR_NOT_FOUND
                            ? "No default queue"
                            : service_reason("No default queue");
-        else
-            q.reason = service_reason("No such queue");
+            queue_close(q);
+            return false;
+        }
+        wanted = found;
+    }
+    ipp_t* answer = ask_service(q, IPP_OP_GET_PRINTER_ATTRIBUTES, wanted, "/");
+    q.queue = printer_name(answer);
+    cups()->ippDelete(answer);
+    if (given_up(q)) return false;
+    if (q.queue.empty()) {
+        q.reason = service_reason("No such queue");
         queue_close(q);
         return false;
     }
-    q.queue = dest->name;
-    cups()->cupsFreeDests(1, dest);
     q.reason.clear();
     return true;
 }
 
 static bool start_job(print_queue& q) {
     if (!connect_service(q)) return false;
-    q.job_id = cups()->cupsCreateJob(connection(q), q.queue.c_str(), JOB_TITLE, 0, nullptr);
+    const cups_api& api = *cups();
+    ipp_t* answer = ask_service(q, IPP_OP_CREATE_JOB, q.queue, ("/printers/" + q.queue).c_str());
+    ipp_attribute_t* id = answer ? api.ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER) : nullptr;
+    q.job_id = id ? api.ippGetInteger(id, 0) : 0;
+    api.ippDelete(answer);
+    if (given_up(q)) return false;
     if (q.job_id == 0) {
         q.reason = service_reason("The queue refused the job");
         return false;
     }
-    if (cups()->cupsStartDocument(connection(q), q.queue.c_str(), q.job_id, JOB_TITLE, CUPS_FORMAT_RAW, 1) !=
-        HTTP_STATUS_CONTINUE) {
-        q.reason = service_reason("The queue refused the job");
-        cups()->cupsCancelJob2(connection(q), q.queue.c_str(), q.job_id, 0);
-        q.job_id = 0;
-        return false;
-    }
-    return true;
+    http_status_t started =
+        api.cupsStartDocument(connection(q), q.queue.c_str(), q.job_id, JOB_TITLE, CUPS_FORMAT_RAW, 1);
+    if (started == HTTP_STATUS_CONTINUE) return true;
+    // A job the service never hears of again is given up by the service.
+    if (given_up(q)) return false;
+    q.reason = service_reason("The queue refused the job");
+    api.cupsCancelJob2(connection(q), q.queue.c_str(), q.job_id, 0);
+    q.job_id = 0;
+    return false;
 }
 
 long queue_write(print_queue& q, const void* bytes, size_t count) {
-    q.stopped = false;
-    q.waited_ms = 0;
+    begin_request(q);
     if (q.queue.empty()) {
         q.reason = "No queue";
         return 0;
     }
     if (count == 0) return 0;
-    if (q.job_id == 0 && !start_job(q)) {
-        if (q.stopped) q.reason = STOPPED;
-        return 0;
-    }
+    if (q.job_id == 0 && !start_job(q)) return 0;
     if (cups()->cupsWriteRequestData(connection(q), static_cast<const char*>(bytes), count) != HTTP_STATUS_CONTINUE) {
-        q.reason = q.stopped ? STOPPED : "Print service stopped taking data";
         // The job is lost with the connection; the next write starts anew.
-        cups()->httpClose(connection(q));
-        q.http = nullptr;
-        q.job_id = 0;
+        if (!given_up(q)) {
+            q.reason = "Print service stopped taking data";
+            cups()->httpClose(connection(q));
+            q.http = nullptr;
+            q.job_id = 0;
+        }
         return 0;
     }
     return static_cast<long>(count);
@@ -167,8 +239,9 @@ long queue_write(print_queue& q, const void* bytes, size_t count) {
 bool queue_end_job(print_queue& q) {
     if (q.job_id == 0) return true;
     q.job_id = 0;
-    q.waited_ms = 0;
+    begin_request(q);
     ipp_status_t status = cups()->cupsFinishDocument(connection(q), q.queue.c_str());
+    if (given_up(q)) return false;
     if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
         q.reason = service_reason("The queue refused the job");
         return false;
@@ -179,7 +252,7 @@ bool queue_end_job(print_queue& q) {
 void queue_close(print_queue& q) {
     if (q.http) {
         queue_end_job(q);
-        cups()->httpClose(connection(q));
+        if (q.http) cups()->httpClose(connection(q));
         q.http = nullptr;
     }
     q.job_id = 0;

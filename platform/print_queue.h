@@ -13,6 +13,7 @@ struct print_queue {
     int job_id = 0;        // the job being written, 0 when none
     std::string reason;    // why the last open or write failed
     bool stopped = false;  // the last write was cut by the stop check (files.h)
+    bool timed_out = false;  // the service did not answer within the write timeout
     int waited_ms = 0;     // how long the service has kept this request waiting
     print_queue() = default;
     print_queue(const print_queue&) = delete;

@@ -78,8 +78,36 @@ TEST(PrintQueueService, NotAnsweringIsTheReason) {
     EXPECT_EQ(reason, "Print service not answering");
 }
 
-// A service that stops answering in the middle of a job: the write is given
-// up after the write timeout, or at once when the user stops it.
+// A service that takes the connection and never answers (a tcp_sink reads
+// and sends nothing): the open gives up after the write timeout, or at
+// once when the user stops it.
+TEST(PrintQueueService, ASilentServiceIsGivenUpAtOpen) {
+    harness h;  // the platform the writes report to
+    tcp_sink silent;
+    std::string server = "127.0.0.1:" + std::to_string(silent.port);
+    cupsSetServer(server.c_str());
+    int old = write_timeout_seconds();
+    set_write_timeout_seconds(0);
+    struct {
+        const char* name;
+        bool user_stops;
+        const char* reason;
+    } cases[] = {{"cups:laser", false, "Print service not answering"},
+                 {"cups:", false, "Print service not answering"},
+                 {"cups:laser", true, "Stopped"}};
+    for (const auto& c : cases) {
+        std::string reason;
+        write_stop_scope scope(c.user_stops ? [] { return true; } : [] { return false; });
+        EXPECT_FALSE(open_port_link(c.name, link_open::existing, reason)) << c.name;
+        EXPECT_EQ(reason, c.reason) << c.name;
+    }
+    set_write_timeout_seconds(old);
+    cupsSetServer(nullptr);
+}
+
+// A service that stops answering when a job begins, in the middle of one or
+// at its end: the wait is given up after the write timeout, or at once when
+// the user stops it, and the queue works again once the service answers.
 TEST_F(PrintQueue, AHungServiceIsGivenUpAtTheTimeoutOrWhenTheUserStops) {
     harness h;  // the platform the writes report to
     tcp_sink printer;
@@ -87,23 +115,38 @@ TEST_F(PrintQueue, AHungServiceIsGivenUpAtTheTimeoutOrWhenTheUserStops) {
     int old = write_timeout_seconds();
     set_write_timeout_seconds(0);
     const std::string big(64 << 20, 'x');
+    enum class hangs { at_job_start, mid_job, at_job_end };
     struct {
+        hangs when;
         bool user_stops;
         const char* reason;
-    } cases[] = {{false, "Print service stopped taking data"}, {true, "Stopped"}};
+    } cases[] = {{hangs::at_job_start, false, "Print service not answering"},
+                 {hangs::at_job_start, true, "Stopped"},
+                 {hangs::mid_job, false, "Print service not answering"},
+                 {hangs::mid_job, true, "Stopped"},
+                 {hangs::at_job_end, false, "Print service not answering"},
+                 {hangs::at_job_end, true, "Stopped"}};
     for (const auto& c : cases) {
         std::string reason;
         auto link = open_port_link("cups:hung", link_open::existing, reason);
         ASSERT_TRUE(link) << reason;
-        EXPECT_EQ(link->write("a", 1), 1);  // the job is begun
+        if (c.when != hangs::at_job_start) {
+            EXPECT_EQ(link->write("a", 1), 1);  // the job is begun
+        }
         service->pause(true);
         {
             write_stop_scope scope(c.user_stops ? [] { return true; } : [] { return false; });
-            EXPECT_EQ(link->write(big.data(), big.size()), 0);
+            if (c.when == hangs::at_job_end) {
+                EXPECT_FALSE(link->end_job());
+            } else {
+                EXPECT_EQ(link->write(big.data(), big.size()), 0);
+            }
         }
         service->pause(false);
         EXPECT_EQ(link->stopped(), c.user_stops);
         EXPECT_EQ(link->reason(), c.reason);
+        EXPECT_EQ(link->write("b", 1), 1);
+        EXPECT_TRUE(link->end_job());
     }
     set_write_timeout_seconds(old);
 }
