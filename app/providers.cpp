@@ -3,6 +3,7 @@
 #include "app/core_state.h"
 #include "commands/emulation_mode.h"
 #include "fonts/font_windows.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
@@ -16,6 +17,21 @@ status_values status_now() { return {mode_status_name(mode_state.current_mode), 
 
 bool running_the_switch() { return core.command_line_switch != 0; }
 
+bool user_stops() { return platform().stop_requested(); }
+
+// A user action ends where the program waits for a key. A print service
+// may keep the end of a job waiting: the screen is shown meanwhile, and
+// Esc gives the wait up.
+void end_action() {
+    if (!printer_job_open()) {
+        end_printer_action();
+        return;
+    }
+    platform().present();
+    write_stop_scope stoppable(user_stops);
+    end_printer_action();
+}
+
 // The box comes up inside the failing write, before the caller's next one.
 void show_write_failure(const write_failure& f) { report_error(ERR_PRINTER_WRITE, f.port_name, f.reason); }
 
@@ -25,7 +41,6 @@ void install_providers() {
     set_status_source(status_now);
     set_screenless_source(running_the_switch);
     set_write_failure_sink(show_write_failure);
-    // A user action ends where the program waits for a key.
-    set_key_wait_hook([] { end_printer_action(); });
+    set_key_wait_hook(end_action);
     register_font_windows();
 }

@@ -18,8 +18,8 @@ void set_write_timeout_seconds(int seconds) { timeout_seconds = seconds; }
 
 static bool (*stop_check)() = nullptr;
 
-write_stop_scope::write_stop_scope(bool (*check)()) { stop_check = check; }
-write_stop_scope::~write_stop_scope() { stop_check = nullptr; }
+write_stop_scope::write_stop_scope(bool (*check)()) : previous(stop_check) { stop_check = check; }
+write_stop_scope::~write_stop_scope() { stop_check = previous; }
 
 bool write_stop_asked() { return stop_check && stop_check(); }
 

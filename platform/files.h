@@ -51,12 +51,16 @@ void set_write_timeout_seconds(int seconds);
 int wait_for_handle(int handle, short events, short& revents);
 // While set, a write that waits for its device asks `check` a few times a
 // second; when it says so, the write ends short with errno ECANCELED.
-// Set for the length of a transfer the user may stop.
+// Set for the length of a transfer the user may stop; one set inside
+// another gives the outer one back when it ends.
 struct write_stop_scope {
     explicit write_stop_scope(bool (*check)());
     ~write_stop_scope();
     write_stop_scope(const write_stop_scope&) = delete;
     write_stop_scope& operator=(const write_stop_scope&) = delete;
+
+private:
+    bool (*previous)();
 };
 
 // True when the check of the write_stop_scope in force says to stop (for

@@ -13,6 +13,8 @@ struct port_link {
     // Ends what the writes since the last end form together (a print job);
     // false when the print service refused it.
     virtual bool end_job() { return true; }
+    // True while a job is begun and not yet ended.
+    virtual bool job_open() const { return false; }
     // Why the last write came back short.
     virtual std::string reason() const = 0;
     // True when the last write was cut because the user stopped the

@@ -52,9 +52,14 @@ int printer_write(const void* bytes, size_t count) { return write_to_port(bytes,
 
 int printer_write_always(const void* bytes, size_t count) { return write_to_port(bytes, count, true); }
 
+bool printer_job_open() { return port.link && port.link->job_open(); }
+
 bool end_printer_action() {
     port.action_failed = false;
     if (!port.link || port.link->end_job()) return true;
+    // Cut by the user: no box, as for a write.
+    port.stopped = port.link->stopped();
+    if (port.stopped) return false;
     port.reason = port.link->reason();
     // The job's bytes are lost: told as a failed write is.
     if (failure_sink) failure_sink({port.port_name, -1, 0, port.reason});

@@ -57,3 +57,5 @@ int printer_write_always(const void* bytes, size_t count);
 // tried again. Runs before every wait for a key. False when the print
 // service refused the job; the sink then hears of it as of a failed write.
 bool end_printer_action();
+// True while a print job of the current action waits for its end.
+bool printer_job_open();

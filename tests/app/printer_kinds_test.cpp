@@ -162,6 +162,46 @@ TEST(PrinterKinds, PrintQueueJobEndsAtTheNextWaitForAKey) {
     EXPECT_EQ(printer.bytes(), "abcd");
 }
 
+// A print service that hangs at a job's end holds up the wait for a key at
+// most for the write timeout, with the screen shown; Esc gives it up
+// without a box.
+TEST(PrinterKinds, AJobEndThatHangsIsGivenUpOrStoppedByEsc) {
+    private_cupsd service;
+    if (!service.unavailable.empty()) GTEST_SKIP() << service.unavailable;
+    tcp_sink printer;
+    ASSERT_TRUE(service.add_raw_queue("laser", printer.name()));
+    int old = write_timeout_seconds();
+    set_write_timeout_seconds(0);
+    for (bool user_stops : {false, true}) {
+        struct screens_seen : fake_platform {
+            std::string all;
+            int read_key() override {
+                all += screen_dump();
+                return fake_platform::read_key();
+            }
+        } io;
+        harness h;
+        set_platform(&io);
+        io.press(KEY_ENTER, 2);
+        use_port("cups:laser");
+        ASSERT_TRUE(port.link) << port.reason;
+        EXPECT_EQ(printer_write("ab", 2), 0);
+        service.pause(true);
+        io.stop_at = user_stops ? 1 : 0;
+        read_key();
+        service.pause(false);
+        set_platform(&h.io);
+        EXPECT_GE(io.presents, 1) << user_stops;
+        EXPECT_EQ(port.stopped, user_stops);
+        EXPECT_EQ(io.bells, user_stops ? 0 : 1);
+        EXPECT_EQ(io.all.find("Print service not answering") != std::string::npos, !user_stops) << io.all;
+        // The service takes the next job.
+        EXPECT_EQ(printer_write("cd", 2), 0);
+        EXPECT_TRUE(end_printer_action());
+    }
+    set_write_timeout_seconds(old);
+}
+
 TEST(PrinterKinds, ChoosingAnUnreachablePrinterNamesTheReason) {
     struct {
         std::string name;

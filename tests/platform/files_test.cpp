@@ -109,3 +109,18 @@ TEST(Files, FoundFileOpensWithoutHangingOnWhatReplacedIt) {
     }
     EXPECT_EQ(file_open_found(h.path("missing")), NO_HANDLE);
 }
+
+// A stop check set while another is in force (a box inside a send) gives
+// the outer one back when it ends.
+TEST(Files, AStopCheckInsideAnotherGivesItBack) {
+    EXPECT_FALSE(write_stop_asked());
+    {
+        write_stop_scope outer([] { return true; });
+        {
+            write_stop_scope inner([] { return false; });
+            EXPECT_FALSE(write_stop_asked());
+        }
+        EXPECT_TRUE(write_stop_asked());
+    }
+    EXPECT_FALSE(write_stop_asked());
+}
