@@ -61,7 +61,8 @@ std::unique_ptr<port_link> open_port_link(const std::string& name, link_open how
     }
     if (printer && is_queue_name(name)) {
         auto link = std::make_unique<queue_link>();
-        if (queue_open(link->queue, name)) return link;
+        bool opened = how == link_open::later ? queue_open_later(link->queue, name) : queue_open(link->queue, name);
+        if (opened) return link;
         reason = link->queue.reason;
         return nullptr;
     }

@@ -26,7 +26,7 @@ enum class link_open {
     existing,  // a printer or an existing file: nothing is created
     create,    // an output file, created or emptied
     append,    // an output file, created or continued at its end
-    later,     // as existing, but a network printer is reached at the first write
+    later,     // as existing, but a network printer or print queue is reached at the first write
 };
 
 // The open link, or nullptr with `reason` telling why it failed. Only

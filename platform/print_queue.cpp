@@ -192,6 +192,18 @@ bool queue_open(print_queue& q, const std::string& name) {
     return true;
 }
 
+bool queue_open_later(print_queue& q, const std::string& name) {
+    queue_close(q);
+    q.queue.clear();
+    q.wanted.clear();
+    if (!is_queue_name(name)) {
+        q.reason = "Not a print queue: cups:QUEUE";
+        return false;
+    }
+    q.wanted = name;
+    return true;
+}
+
 static bool start_job(print_queue& q) {
     if (!connect_service(q)) return false;
     const cups_api& api = *cups();
@@ -217,11 +229,12 @@ static bool start_job(print_queue& q) {
 
 long queue_write(print_queue& q, const void* bytes, size_t count) {
     begin_request(q);
+    if (count == 0) return 0;
+    if (q.queue.empty() && !q.wanted.empty() && !queue_open(q, q.wanted)) return 0;
     if (q.queue.empty()) {
         q.reason = "No queue";
         return 0;
     }
-    if (count == 0) return 0;
     if (q.job_id == 0 && !start_job(q)) return 0;
     if (cups()->cupsWriteRequestData(connection(q), static_cast<const char*>(bytes), count) != HTTP_STATUS_CONTINUE) {
         // The job is lost with the connection; the next write starts anew.

@@ -9,6 +9,7 @@ bool is_queue_name(const std::string& name);
 
 struct print_queue {
     std::string queue;     // the destination's name
+    std::string wanted;    // the name to look up at the first write, if any
     void* http = nullptr;  // the connection to the print service
     int job_id = 0;        // the job being written, 0 when none
     std::string reason;    // why the last open or write failed
@@ -24,6 +25,9 @@ struct print_queue {
 // Reaches the print service and checks that the queue exists; false with
 // `reason` set otherwise.
 bool queue_open(print_queue& q, const std::string& name);
+// As queue_open, but the service is first asked at the first write, and
+// again at each write until it answers.
+bool queue_open_later(print_queue& q, const std::string& name);
 // Bytes taken; a job is started by the first write after a job end.
 long queue_write(print_queue& q, const void* bytes, size_t count);
 // Ends the job being written, if any; false when the service refused it.

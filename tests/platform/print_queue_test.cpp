@@ -101,6 +101,15 @@ TEST(PrintQueueService, ASilentServiceIsGivenUpAtOpen) {
         EXPECT_FALSE(open_port_link(c.name, link_open::existing, reason)) << c.name;
         EXPECT_EQ(reason, c.reason) << c.name;
     }
+    // Opened for later (at the start of a run), the service is first asked
+    // by the first write.
+    int asked = silent.connections();
+    std::string reason;
+    auto link = open_port_link("cups:laser", link_open::later, reason);
+    ASSERT_TRUE(link) << reason;
+    EXPECT_EQ(silent.connections(), asked);
+    EXPECT_EQ(link->write("x", 1), 0);
+    EXPECT_EQ(link->reason(), "Print service not answering");
     set_write_timeout_seconds(old);
     cupsSetServer(nullptr);
 }
