@@ -52,6 +52,15 @@ struct box_reader : fake_platform {
     }
 };
 
+// Every screen a wait for a key showed.
+struct screens_seen : fake_platform {
+    std::string all;
+    int read_key() override {
+        all += screen_dump();
+        return fake_platform::read_key();
+    }
+};
+
 std::string bytes_through_a_file() {
     harness h;
     h.use_output_file();
@@ -131,14 +140,7 @@ TEST(PrinterKinds, PrintQueueJobEndsAtTheNextWaitForAKey) {
     if (!service->unavailable.empty()) GTEST_SKIP() << service->unavailable;
     tcp_sink printer;
     ASSERT_TRUE(service->add_raw_queue("laser", printer.name()));
-    // Every screen a wait for a key showed.
-    struct screens_seen : fake_platform {
-        std::string all;
-        int read_key() override {
-            all += screen_dump();
-            return fake_platform::read_key();
-        }
-    } io;
+    screens_seen io;
     harness h;
     set_platform(&io);
     io.press(KEY_ENTER, 3);
@@ -173,13 +175,7 @@ TEST(PrinterKinds, AJobEndThatHangsIsGivenUpOrStoppedByEsc) {
     int old = write_timeout_seconds();
     set_write_timeout_seconds(0);
     for (bool user_stops : {false, true}) {
-        struct screens_seen : fake_platform {
-            std::string all;
-            int read_key() override {
-                all += screen_dump();
-                return fake_platform::read_key();
-            }
-        } io;
+        screens_seen io;
         harness h;
         set_platform(&io);
         io.press(KEY_ENTER, 2);
