@@ -81,7 +81,7 @@ static bool service_reachable(print_queue& q, const char* server, int port) {
     if (host.find(':') != std::string::npos && host[0] != '[') host = "[" + host + "]";
     net_port probe;
     if (net_open(probe, "socket://" + host + ":" + std::to_string(port))) return true;
-    q.stopped = probe.stopped || probe.reason == STOPPED;
+    q.stopped = probe.reason == STOPPED;
     q.reason = q.stopped ? STOPPED : NOT_ANSWERING;
     return false;
 }
