@@ -1,5 +1,6 @@
 #include "fonts/type1_download.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +48,10 @@ constexpr std::array<char, 512> HEX_PAIRS = [] {
     }
     return t;
 }();
+
+void put_hex(char* out, const uint8_t* bytes, size_t n) {
+    for (size_t i = 0; i < n; ++i) std::memcpy(out + 2 * i, &HEX_PAIRS[2 * bytes[i]], 2);
+}
 
 // Moves what is left to the front and reads behind it; false when nothing
 // more came (the end, or a read error).
@@ -99,12 +104,40 @@ long send_segment_data(int type, const uint8_t* bytes, size_t n) {
     char hex[2 * TYPE1_BLOCK];
     for (size_t done = 0; done < n;) {
         size_t part = n - done < static_cast<size_t>(TYPE1_BLOCK) ? n - done : TYPE1_BLOCK;
-        for (size_t i = 0; i < part; ++i) std::memcpy(hex + 2 * i, &HEX_PAIRS[2 * bytes[done + i]], 2);
+        put_hex(hex, bytes + done, part);
         if (printer_write(hex, 2 * part) != 0) return -1;
         done += part;
     }
     return static_cast<long>(n);
 }
+
+namespace {
+
+void show_percent(type1_file& file) {
+    int percent = download_percent(static_cast<uint64_t>(file.position), static_cast<uint64_t>(file.length));
+    if (percent != file.shown_percent) {
+        show_download_progress(nullptr, TYPE1_WINDOW, 0, percent);
+        file.shown_percent = percent;
+    }
+}
+
+// Writes the gathered hexadecimal; the next write may take twice as many
+// blocks when this one went quickly, one block when it did not.
+bool write_gathered(type1_file& file) {
+    if (file.hex_used == 0) return true;
+    const uint64_t start = platform().clock_ms();
+    const bool written = printer_write(file.hex, file.hex_used) == 0;
+    const uint64_t end = platform().clock_ms();
+    file.hex_used = 0;
+    file.hex_blocks = 0;
+    if (!written) return false;
+    const bool quick = end >= start && end - start < TYPE1_QUICK_WRITE_MS;
+    file.gather_limit = quick ? std::min(2 * file.gather_limit, TYPE1_GATHER_BLOCKS) : 1;
+    show_percent(file);
+    return true;
+}
+
+}  // namespace
 
 int send_type1_segment(type1_file& file) {
     const uint8_t* head = type1_take(file, 2);
@@ -117,15 +150,20 @@ int send_type1_segment(type1_file& file) {
     while (remaining > 0) {
         size_t n = remaining < static_cast<uint32_t>(TYPE1_BLOCK) ? remaining : TYPE1_BLOCK;
         const uint8_t* block = type1_take(file, n);
-        if (!block) return -1;
-        if (send_segment_data(type, block, n) < 0) return -1;
-        remaining -= static_cast<uint32_t>(n);
-        int percent = download_percent(static_cast<uint64_t>(file.position), static_cast<uint64_t>(file.length));
-        if (percent != file.shown_percent) {
-            show_download_progress(nullptr, TYPE1_WINDOW, 0, percent);
-            file.shown_percent = percent;
+        if (!block) {
+            write_gathered(file);
+            return -1;
         }
-        if (remaining > 0 && download_stop_asked()) return SEGMENT_STOPPED;
+        remaining -= static_cast<uint32_t>(n);
+        if (type == SEGMENT_BINARY) {
+            put_hex(file.hex + file.hex_used, block, n);
+            file.hex_used += 2 * n;
+            if ((++file.hex_blocks >= file.gather_limit || remaining == 0) && !write_gathered(file)) return -1;
+        } else {
+            if (printer_write(block, n) != 0) return -1;
+            show_percent(file);
+        }
+        if (remaining > 0 && download_stop_asked()) return write_gathered(file) ? SEGMENT_STOPPED : -1;
     }
     return type;
 }

@@ -10,11 +10,16 @@
 
 constexpr int TYPE1_BLOCK = 1024;  // bytes a segment takes at a time
 constexpr int TYPE1_READ_AHEAD = 65536;
+constexpr int TYPE1_GATHER_BLOCKS = 16;  // binary blocks one write takes at most
+// A write taking longer than this keeps the next one to a single block.
+constexpr uint64_t TYPE1_QUICK_WRITE_MS = 10;
 constexpr uint8_t END_OF_JOB = 0x04;
 
 // An open font file and how far its segments have taken it. The file is
-// read ahead in large reads; each block goes out from the read-ahead
-// buffer, without another copy.
+// read ahead in large reads; each text block goes out from the read-ahead
+// buffer, without another copy. The hexadecimal of binary blocks is
+// gathered into one write while the port takes the writes quickly; a slow
+// port gets one block per write.
 struct type1_file {
     int handle = -1;
     int64_t position = 0;  // bytes the segments have taken
@@ -22,6 +27,10 @@ struct type1_file {
     int shown_percent = -1;  // last percent written in the box
     uint8_t ahead[TYPE1_READ_AHEAD];
     size_t ahead_at = 0, ahead_end = 0;  // the bytes read but not yet taken
+    char hex[2 * TYPE1_GATHER_BLOCKS * TYPE1_BLOCK];
+    size_t hex_used = 0;  // gathered, not yet written
+    int hex_blocks = 0;
+    int gather_limit = 1;  // blocks the next write may take
 };
 
 // The next n (at most TYPE1_READ_AHEAD) bytes of the file, or nullptr when
@@ -49,7 +58,9 @@ std::string exitserver_prologue();
 
 // Sends the next segment of the file: 1 or 2 (its type) after it went out,
 // 3 at the end segment, -1 on a bad header, a short read or a failed write,
-// -2 when the user stopped it after a block.
+// -2 when the user stopped it after a block. Every block taken has been
+// written (or its write failed) when it returns; the percent follows the
+// blocks written.
 int send_type1_segment(type1_file& file);
 
 // Writes n bytes as they are (type 1) or as 2n upper-case hexadecimal

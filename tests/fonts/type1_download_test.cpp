@@ -359,3 +359,91 @@ TEST_F(type1_fixture, ProgressBox) {
     EXPECT_EQ(screen_text(x + 55, y + 3, 13), "100% complete");
     EXPECT_EQ(attr_at(x + 55, y + 3), 0x70);
 }
+
+namespace {
+
+// A platform that notes what the printer holds each time Esc is looked
+// for, and can take the printer away at one of those looks.
+struct watching_io : fake_platform {
+    const harness* h = nullptr;
+    std::vector<size_t> held;  // bytes in the output file at each look
+    int fail_at = 0;           // the look after which writes fail
+    bool stop_requested() override {
+        held.push_back(h->port_bytes().size());
+        if (stop_checks + 1 == fail_at) {
+            port.port_name = "/dev/full";
+            open_printer_port(1);
+        }
+        return fake_platform::stop_requested();
+    }
+};
+
+}  // namespace
+
+TEST_F(type1_fixture, BinaryBlocksGatheredOnlyWhilstThePortIsQuick) {
+    // 40 binary blocks: Esc is looked for after each of the first 39.
+    const std::string text = pattern(300, 3), binary = pattern(40 * TYPE1_BLOCK, 5);
+    write_font("f.pfb", segment(1, text) + segment(2, binary) + END_SEGMENT);
+    const size_t before = PROLOGUE.size() + text.size();
+    auto sent = [&](size_t blocks) { return 2 * TYPE1_BLOCK * blocks; };
+    struct {
+        const char* name;
+        uint64_t clock_step;  // ms each look at the clock takes
+        int stop_at, fail_at;
+        int result;
+        size_t blocks;  // binary blocks the printer gets
+    } cases[] = {
+        {"quick port, whole font", 0, 0, 0, 0, 40},
+        {"slow port, whole font", TYPE1_QUICK_WRITE_MS, 0, 0, 0, 40},
+        {"quick port, Esc at the first block", 0, 1, 0, DOWNLOAD_STOPPED, 1},
+        {"quick port, Esc after gathered blocks", 0, 6, 0, DOWNLOAD_STOPPED, 6},
+        {"slow port, Esc after six blocks", TYPE1_QUICK_WRITE_MS, 6, 0, DOWNLOAD_STOPPED, 6},
+        {"quick port, Esc at the last look", 0, 39, 0, DOWNLOAD_STOPPED, 39},
+        {"quick port, write fails while gathering", 0, 0, 4, 2, 3},
+    };
+    for (const auto& c : cases) {
+        watching_io io;
+        io.h = &h;
+        io.clock_step = c.clock_step;
+        io.stop_at = c.stop_at;
+        io.fail_at = c.fail_at;
+        for (int i = 0; i < 4; ++i) io.press(KEY_ESC);  // the boxes of a failed write
+        set_platform(&io);
+        h.use_output_file();
+        std::filesystem::remove(h.path("out.prn"));
+        open_printer_port(1);
+        const int result = download_type1_file(font_path_of("f.pfb"));
+        set_platform(&h.io);
+        EXPECT_EQ(result, c.result) << c.name;
+        const std::string expected = PROLOGUE + text + hex_of(binary.substr(0, c.blocks * TYPE1_BLOCK));
+        EXPECT_EQ(h.port_bytes(), c.fail_at ? expected : expected + "\x04") << c.name;
+        // A slow port has every block taken so far when Esc is looked for;
+        // a quick one gets them in a few writes.
+        size_t writes = 0, last = 0;
+        for (size_t k = 0; k < io.held.size(); ++k) {
+            EXPECT_LE(io.held[k], before + sent(k + 1)) << c.name << " look " << k + 1;
+            if (c.clock_step) {
+                EXPECT_EQ(io.held[k], before + sent(k + 1)) << c.name << " look " << k + 1;
+            }
+            if (io.held[k] != last) ++writes;
+            last = io.held[k];
+        }
+        if (!c.clock_step && !c.fail_at && io.held.size() > 8) {
+            EXPECT_LT(writes, io.held.size() / 4) << c.name;
+        }
+        // A failed write ends the download at once.
+        if (c.fail_at) {
+            EXPECT_LT(io.held.size(), 8u) << c.name;
+        }
+    }
+}
+
+TEST_F(type1_fixture, GatheredBlocksGoOutBeforeACutFileEnds) {
+    // The segment claims 40 blocks; the file holds 20 and a half.
+    const std::string binary = pattern(20 * TYPE1_BLOCK + TYPE1_BLOCK / 2, 5);
+    std::string font = segment(2, binary);
+    font.replace(2, 4, le32(40 * TYPE1_BLOCK));
+    write_font("cut.pfb", font);
+    EXPECT_EQ(download_type1_file(font_path_of("cut.pfb")), 2);
+    EXPECT_EQ(h.port_bytes(), PROLOGUE + hex_of(binary.substr(0, 20 * TYPE1_BLOCK)) + "\x04");
+}
