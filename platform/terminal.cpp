@@ -20,6 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/key_sequences.h"
+#include "platform/pc_keys.h"
 #include "platform/screen.h"
 
 namespace {
@@ -329,7 +330,7 @@ int next_key(platform_io& io, bool text) {
         if (key == DROPPED) continue;
         if (too_small) {
             // Only the keys that end the program work on the notice.
-            if (key == 27 || key == 1061) interrupt();  // Esc, F3
+            if (key == pc_key::ESC || key == pc_key::F3) interrupt();
             continue;
         }
         return key;
@@ -425,34 +426,34 @@ void terminal_io::present() {
     refresh();
 }
 
-// Program key codes (platform/keys.h) written as numbers here, because
-// ncurses has macros of the same names.
+// ncurses key codes to the program's (platform/pc_keys.h: ncurses has
+// macros of the names in platform/keys.h).
 int map_terminal_key(int status, unsigned int wch) {
     if (status == KEY_CODE_YES) {
         switch (wch) {
-            case KEY_ENTER: return 13;
-            case KEY_BACKSPACE: return 8;
-            case KEY_F(3): return 1061;
-            case KEY_F(5): return 1063;
-            case KEY_F(6): return 1064;
-            case KEY_F(7): return 1065;
-            case KEY_F(10): return 1068;
-            case KEY_HOME: case KEY_A1: case KEY_FIND: return 1071;
-            case KEY_UP: return 1072;
-            case KEY_PPAGE: case KEY_A3: return 1073;
-            case KEY_LEFT: return 1075;
-            case KEY_RIGHT: return 1077;
-            case KEY_END: case KEY_C1: case KEY_SELECT: return 1079;
-            case KEY_DOWN: return 1080;
-            case KEY_NPAGE: case KEY_C3: return 1081;
-            case KEY_DC: return 1083;
+            case KEY_ENTER: return pc_key::ENTER;
+            case KEY_BACKSPACE: return pc_key::BACKSPACE;
+            case KEY_F(3): return pc_key::F3;
+            case KEY_F(5): return pc_key::F5;
+            case KEY_F(6): return pc_key::F6;
+            case KEY_F(7): return pc_key::F7;
+            case KEY_F(10): return pc_key::F10;
+            case KEY_HOME: case KEY_A1: case KEY_FIND: return pc_key::HOME;
+            case KEY_UP: return pc_key::UP;
+            case KEY_PPAGE: case KEY_A3: return pc_key::PGUP;
+            case KEY_LEFT: return pc_key::LEFT;
+            case KEY_RIGHT: return pc_key::RIGHT;
+            case KEY_END: case KEY_C1: case KEY_SELECT: return pc_key::END;
+            case KEY_DOWN: return pc_key::DOWN;
+            case KEY_NPAGE: case KEY_C3: return pc_key::PGDN;
+            case KEY_DC: return pc_key::DEL;
             default: return -1;
         }
     }
     if (status != OK) return -1;
-    if (wch == '\r' || wch == '\n') return 13;
-    if (wch == 27) return 27;
-    if (wch == 127 || wch == 8) return 8;
+    if (wch == '\r' || wch == '\n') return pc_key::ENTER;
+    if (wch == ESC_BYTE) return pc_key::ESC;
+    if (wch == 127 || wch == 8) return pc_key::BACKSPACE;
     if (wch >= 32 && wch < 127) return static_cast<int>(wch);
     if (wch < 32) return -1;
     int b = unicode_to_cp437(static_cast<char32_t>(wch));
