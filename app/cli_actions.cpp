@@ -11,7 +11,6 @@
 #include "app/port_choice.h"
 #include "app/startup.h"
 #include "app/state_file.h"
-#include "app/state_place.h"
 #include "commands/command_menus.h"
 #include "commands/send_file.h"
 #include "fonts/downloaded_fonts.h"
@@ -56,6 +55,12 @@ void fail(const std::string& message) {
     say(message);
 }
 
+// The words of boxes 102 and 103.
+void printer_failed(std::string_view name, std::string_view reason) {
+    action.printer_failed = true;
+    fail("Unable to access the printer at " + std::string(name) + (reason.empty() ? "" : ": " + std::string(reason)));
+}
+
 // What the boxes would have said.
 void on_error(int code, std::string_view subject, std::string_view reason) {
     switch (code) {
@@ -65,9 +70,7 @@ void on_error(int code, std::string_view subject, std::string_view reason) {
         case ERR_SCAN_MEMORY: fail("Not enough memory for the font list."); break;
         case ERR_PRINTER_WRITE:
         case ERR_PORT_OPEN:
-            action.printer_failed = true;
-            fail("Unable to access the printer at " + std::string(subject.empty() ? port.port_name : subject) +
-                 (reason.empty() ? "" : ": " + std::string(reason)));
+            printer_failed(subject.empty() ? std::string_view(port.port_name) : subject, reason);
             break;
         case ERR_WRONG_MODE: fail(WRONG_MODE); break;
         case ERR_OPEN_FILE: fail("Unable to open the file: " + std::string(subject)); break;
@@ -97,27 +100,22 @@ void prepare() {
 }
 
 // The recorded port; the action ends when it cannot be opened.
-void printer_failed() {
-    action.printer_failed = true;
-    fail("Unable to access the printer at " + port.port_name + (port.reason.empty() ? "" : ": " + port.reason));
-}
-
 void open_port() {
     open_printer_port(1);
     if (port.link) return;
-    printer_failed();
+    printer_failed(port.port_name, port.reason);
     end_program(ACTION_FAILED);
 }
 
 // Ends what went to the printer as one action, as the menus do before they
 // wait for a key: a print queue gets it as one job.
 void end_action() {
-    if (port.link && !end_printer_action()) printer_failed();
+    if (port.link && !end_printer_action()) printer_failed(port.port_name, port.reason);
 }
 
 [[noreturn]] void finish() {
     end_action();
-    if (!save_state()) fail("Unable to save the state file " + state_dir() + STATE_FILE_NAME);
+    if (!save_state()) fail("Unable to save the state file " + state_file_path());
     end_program(action.status);
 }
 

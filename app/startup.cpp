@@ -90,7 +90,7 @@ int command_line_mode(const char* word) {
 // The old prev.dat stays whole; without a word this run's settings would
 // be gone at the next start.
 static void say_state_unsaved() {
-    platform().write_stderr("printwarden: the settings could not be saved to " + state_dir() + STATE_FILE_NAME + "\n");
+    platform().write_stderr("printwarden: the settings could not be saved to " + state_file_path() + "\n");
 }
 
 int run_modeswitch(const char* word1, const char* word2) {

@@ -175,11 +175,13 @@ std::string state_file_bytes() {
     return s;
 }
 
-bool save_state() { return replace_file(state_dir() + STATE_FILE_NAME, state_file_bytes()); }
+std::string state_file_path() { return state_dir() + STATE_FILE_NAME; }
+
+bool save_state() { return replace_file(state_file_path(), state_file_bytes()); }
 
 void load_state() {
     uint8_t header[STATE_HEADER_BYTES] = {};
-    int handle = file_open_read(state_dir() + STATE_FILE_NAME);
+    int handle = file_open_read(state_file_path());
     if (handle >= 0 && !read_exact(handle, header, sizeof header)) std::memset(header, 0, sizeof header);
     const bool tag_new = header[2] == TAG_NEW[0] && header[3] == TAG_NEW[1];
     const bool tag_old = header[2] == TAG_OLD[0] && header[3] == TAG_OLD[1];

@@ -30,6 +30,8 @@ void load_state();
 // Writes "prev.dat" whole, or leaves the old one in place. An output
 // file's relative name is saved joined to the current folder, so that it
 // names the same file from any folder. False when it could not be written.
+// Where prev.dat is read and written.
+std::string state_file_path();
 bool save_state();
 
 // The bytes save_state writes.
