@@ -12,9 +12,12 @@
 #include "platform/platform.h"
 
 static int timeout_seconds = 30;
+static int slice_ms = 200;
 
 int write_timeout_seconds() { return timeout_seconds; }
 void set_write_timeout_seconds(int seconds) { timeout_seconds = seconds; }
+int wait_slice_ms() { return slice_ms; }
+void set_wait_slice_ms(int ms) { slice_ms = ms > 0 ? ms : 1; }
 
 static bool (*stop_check)() = nullptr;
 
@@ -23,20 +26,23 @@ write_stop_scope::~write_stop_scope() { stop_check = previous; }
 
 bool write_stop_asked() { return stop_check && stop_check(); }
 
-int wait_for_handle(int handle, short events, short& revents) {
-    constexpr int STOP_CHECK_MS = 200;
-    const int total = timeout_seconds * 1000;
-    int waited = 0;
+int wait_for_handle(int handle, short events, short& revents, const std::function<bool()>& progress) {
+    const uint64_t limit = static_cast<uint64_t>(timeout_seconds > 0 ? timeout_seconds : 0) * 1000;
+    uint64_t last_progress = clock_now_ms();
     for (;;) {
-        int slice = stop_check && total - waited > STOP_CHECK_MS ? STOP_CHECK_MS : total - waited;
+        const uint64_t idle = clock_now_ms() - last_progress;
+        const uint64_t left = limit > idle ? limit - idle : 0;
         struct pollfd p{handle, events, 0};
-        int r = ::poll(&p, 1, slice > 0 ? slice : 0);
-        if (r < 0 && errno == EINTR) continue;
+        int r = ::poll(&p, 1, static_cast<int>(left < static_cast<uint64_t>(slice_ms) ? left : slice_ms));
+        if (r < 0 && errno == EINTR) r = 0;
         revents = r > 0 ? p.revents : 0;
         if (r != 0) return r > 0 ? 1 : 0;
-        waited += slice;
         if (write_stop_asked()) return -1;
-        if (waited >= total) return 0;
+        if (progress && progress()) {
+            last_progress = clock_now_ms();
+            continue;
+        }
+        if (clock_now_ms() - last_progress >= limit) return 0;
     }
 }
 

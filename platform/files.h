@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 constexpr int NO_HANDLE = -1;
@@ -42,13 +43,21 @@ int64_t file_seek(int handle, int64_t offset);  // from the start
 bool file_at_end(int handle);
 
 // Seconds a device may refuse every byte before a write counts as failed.
+// They are counted on the platform's clock (platform_io::clock_ms) from
+// the device's last progress.
 int write_timeout_seconds();
 void set_write_timeout_seconds(int seconds);
+// Milliseconds between two looks at the stop check and the progress of a
+// waiting device; tests whose clock runs fast shorten them.
+int wait_slice_ms();
+void set_wait_slice_ms(int ms);
 
 // Waits until `handle` has `events` (a write: POLLOUT), at most the write
-// timeout. 1 when it has (`revents` tells what came), 0 after the timeout,
-// -1 when the stop check below asked to stop.
-int wait_for_handle(int handle, short events, short& revents);
+// timeout. `progress`, when given, is asked after every slice whether the
+// device took bytes since it was last asked; the timeout then counts from
+// the last time it did. 1 when the events came (`revents` tells which), 0
+// after the timeout, -1 when the stop check below asked to stop.
+int wait_for_handle(int handle, short events, short& revents, const std::function<bool()>& progress = {});
 // While set, a write that waits for its device asks `check` a few times a
 // second; when it says so, the write ends short with errno ECANCELED.
 // Set for the length of a transfer the user may stop; one set inside

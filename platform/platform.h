@@ -39,6 +39,8 @@ struct platform_io {
 
 platform_io& platform();
 void set_platform(platform_io* io);
+// The platform's clock, or the system's steady clock while none is set.
+uint64_t clock_now_ms();
 
 // Ends the process through the backend.
 [[noreturn]] void end_program(int status);

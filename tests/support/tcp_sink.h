@@ -29,6 +29,11 @@ struct tcp_sink {
     void stall(bool stalled);
     // Closes the current connection and returns once it is closed.
     void hang_up();
+    // Ends each connection once it has brought `bytes` (0: never): with a
+    // reset, or closed as a printer's raw port closes it.
+    void end_after(size_t bytes, bool reset);
+    // Reads at most `bytes` at a time, `pause_ms` apart (0: as fast as it can).
+    void read_slowly(size_t bytes, int pause_ms);
 
 private:
     void serve();
@@ -41,6 +46,10 @@ private:
     int accepted = 0;
     bool stalled_ = false;
     bool hang_up_asked = false;
+    size_t end_after_ = 0;
+    bool end_with_reset = false;
+    size_t read_size = 0;
+    int read_pause_ms = 0;
     bool stopping = false;
     std::thread worker;
 };
