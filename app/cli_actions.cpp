@@ -107,14 +107,19 @@ void open_port() {
     end_program(ACTION_FAILED);
 }
 
+bool user_stops() { return platform().stop_requested(); }
+
 // Ends what went to the printer as one action, as the menus do before they
-// wait for a key: a print queue gets it as one job.
+// wait for a key: it is delivered, and a print queue gets it as one job.
+// Ctrl-C meanwhile drops what the printer has not taken.
 void end_action() {
-    if (port.link && !end_printer_action()) printer_failed(port.port_name, port.reason);
+    write_stop_scope stoppable(user_stops);
+    if (port.link && !end_printer_action() && !port.stopped) printer_failed(port.port_name, port.reason);
 }
 
 [[noreturn]] void finish() {
     end_action();
+    if (user_stops()) fail("Stopped");
     if (!save_state()) fail("Unable to save the state file " + state_file_path());
     end_program(action.status);
 }
@@ -158,7 +163,7 @@ std::string trimmed(std::string s) {
 // /sys does, stops without a box in the menus; here it is a failure.
 void send_whole_file(const std::string& name) {
     const int failures = action.failures;
-    if (send_file(name, SEND_ORDINARY) != 0 && action.failures == failures)
+    if (send_file(name, SEND_ORDINARY) != 0 && action.failures == failures && !user_stops())
         fail("The file was not sent whole: " + name);
 }
 
@@ -168,7 +173,7 @@ void send_whole_file(const std::string& name) {
     prepare();
     open_port();
     // One file at a time, as "Print a File" sends them.
-    for (int i = 2; i < argc && !action.printer_failed; ++i) {
+    for (int i = 2; i < argc && !action.printer_failed && !user_stops(); ++i) {
         send_whole_file(argv[i]);
         end_action();
     }
@@ -280,8 +285,14 @@ bool remembered(int family, const std::string& path) {
         font_entry_at(wanted, i).id = static_cast<uint16_t>(wanted == FAMILY_TYPE1 ? 1 : next_free_font_id());
     if (wanted == FAMILY_TYPE1) download_type1_fonts();
     else download_fonts(wanted == FAMILY_KELM ? MENU_KELM : MENU_HP);
-    for (const std::string& path : paths)
-        if (!remembered(wanted, path) && !action.printer_failed) fail("The font was not sent whole: " + path);
+    // Remembered are the fonts the printer took; the first it did not is
+    // the one that failed, and those after it were not sent.
+    bool failed = false;
+    for (const std::string& path : paths) {
+        if (remembered(wanted, path)) continue;
+        fail((failed ? "The font was not sent: " : "The font was not downloaded: ") + path);
+        failed = true;
+    }
     finish();
 }
 
@@ -322,14 +333,16 @@ void list_line(const std::string& id, const std::string& name, const std::string
             continue;
         }
         const int menu = f.family == FAMILY_KELM ? MENU_KELM : MENU_HP;
-        if (download_font_file(menu, file, f.id) != 0 && !action.printer_failed)
-            fail("Unable to open the file: " + file);
+        const bool failed_before = action.printer_failed;
+        if (download_font_file(menu, file, f.id) == 0) continue;
+        fail(action.printer_failed == failed_before ? "Unable to open the file: " + file
+                                                    : "The font was not downloaded: " + file);
     }
     const std::vector<type1_download> type1 = downloaded_fonts.type1;
     for (size_t i = 0; i < type1.size() && !action.printer_failed; ++i) {
         int result = download_type1_file(type1[i].file);
         if (result == 1) fail("Unable to open the file: " + type1[i].file);
-        else if (result != 0 && !action.printer_failed) fail("The font was not sent whole: " + type1[i].file);
+        else if (result != 0) fail("The font was not downloaded: " + type1[i].file);
     }
     finish();
 }

@@ -113,8 +113,12 @@ int run_modeswitch(const char* word1, const char* word2) {
         end_program(1);
     }
     int failed = switch_emulation_mode(mode, 0);
-    // A print queue gets the switch as one job, ended here.
-    if (!end_printer_action()) failed = 1;
+    {
+        // Done when the printer has taken it (a print queue gets it as one
+        // job); Ctrl-C meanwhile drops what it has not taken.
+        write_stop_scope stoppable([] { return platform().stop_requested(); });
+        if (!end_printer_action()) failed = 1;
+    }
     mode_state.current_mode = mode;
     forget_downloaded_font(0);
     bool saved = save_state();

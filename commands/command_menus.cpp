@@ -177,13 +177,16 @@ void build_command_menus(const char* file_name) {
     std::string path = !name.empty() && name[0] == '/' ? name : program_files.dir + name;
     menus_state.buffers.clear();
     // The menus are sized from the counting pass; the filling pass writes
-    // behind the built-in rows, so it comes last.
-    read_command_file(path.c_str(), COUNT_PASS);
+    // behind the built-in rows, so it comes last. Both read the same text,
+    // read once: a pipe gives its lines only once.
+    std::string text;
+    const bool found = read_command_text(path.c_str(), text);
+    if (found) parse_command_text(text, COUNT_PASS);
     build_kelm_menu();
     build_hp_menu();
     build_plotter_menu();
     build_postscript_menu();
-    read_command_file(path.c_str(), FILL_PASS);
+    if (found) parse_command_text(text, FILL_PASS);
     rebuild_switch_sequences();
 }
 

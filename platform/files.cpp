@@ -20,11 +20,19 @@ int wait_slice_ms() { return slice_ms; }
 void set_wait_slice_ms(int ms) { slice_ms = ms > 0 ? ms : 1; }
 
 static bool (*stop_check)() = nullptr;
+static volatile sig_atomic_t scopes_in_force = 0;
 
-write_stop_scope::write_stop_scope(bool (*check)()) : previous(stop_check) { stop_check = check; }
-write_stop_scope::~write_stop_scope() { stop_check = previous; }
+write_stop_scope::write_stop_scope(bool (*check)()) : previous(stop_check) {
+    stop_check = check;
+    scopes_in_force = scopes_in_force + 1;
+}
+write_stop_scope::~write_stop_scope() {
+    stop_check = previous;
+    scopes_in_force = scopes_in_force - 1;
+}
 
 bool write_stop_asked() { return stop_check && stop_check(); }
+bool write_stop_in_force() { return scopes_in_force > 0; }
 
 int wait_for_handle(int handle, short events, short& revents, const std::function<bool()>& progress) {
     const uint64_t limit = static_cast<uint64_t>(timeout_seconds > 0 ? timeout_seconds : 0) * 1000;
@@ -181,6 +189,28 @@ long file_read_stream(int handle, void* buf, size_t count, bool (*stop)(), bool&
         done += static_cast<size_t>(n);
     }
     return static_cast<long>(done);
+}
+
+bool file_read_bounded(int handle, std::string& out, size_t limit) {
+    constexpr size_t BLOCK = 65536;
+    out.clear();
+    while (out.size() < limit) {
+        check_interrupt();
+        // A pipe that keeps the read waiting is looked at again and again.
+        struct pollfd p{handle, POLLIN, 0};
+        int r = ::poll(&p, 1, slice_ms);
+        if (r < 0 && errno != EINTR) return false;
+        if (r <= 0) continue;
+        const size_t want = limit - out.size() < BLOCK ? limit - out.size() : BLOCK;
+        const size_t at = out.size();
+        out.resize(at + want);
+        ssize_t n = ::read(handle, out.data() + at, want);
+        out.resize(at + (n > 0 ? static_cast<size_t>(n) : 0));
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+    }
+    return true;
 }
 
 bool file_is_stream(int handle) {

@@ -36,6 +36,11 @@ int64_t file_length(int handle);
 // second; when it says so, `stopped` is set and the bytes so far are
 // returned.
 long file_read_stream(int handle, void* buf, size_t count, bool (*stop)(), bool& stopped);
+// Reads the file into `out`, at most `limit` bytes: a device or a pipe that
+// never ends is read that far. While a pipe keeps it waiting, and between
+// its blocks, Ctrl-C still ends the program (platform_io::check_interrupt).
+// False on a read error; `out` holds what came before it.
+bool file_read_bounded(int handle, std::string& out, size_t limit);
 // True for a pipe, a device or a file without a size of its own (/proc):
 // its bytes are read until the end, never counted beforehand.
 bool file_is_stream(int handle);
@@ -75,6 +80,8 @@ private:
 // True when the check of the write_stop_scope in force says to stop (for
 // waits that are not made by wait_for_handle).
 bool write_stop_asked();
+// True while a write_stop_scope is in force; safe in a signal handler.
+bool write_stop_in_force();
 
 // Ignores SIGPIPE so that a vanished reader is a failed write.
 void install_critical_error_handler();

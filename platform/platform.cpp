@@ -42,6 +42,10 @@ void discard_typeahead() {
     if (active) active->discard_typeahead();
 }
 
+void check_interrupt() {
+    if (active) active->check_interrupt();
+}
+
 void set_interrupt_handler(interrupt_handler handler) { on_interrupt = handler; }
 
 bool run_interrupt_handler() {

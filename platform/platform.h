@@ -21,6 +21,10 @@ struct platform_io {
     // between the blocks of a long transfer. Other keys typed meanwhile
     // are dropped.
     virtual bool stop_requested() { return false; }
+    // Asked between the steps of long work that no transfer stops (reading
+    // a command file at start-up): Ctrl-C typed meanwhile ends the program
+    // as it does in a window; other keys are kept for later.
+    virtual void check_interrupt() {}
     virtual void sleep_seconds(int seconds) = 0;
     // Milliseconds on a clock that only goes forward.
     virtual uint64_t clock_ms();
@@ -56,6 +60,8 @@ void wait_seconds(int seconds);
 
 // Keys typed before now are discarded (after a write or a transfer).
 void discard_typeahead();
+// platform_io::check_interrupt of the platform in use, if any.
+void check_interrupt();
 
 // What Ctrl-C does: the program's normal end. Until one is set, and while it
 // runs, Ctrl-C ends the process as an interrupt signal would.

@@ -486,6 +486,17 @@ bool terminal_io::stop_requested() {
     return stop;
 }
 
+void terminal_io::check_interrupt() {
+    if (!active) return;
+    handle_signals();
+    raw_input in{};
+    timeout(0);
+    while ((in.status = get_wch(&in.wch)) != ERR) {
+        if (in.status == OK && in.wch == CTRL_C && !in_paste) interrupt();
+        pending.push_back(in);
+    }
+}
+
 void terminal_io::sleep_seconds(int seconds) {
     present();
     struct timespec left {seconds > 0 ? seconds : 0, 0};
