@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/program_location.h"
 #include "platform/platform.h"
+#include "platform/printable_text.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
 #include "ui/ids.h"
@@ -43,7 +44,8 @@ struct action_state {
 
 action_state action;
 
-void say(const std::string& message) { platform().write_stderr("printwarden: " + message + "\n"); }
+// Names in the messages are shown_name()s; say_error makes the line printable.
+void say(const std::string& message) { say_error(message); }
 
 // A failure: status 1 and the reason, once even when every write of an
 // action fails the same way.
@@ -58,7 +60,7 @@ void fail(const std::string& message) {
 // The words of boxes 102 and 103.
 void printer_failed(std::string_view name, std::string_view reason) {
     action.printer_failed = true;
-    fail("Unable to access the printer at " + std::string(name) + (reason.empty() ? "" : ": " + std::string(reason)));
+    fail("Unable to access the printer at " + shown_name(name) + (reason.empty() ? "" : ": " + std::string(reason)));
 }
 
 // What the boxes would have said.
@@ -73,7 +75,7 @@ void on_error(int code, std::string_view subject, std::string_view reason) {
             printer_failed(subject.empty() ? std::string_view(port.port_name) : subject, reason);
             break;
         case ERR_WRONG_MODE: fail(WRONG_MODE); break;
-        case ERR_OPEN_FILE: fail("Unable to open the file: " + std::string(subject)); break;
+        case ERR_OPEN_FILE: fail("Unable to open the file: " + shown_name(subject)); break;
         default: fail("error " + std::to_string(code)); break;
     }
 }
@@ -120,7 +122,7 @@ void end_action() {
 [[noreturn]] void finish() {
     end_action();
     if (user_stops()) fail("Stopped");
-    if (!save_state()) fail("Unable to save the state file " + state_file_path());
+    if (!save_state()) fail("Unable to save the state file " + shown_name(state_file_path()));
     end_program(action.status);
 }
 
@@ -164,7 +166,7 @@ std::string trimmed(std::string s) {
 void send_whole_file(const std::string& name) {
     const int failures = action.failures;
     if (send_file(name, SEND_ORDINARY) != 0 && action.failures == failures && !user_stops())
-        fail("The file was not sent whole: " + name);
+        fail("The file was not sent whole: " + shown_name(name));
 }
 
 [[noreturn]] void print_files(int argc, char** argv) {
@@ -198,12 +200,12 @@ int find_row(int menu, const std::string& word) {
 [[noreturn]] void send_row(int argc, char** argv) {
     if (argc != 4) usage("send needs a mode and a row");
     const int mode = command_line_mode(argv[2]);
-    if (mode == MODE_NONE) usage(std::string("not a mode: ") + argv[2]);
+    if (mode == MODE_NONE) usage("not a mode: " + shown_name(argv[2]));
     load_quietly();
     prepare();
     const int menu = mode + 1;
     const int row = find_row(menu, argv[3]);
-    if (row < 0) usage(std::string("the ") + mode_name(mode) + " menu has no row \"" + argv[3] + "\"");
+    if (row < 0) usage(std::string("the ") + mode_name(mode) + " menu has no row \"" + shown_name(argv[3]) + "\"");
     const command_entry& e = menu_entry(menu, row);
     const std::string label = trimmed(menu_label(menu, row));
     const uint16_t kind = kind_class(e.kind);
@@ -257,14 +259,14 @@ bool remembered(int family, const std::string& path) {
         const std::string path = absolute_file_name(argv[i]);
         int handle = file_open_read(path);
         if (handle == NO_HANDLE) {
-            fail(std::string("Unable to open the file: ") + argv[i]);
+            fail("Unable to open the file: " + shown_name(argv[i]));
             continue;
         }
         int family = family_of_file(handle, wanted);
         file_close(handle);
-        if (family < 0) fail(std::string("Not a KELM, HP PCL or Type 1 font: ") + argv[i]);
+        if (family < 0) fail("Not a KELM, HP PCL or Type 1 font: " + shown_name(argv[i]));
         else if (family != wanted)
-            fail(std::string(WRONG_MODE) + " (" + argv[i] + " is " + family_name(family) + " font)");
+            fail(std::string(WRONG_MODE) + " (" + shown_name(argv[i]) + " is " + family_name(family) + " font)");
         else paths.push_back(path);
     }
     // Nothing is sent unless every font can go.
@@ -290,7 +292,7 @@ bool remembered(int family, const std::string& path) {
     bool failed = false;
     for (const std::string& path : paths) {
         if (remembered(wanted, path)) continue;
-        fail((failed ? "The font was not sent: " : "The font was not downloaded: ") + path);
+        fail((failed ? "The font was not sent: " : "The font was not downloaded: ") + shown_name(path));
         failed = true;
     }
     finish();
@@ -335,14 +337,14 @@ void list_line(const std::string& id, const std::string& name, const std::string
         const int menu = f.family == FAMILY_KELM ? MENU_KELM : MENU_HP;
         const bool failed_before = action.printer_failed;
         if (download_font_file(menu, file, f.id) == 0) continue;
-        fail(action.printer_failed == failed_before ? "Unable to open the file: " + file
-                                                    : "The font was not downloaded: " + file);
+        fail((action.printer_failed == failed_before ? "Unable to open the file: " : "The font was not downloaded: ") +
+             shown_name(file));
     }
     const std::vector<type1_download> type1 = downloaded_fonts.type1;
     for (size_t i = 0; i < type1.size() && !action.printer_failed; ++i) {
         int result = download_type1_file(type1[i].file);
-        if (result == 1) fail("Unable to open the file: " + type1[i].file);
-        else if (result != 0) fail("The font was not downloaded: " + type1[i].file);
+        if (result == 1) fail("Unable to open the file: " + shown_name(type1[i].file));
+        else if (result != 0) fail("The font was not downloaded: " + shown_name(type1[i].file));
     }
     finish();
 }

@@ -19,6 +19,7 @@
 #include "fonts/font_list.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/printable_text.h"
 #include "platform/program_location.h"
 #include "platform/screen.h"
 #include "printer/port.h"
@@ -90,7 +91,7 @@ int command_line_mode(const char* word) {
 // The old prev.dat stays whole; without a word this run's settings would
 // be gone at the next start.
 static void say_state_unsaved() {
-    platform().write_stderr("printwarden: the settings could not be saved to " + state_file_path() + "\n");
+    say_error("the settings could not be saved to " + shown_name(state_file_path()));
 }
 
 int run_modeswitch(const char* word1, const char* word2) {
@@ -98,8 +99,7 @@ int run_modeswitch(const char* word1, const char* word2) {
     if (strcasecmp(word1, "modeswitch") != 0) return 1;
     int mode = command_line_mode(word2);
     if (mode == 0) {
-        platform().write_stderr(std::string("printwarden: unknown mode ") + word2 +
-                                " (KELM, ORV, HP, PCL, GL, plotter, PS, PostScript)\n");
+        say_error("unknown mode " + shown_name(word2) + " (KELM, ORV, HP, PCL, GL, plotter, PS, PostScript)");
         end_program(2);
     }
     load_state();
@@ -108,8 +108,7 @@ int run_modeswitch(const char* word1, const char* word2) {
     rebuild_switch_sequences();
     open_printer_port(1);
     if (!port.link) {
-        platform().write_stderr("printwarden: cannot open the printer port " + port.port_name + ": " + port.reason +
-                                "\n");
+        say_error("cannot open the printer port " + shown_name(port.port_name) + ": " + port.reason);
         end_program(1);
     }
     int failed = switch_emulation_mode(mode, 0);
@@ -123,7 +122,7 @@ int run_modeswitch(const char* word1, const char* word2) {
     forget_downloaded_font(0);
     bool saved = save_state();
     if (!saved) say_state_unsaved();
-    if (failed) platform().write_stderr("printwarden: the mode switch could not be written to " + port.port_name + "\n");
+    if (failed) say_error("the mode switch could not be written to " + shown_name(port.port_name));
     end_program(failed || !saved ? 1 : 0);
 }
 

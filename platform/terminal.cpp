@@ -21,6 +21,7 @@
 #include "platform/headless.h"
 #include "platform/key_sequences.h"
 #include "platform/pc_keys.h"
+#include "platform/printable_text.h"
 #include "platform/screen.h"
 
 namespace {
@@ -338,7 +339,7 @@ int next_key(platform_io& io, bool text) {
 }
 
 [[noreturn]] void cannot_use_terminal(const std::string& why) {
-    std::fprintf(stderr, "printwarden: %s\n", why.c_str());
+    std::fprintf(stderr, "printwarden: %s\n", printable_text(why).c_str());
     std::exit(1);
 }
 
@@ -357,12 +358,12 @@ terminal_io::terminal_io() {
     const char* term = std::getenv("TERM");
     if (!term || !*term) cannot_use_terminal("TERM is not set; set it to the terminal's type, e.g. TERM=xterm");
     SCREEN* s = newterm(nullptr, stdout, stdin);
-    if (!s) cannot_use_terminal(std::string("the terminal type '") + term + "' (TERM) is unknown");
+    if (!s) cannot_use_terminal(std::string("the terminal type '") + shown_name(term) + "' (TERM) is unknown");
     char* cup = tigetstr(const_cast<char*>("cup"));
     if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
         endwin();
         delscreen(s);
-        cannot_use_terminal(std::string("the terminal type '") + term + "' (TERM) cannot place the cursor");
+        cannot_use_terminal(std::string("the terminal type '") + shown_name(term) + "' (TERM) cannot place the cursor");
     }
     active = true;
     raw();
