@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -211,6 +212,23 @@ bool file_read_bounded(int handle, std::string& out, size_t limit) {
         if (n == 0) break;
     }
     return true;
+}
+
+int file_from_bytes(const std::string& bytes) {
+    int fd = memfd_create("bytes", MFD_CLOEXEC);
+    if (fd < 0) return NO_HANDLE;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return NO_HANDLE;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::lseek(fd, 0, SEEK_SET);
+    return fd;
 }
 
 bool file_is_stream(int handle) {

@@ -41,6 +41,9 @@ long file_read_stream(int handle, void* buf, size_t count, bool (*stop)(), bool&
 // its blocks, Ctrl-C still ends the program (platform_io::check_interrupt).
 // False on a read error; `out` holds what came before it.
 bool file_read_bounded(int handle, std::string& out, size_t limit);
+// A handle that reads `bytes` as a file holding them does; NO_HANDLE when
+// the system gives none.
+int file_from_bytes(const std::string& bytes);
 // True for a pipe, a device or a file without a size of its own (/proc):
 // its bytes are read until the end, never counted beforehand.
 bool file_is_stream(int handle);

@@ -224,10 +224,13 @@ TEST(NetPort, AnAbandonedActionNeverReachesThePrinter) {
     sink.stall(false);
     EXPECT_EQ(net_write(p, "next", 4), 4) << p.reason;
     ASSERT_TRUE(net_deliver(p));
-    const std::string got = sink.wait_for(9);
+    // What the printer's system had taken before the reset it may still
+    // read; the rest of the queue is gone.
+    std::string got = sink.wait_for(9);
+    for (int i = 0; i < 100 && got.substr(got.size() - 4) != "next"; ++i) got = sink.wait_for(got.size() + 1, 1);
     EXPECT_EQ(got.substr(0, 5), "first");
     EXPECT_EQ(got.substr(got.size() - 4), "next");
-    EXPECT_LT(got.size(), 9u + (1 << 20));  // the reset dropped what was queued
+    EXPECT_LT(got.size(), 9u + (1 << 20));
     EXPECT_EQ(sink.connections(), 2);
 }
 

@@ -94,7 +94,7 @@ quit
 # Uninstalled: no installed file is left; the user's state stays.
 chmod -R u+w "$P"
 DESTDIR= sh "$SOURCE/tools/uninstall.sh" "$BUILD/install_manifest.txt" >/dev/null || { echo "uninstall failed"; FAILED=1; }
-left="$(find "$P" -type f ! -name prev.dat)"
+left="$(find "$P" -type f ! -name prev.dat ! -name prev.dat.lock)"
 [ -z "$left" ] || { echo "left after uninstall: $left"; FAILED=1; }
 [ -e "$P/share/printwarden" ] && { echo "share/printwarden left"; FAILED=1; }
 finish
