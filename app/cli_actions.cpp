@@ -89,6 +89,8 @@ void on_error(int code, std::string_view subject, std::string_view reason) {
 // "prev.dat" with its remembered fonts, taken without the question.
 void load_quietly() {
     action = action_state{};
+    // A job the print service keeps is told, and is no failure.
+    set_job_note_sink([](std::string_view note) { say(std::string(note)); });
     core.command_line_switch = 1;
     state_file.fonts_unasked = true;
     set_quiet_error_sink(on_error);

@@ -103,6 +103,7 @@ int run_modeswitch(const char* word1, const char* word2) {
         end_program(2);
     }
     load_state();
+    set_job_note_sink([](std::string_view note) { say_error(note); });
     // Only the exitserver password is taken from the command file here.
     read_command_file(default_command_file().c_str(), FILL_PASS);
     rebuild_switch_sequences();

@@ -55,7 +55,9 @@ struct queue_link : port_link {
     print_queue queue;
     long write(const void* bytes, size_t count) override { return after_write(queue_write(queue, bytes, count)); }
     bool end_job() override { return queue_end_job(queue); }
+    void abandon() override { queue_abandon(queue); }
     bool job_open() const override { return queue.job_id != 0; }
+    std::string note() const override { return queue.note; }
     std::string reason() const override { return queue.reason; }
     bool stopped() const override { return queue.stopped; }
 };

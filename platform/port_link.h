@@ -26,6 +26,9 @@ struct port_link {
     // Bytes of the action the printer took before it ended the connection;
     // -1 when the last failure was of another kind.
     virtual int64_t taken() const { return -1; }
+    // Why the job the last end_job ended will not print soon (it waits in a
+    // stopped queue, it is held); empty when it goes as usual.
+    virtual std::string note() const { return {}; }
     // Why the last write came back short.
     virtual std::string reason() const = 0;
     // True when the last write was cut because the user stopped the

@@ -7,6 +7,7 @@
 port_state port;
 
 static void (*failure_sink)(const write_failure&) = nullptr;
+static void (*note_sink)(std::string_view) = nullptr;
 
 void reset_port_state() { port = port_state{}; }
 
@@ -32,6 +33,7 @@ bool reopen_printer_port(bool fresh, bool later) {
 }
 
 void set_write_failure_sink(void (*sink)(const write_failure&)) { failure_sink = sink; }
+void set_job_note_sink(void (*sink)(std::string_view)) { note_sink = sink; }
 
 void set_printer_subject(std::string_view name) { port.subject = name; }
 
@@ -113,5 +115,9 @@ bool end_printer_action() {
         }
     }
     port.subject.clear();
+    if (ended && port.link && note_sink) {
+        const std::string note = port.link->note();
+        if (!note.empty()) note_sink(note);
+    }
     return ended;
 }

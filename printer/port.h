@@ -46,6 +46,9 @@ struct write_failure {
 };
 // Called on every failed write; none set, failures are only returned.
 void set_write_failure_sink(void (*sink)(const write_failure&));
+// Called when an action ended well but the print service keeps its job
+// from the printer for now ("queue laser is stopped: job 12 waits").
+void set_job_note_sink(void (*sink)(std::string_view note));
 
 // Writes exactly `count` bytes; 0 on success, else the sink hears of it and
 // 1. After a failed write the rest of the same action (up to the next wait

@@ -107,7 +107,7 @@ int report_error(int code, std::string_view subject, std::string_view reason) {
     if (screenless() && quiet_sink) quiet_sink(code, subject, reason);
     if (screenless() && code != ERR_NO_MEMORY) return 0;
     bool known = (code >= ERR_NO_MEMORY && code <= ERR_SCAN_MEMORY) ||
-                 (code >= ERR_CHOOSE_DOWNLOAD && code <= ERR_STATE_UNSAVED);
+                 (code >= ERR_CHOOSE_DOWNLOAD && code <= ERR_JOB_WAITS);
     if (!known) return code - ERR_NO_MEMORY;
     if (code == ERR_NO_MEMORY) {
         ui.current_window = W_MESSAGE_BOX;
@@ -194,6 +194,14 @@ int report_error(int code, std::string_view subject, std::string_view reason) {
                         "  your home folder takes the file \"prev.dat\".", " ",
                         "           Press any key to continue."}});
             break;
+        case ERR_JOB_WAITS: {
+            // The note cut to the box.
+            reason_line = "  " + std::string(subject.substr(0, 50));
+            write_box({12, 7, 56, 8, 2, 1, 0x70, WIN_TEXT, 4, " ** Note ** ",
+                       {"  The print service keeps the job for now:", reason_line.c_str(), " ",
+                        "           Press any key to continue."}});
+            break;
+        }
     }
     if (code == ERR_SCAN_MEMORY) {
         draw_frame();

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-// Shows the box of `code` (101-112), beeps, waits for a key and restores the
+// Shows the box of `code` (101-113), beeps, waits for a key and restores the
 // screen. Returns 0, or code - 101 for a code without a box. 101 ends the
-// program. `subject` is the port of 102 and 103 and the file of 106;
-// `reason` says in words why the port failed (102, 103).
+// program. `subject` is the port of 102 and 103, the file of 106 and the
+// note of 113; `reason` says in words why the port failed (102, 103).
 int report_error(int code, std::string_view subject = {}, std::string_view reason = {});
 // While the program runs without its screen no box is shown; the code, its
 // subject and its reason go here instead (a sink that returns from 101 gets
