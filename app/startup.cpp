@@ -66,6 +66,7 @@ void set_program_dir(const char* path) {
 
 namespace {
 constexpr char COMMAND_FILE[] = "default.cds";
+constexpr char MODESWITCH_WORD[] = "modeswitch";
 }  // namespace
 
 std::string default_command_file() { return find_user_or_data_file(program_files.dir, COMMAND_FILE); }
@@ -90,12 +91,12 @@ int command_line_mode(const char* word) {
 // The old prev.dat stays whole; without a word this run's settings would
 // be gone at the next start.
 static void say_state_unsaved() {
-    platform().write_stderr("printwarden: the settings could not be saved to " + state_file_path() + "\n");
+    platform().write_stderr("printwarden: the settings could not be saved to " + state_file_shown() + "\n");
 }
 
 int run_modeswitch(const char* word1, const char* word2) {
     core.command_line_switch = 1;
-    if (strcasecmp(word1, "modeswitch") != 0) return 1;
+    if (strcasecmp(word1, MODESWITCH_WORD) != 0) return 1;
     int mode = command_line_mode(word2);
     if (mode == 0) {
         platform().write_stderr(std::string("printwarden: unknown mode ") + word2 +
@@ -163,6 +164,7 @@ void main_loop() {
 void exit_program() {
     free_font_card();
     discard_screen_stack();
+    say_state_moved();
     platform().write_stdout(
         "\n\nNote: Many application software programs precede all printed jobs\n"
         "      with a reset command, which can override the settings you have\n"
@@ -174,6 +176,9 @@ int program_main(int argc, char** argv) {
     install_critical_error_handler();
     set_program_dir(argc > 0 && argv[0] ? argv[0] : "");
     choose_state_place();
+    // What draws nothing says it at once; the menus when the screen is back.
+    if (argc > 1 && (is_action_word(argv[1]) || (argc > 2 && strcasecmp(argv[1], MODESWITCH_WORD) == 0)))
+        say_state_moved();
     run_action(argc, argv);
     if (argc <= 1) {
         prepare_run(default_command_file().c_str());
