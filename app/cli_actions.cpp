@@ -63,7 +63,7 @@ void printer_failed(std::string_view name, std::string_view reason) {
 }
 
 // What the boxes would have said.
-void on_error(int code, std::string_view subject, std::string_view reason) {
+void on_error(error_id code, std::string_view subject, std::string_view reason) {
     switch (code) {
         case ERR_NO_MEMORY:
             fail("Not enough memory to continue.");
@@ -71,7 +71,7 @@ void on_error(int code, std::string_view subject, std::string_view reason) {
         case ERR_SCAN_MEMORY: fail("Not enough memory for the font list."); break;
         case ERR_PRINTER_WRITE:
         case ERR_PORT_OPEN:
-            printer_failed(subject.empty() ? std::string_view(port.port_name) : subject, reason);
+            printer_failed(subject.empty() ? std::string_view(output_port.port_name) : subject, reason);
             break;
         case ERR_WRONG_MODE: fail(WRONG_MODE); break;
         case ERR_OPEN_FILE: fail("Unable to open the file: " + std::string(subject)); break;
@@ -88,7 +88,7 @@ void on_error(int code, std::string_view subject, std::string_view reason) {
 // "prev.dat" with its remembered fonts, taken without the question.
 void load_quietly() {
     action = action_state{};
-    core.command_line_switch = 1;
+    program_run.command_line_switch = 1;
     state_file.fonts_unasked = true;
     set_quiet_error_sink(on_error);
     load_state();
@@ -103,15 +103,15 @@ void prepare() {
 // The recorded port; the action ends when it cannot be opened.
 void open_port() {
     open_printer_port(1);
-    if (port.link) return;
-    printer_failed(port.port_name, port.reason);
+    if (output_port.link) return;
+    printer_failed(output_port.port_name, output_port.reason);
     end_program(ACTION_FAILED);
 }
 
 // Ends what went to the printer as one action, as the menus do before they
 // wait for a key: a print queue gets it as one job.
 void end_action() {
-    if (port.link && !end_printer_action()) printer_failed(port.port_name, port.reason);
+    if (output_port.link && !end_printer_action()) printer_failed(output_port.port_name, output_port.reason);
 }
 
 [[noreturn]] void finish() {
@@ -120,27 +120,22 @@ void end_action() {
     end_program(action.status);
 }
 
-const char* mode_name(int mode) {
-    switch (mode) {
-        case MODE_KELM: return "KELM";
-        case MODE_HP: return "HP";
-        case MODE_PLOTTER: return "Plotter";
-        default: return "PostScript";
-    }
+const char* mode_name(emulation_mode mode) {
+    const mode_traits* t = traits_of(mode);
+    return t ? t->name : traits_of(MODE_POSTSCRIPT)->name;
 }
 
 // The font family the list of a mode downloads, or FAMILY_NONE.
-int family_of_mode(int mode) {
-    switch (mode) {
-        case MODE_KELM: return FAMILY_KELM;
-        case MODE_HP: return FAMILY_PCL;
-        case MODE_POSTSCRIPT: return FAMILY_TYPE1;
-        default: return FAMILY_NONE;
-    }
+font_family family_of_mode(emulation_mode mode) {
+    const mode_traits* t = traits_of(mode);
+    return t ? t->family : FAMILY_NONE;
 }
 
-int mode_of_family(int family) {
-    return family == FAMILY_KELM ? MODE_KELM : family == FAMILY_PCL ? MODE_HP : MODE_POSTSCRIPT;
+// The mode whose list downloads a family; Type 1 for the none family.
+emulation_mode mode_of_family(font_family family) {
+    for (const mode_traits& t : mode_table)
+        if (t.family == family && family != FAMILY_NONE) return t.mode;
+    return MODE_POSTSCRIPT;
 }
 
 const char* family_name(int family) {
@@ -179,7 +174,7 @@ void send_whole_file(const std::string& name) {
 // ---- send ----
 
 // The row named by its letter (A is the first) or by its label, any case.
-int find_row(int menu, const std::string& word) {
+int find_row(window_id menu, const std::string& word) {
     const int n = command_menus[menu].item_count;
     if (word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0]))) {
         int i = std::tolower(static_cast<unsigned char>(word[0])) - 'a';
@@ -193,11 +188,11 @@ int find_row(int menu, const std::string& word) {
 
 [[noreturn]] void send_row(int argc, char** argv) {
     if (argc != 4) usage("send needs a mode and a row");
-    const int mode = command_line_mode(argv[2]);
+    const emulation_mode mode = mode_of_word(argv[2]);
     if (mode == MODE_NONE) usage(std::string("not a mode: ") + argv[2]);
     load_quietly();
     prepare();
-    const int menu = mode + 1;
+    const window_id menu = menu_of(mode);
     const int row = find_row(menu, argv[3]);
     if (row < 0) usage(std::string("the ") + mode_name(mode) + " menu has no row \"" + argv[3] + "\"");
     const command_entry& e = menu_entry(menu, row);
@@ -214,7 +209,7 @@ int find_row(int menu, const std::string& word) {
         send_whole_file(entry_file_name(e));
     } else {
         perform_command(menu, row);
-        if ((e.kind & KIND_MODE_SWITCH) && !action.printer_failed) mode_state.current_mode = kind_mode(e.kind);
+        if ((e.kind & KIND_MODE_SWITCH) && !action.printer_failed) printer_mode.current_mode = kind_mode(e.kind);
     }
     finish();
 }
@@ -222,8 +217,8 @@ int find_row(int menu, const std::string& word) {
 // ---- download ----
 
 // The family whose header the file has, trying `first` first; -1 for none.
-int family_of_file(int handle, int first) {
-    for (int family : {first, int{FAMILY_KELM}, int{FAMILY_PCL}, int{FAMILY_TYPE1}}) {
+int family_of_file(int handle, font_family first) {
+    for (font_family family : {first, font_family{FAMILY_KELM}, font_family{FAMILY_PCL}, font_family{FAMILY_TYPE1}}) {
         if (family == FAMILY_NONE || file_seek(handle, 0) != 0) continue;
         font_entry entry;
         font_line line{};
@@ -232,7 +227,7 @@ int family_of_file(int handle, int first) {
     return -1;
 }
 
-bool remembered(int family, const std::string& path) {
+bool remembered(font_family family, const std::string& path) {
     if (family == FAMILY_TYPE1) {
         for (const type1_download& d : downloaded_fonts.type1)
             if (d.file == path) return true;
@@ -247,7 +242,7 @@ bool remembered(int family, const std::string& path) {
     if (argc < 3) usage("download needs the font files");
     load_quietly();
     prepare();
-    const int wanted = family_of_mode(mode_state.current_mode);
+    const font_family wanted = family_of_mode(printer_mode.current_mode);
     std::vector<std::string> paths;
     for (int i = 2; i < argc; ++i) {
         const std::string path = absolute_file_name(argv[i]);
@@ -268,7 +263,7 @@ bool remembered(int family, const std::string& path) {
     open_port();
     // The files become the family's list, as a directory scan makes it, and
     // get IDs in the order given, as Space gives them.
-    const int window = font_list_window(wanted);
+    const window_id window = font_list_window(wanted);
     const int n = static_cast<int>(paths.size());
     if (allocate_font_list(wanted, n) < n) {
         fail("Not enough memory for the font list.");
@@ -276,11 +271,11 @@ bool remembered(int family, const std::string& path) {
     }
     for (int i = 0; i < n; ++i) font_lists.slots[wanted].font_entries[i].file_name = paths[static_cast<size_t>(i)];
     read_font_headers(n, window);
-    ui.current_window = window;
+    window_flow.current_window = window;
     for (int i = 0; i < font_count(wanted); ++i)
         font_entry_at(wanted, i).id = static_cast<uint16_t>(wanted == FAMILY_TYPE1 ? 1 : next_free_font_id());
     if (wanted == FAMILY_TYPE1) download_type1_fonts();
-    else download_fonts(wanted == FAMILY_KELM ? MENU_KELM : MENU_HP);
+    else download_fonts(wanted == FAMILY_KELM ? W_KELM_MENU : W_HP_MENU);
     for (const std::string& path : paths)
         if (!remembered(wanted, path) && !action.printer_failed) fail("The font was not sent whole: " + path);
     finish();
@@ -295,7 +290,7 @@ std::string downloaded_name(int index) {
     return cp437_to_utf8(trimmed(line.size() > 7 ? line.substr(7, len) : std::string()));
 }
 
-void list_line(const std::string& id, const std::string& name, const std::string& file, int mode) {
+void list_line(const std::string& id, const std::string& name, const std::string& file, emulation_mode mode) {
     platform().write_stdout(id + "\t" + name + "\t" + (file.empty() ? "-" : file) + "\t" + mode_name(mode) + "\n");
 }
 
@@ -322,7 +317,7 @@ void list_line(const std::string& id, const std::string& name, const std::string
             fail("No file is known for the font with ID " + std::to_string(f.id));
             continue;
         }
-        const int menu = f.family == FAMILY_KELM ? MENU_KELM : MENU_HP;
+        const window_id menu = f.family == FAMILY_KELM ? W_KELM_MENU : W_HP_MENU;
         if (download_font_file(menu, file, f.id) != 0 && !action.printer_failed)
             fail("Unable to open the file: " + file);
     }

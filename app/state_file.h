@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/ids.h"
+
 constexpr const char STATE_FILE_NAME[] = "prev.dat";
 
 constexpr int STATE_HEADER_BYTES = 6;
@@ -39,7 +41,7 @@ std::string state_file_bytes();
 
 // The form field that holds form value i (0 to 25) of the file.
 struct form_value_place {
-    int window;
+    form_id form;
     int field;
 };
 form_value_place form_value_field(int i);

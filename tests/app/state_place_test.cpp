@@ -74,7 +74,7 @@ TEST(StatePlace, ElseTheUsersStateFolderReadAndWritten) {
     h.io.press(KEY_ESC);
     EXPECT_EQ(h.run(), 0);
     EXPECT_EQ(state_dir(), user_state(h));
-    EXPECT_EQ(port.port_name, h.path("kept.prn"));
+    EXPECT_EQ(output_port.port_name, h.path("kept.prn"));
     EXPECT_EQ(h.io.bells, 0);  // no box
     prev_file want = f;
     std::ifstream in(user_state(h) + "prev.dat", std::ios::binary);
@@ -120,8 +120,8 @@ TEST(StatePlace, TheUsersCommandFileReplacesTheShippedOne) {
     h.write_file("mine.cds", "HP Named Row;27,69\n");
     auto hp_rows = [] {
         std::string rows;
-        for (int r = menu_builtin_count(MENU_HP); r < command_menus[MENU_HP].item_count; ++r)
-            rows += menu_label(MENU_HP, r) + std::string("|");
+        for (int r = menu_builtin_count(W_HP_MENU); r < command_menus[W_HP_MENU].item_count; ++r)
+            rows += menu_label(W_HP_MENU, r) + std::string("|");
         return rows;
     };
     h.run();
@@ -165,7 +165,7 @@ TEST(StatePlace, AnEarlierVersionsStateBesideTheProgramIsMovedOnce) {
         if (screen) h.io.press(KEY_ESC);
         int status = screen ? h.run() : h.run({"downloaded"});
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(port.port_name, h.path("old.prn"));
+        EXPECT_EQ(output_port.port_name, h.path("old.prn"));
         EXPECT_FALSE(fs::exists(h.path("bin/prev.dat")));
         EXPECT_TRUE(fs::exists(user_state(h) + "prev.dat"));
         EXPECT_EQ(h.io.err, "printwarden: moved " + h.path("bin/") + "prev.dat to " + user_state(h) + "prev.dat\n");
@@ -180,7 +180,7 @@ TEST(StatePlace, AnEarlierVersionsStateBesideTheProgramIsMovedOnce) {
         h.write_file("bin/prev.dat", state_naming(h.path("older.prn")));
         h.io.press(KEY_ESC);
         EXPECT_EQ(h.run(), 0);
-        EXPECT_EQ(port.port_name, h.path("old.prn"));
+        EXPECT_EQ(output_port.port_name, h.path("old.prn"));
         EXPECT_TRUE(fs::exists(h.path("bin/prev.dat")));  // left, as the new place has one
         EXPECT_EQ(h.io.err, "");
     }
@@ -195,7 +195,7 @@ TEST(StatePlace, AnotherUsersFileIsNeverRead) {
     ASSERT_EQ(::chown(h.path("bin/prev.dat").c_str(), 65534, 65534), 0);
     h.io.press(KEY_ESC);
     EXPECT_EQ(h.run(), 0);
-    EXPECT_NE(port.port_name, h.path("theirs.prn"));
+    EXPECT_NE(output_port.port_name, h.path("theirs.prn"));
     EXPECT_TRUE(fs::exists(h.path("bin/prev.dat")));
     EXPECT_EQ(h.io.err, "");
 }
@@ -222,7 +222,7 @@ TEST(StatePlace, WithoutAUsableHomeNothingIsKept) {
         EXPECT_EQ(h.run(), 0) << c.what;
         EXPECT_FALSE(state_place.writable) << c.what;
         EXPECT_EQ(h.io.bells, 1) << c.what;  // the box, once
-        EXPECT_NE(port.port_name, h.path("kept.prn")) << c.what;
+        EXPECT_NE(output_port.port_name, h.path("kept.prn")) << c.what;
         EXPECT_FALSE(fs::exists(h.dir / "nohome")) << c.what;
         EXPECT_TRUE(fs::exists(h.path("bin/prev.dat"))) << c.what;
     }
