@@ -9,7 +9,7 @@ P="$WORK/prefix"
 chmod 755 "$WORK"
 DESTDIR= sh "$SOURCE/tools/install.sh" "$BUILD" "$P" >/dev/null || { echo "install failed"; exit 1; }
 for f in bin/printwarden share/printwarden/default.cds share/printwarden/gto.prn \
-         share/printwarden/cards.dat share/man/man1/printwarden.1; do
+         share/printwarden/cards.dat share/man/man1/printwarden.1 share/doc/printwarden/LICENSE; do
     [ -f "$P/$f" ] || { echo "not installed: $f"; FAILED=1; }
 done
 MAN="$P/share/man/man1/printwarden.1"
