@@ -18,7 +18,9 @@ in_root() {
 }
 install_into() { sh "$SOURCE/tools/install.sh" "$BUILD" "$1"; }
 uninstall_from() { sh "$SOURCE/tools/uninstall.sh" "$BUILD" "$1"; }
-list_of() { printf '%s/manifests/%s@%s.txt' "$BUILD" "$(printf '%s' "$1" | tr / %)" "$(printf '%s' "$2" | tr / %)"; }
+. "$SOURCE/tools/manifest.sh"
+# list_of DESTDIR PREFIX: the install's list.
+list_of() { DESTDIR="$1" manifest_file "$BUILD" "$2"; }
 
 # make install, into the root's /usr and into D.
 DESTDIR="$R" install_into /usr >/dev/null || fail "install into the root failed"
