@@ -70,7 +70,7 @@ void on_error(int code, std::string_view subject, std::string_view reason) {
         case ERR_SCAN_MEMORY: fail("Not enough memory for the font list."); break;
         case ERR_PRINTER_WRITE:
         case ERR_PORT_OPEN:
-            printer_failed(subject.empty() ? std::string_view(port.port_name) : subject, reason);
+            printer_failed(subject.empty() ? std::string_view(output_port.port_name) : subject, reason);
             break;
         case ERR_WRONG_MODE: fail(WRONG_MODE); break;
         case ERR_OPEN_FILE: fail("Unable to open the file: " + std::string(subject)); break;
@@ -87,7 +87,7 @@ void on_error(int code, std::string_view subject, std::string_view reason) {
 // "prev.dat" with its remembered fonts, taken without the question.
 void load_quietly() {
     action = action_state{};
-    core.command_line_switch = 1;
+    program_run.command_line_switch = 1;
     state_file.fonts_unasked = true;
     set_quiet_error_sink(on_error);
     load_state();
@@ -102,15 +102,15 @@ void prepare() {
 // The recorded port; the action ends when it cannot be opened.
 void open_port() {
     open_printer_port(1);
-    if (port.link) return;
-    printer_failed(port.port_name, port.reason);
+    if (output_port.link) return;
+    printer_failed(output_port.port_name, output_port.reason);
     end_program(ACTION_FAILED);
 }
 
 // Ends what went to the printer as one action, as the menus do before they
 // wait for a key: a print queue gets it as one job.
 void end_action() {
-    if (port.link && !end_printer_action()) printer_failed(port.port_name, port.reason);
+    if (output_port.link && !end_printer_action()) printer_failed(output_port.port_name, output_port.reason);
 }
 
 [[noreturn]] void finish() {
@@ -217,7 +217,7 @@ int find_row(int menu, const std::string& word) {
         send_whole_file(entry_file_name(e));
     } else {
         perform_command(menu, row);
-        if ((e.kind & KIND_MODE_SWITCH) && !action.printer_failed) mode_state.current_mode = kind_mode(e.kind);
+        if ((e.kind & KIND_MODE_SWITCH) && !action.printer_failed) printer_mode.current_mode = kind_mode(e.kind);
     }
     finish();
 }
@@ -250,7 +250,7 @@ bool remembered(int family, const std::string& path) {
     if (argc < 3) usage("download needs the font files");
     load_quietly();
     prepare();
-    const int wanted = family_of_mode(mode_state.current_mode);
+    const int wanted = family_of_mode(printer_mode.current_mode);
     std::vector<std::string> paths;
     for (int i = 2; i < argc; ++i) {
         const std::string path = absolute_file_name(argv[i]);
@@ -279,7 +279,7 @@ bool remembered(int family, const std::string& path) {
     }
     for (int i = 0; i < n; ++i) font_lists.slots[wanted].font_entries[i].file_name = paths[static_cast<size_t>(i)];
     read_font_headers(n, window);
-    ui.current_window = window;
+    window_flow.current_window = window;
     for (int i = 0; i < font_count(wanted); ++i)
         font_entry_at(wanted, i).id = static_cast<uint16_t>(wanted == FAMILY_TYPE1 ? 1 : next_free_font_id());
     if (wanted == FAMILY_TYPE1) download_type1_fonts();

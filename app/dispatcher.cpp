@@ -40,7 +40,7 @@
 int check_command_mode(int menu, int row) {
     const command_entry& e = menu_entry(menu, row);
     int mode = kind_mode(e.kind);
-    if (mode == 0 || mode == mode_state.current_mode || (e.kind & KIND_MODE_SWITCH)) return 0;
+    if (mode == 0 || mode == printer_mode.current_mode || (e.kind & KIND_MODE_SWITCH)) return 0;
     report_error(ERR_WRONG_MODE);
     return 2;
 }
@@ -55,15 +55,15 @@ void perform_command(int menu, int row) {
 }
 
 int ask_font_path(char* path_field) {
-    ui.current_window = W_FONT_PATH;
+    window_flow.current_window = W_FONT_PATH;
     open_current_window();
     const window_def& w = window_table[W_FONT_PATH];
     int cancelled = 0;
     text_field(w.left + 3, w.top + 5, 53, w.attr, 0, cancelled);
     close_window();
     if (cancelled) return 1;
-    char text[sizeof input.text_input];
-    std::memcpy(text, input.text_input, sizeof text);
+    char text[sizeof typed_input.text_input];
+    std::memcpy(text, typed_input.text_input, sizeof text);
     trim_path_separators(text);
     size_t len = std::strlen(text);
     if (len == 0) return 1;  // the old path stays
@@ -73,13 +73,13 @@ int ask_font_path(char* path_field) {
 }
 
 void ask_and_send_file(int window) {
-    ui.current_window = window;
+    window_flow.current_window = window;
     open_current_window();
     const window_def& w = window_table[window];
     int cancelled = 0;
     text_field(w.left + 3, w.top + 5, 53, w.attr, 0, cancelled);
     close_window();
-    if (!cancelled && input.text_input[0] != '\0') send_file(locale_file_name(input.text_input), SEND_ORDINARY);
+    if (!cancelled && typed_input.text_input[0] != '\0') send_file(locale_file_name(typed_input.text_input), SEND_ORDINARY);
 }
 
 void settle_form(int operation, int form) {
@@ -113,7 +113,7 @@ int mode_below(int n) { return window_below_top(n) - 1; }
 // Passes when the menu `n` entries below is the printer's current mode;
 // otherwise error 104.
 bool mode_check(int n) {
-    if (mode_below(n) == mode_state.current_mode) return true;
+    if (mode_below(n) == printer_mode.current_mode) return true;
     report_error(ERR_WRONG_MODE);
     return false;
 }
@@ -129,7 +129,7 @@ int main_menu(int key) {
         static const int targets[] = {W_NONE, W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU, W_POWER_ON, W_PORT_MENU};
         int item = window_table[W_MAIN].current;
         if (item < 1 || item > 6) return STAY;
-        ui.current_window = targets[item];
+        window_flow.current_window = targets[item];
         return RESULT_SHOW;
     }
     if (key == KEY_F10) {
@@ -138,7 +138,7 @@ int main_menu(int key) {
         // recorded mode; one the printer refused does not.
         int sent = send_file(find_data_file(program_files.dir, "gto.prn"), SEND_DOCUMENTATION);
         if (sent == 0 || sent == SEND_STOPPED)
-            printer_write(mode_switch_sequences[mode_state.current_mode], SWITCH_SEQUENCE_LENGTH);
+            printer_write(mode_switch_sequences[printer_mode.current_mode], SWITCH_SEQUENCE_LENGTH);
         draw_help_line();
     }
     return STAY;
@@ -146,7 +146,7 @@ int main_menu(int key) {
 
 int command_menu_row(int w, int key) {
     if (key == KEY_ESC) {
-        ui.current_window = W_MAIN;
+        window_flow.current_window = W_MAIN;
         return close_and_show();
     }
     if (key != KEY_ENTER) return STAY;
@@ -163,7 +163,7 @@ int command_menu_row(int w, int key) {
             draw_help_line();  // an error box over the send box leaves row 24 empty
             return STAY;
         case KIND_OPEN_WINDOW:
-            ui.current_window = target;
+            window_flow.current_window = target;
             return RESULT_SHOW;
         default:
             ask_and_send_file(target);
@@ -173,8 +173,8 @@ int command_menu_row(int w, int key) {
 
 int port_menu(int key) {
     if (key == KEY_ENTER) {
-        port.previous_port_index = port.port_index;
-        port.port_index = window_table[W_PORT_MENU].current;
+        output_port.previous_port_index = output_port.port_index;
+        output_port.port_index = window_table[W_PORT_MENU].current;
         // The name prompt and error 103 come up over the port menu.
         open_printer_port(0);
         return close_and_show();
@@ -187,13 +187,13 @@ int power_on_menu(int key) {
     if (key == KEY_ENTER) {
         int item = window_table[W_POWER_ON].current;
         if (item >= 1 && item <= 4) {
-            ui.current_window = W_POWER_ON + item;
+            window_flow.current_window = W_POWER_ON + item;
             return RESULT_SHOW;
         }
         if (item == 5) {
             set_power_on_defaults();
             close_window();
-            ui.current_window = W_MAIN;
+            window_flow.current_window = W_MAIN;
             return RESULT_SHOW;
         }
         return STAY;
@@ -202,11 +202,11 @@ int power_on_menu(int key) {
         bool changed = false;
         for (int f = FORM_KELM_DEFAULTS; f <= FORM_COMMON_DEFAULTS; ++f) changed = changed || form_table[f].changed;
         if (changed) {
-            ui.current_window = W_DEFAULTS_QUESTION;
+            window_flow.current_window = W_DEFAULTS_QUESTION;
             return RESULT_SHOW;
         }
         close_window();
-        ui.current_window = W_MAIN;
+        window_flow.current_window = W_MAIN;
         return RESULT_SHOW;
     }
     return STAY;
@@ -216,7 +216,7 @@ int default_form(int w, int key) {
     if (key != KEY_ENTER && key != KEY_ESC) return STAY;
     settle_form(key == KEY_ENTER ? 1 : 2, w);
     close_window();
-    ui.current_window = W_POWER_ON;
+    window_flow.current_window = W_POWER_ON;
     return RESULT_SHOW;
 }
 
@@ -291,10 +291,10 @@ int font_selection(int w, int key) {
     switch (w) {
         case W_FONT_SELECTION:
             if (d.current == 1 || d.current == 2) {
-                ui.current_window = d.current == 1 ? W_RESIDENT_FONTS : W_FONT_CARDS;
-                prepare_font_window(ui.current_window, mode_below(1));
+                window_flow.current_window = d.current == 1 ? W_RESIDENT_FONTS : W_FONT_CARDS;
+                prepare_font_window(window_flow.current_window, mode_below(1));
             } else if (d.current == 3) {
-                ui.current_window = W_SELECT_DOWNLOADED;
+                window_flow.current_window = W_SELECT_DOWNLOADED;
             }
             return RESULT_SHOW;
         case W_RESIDENT_FONTS:
@@ -303,7 +303,7 @@ int font_selection(int w, int key) {
             return close_and_show();
         case W_FONT_CARDS:
             if (load_font_card(mode_below(2), d.first_visible + d.current - 1) == 0) {
-                ui.current_window = W_CARD_FONTS;
+                window_flow.current_window = W_CARD_FONTS;
                 return RESULT_SHOW;
             }
             return close_and_show();
@@ -363,15 +363,15 @@ int question(int key) {
     if (key == KEY_ENTER && window_table[W_DEFAULTS_QUESTION].current == 1) set_power_on_defaults();
     window_table[W_DEFAULTS_QUESTION].current = 1;
     close_window();
-    ui.current_window = W_MAIN;
+    window_flow.current_window = W_MAIN;
     return RESULT_SHOW;
 }
 
 }  // namespace
 
 int dispatch_result() {
-    int w = ui.window_result.window;
-    int key = ui.window_result.key;
+    int w = window_flow.window_result.window;
+    int key = window_flow.window_result.key;
     switch (w) {
         case W_MAIN: return main_menu(key);
         case W_KELM_MENU:

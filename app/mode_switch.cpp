@@ -35,27 +35,27 @@ static void draw_switch_box() {
 
 int switch_emulation_mode(int target, int row) {
     int d = power_on_default_mode();
-    int cur = mode_state.current_mode;
+    int cur = printer_mode.current_mode;
     if (cur == MODE_POSTSCRIPT && target != MODE_POSTSCRIPT && d != MODE_POSTSCRIPT && d != target) {
         if (printer_write(mode_switch_sequences[d], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
-        if (!core.command_line_switch) draw_switch_box();
+        if (!program_run.command_line_switch) draw_switch_box();
         wait_seconds(9);
     }
     if (printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
     if (target != cur) forget_downloaded_font(0);
-    if (!core.command_line_switch) record_mode_switch(ui.window_result.window, row);
+    if (!program_run.command_line_switch) record_mode_switch(window_flow.window_result.window, row);
     return 0;
 }
 
 void record_mode_switch(int menu, int row) {
     int mode = kind_mode(menu_entry(menu, row).kind);
     if (mode == 0) return;
-    int old_menu = ui.current_window;
-    mode_state.current_mode = mode;
+    int old_menu = window_flow.current_window;
+    printer_mode.current_mode = mode;
     draw_status_line(1);
     int now = mode + 1;
-    ui.current_window = now;
-    stack_state.entries[stack_state.screen_depth - 1].window = static_cast<uint16_t>(now);
+    window_flow.current_window = now;
+    screen_stack.entries[screen_stack.screen_depth - 1].window = static_cast<uint16_t>(now);
     draw_list_rows(now, DRAW_FULL);
     window_table[W_MAIN].current = static_cast<uint8_t>(mode);
     const window_def& w = window_table[now];

@@ -22,7 +22,7 @@ constexpr int HELP_ATTR = 0x1E;
 constexpr int LIST_ATTR = 0x71;
 
 const char* mode_name() {
-    return mode_state.current_mode == MODE_KELM ? "KELM emulation mode." : "HP-PCL Emulation mode.";
+    return printer_mode.current_mode == MODE_KELM ? "KELM emulation mode." : "HP-PCL Emulation mode.";
 }
 
 void draw_mode_names() {
@@ -54,7 +54,7 @@ int ask_printer_status() {
     show_title_screen(0);
     window_def& w = window_table[STATUS_WINDOW];
     w.current = 1;
-    ui.current_window = STATUS_WINDOW;
+    window_flow.current_window = STATUS_WINDOW;
     open_current_window();
     draw_mode_names();
     w.item_count = downloaded_fonts.capacity;
@@ -91,7 +91,7 @@ int ask_printer_status() {
         move_selection(choice, 0, STATUS_WINDOW);
         if (key == KEY_ENTER || key == KEY_ESC || key == KEY_F3) break;
     }
-    ui.current_window = W_MAIN;
+    window_flow.current_window = W_MAIN;
     pop_screen();
     clear_to_eol(1, 24);
     clear_to_eol(1, 25);

@@ -94,7 +94,7 @@ static void say_state_unsaved() {
 }
 
 int run_modeswitch(const char* word1, const char* word2) {
-    core.command_line_switch = 1;
+    program_run.command_line_switch = 1;
     if (strcasecmp(word1, "modeswitch") != 0) return 1;
     int mode = command_line_mode(word2);
     if (mode == 0) {
@@ -107,28 +107,28 @@ int run_modeswitch(const char* word1, const char* word2) {
     read_command_file(default_command_file().c_str(), FILL_PASS);
     rebuild_switch_sequences();
     open_printer_port(1);
-    if (!port.link) {
-        platform().write_stderr("printwarden: cannot open the printer port " + port.port_name + ": " + port.reason +
+    if (!output_port.link) {
+        platform().write_stderr("printwarden: cannot open the printer port " + output_port.port_name + ": " + output_port.reason +
                                 "\n");
         end_program(1);
     }
     int failed = switch_emulation_mode(mode, 0);
     // A print queue gets the switch as one job, ended here.
     if (!end_printer_action()) failed = 1;
-    mode_state.current_mode = mode;
+    printer_mode.current_mode = mode;
     forget_downloaded_font(0);
     bool saved = save_state();
     if (!saved) say_state_unsaved();
-    if (failed) platform().write_stderr("printwarden: the mode switch could not be written to " + port.port_name + "\n");
+    if (failed) platform().write_stderr("printwarden: the mode switch could not be written to " + output_port.port_name + "\n");
     end_program(failed || !saved ? 1 : 0);
 }
 
 void prepare_run(const char* command_file) {
-    ui.window_result = {0, 1};
-    input = input_state{};
+    window_flow.window_result = {0, 1};
+    typed_input = input_state{};
     reset_screen_stack();
-    ui.current_window = W_MAIN;
-    core.command_line_switch = 0;
+    window_flow.current_window = W_MAIN;
+    program_run.command_line_switch = 0;
     load_state();
     build_command_menus(command_file);
     open_printer_port(1);
@@ -136,7 +136,7 @@ void prepare_run(const char* command_file) {
 
 void show_title_screen(int full) {
     detect_video();
-    screen.fill_attr = video.monochrome ? 0x0F : 0x17;
+    cell_screen.fill_attr = video_setup.monochrome ? 0x0F : 0x17;
     set_cursor(CURSOR_HIDE_SAVE);
     screen_clear();
     put_text(30, 1, "ORV 5230 PrintWarden", 0x1E);
@@ -145,7 +145,7 @@ void show_title_screen(int full) {
         draw_status_line(0);
         put_text(12, 21, "PostScript is a trademark of Adobe Systems Incorporated,", 0x1F);
         put_text(12, 22, "            registered in the United States.", 0x1F);
-        ui.notice_shown = 1;
+        window_flow.notice_shown = 1;
         window_table[W_MAIN].items[3] = MAIN_ITEM4_NOTICE;
     }
 }

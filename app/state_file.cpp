@@ -39,8 +39,8 @@ bool named_port(int index) { return index == PORT_OTHER || index == PORT_FILE; }
 // A device name typed as a file ("LPT1") stays as it is, and so does a name
 // that would not fit the name block when joined to the folder.
 std::string saved_port_name() {
-    const std::string& name = port.port_name;
-    if (port.port_index != PORT_FILE || device_path(name) != name) return name;
+    const std::string& name = output_port.port_name;
+    if (output_port.port_index != PORT_FILE || device_path(name) != name) return name;
     std::string whole = absolute_file_name(name);
     return whole.size() < STATE_NAME_BYTES ? whole : name;
 }
@@ -143,12 +143,12 @@ std::string state_file_bytes() {
     s += static_cast<char>(format);
     s += static_cast<char>((256 - format) & 0xFF);
     s += TAG_NEW;
-    s += static_cast<char>(port.port_index);
-    uint8_t flags = static_cast<uint8_t>(mode_state.current_mode & 0x0F);
+    s += static_cast<char>(output_port.port_index);
+    uint8_t flags = static_cast<uint8_t>(printer_mode.current_mode & 0x0F);
     for (int f = 0; f < FONT_FAMILIES; ++f)
         if (font_path_known(f)) flags = static_cast<uint8_t>(flags | 1 << (4 + f));
     s += static_cast<char>(flags);
-    if (named_port(port.port_index)) {
+    if (named_port(output_port.port_index)) {
         std::string name = saved_port_name().substr(0, STATE_NAME_BYTES - 1);
         name.resize(STATE_NAME_BYTES, '\0');
         s += name;
@@ -159,7 +159,7 @@ std::string state_file_bytes() {
         const field_def* fields = form_table[at.window].fields;
         append_le16(s, fields ? fields[at.field].value : 0);
     }
-    const int mode = mode_state.current_mode;
+    const int mode = printer_mode.current_mode;
     const int n = downloaded_fonts.count;
     if ((mode == MODE_KELM || mode == MODE_HP) && n != 0) {
         append_le16(s, static_cast<uint16_t>(mode));
@@ -192,23 +192,23 @@ void load_state() {
     state_file.prev_format = header[0];
 
     const uint8_t header_mode = header[5] & 0x0F;
-    mode_state.current_mode = header_mode >= MODE_KELM && header_mode <= MODE_POSTSCRIPT ? header_mode : int{MODE_KELM};
+    printer_mode.current_mode = header_mode >= MODE_KELM && header_mode <= MODE_POSTSCRIPT ? header_mode : int{MODE_KELM};
     for (int f = 0; f < FONT_FAMILIES; ++f) set_font_path_known(f, header[5] >> (4 + f) & 1);
-    window_table[MAIN_MENU].current = static_cast<uint8_t>(mode_state.current_mode);
+    window_table[MAIN_MENU].current = static_cast<uint8_t>(printer_mode.current_mode);
 
-    port.port_index = header[4] > PORT_FILE ? 0 : header[4];
-    if (tag_old && port.port_index > 10) port.port_index = 0;
+    output_port.port_index = header[4] > PORT_FILE ? 0 : header[4];
+    if (tag_old && output_port.port_index > 10) output_port.port_index = 0;
     // Taken after the old-form rule, so that a cancelled name prompt goes
     // back to the port really in use, not to the one the old file named.
-    port.previous_port_index = port.port_index;
-    if (tag_new && named_port(port.port_index)) {
+    output_port.previous_port_index = output_port.port_index;
+    if (tag_new && named_port(output_port.port_index)) {
         char name[STATE_NAME_READ + 1] = {};
         file_read(handle, name, STATE_NAME_READ);
-        port.port_name = name;
+        output_port.port_name = name;
         file_seek(handle, STATE_HEADER_BYTES + STATE_NAME_BYTES);
     }
 
-    int64_t at = STATE_HEADER_BYTES + (tag_new && named_port(port.port_index) ? STATE_NAME_BYTES : 0);
+    int64_t at = STATE_HEADER_BYTES + (tag_new && named_port(output_port.port_index) ? STATE_NAME_BYTES : 0);
     for (int f : SAVED_FAMILIES) {
         at += FONT_PATH_FIELD;
         char field[FONT_PATH_FIELD] = {};
@@ -232,7 +232,7 @@ void load_state() {
         return;
     }
     take_form_values(words);
-    if (!core.command_line_switch || state_file.fonts_unasked) {
+    if (!program_run.command_line_switch || state_file.fonts_unasked) {
         const int64_t values_end = at + static_cast<int64_t>(sizeof words);
         load_font_block(handle, values_end, header_mode);
         load_font_files_block(handle, values_end, header_mode);

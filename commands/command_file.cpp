@@ -274,8 +274,8 @@ int read_command_file(const char* path, int pass) {
         report_error(ERR_NO_MEMORY);
         return 1;
     }
-    menus_state.memory_left = free;
-    menus_state.reserve_held = COMMAND_FILE_RESERVE;
+    command_file_memory.memory_left = free;
+    command_file_memory.reserve_held = COMMAND_FILE_RESERVE;
     for (int menu = MENU_FIRST; menu <= MENU_LAST; ++menu) command_menus[menu].custom_count = 0;
     piece_reader reader{handle, {}};
     char line[LINE_BUFFER];
@@ -286,6 +286,6 @@ int read_command_file(const char* path, int pass) {
         if (line[0] != '%') parse_command_file_line(line, pass);
     }
     file_close(handle);
-    menus_state.reserve_held = 0;
+    command_file_memory.reserve_held = 0;
     return 1;
 }

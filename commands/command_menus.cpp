@@ -13,7 +13,7 @@
 #include "ui/window_table.h"
 
 command_menu command_menus[MENU_LAST + 1];
-command_menus_state menus_state;
+command_menus_state command_file_memory;
 
 namespace {
 
@@ -115,8 +115,8 @@ bool is_menu(int menu) { return menu >= MENU_FIRST && menu <= MENU_LAST; }
 
 // An allocation the free memory cannot carry counts as failed.
 bool memory_for(size_t size) {
-    uint64_t free = menus_state.reserve_held ? menus_state.memory_left : platform().free_memory();
-    return free >= size + menus_state.reserve_held;
+    uint64_t free = command_file_memory.reserve_held ? command_file_memory.memory_left : platform().free_memory();
+    return free >= size + command_file_memory.reserve_held;
 }
 
 void build_menu(const menu_layout& layout) {
@@ -163,7 +163,7 @@ void reset_command_menus() {
         window_table[id].item_count = 0;
         window_table[id].list_text = nullptr;
     }
-    menus_state = command_menus_state{};
+    command_file_memory = command_menus_state{};
     reset_switch_sequences();
 }
 
@@ -175,7 +175,7 @@ void build_postscript_menu() { build_menu(layouts[MENU_POSTSCRIPT]); }
 void build_command_menus(const char* file_name) {
     std::string name = file_name ? file_name : "";
     std::string path = !name.empty() && name[0] == '/' ? name : program_files.dir + name;
-    menus_state.buffers.clear();
+    command_file_memory.buffers.clear();
     // The menus are sized from the counting pass; the filling pass writes
     // behind the built-in rows, so it comes last.
     read_command_file(path.c_str(), COUNT_PASS);
@@ -209,9 +209,9 @@ uint8_t* allocate_command_bytes(size_t size) {
     if (memory_for(size)) {
         p = new (std::nothrow) uint8_t[size ? size : 1];
         if (p) {
-            if (menus_state.reserve_held) menus_state.memory_left -= size;
+            if (command_file_memory.reserve_held) command_file_memory.memory_left -= size;
             try {
-                menus_state.buffers.emplace_back(p);
+                command_file_memory.buffers.emplace_back(p);
             } catch (const std::bad_alloc&) {
                 delete[] p;
                 p = nullptr;

@@ -72,7 +72,7 @@ struct command_menus_state {
     uint64_t memory_left = 0;
 };
 
-extern command_menus_state menus_state;
+extern command_menus_state command_file_memory;
 
 // Empty menus, no rows from a file, the factory password.
 void reset_command_menus();

@@ -1,5 +1,5 @@
 #include "commands/emulation_mode.h"
 
-mode_switch_state mode_state;
+mode_switch_state printer_mode;
 
-void reset_mode_switch_state() { mode_state = mode_switch_state{}; }
+void reset_mode_switch_state() { printer_mode = mode_switch_state{}; }

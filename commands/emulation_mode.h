@@ -7,6 +7,6 @@ struct mode_switch_state {
     int current_mode = MODE_KELM;
 };
 
-extern mode_switch_state mode_state;
+extern mode_switch_state printer_mode;
 
 void reset_mode_switch_state();

@@ -4,7 +4,7 @@
 #include <cstring>
 
 uint8_t mode_switch_sequences[5][SWITCH_SEQUENCE_LENGTH];
-switch_sequence_state sequence_state;
+switch_sequence_state exitserver_setting;
 
 namespace {
 
@@ -40,7 +40,7 @@ void rebuild_switch_sequences() {
         s[20] = 0x04;
         char job[128] = {};
         int n = std::snprintf(job, sizeof job, "serverdict begin %*s exitserver statusdict begin %2d setsoftwareiomode",
-                              PASSWORD_WIDTH, sequence_state.exitserver_password, codes[m].io_mode);
+                              PASSWORD_WIDTH, exitserver_setting.exitserver_password, codes[m].io_mode);
         if (n != JOB_LENGTH) n = JOB_LENGTH;  // the password never exceeds its field
         std::memcpy(s + JOB_START, job, static_cast<size_t>(n));
         s[SWITCH_SEQUENCE_LENGTH - 1] = 0x04;
@@ -48,11 +48,11 @@ void rebuild_switch_sequences() {
 }
 
 void reset_switch_sequences() {
-    sequence_state = switch_sequence_state{};
+    exitserver_setting = switch_sequence_state{};
     rebuild_switch_sequences();
 }
 
-const char* exitserver_password() { return sequence_state.exitserver_password; }
+const char* exitserver_password() { return exitserver_setting.exitserver_password; }
 
 int check_exitserver_password(const char* value) {
     if (!value) return 1;
@@ -74,6 +74,6 @@ int check_exitserver_password(const char* value) {
 
 int set_exitserver_password(const char* value) {
     if (check_exitserver_password(value) != 0) return 1;
-    std::memcpy(sequence_state.exitserver_password, value, std::strlen(value) + 1);
+    std::memcpy(exitserver_setting.exitserver_password, value, std::strlen(value) + 1);
     return 0;
 }

@@ -68,7 +68,7 @@ int send_font_data(int handle, int window) {
     while (left > 0) {
         const size_t n = left < FONT_DATA_BLOCK ? static_cast<size_t>(left) : FONT_DATA_BLOCK;
         if (file_read(handle, block, n) != static_cast<long>(n)) return 1;
-        if (printer_write(block, n) != 0) return port.stopped ? DOWNLOAD_STOPPED : 1;
+        if (printer_write(block, n) != 0) return output_port.stopped ? DOWNLOAD_STOPPED : 1;
         left -= n;
         if (left == 0) break;
         show_download_progress(nullptr, window, 0, download_percent(total - left, total));

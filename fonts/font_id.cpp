@@ -37,7 +37,7 @@ void write_marks(font_line& line, bool marked) {
 }  // namespace
 
 bool font_id_in_use(int id) {
-    int family = family_of_window(ui.current_window);
+    int family = family_of_window(window_flow.current_window);
     if (has_ids(family)) {
         int n = font_count(family);
         for (int i = 0; i < n; ++i)
@@ -71,7 +71,7 @@ int edit_font_id(int window, int key, int& key_pending) {
         if (cancelled) {
             entry.id = old_id;
         } else {
-            int id = input.input_number;
+            int id = typed_input.input_number;
             if (font_id_in_use(id)) report_error(ERR_ID_USED);
             else entry.id = static_cast<uint16_t>(id);
         }

@@ -56,8 +56,8 @@ int font_path_step(int w) {
     int cancelled = 0;
     int row = d.top + (family == FAMILY_PCL ? 12 : 11);
     text_field(d.left + (d.width - 60) / 2, row, 59, d.attr, 0, cancelled);
-    if (cancelled || input.text_input[0] == '\0') return KEY_ESC;
-    set_font_path(family, input.text_input);
+    if (cancelled || typed_input.text_input[0] == '\0') return KEY_ESC;
+    set_font_path(family, typed_input.text_input);
     show_reading_box(w);
     scan_font_directory(w);
     draw_font_list(w, DRAW_FULL);

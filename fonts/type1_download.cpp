@@ -257,7 +257,7 @@ int send_end_of_job() {
         // No key means no box was shown, so nobody could ask for another try.
         // Esc during the wait gives the byte up as well.
         int key = last_box_key();
-        if (port.stopped || key == KEY_ESC || key < 0) return 1;
+        if (output_port.stopped || key == KEY_ESC || key < 0) return 1;
     }
     return 0;
 }
@@ -265,7 +265,7 @@ int send_end_of_job() {
 int download_type1_file(const std::string& path) {
     // After a failed write of this download no job is begun that would
     // need its end.
-    if (port.action_failed) return 2;
+    if (output_port.action_failed) return 2;
     int handle = file_open_read(path);
     if (handle < 0) return 1;
     type1_file file;

@@ -14,7 +14,7 @@ constexpr int kelm_units[] = {1440, 1200, 720, 300, 240, 216, 180, 144, 120, 96,
 }  // namespace
 
 void send_copies(int mode) {
-    unsigned n = input.input_number;
+    unsigned n = typed_input.input_number;
     if (n < 1 || n > 255) return;
     if (mode == MODE_KELM) {
         const uint8_t bytes[10] = {ESC, '[', 'F', 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, static_cast<uint8_t>(n)};
@@ -27,7 +27,7 @@ void send_copies(int mode) {
 }
 
 void send_line_spacing(int mode) {
-    float v = input.input_real;
+    float v = typed_input.input_real;
     if (v == 0.0f) return;
     if (mode == MODE_KELM) {
         for (int u : kelm_units) {

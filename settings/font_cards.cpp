@@ -19,7 +19,7 @@
 static_assert(CARD_LIST_SLOT == LIST_SLOT && CARD_NAME_SLOT == LIST_SLOT);
 static_assert(KELM_CARD_COUNT == 41 && HP_CARD_COUNT == 8);
 
-font_card_state card_state;
+font_card_state font_card_memory;
 
 namespace {
 
@@ -104,7 +104,7 @@ void set_card_list_window(int mode) {
 // The card was loaded for the menu's mode; its own kind picks the command,
 // so the records are always read at their own size.
 int send_card_font(int line) {
-    font_card& c = card_state.card;
+    font_card& c = font_card_memory.card;
     if (!c.names || line < 1 || line > c.count) return 1;
     int result;
     if (c.mode == MODE_KELM) {
@@ -122,7 +122,7 @@ int send_card_font(int line) {
 }  // namespace
 
 void reset_font_card_state() {
-    card_state.card = font_card{};
+    font_card_memory.card = font_card{};
     std::memset(kelm_cards, 0, sizeof kelm_cards);
     std::memset(hp_cards, 0, sizeof hp_cards);
 }
@@ -191,12 +191,12 @@ int load_font_card(int mode, int card) {
         report_error(ERR_CARDS_FILE);
         return 1;
     }
-    card_state.card = std::move(loaded);
+    font_card_memory.card = std::move(loaded);
     window_def& w = window_table[CARD_FONT_WINDOW];
-    w.item_count = card_state.card.count;
+    w.item_count = font_card_memory.card.count;
     w.current = 1;
     w.first_visible = 0;
-    w.list_text = card_state.card.names.get();
+    w.list_text = font_card_memory.card.names.get();
     return 0;
 }
 
@@ -207,7 +207,7 @@ int send_font_selection(int kind, int mode, int line) {
 }
 
 void free_font_card() {
-    card_state.card = font_card{};
+    font_card_memory.card = font_card{};
     window_def& w = window_table[CARD_FONT_WINDOW];
     w.list_text = nullptr;
     w.item_count = 0;

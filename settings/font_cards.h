@@ -28,7 +28,7 @@ struct font_card_state {
     font_card card;
 };
 
-extern font_card_state card_state;
+extern font_card_state font_card_memory;
 
 void reset_font_card_state();
 

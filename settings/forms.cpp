@@ -12,7 +12,7 @@
 #include "ui/ids.h"
 #include "ui/video.h"
 
-form_state forms;
+form_state form_variables;
 
 namespace {
 
@@ -52,7 +52,7 @@ std::vector<form_def> form_defs() {
     return {
         {8,
          page_format_fields,
-         {whole(20, 2, 4, 99, 10, &page.lines_per_page), choice(18, 4, 1, 5, opt_paper_source),
+         {whole(20, 2, 4, 99, 10, &page_settings.lines_per_page), choice(18, 4, 1, 5, opt_paper_source),
           choice(18, 5, 0, 5, opt_paper_size)}},
         {9, paper_fields, {choice(18, 2, 1, 5, opt_paper_source), choice(18, 4, 0, 5, opt_paper_size)}},
         {19,
@@ -78,17 +78,17 @@ std::vector<form_def> form_defs() {
         {23,
          postscript_fields,
          {choice(23, 2, 1, 2, opt_disabled_enabled), choice(23, 4, 0, 2, opt_disabled_enabled),
-          choice(23, 6, 1, 2, opt_disabled_enabled), whole(19, 10, 8, 255, 14, &forms.ps_wait_timeout),
-          whole(19, 11, 8, 255, 0, &forms.ps_manual_feed_timeout),
-          whole(19, 12, 8, 32767, 14, &forms.ps_job_timeout)}},
+          choice(23, 6, 1, 2, opt_disabled_enabled), whole(19, 10, 8, 255, 14, &form_variables.ps_wait_timeout),
+          whole(19, 11, 8, 255, 0, &form_variables.ps_manual_feed_timeout),
+          whole(19, 12, 8, 32767, 14, &form_variables.ps_job_timeout)}},
         {24,
          idle_font_fields,
-         {choice(13, 2, 0, 17, opt_typeface), whole(26, 4, 4, 360, 6, &forms.idle_font1_vsize),
-          whole(26, 5, 4, 360, 6, &forms.idle_font1_hsize), choice(26, 6, 0, 4, opt_rotation),
+         {choice(13, 2, 0, 17, opt_typeface), whole(26, 4, 4, 360, 6, &form_variables.idle_font1_vsize),
+          whole(26, 5, 4, 360, 6, &form_variables.idle_font1_hsize), choice(26, 6, 0, 4, opt_rotation),
           choice(26, 7, 0, 3, opt_char_range), choice(13, 10, 4, 17, opt_typeface),
-          whole(26, 12, 4, 360, 6, &forms.idle_font2_vsize), whole(26, 13, 4, 360, 6, &forms.idle_font2_hsize),
+          whole(26, 12, 4, 360, 6, &form_variables.idle_font2_vsize), whole(26, 13, 4, 360, 6, &form_variables.idle_font2_hsize),
           choice(26, 14, 0, 4, opt_rotation), choice(26, 15, 0, 3, opt_char_range)}},
-        {34, margin_fields, {real(17, 1, 6, 13, 0, &page.left_margin), real(17, 3, 6, 13, 0, &page.top_margin)}},
+        {34, margin_fields, {real(17, 1, 6, 13, 0, &page_settings.left_margin), real(17, 3, 6, 13, 0, &page_settings.top_margin)}},
     };
 }
 
@@ -112,16 +112,16 @@ void paper_rule(int w) {
     if (src.value >= PAPER_SOURCES) return;
     if (current == src_index) {
         set_paper_size_list(size, src.value);
-        size.value = forms.paper_size_memory[src.value];
+        size.value = form_variables.paper_size_memory[src.value];
         if (size.value >= size.limit) size.value = 0;
         redraw_form(w);
     } else if (current == src_index + 1) {
-        if (mode_state.current_mode == MODE_HP && src.value == SOURCE_MANUAL_ENVELOPE &&
+        if (printer_mode.current_mode == MODE_HP && src.value == SOURCE_MANUAL_ENVELOPE &&
             size.value < PAPER_COUNT) {
             size.value = size.value == 0 ? PAPER_COUNT : PAPER_COUNT + ENVELOPE_COUNT - 1;
             draw_fields(w, 1, 2);
         }
-        forms.paper_size_memory[src.value] = size.value;
+        form_variables.paper_size_memory[src.value] = size.value;
     }
 }
 
@@ -149,7 +149,7 @@ void set_paper_size_list(field_def& size, int source) {
 }
 
 void reset_form_fields() {
-    forms = form_state{};
+    form_variables = form_state{};
     for (form_entry& e : form_table) e = form_entry{};
     for (const form_def& f : form_defs()) {
         for (size_t i = 0; i < f.initial.size(); ++i) f.fields[i] = f.initial[i];
@@ -163,14 +163,14 @@ void draw_infinite_marks() {
     const window_def& d = window_table[W_PS_DEFAULTS];
     const field_def* fields = form_table[W_PS_DEFAULTS].fields;
     if (!fields) return;
-    const bool infinite[3] = {forms.ps_wait_timeout == 14, forms.ps_manual_feed_timeout == 0,
-                              forms.ps_job_timeout == 14};
+    const bool infinite[3] = {form_variables.ps_wait_timeout == 14, form_variables.ps_manual_feed_timeout == 0,
+                              form_variables.ps_job_timeout == 14};
     for (int i = 0; i < 3; ++i) {
         if (!infinite[i]) continue;
         int f = 3 + i;
         bool selected = d.current == f;
         // The same looks as a field drawn by draw_field.
-        uint8_t attr = video.monochrome ? (selected ? 0x70 : 0x0F) : (selected ? 0x03 : 0x30);
+        uint8_t attr = video_setup.monochrome ? (selected ? 0x70 : 0x0F) : (selected ? 0x03 : 0x30);
         cell cells[8];
         for (int c = 0; c < 8; ++c) cells[c] = cell{static_cast<uint8_t>("infinite"[c]), attr};
         int col = d.left + fields[f].col, row = d.top + fields[f].row;

@@ -27,7 +27,7 @@ struct form_state {
     uint16_t idle_font2_hsize = 10;
 };
 
-extern form_state forms;
+extern form_state form_variables;
 
 // Puts every field array and the variables above back to their initial
 // values and points form_table at the arrays and the forms' rules.

@@ -10,7 +10,7 @@
 #include "ui/ids.h"
 #include "ui/text_field.h"
 
-page_state page;
+page_state page_settings;
 
 namespace {
 
@@ -85,12 +85,12 @@ void send_page_length(int s, int i, int mode) {
               : s == SOURCE_MANUAL_ENVELOPE ? size_width[i]
                                             : paper_length[i];
     p -= kelm ? (is_envelope_source(s) ? 0.5f : 0.3333f) : 1.0f;
-    input.input_real = static_cast<float>(page.lines_per_page) / p;
+    typed_input.input_real = static_cast<float>(page_settings.lines_per_page) / p;
     if (kelm) {
         int limit = s == SOURCE_ENVELOPE_FEEDER   ? kelm_line_limit_feeder[i]
                     : s == SOURCE_MANUAL_ENVELOPE ? kelm_line_limit_manual_envelope[i]
                                                   : kelm_line_limit_paper[i];
-        if (page.lines_per_page > limit) input.input_real += is_envelope_source(s) ? 0.15f : 0.05f;
+        if (page_settings.lines_per_page > limit) typed_input.input_real += is_envelope_source(s) ? 0.15f : 0.05f;
     }
     send_line_spacing(mode);
     if (kelm) {
@@ -122,31 +122,31 @@ void copy_paper(int from, int to) {
 
 }  // namespace
 
-void reset_page_state() { page = page_state{}; }
+void reset_page_state() { page_settings = page_state{}; }
 
 void reset_page_settings() {
     const uint16_t initial[PAPER_SOURCES] = {0, 0, 0, 0, 5};
-    std::memcpy(forms.paper_size_memory, initial, sizeof initial);
-    std::memcpy(page.saved_paper_size_memory, initial, sizeof initial);
+    std::memcpy(form_variables.paper_size_memory, initial, sizeof initial);
+    std::memcpy(page_settings.saved_paper_size_memory, initial, sizeof initial);
     for (int w : {8, 9}) {
         if (!form_table[w].fields) continue;
         show_paper(w, SOURCE_TRAY1, 0);
         form_table[w].fields[paper_source_field(w) + 1].saved = 0;
         window_table[w].current = 0;
     }
-    page.saved_paper_source = SOURCE_TRAY1;
-    page.saved_paper_size = 0;
-    page.lines_per_page = 64;
-    page.saved_lines_per_page = 64;
+    page_settings.saved_paper_source = SOURCE_TRAY1;
+    page_settings.saved_paper_size = 0;
+    page_settings.lines_per_page = 64;
+    page_settings.saved_lines_per_page = 64;
 }
 
 void apply_paper_settings(int action, int window, int mode) {
     if (action == ACTION_CANCEL) {
-        page.lines_per_page = page.saved_lines_per_page;
-        std::memcpy(forms.paper_size_memory, page.saved_paper_size_memory, sizeof forms.paper_size_memory);
+        page_settings.lines_per_page = page_settings.saved_lines_per_page;
+        std::memcpy(form_variables.paper_size_memory, page_settings.saved_paper_size_memory, sizeof form_variables.paper_size_memory);
         // Both forms show the paper of the last confirmation again.
         for (int w : {8, 9})
-            if (form_table[w].fields) show_paper(w, page.saved_paper_source, page.saved_paper_size);
+            if (form_table[w].fields) show_paper(w, page_settings.saved_paper_source, page_settings.saved_paper_size);
         return;
     }
     if (action != ACTION_APPLY || (window != W_PAGE_FORMAT && window != W_PAPER) || !form_table[window].fields) return;
@@ -162,9 +162,9 @@ void apply_paper_settings(int action, int window, int mode) {
         send_hp_paper(s, i);
     if (window == W_PAGE_FORMAT && (mode == MODE_KELM || mode == MODE_HP)) send_page_length(s, i, mode);
 
-    page.saved_lines_per_page = page.lines_per_page;
-    std::memcpy(page.saved_paper_size_memory, forms.paper_size_memory, sizeof forms.paper_size_memory);
-    page.saved_paper_source = static_cast<uint16_t>(s);
-    page.saved_paper_size = static_cast<uint16_t>(i);
+    page_settings.saved_lines_per_page = page_settings.lines_per_page;
+    std::memcpy(page_settings.saved_paper_size_memory, form_variables.paper_size_memory, sizeof form_variables.paper_size_memory);
+    page_settings.saved_paper_source = static_cast<uint16_t>(s);
+    page_settings.saved_paper_size = static_cast<uint16_t>(i);
     copy_paper(window, window == W_PAGE_FORMAT ? W_PAPER : W_PAGE_FORMAT);
 }

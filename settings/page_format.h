@@ -21,7 +21,7 @@ struct page_state {
     uint16_t saved_paper_size = 0;
 };
 
-extern page_state page;
+extern page_state page_settings;
 
 // Initial values for a new run.
 void reset_page_state();

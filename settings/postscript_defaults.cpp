@@ -47,9 +47,9 @@ int send_postscript_defaults(int action) {
     if (action == ACTION_CANCEL) {
         if (f)
             for (int i = 0; i < 3; ++i) f[i].value = f[i].saved;
-        forms.ps_wait_timeout = s.saved_wait_timeout;
-        forms.ps_manual_feed_timeout = s.saved_manual_feed_timeout;
-        forms.ps_job_timeout = s.saved_job_timeout;
+        form_variables.ps_wait_timeout = s.saved_wait_timeout;
+        form_variables.ps_manual_feed_timeout = s.saved_manual_feed_timeout;
+        form_variables.ps_job_timeout = s.saved_job_timeout;
         return 0;
     }
     if (action != ACTION_APPLY || !f) return 0;
@@ -61,17 +61,17 @@ int send_postscript_defaults(int action) {
         int n = std::snprintf(line, sizeof line, "%s%s\n\r", f[i].value ? "true  " : "false ", operators[i]);
         failed |= printer_write(line, static_cast<size_t>(n));
     }
-    unsigned job = forms.ps_job_timeout == NO_LIMIT_TIMEOUT ? 0 : forms.ps_job_timeout;
-    unsigned manual = forms.ps_manual_feed_timeout;
-    unsigned wait = forms.ps_wait_timeout == NO_LIMIT_TIMEOUT ? 0 : forms.ps_wait_timeout;
+    unsigned job = form_variables.ps_job_timeout == NO_LIMIT_TIMEOUT ? 0 : form_variables.ps_job_timeout;
+    unsigned manual = form_variables.ps_manual_feed_timeout;
+    unsigned wait = form_variables.ps_wait_timeout == NO_LIMIT_TIMEOUT ? 0 : form_variables.ps_wait_timeout;
     char line[48];
     int n = std::snprintf(line, sizeof line, "%u %u %u setdefaulttimeouts%c", job, manual, wait, 0x04);
     failed |= printer_write(line, static_cast<size_t>(n));
 
     for (int i = 0; i < 3; ++i) f[i].saved = f[i].value;
-    s.saved_wait_timeout = forms.ps_wait_timeout;
-    s.saved_manual_feed_timeout = forms.ps_manual_feed_timeout;
-    s.saved_job_timeout = forms.ps_job_timeout;
+    s.saved_wait_timeout = form_variables.ps_wait_timeout;
+    s.saved_manual_feed_timeout = form_variables.ps_manual_feed_timeout;
+    s.saved_job_timeout = form_variables.ps_job_timeout;
     return failed;
 }
 
@@ -81,10 +81,10 @@ int send_idle_fonts(int action) {
     if (action == ACTION_CANCEL) {
         if (f)
             for (int i : idle_choice_fields) f[i].value = f[i].saved;
-        forms.idle_font1_vsize = s.saved_font1_vsize;
-        forms.idle_font1_hsize = s.saved_font1_hsize;
-        forms.idle_font2_vsize = s.saved_font2_vsize;
-        forms.idle_font2_hsize = s.saved_font2_hsize;
+        form_variables.idle_font1_vsize = s.saved_font1_vsize;
+        form_variables.idle_font1_hsize = s.saved_font1_hsize;
+        form_variables.idle_font2_vsize = s.saved_font2_vsize;
+        form_variables.idle_font2_hsize = s.saved_font2_hsize;
         return 0;
     }
     if (action != ACTION_APPLY || !f) return 0;
@@ -94,15 +94,15 @@ int send_idle_fonts(int action) {
     char text[128];
     int n = std::snprintf(
         text, sizeof text, "mark %d %u %u %d %d %d %u %u %d %d setidlefonts%c", pick(typeface_number, 17, f[0].value),
-        forms.idle_font1_hsize * 10u, forms.idle_font1_vsize * 10u, pick(rotation_number, 4, f[3].value),
-        pick(range_number, 3, f[4].value), pick(typeface_number, 17, f[5].value), forms.idle_font2_hsize * 10u,
-        forms.idle_font2_vsize * 10u, pick(rotation_number, 4, f[8].value), pick(range_number, 3, f[9].value), 0x04);
+        form_variables.idle_font1_hsize * 10u, form_variables.idle_font1_vsize * 10u, pick(rotation_number, 4, f[3].value),
+        pick(range_number, 3, f[4].value), pick(typeface_number, 17, f[5].value), form_variables.idle_font2_hsize * 10u,
+        form_variables.idle_font2_vsize * 10u, pick(rotation_number, 4, f[8].value), pick(range_number, 3, f[9].value), 0x04);
     failed |= printer_write(text, static_cast<size_t>(n));
 
     for (int i : idle_choice_fields) f[i].saved = f[i].value;
-    s.saved_font1_vsize = forms.idle_font1_vsize;
-    s.saved_font1_hsize = forms.idle_font1_hsize;
-    s.saved_font2_vsize = forms.idle_font2_vsize;
-    s.saved_font2_hsize = forms.idle_font2_hsize;
+    s.saved_font1_vsize = form_variables.idle_font1_vsize;
+    s.saved_font1_hsize = form_variables.idle_font1_hsize;
+    s.saved_font2_vsize = form_variables.idle_font2_vsize;
+    s.saved_font2_hsize = form_variables.idle_font2_hsize;
     return failed;
 }

@@ -105,7 +105,7 @@ int send_short_form(uint8_t mode_code) {
 }
 
 void show_notice() {
-    ui.current_window = NOTICE_WINDOW;
+    window_flow.current_window = NOTICE_WINDOW;
     push_screen();
     draw_frame();
     draw_window_contents();
@@ -114,7 +114,7 @@ void show_notice() {
 
 void close_notice() {
     pop_screen();
-    ui.current_window = top_window();
+    window_flow.current_window = top_window();
 }
 
 }  // namespace
@@ -180,7 +180,7 @@ int set_power_on_defaults() {
 
     close_notice();
     reset_page_settings();
-    mode_state.current_mode = d + 1;
+    printer_mode.current_mode = d + 1;
     draw_status_line(1);
     return failed;
 }

@@ -12,7 +12,7 @@
 #include "ui/window_state.h"
 #include "ui/window_table.h"
 
-static int text_attr(int attr) { return video.monochrome ? 0x0F : (attr & 0xFF); }
+static int text_attr(int attr) { return video_setup.monochrome ? 0x0F : (attr & 0xFF); }
 
 void put_text(int col, int row, const char* text, int attr) {
     size_t n = std::strlen(text);
@@ -51,11 +51,11 @@ static void set_row_attr(int col, int row, int len, uint8_t attr) {
 }
 
 void highlight_row(int col, int row, int len) {
-    set_row_attr(col, row, len, video.monochrome ? 0x70 : 0x03);
+    set_row_attr(col, row, len, video_setup.monochrome ? 0x70 : 0x03);
 }
 
 void unhighlight_row(int col, int row, int len, int window) {
-    uint8_t a = video.monochrome ? 0x0F : static_cast<uint8_t>(window_table[window].attr & 0x7F);
+    uint8_t a = video_setup.monochrome ? 0x0F : static_cast<uint8_t>(window_table[window].attr & 0x7F);
     set_row_attr(col, row, len, a);
 }
 
@@ -91,7 +91,7 @@ void draw_frame_of(int id) {
     }
 }
 
-void draw_frame() { draw_frame_of(ui.current_window); }
+void draw_frame() { draw_frame_of(window_flow.current_window); }
 
 void draw_title(int id) {
     const window_def& w = window_table[id];
@@ -114,7 +114,7 @@ static void draw_static_lines(int id) {
 }
 
 void draw_window_contents() {
-    int id = ui.current_window;
+    int id = window_flow.current_window;
     draw_title(id);
     int k = window_kind_of(id);
     switch (k) {
@@ -209,7 +209,7 @@ void draw_field(int id, int f, int look) {
     const window_def& w = window_table[id];
     const field_def& fd = form_table[id].fields[f];
     int attr;
-    if (video.monochrome) attr = look == 1 ? 0x0F : 0x70;
+    if (video_setup.monochrome) attr = look == 1 ? 0x0F : 0x70;
     else attr = look == 1 ? (w.attr & 0xFF) : 0x03;
     // put_text turns every attribute into 0x0F in monochrome; write the
     // field's own attribute directly instead.

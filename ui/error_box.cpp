@@ -110,11 +110,11 @@ int report_error(int code, std::string_view subject, std::string_view reason) {
                  (code >= ERR_CHOOSE_DOWNLOAD && code <= ERR_STATE_UNSAVED);
     if (!known) return code - ERR_NO_MEMORY;
     if (code == ERR_NO_MEMORY) {
-        ui.current_window = W_MESSAGE_BOX;
+        window_flow.current_window = W_MESSAGE_BOX;
         memory_box();
     }
-    int under = ui.current_window;
-    ui.current_window = W_MESSAGE_BOX;
+    int under = window_flow.current_window;
+    window_flow.current_window = W_MESSAGE_BOX;
     const std::string pname(subject);
     int plen = static_cast<int>(pname.size());
     reason_line = " " + std::string(reason);
@@ -201,7 +201,7 @@ int report_error(int code, std::string_view subject, std::string_view reason) {
         draw_help_line();
         discard_typeahead();
         box_key = read_key();
-        ui.current_window = top_window();
+        window_flow.current_window = top_window();
         return 0;
     }
     open_current_window();
@@ -217,7 +217,7 @@ int report_error(int code, std::string_view subject, std::string_view reason) {
     discard_typeahead();
     box_key = read_key();
     pop_screen();
-    ui.current_window = top_window();
+    window_flow.current_window = top_window();
     draw_help_line();
     return 0;
 }

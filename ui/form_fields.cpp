@@ -60,12 +60,12 @@ int type_number(int w, field_def& f, int key, int& key_pending) {
     int end = number_field(d.left + f.col, d.top + f.row, f.value, d.attr, key, pending, cancelled, 1);
     if (!cancelled) {
         if (f.field_kind == FIELD_REAL) {
-            float v = input.input_real;
+            float v = typed_input.input_real;
             if (v > f.limit) v = f.limit;
             if (v < f.saved) v = f.saved;
             *static_cast<float*>(f.data) = v;
         } else {
-            uint16_t v = input.input_number;
+            uint16_t v = typed_input.input_number;
             if (v > f.limit) v = f.limit;
             if (v < f.saved) v = f.saved;
             *static_cast<uint16_t*>(f.data) = v;

@@ -90,7 +90,7 @@ void set_status_source(status_values (*source)()) { status_source = source ? sou
 
 void draw_help_line() {
     clear_to_eol(1, 24);
-    int w = ui.current_window;
+    int w = window_flow.current_window;
     switch (help_of(w)) {
         case HELP_MAIN:
             put_text(2, 24, help::quit, 0x1E);
@@ -129,6 +129,6 @@ void remove_notice() {
     window_table[W_MAIN].items[3] = MAIN_ITEM4_PLAIN;
     draw_window_contents();
     show_selection(W_MAIN);
-    ui.notice_shown = 0;
+    window_flow.notice_shown = 0;
     draw_help_line();
 }

@@ -20,7 +20,7 @@ struct screen_stack_state {
     screen_stack_state() { entries[0].window = W_MAIN; }
 };
 
-extern screen_stack_state stack_state;
+extern screen_stack_state screen_stack;
 
 void reset_screen_stack();
 void push_screen();

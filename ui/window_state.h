@@ -16,7 +16,7 @@ struct ui_state {
     int notice_shown = 0;
 };
 
-extern ui_state ui;
+extern ui_state window_flow;
 
 void reset_ui_state();
 

@@ -24,8 +24,8 @@
 namespace {
 
 void open_output(const char* out) {
-    port.port_index = PORT_FILE;
-    port.port_name = out;
+    output_port.port_index = PORT_FILE;
+    output_port.port_name = out;
     open_printer_port(1);
 }
 

@@ -47,7 +47,7 @@ TEST(StatePlace, ElseTheUsersStateFolderReadAndWritten) {
     h.io.press(KEY_ESC);
     EXPECT_EQ(h.run(), 0);
     EXPECT_EQ(state_dir(), user_state(h));
-    EXPECT_EQ(port.port_name, h.path("kept.prn"));
+    EXPECT_EQ(output_port.port_name, h.path("kept.prn"));
     EXPECT_EQ(h.io.bells, 0);  // no box
     prev_file want = f;
     std::ifstream in(user_state(h) + "prev.dat", std::ios::binary);

@@ -148,7 +148,7 @@ TEST_F(file_fixture, AnyLineGoesToEveryMenuWithOneBuffer) {
     }
     EXPECT_EQ(entry_bytes(menu_entry(MENU_POSTSCRIPT, 9)), "\r\n");
     EXPECT_STREQ(entry_file_name(menu_entry(MENU_PLOTTER, 10)), "SETUP.PRN");
-    EXPECT_EQ(menus_state.buffers.size(), 2u);
+    EXPECT_EQ(command_file_memory.buffers.size(), 2u);
 }
 
 TEST_F(file_fixture, ModeLinesAndAnyLinesInterleaveInFileOrder) {
@@ -191,7 +191,7 @@ TEST_F(file_fixture, CountingPassAgreesWithTheFillingPass) {
     EXPECT_EQ(counted[MENU_HP], 27);
     EXPECT_EQ(counted[MENU_PLOTTER], 27);
     EXPECT_EQ(counted[MENU_KELM], 14);
-    EXPECT_TRUE(menus_state.buffers.empty());  // counting stores nothing
+    EXPECT_TRUE(command_file_memory.buffers.empty());  // counting stores nothing
     build_kelm_menu();
     build_hp_menu();
     build_plotter_menu();
@@ -214,7 +214,7 @@ TEST_F(file_fixture, FillingPassNeverWritesPastTheCountedRows) {
     read_command_file(path.c_str(), FILL_PASS);
     EXPECT_EQ(command_menus[MENU_HP].item_count, 16);
     EXPECT_EQ(command_menus[MENU_HP].custom_count, 1);
-    EXPECT_EQ(menus_state.buffers.size(), 1u);
+    EXPECT_EQ(command_file_memory.buffers.size(), 1u);
 }
 
 TEST_F(file_fixture, LongLinesAreReadInPiecesOfAtMost254) {
@@ -421,7 +421,7 @@ TEST(CommandFileRows, SelectedInTheirMenu) {
         h.use_output_file();
         h.write_file("default.cds", "HP Two copies;27,38,108,50,88\nANY Setup page;SETUP.PRN\n");
         h.write_file("SETUP.PRN", "setup page");
-        mode_state.current_mode = c.mode;
+        printer_mode.current_mode = c.mode;
         h.io.press(KEY_DOWN, c.menu - 1).press(KEY_ENTER).press(c.letter);
         if (c.bells) h.io.press(KEY_ENTER);
         h.run();

@@ -167,7 +167,7 @@ TEST_F(menus_fixture, ResetEmptiesTheMenusAndTheirWindows) {
         EXPECT_EQ(window_table[menu].item_count, 0);
         EXPECT_EQ(window_table[menu].list_text, nullptr);
     }
-    EXPECT_TRUE(menus_state.buffers.empty());
+    EXPECT_TRUE(command_file_memory.buffers.empty());
 }
 
 TEST(CommandMenusRun, FileRowsAreDrawnBehindTheBuiltInRows) {

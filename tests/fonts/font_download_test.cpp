@@ -213,8 +213,8 @@ TEST_F(download_fixture, PercentOfALargeFileDoesNotWrap) {
     // 50,000,000 bytes: 99 percent after the last full block; a 32-bit
     // product would wrap and show 14.
     std::filesystem::resize_file(h.dir / "fonts" / "a.dlf", 50'000'000);
-    port.port_index = PORT_OTHER;
-    port.port_name = "/dev/null";
+    output_port.port_index = PORT_OTHER;
+    output_port.port_name = "/dev/null";
     open_printer_port(1);
     give_id(FAMILY_KELM, "a.dlf", 1);
     download_fonts(W_KELM_MENU);
@@ -308,7 +308,7 @@ TEST_F(download_fixture, TheBoxIsShownAtAHumanRateAndAtTheEnd) {
             EXPECT_LE(h.io.presents, static_cast<int>(elapsed / PRESENT_INTERVAL_MS) + 2);
         }
         // What was shown last is the box as it ended: the second font at 99.
-        for (int col = 60; col < 73; ++col) EXPECT_EQ(h.io.shown.cells[8][col - 1], screen.cells[8][col - 1]) << col;
+        for (int col = 60; col < 73; ++col) EXPECT_EQ(h.io.shown.cells[8][col - 1], cell_screen.cells[8][col - 1]) << col;
         EXPECT_EQ(screen_text(60, 9, 3), " 99");
     }
 }

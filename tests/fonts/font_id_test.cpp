@@ -29,7 +29,7 @@ void open_list(int family, int n) {
     set_font_path(family, "/fonts");
     font_lists.slots[family].font_list_read = 1;
     window_table[w].item_count = static_cast<uint16_t>(n);
-    ui.current_window = w;
+    window_flow.current_window = w;
     open_current_window();
 }
 
@@ -142,7 +142,7 @@ TEST_F(id_fixture, OnlyTheShownListCounts) {
     open_list(FAMILY_KELM, 1);
     EXPECT_FALSE(font_id_in_use(1));
     EXPECT_EQ(next_free_font_id(), 1);
-    ui.current_window = W_PCL_DOWNLOAD;
+    window_flow.current_window = W_PCL_DOWNLOAD;
     EXPECT_TRUE(font_id_in_use(1));
     EXPECT_EQ(next_free_font_id(), 2);
 }

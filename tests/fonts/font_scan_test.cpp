@@ -154,7 +154,7 @@ TEST_F(scan_fixture, RescanDiscardsIds) {
     add("a.dlf", kelm_font({}));
     set_font_path(FAMILY_KELM, fonts.string().c_str());
     ASSERT_EQ(scan_font_directory(W_KELM_DOWNLOAD), 0);
-    ui.current_window = W_KELM_DOWNLOAD;
+    window_flow.current_window = W_KELM_DOWNLOAD;
     int pending = 0;
     edit_font_id(28, KEY_SPACE, pending);
     ASSERT_EQ(font_entry_at(FAMILY_KELM, 0).id, 1);
@@ -203,7 +203,7 @@ TEST(font_paths, FamilyOfWindow) {
 TEST_F(scan_fixture, ListRowsAndScrolling) {
     add("a.dlf", kelm_font({.name = "Alpha"}));
     set_font_path(FAMILY_KELM, fonts.string().c_str());
-    ui.current_window = W_KELM_DOWNLOAD;
+    window_flow.current_window = W_KELM_DOWNLOAD;
     draw_font_list(28, DRAW_FULL);  // reads the list on first display
     ASSERT_EQ(font_count(FAMILY_KELM), 1);
     EXPECT_EQ(screen_text(4, 6, 13), " _____ Alpha ");
@@ -271,7 +271,7 @@ TEST_F(scan_fixture, NoDownloadedFonts) {
 TEST_F(scan_fixture, FirstOpenAsksForThePathAndGivesIds) {
     add("a.dlf", kelm_font({.name = "Alpha"}));
     add("b.dlf", kelm_font({.name = "Beta"}));
-    ui.current_window = W_KELM_DOWNLOAD;
+    window_flow.current_window = W_KELM_DOWNLOAD;
     open_current_window();
     EXPECT_EQ(screen_text(40 - 13, 11, 27), "ORV KELM fonts are located:");
     h.io.type(fonts.string() + "/").press(KEY_ENTER);
@@ -279,7 +279,7 @@ TEST_F(scan_fixture, FirstOpenAsksForThePathAndGivesIds) {
     h.io.press(KEY_ESC);
     run_window();
 
-    EXPECT_EQ(ui.window_result.key, KEY_ESC);
+    EXPECT_EQ(window_flow.window_result.key, KEY_ESC);
     EXPECT_EQ(font_path(FAMILY_KELM), fonts.string());
     ASSERT_EQ(font_count(FAMILY_KELM), 2);
     EXPECT_EQ(font_entry_at(FAMILY_KELM, 0).id, 1);

@@ -172,11 +172,11 @@ TEST_F(select_fixture, EnterWithNothingMarkedIsError111UnlessTheTableIsEmpty) {
 
 TEST_F(select_fixture, SpaceMarksInTheWindowAndEscapeClears) {
     add({1, 2, 3});
-    ui.current_window = W_DELETE_DOWNLOADED;
+    window_flow.current_window = W_DELETE_DOWNLOADED;
     window_table[W_DELETE_DOWNLOADED].current = 2;
     h.io.press(KEY_SPACE).press(KEY_DOWN).press(KEY_SPACE).press(KEY_UP).press(KEY_SPACE).press(KEY_ESC);
     run_window();
-    EXPECT_EQ(ui.window_result.key, KEY_ESC);
+    EXPECT_EQ(window_flow.window_result.key, KEY_ESC);
     EXPECT_EQ(downloaded_fonts.records[1].marked, 0);
     EXPECT_EQ(downloaded_fonts.records[2].marked, 1);
     const char* marked = downloaded_fonts.lines[2].text;

@@ -81,7 +81,7 @@ struct type1_fixture : ::testing::Test {
     void list_fonts() {
         set_font_path(FAMILY_TYPE1, h.path("fonts").c_str());
         ASSERT_EQ(scan_font_directory(W_TYPE1_DOWNLOAD), 0);
-        ui.current_window = W_TYPE1_DOWNLOAD;
+        window_flow.current_window = W_TYPE1_DOWNLOAD;
         open_current_window();
     }
     int index_of(const std::string& file_name) const {
@@ -270,11 +270,11 @@ TEST_F(type1_fixture, EndOfJobByteAfterAFailedWrite) {
         set_platform(&io);
         std::filesystem::remove(h.path("out.prn"));
         reset_port_state();
-        port.port_index = PORT_FILE;
-        port.port_name = h.path("out.prn");
-        core.command_line_switch = c.command_line;
+        output_port.port_index = PORT_FILE;
+        output_port.port_name = h.path("out.prn");
+        program_run.command_line_switch = c.command_line;
         EXPECT_EQ(send_end_of_job(), c.result) << c.name;
-        core.command_line_switch = 0;
+        program_run.command_line_switch = 0;
         set_platform(&h.io);
         EXPECT_EQ(io.bells, c.boxes) << c.name;
         EXPECT_TRUE(io.keys.empty()) << c.name;
@@ -285,8 +285,8 @@ TEST_F(type1_fixture, EndOfJobByteAfterAFailedWrite) {
 TEST_F(type1_fixture, FailedPrologueStillEndsTheJob) {
     write_font("a.pfb", segment(1, "abc") + END_SEGMENT);
     reset_port_state();
-    port.port_index = PORT_FILE;
-    port.port_name = h.path("out.prn");
+    output_port.port_index = PORT_FILE;
+    output_port.port_name = h.path("out.prn");
     reconnecting_io io;
     io.press('r');  // the prologue's box; the printer is back for 0x04
     set_platform(&io);
@@ -306,7 +306,7 @@ TEST_F(type1_fixture, NothingMarked) {
     EXPECT_EQ(h.io.bells, 1);
     EXPECT_TRUE(h.io.keys.empty());
     EXPECT_EQ(h.port_bytes(), "");
-    EXPECT_EQ(ui.current_window, 27);
+    EXPECT_EQ(window_flow.current_window, 27);
 
     // An empty list asks nothing.
     window_table[W_TYPE1_DOWNLOAD].item_count = 0;
@@ -369,7 +369,7 @@ TEST_F(type1_fixture, EscStopsTheDownloadButTheJobStillEnds) {
 TEST_F(type1_fixture, PercentAfterTheLastBlock) {
     write_font("ends.pfb", segment(1, pattern(2000, 1)) + END_SEGMENT);
     write_font("open.pfb", segment(1, pattern(2000, 1)));
-    ui.current_window = W_TYPE1_DOWNLOAD;
+    window_flow.current_window = W_TYPE1_DOWNLOAD;
     show_download_progress("", 27, PROGRESS_BOX, 0);
     const window_def& w = window_table[W_TYPE1_DOWNLOAD];
     int col = w.left + 2 + 55, row = w.top + 3 + 3;
@@ -420,7 +420,7 @@ struct watching_io : fake_platform {
     bool stop_requested() override {
         held.push_back(h->port_bytes().size());
         if (stop_checks + 1 == fail_at) {
-            port.port_name = "/dev/full";
+            output_port.port_name = "/dev/full";
             open_printer_port(1);
         }
         return fake_platform::stop_requested();

@@ -98,7 +98,7 @@ struct font_cards : ::testing::Test {
         return lines;
     }
     static bool nothing_loaded() {
-        return !card_state.card.names && !card_state.card.selections && window_table[W_CARD_FONTS].list_text == nullptr &&
+        return !font_card_memory.card.names && !font_card_memory.card.selections && window_table[W_CARD_FONTS].list_text == nullptr &&
                window_table[W_CARD_FONTS].item_count == 0;
     }
 };
@@ -170,14 +170,14 @@ TEST_F(font_cards, CardListRowsAreOptionNumberAndTitle) {
 
 TEST_F(font_cards, WindowsDrawTheirLines) {
     prepare_font_window(W_FONT_CARDS, MODE_HP);
-    ui.current_window = W_FONT_CARDS;
+    window_flow.current_window = W_FONT_CARDS;
     draw_frame();
     draw_window_contents();
     EXPECT_EQ(screen_text(14, 7, 28), hp_card_list[0]);
     EXPECT_EQ(screen_text(14, 13, 28), hp_card_list[6]);
 
     prepare_font_window(W_RESIDENT_FONTS, MODE_KELM);
-    ui.current_window = W_RESIDENT_FONTS;
+    window_flow.current_window = W_RESIDENT_FONTS;
     draw_frame();
     draw_window_contents();
     EXPECT_EQ(screen_text(20, 8, 38), kelm_resident_fonts[0]);
@@ -196,7 +196,7 @@ TEST_F(font_cards, LoadsTheChosenCardIntoWindow13) {
     // The third HP card lies past the KELM section's end word and two HP cards.
     ASSERT_EQ(load(MODE_HP, 2), 0);
     EXPECT_EQ(window_13_lines(), hp_cards[2].names);
-    EXPECT_EQ(card_state.card.mode, MODE_HP);
+    EXPECT_EQ(font_card_memory.card.mode, MODE_HP);
     EXPECT_EQ(h.io.bells, 0);
 }
 
@@ -317,7 +317,7 @@ TEST_F(font_cards, BuiltCardsFileHoldsEveryListedCard) {
     for (const auto& s : sections) {
         for (int card = 0; card < s.cards; ++card) {
             ASSERT_EQ(load(s.mode, card), 0) << "mode " << s.mode << ", card " << card;
-            const font_card& c = card_state.card;
+            const font_card& c = font_card_memory.card;
             ASSERT_GE(c.count, 1);
             for (int i = 0; i < c.count; ++i) {
                 std::string name(&c.names[i * CARD_NAME_SLOT]);

@@ -32,7 +32,7 @@ void choose(int w, int src, int size_in_list) {
 
 // The text of a field as the opened form shows it.
 std::string open_and_read(int w, int field) {
-    ui.current_window = w;
+    window_flow.current_window = w;
     push_screen();
     draw_frame();
     draw_window_contents();
@@ -113,8 +113,8 @@ TEST(PaperSettings, CommandsBySourceAndSize) {
         harness h;
         h.use_output_file();
         open_printer_port(1);
-        mode_state.current_mode = c.mode;
-        page.lines_per_page = c.lines_per_page;
+        printer_mode.current_mode = c.mode;
+        page_settings.lines_per_page = c.lines_per_page;
         choose(c.window, c.source, c.size_in_list);
         apply_paper_settings(ACTION_APPLY, c.window, c.mode);
         EXPECT_EQ(h.port_bytes(), c.sent) << c.name;
@@ -136,21 +136,21 @@ TEST_F(paper_fixture, ConfirmingOneFormShowsThePaperInTheOther) {
 }
 
 TEST_F(paper_fixture, CancelPutsBackTheLastConfirmation) {
-    page.lines_per_page = 70;
-    forms.paper_size_memory[TRAY1] = A4;
+    page_settings.lines_per_page = 70;
+    form_variables.paper_size_memory[TRAY1] = A4;
     choose(8, TRAY1, A4);
     apply_paper_settings(ACTION_APPLY, 8, MODE_KELM);
     std::string sent = h.port_bytes();
 
-    page.lines_per_page = 20;
-    forms.paper_size_memory[TRAY1] = LEGAL;
-    forms.paper_size_memory[FEEDER] = 3;
+    page_settings.lines_per_page = 20;
+    form_variables.paper_size_memory[TRAY1] = LEGAL;
+    form_variables.paper_size_memory[FEEDER] = 3;
     choose(8, FEEDER, 3);
     apply_paper_settings(ACTION_CANCEL, 8, MODE_KELM);
     EXPECT_EQ(h.port_bytes(), sent);
-    EXPECT_EQ(page.lines_per_page, 70);
-    EXPECT_EQ(forms.paper_size_memory[TRAY1], A4);
-    EXPECT_EQ(forms.paper_size_memory[FEEDER], 0);
+    EXPECT_EQ(page_settings.lines_per_page, 70);
+    EXPECT_EQ(form_variables.paper_size_memory[TRAY1], A4);
+    EXPECT_EQ(form_variables.paper_size_memory[FEEDER], 0);
     // The form shows the confirmed paper again, with its list.
     EXPECT_EQ(source(8).value, TRAY1);
     EXPECT_EQ(size(8).value, A4);
@@ -163,10 +163,10 @@ TEST_F(paper_fixture, ResetPageSettings) {
     choose(9, MANUAL_ENVELOPE, ENV_DL);
     window_table[W_PAGE_FORMAT].current = 2;
     window_table[W_PAPER].current = 1;
-    for (uint16_t& m : forms.paper_size_memory) m = 3;
-    page.lines_per_page = 80;
+    for (uint16_t& m : form_variables.paper_size_memory) m = 3;
+    page_settings.lines_per_page = 80;
     apply_paper_settings(ACTION_APPLY, 8, MODE_KELM);
-    page.left_margin = 1.5f;
+    page_settings.left_margin = 1.5f;
 
     reset_page_settings();
     for (int w : {8, 9}) {
@@ -177,14 +177,14 @@ TEST_F(paper_fixture, ResetPageSettings) {
         EXPECT_EQ(window_table[w].current, 0) << w;
     }
     const uint16_t initial[5] = {0, 0, 0, 0, 5};
-    for (int s = 0; s < 5; ++s) EXPECT_EQ(forms.paper_size_memory[s], initial[s]);
-    EXPECT_EQ(page.lines_per_page, 64);
+    for (int s = 0; s < 5; ++s) EXPECT_EQ(form_variables.paper_size_memory[s], initial[s]);
+    EXPECT_EQ(page_settings.lines_per_page, 64);
     // A cancel now goes back to the reset values, not to the older ones.
-    page.lines_per_page = 30;
+    page_settings.lines_per_page = 30;
     apply_paper_settings(ACTION_CANCEL, 8, MODE_KELM);
-    EXPECT_EQ(page.lines_per_page, 64);
-    EXPECT_EQ(forms.paper_size_memory[MANUAL_ENVELOPE], 5);
+    EXPECT_EQ(page_settings.lines_per_page, 64);
+    EXPECT_EQ(form_variables.paper_size_memory[MANUAL_ENVELOPE], 5);
     EXPECT_EQ(source(8).value, TRAY1);
     // Margins are not part of the reset.
-    EXPECT_EQ(page.left_margin, 1.5f);
+    EXPECT_EQ(page_settings.left_margin, 1.5f);
 }

@@ -56,7 +56,7 @@ struct power_on_run {
         set_platform(&io);
         h.use_output_file();
         open_printer_port(1);
-        ui.current_window = W_POWER_ON;
+        window_flow.current_window = W_POWER_ON;
         open_current_window();
     }
     ~power_on_run() { set_platform(&h.io); }
@@ -79,13 +79,13 @@ struct defaults_case {
 }  // namespace
 
 TEST_F(power_on_fixture, NothingChangedSendsAndShowsNothing) {
-    mode_state.current_mode = MODE_HP;
+    printer_mode.current_mode = MODE_HP;
     std::string before = screen_dump();
     EXPECT_EQ(set_power_on_defaults(), 0);
     EXPECT_EQ(h.port_bytes(), "");
     EXPECT_TRUE(io.sleeps.empty());
     EXPECT_EQ(screen_dump(), before);
-    EXPECT_EQ(mode_state.current_mode, MODE_HP);
+    EXPECT_EQ(printer_mode.current_mode, MODE_HP);
 }
 
 TEST(PowerOnDefaults, CommandsByChangedForms) {
@@ -155,14 +155,14 @@ TEST(PowerOnDefaults, CommandsByChangedForms) {
     };
     for (const auto& c : cases) {
         power_on_run fresh;
-        mode_state.current_mode = MODE_HP;
+        printer_mode.current_mode = MODE_HP;
         c.forms();
         EXPECT_EQ(set_power_on_defaults(), 0) << c.name;
         std::string sent = fresh.h.port_bytes();
         EXPECT_EQ(sent.substr(0, SWITCH_SEQUENCE_LENGTH), kelm_switch()) << c.name;
         EXPECT_EQ(sent.substr(SWITCH_SEQUENCE_LENGTH), c.sent) << c.name;
         EXPECT_EQ(fresh.io.sleeps, c.waits) << c.name;
-        EXPECT_EQ(mode_state.current_mode, c.mode) << c.name;
+        EXPECT_EQ(printer_mode.current_mode, c.mode) << c.name;
         for (int w = KELM_FORM; w <= COMMON_FORM; ++w) EXPECT_EQ(form_table[w].changed, 0) << c.name << " " << w;
     }
 }
@@ -213,27 +213,27 @@ static std::string window_rows() {
 
 TEST_F(power_on_fixture, NoticeShownDuringEachWaitThenClosed) {
     std::string before = window_rows();
-    int depth = stack_state.screen_depth;
+    int depth = screen_stack.screen_depth;
     set_field(COMMON_FORM, 0, DEFAULT_POSTSCRIPT);
     confirm(COMMON_FORM);
     set_power_on_defaults();
     EXPECT_EQ(io.notice_at_wait, (std::vector<bool>{true, true}));
-    EXPECT_EQ(ui.current_window, 18);
-    EXPECT_EQ(stack_state.screen_depth, depth);
+    EXPECT_EQ(window_flow.current_window, 18);
+    EXPECT_EQ(screen_stack.screen_depth, depth);
     EXPECT_EQ(window_rows(), before);
     EXPECT_EQ(screen_text(18, 25, 10), "PostScript");
 }
 
 TEST_F(power_on_fixture, PageSettingsReset) {
-    page.lines_per_page = 30;
-    page.saved_lines_per_page = 30;
-    forms.paper_size_memory[SOURCE_TRAY2] = 3;
+    page_settings.lines_per_page = 30;
+    page_settings.saved_lines_per_page = 30;
+    form_variables.paper_size_memory[SOURCE_TRAY2] = 3;
     form_table[W_PAGE_FORMAT].fields[1].value = SOURCE_TRAY2;
     confirm(PLOTTER_FORM);
     set_power_on_defaults();
-    EXPECT_EQ(page.lines_per_page, 64);
-    EXPECT_EQ(page.saved_lines_per_page, 64);
-    EXPECT_EQ(forms.paper_size_memory[SOURCE_TRAY2], 0);
+    EXPECT_EQ(page_settings.lines_per_page, 64);
+    EXPECT_EQ(page_settings.saved_lines_per_page, 64);
+    EXPECT_EQ(form_variables.paper_size_memory[SOURCE_TRAY2], 0);
     EXPECT_EQ(form_table[W_PAGE_FORMAT].fields[1].value, SOURCE_TRAY1);
 }
 
@@ -248,8 +248,8 @@ TEST_F(power_on_fixture, SecondRunWithoutNewConfirmationSendsNothing) {
 }
 
 TEST_F(power_on_fixture, OfflinePrinterGivesOneBoxAndStillTheMode) {
-    port.link.reset();
-    mode_state.current_mode = MODE_PLOTTER;
+    output_port.link.reset();
+    printer_mode.current_mode = MODE_PLOTTER;
     set_field(COMMON_FORM, 0, DEFAULT_HP);
     confirm(PLOTTER_FORM);
     // The switch sequence fails with a box; the Plotter command and the HP
@@ -259,9 +259,9 @@ TEST_F(power_on_fixture, OfflinePrinterGivesOneBoxAndStillTheMode) {
     EXPECT_EQ(io.bells, 1);
     EXPECT_TRUE(io.keys.empty());
     EXPECT_EQ(io.sleeps, std::vector<int>{10});
-    EXPECT_EQ(mode_state.current_mode, MODE_HP);
+    EXPECT_EQ(printer_mode.current_mode, MODE_HP);
     EXPECT_EQ(form_table[PLOTTER_FORM].changed, 0);
-    EXPECT_EQ(ui.current_window, 18);
+    EXPECT_EQ(window_flow.current_window, 18);
 }
 
 TEST(CommonDefaults, BytesAndCountAtEachStart) {

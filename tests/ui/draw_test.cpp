@@ -24,7 +24,7 @@ struct draw_fixture : ::testing::Test {
         window_table[id].item_count = static_cast<uint16_t>(count);
     }
     void open(int id) {
-        ui.current_window = id;
+        window_flow.current_window = id;
         push_screen();
         draw_frame();
         draw_window_contents();
@@ -76,28 +76,28 @@ TEST_F(draw_fixture, ShortAndEmptyLists) {
     int x = 11 + 58 - 13;
     EXPECT_EQ(char_at(x, 3), 0xC4);  // no markers
     window_table[W_DELETE_DOWNLOADED].item_count = 0;
-    ui.current_window = W_DELETE_DOWNLOADED;
+    window_flow.current_window = W_DELETE_DOWNLOADED;
     EXPECT_EQ(show_selection(31), 0);
 }
 
 TEST_F(draw_fixture, PopRestoresFrameShadowAndTheExtraCells) {
     for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 80; ++c) screen.cells[r - 1][c - 1] = cell{static_cast<uint8_t>('a' + (r + c) % 26), 0x17};
-    auto before = screen;
+        for (int c = 1; c <= 80; ++c) cell_screen.cells[r - 1][c - 1] = cell{static_cast<uint8_t>('a' + (r + c) % 26), 0x17};
+    auto before = cell_screen;
     open(14);
-    EXPECT_NE(std::memcmp(before.cells, screen.cells, sizeof screen.cells), 0);
+    EXPECT_NE(std::memcmp(before.cells, cell_screen.cells, sizeof cell_screen.cells), 0);
     // Shadow: width blanks below from left + 2, two blanks right of the frame.
     EXPECT_EQ(attr_at(24 + 2, 7 + 5), 0x0F);
     EXPECT_EQ(attr_at(24 + 30, 8), 0x0F);
     EXPECT_EQ(attr_at(24 + 31, 8), 0x0F);
     pop_screen();
-    EXPECT_EQ(std::memcmp(before.cells, screen.cells, sizeof screen.cells), 0);
+    EXPECT_EQ(std::memcmp(before.cells, cell_screen.cells, sizeof cell_screen.cells), 0);
 }
 
 TEST_F(draw_fixture, MonochromeDrawsEverythingInWhiteOnBlack) {
     h.io.colour = false;
     detect_video();
-    ASSERT_EQ(video.monochrome, 1);
+    ASSERT_EQ(video_setup.monochrome, 1);
     open(6);
     EXPECT_EQ(attr_at(24, 6), 0x0F);  // frame
     EXPECT_EQ(attr_at(30, 9), 0x0F);  // second item
@@ -135,6 +135,6 @@ TEST_F(draw_fixture, CursorShapes) {
     set_cursor(CURSOR_HIDE);
     EXPECT_EQ(screen_cursor_look(), CURSOR_LOOK_HIDDEN);
     set_cursor(CURSOR_RESTORE);
-    EXPECT_EQ(screen.cursor_start_byte, 6);
-    EXPECT_EQ(screen.cursor_end_byte, 7);
+    EXPECT_EQ(cell_screen.cursor_start_byte, 6);
+    EXPECT_EQ(cell_screen.cursor_end_byte, 7);
 }

@@ -26,7 +26,7 @@ struct box_fixture : ::testing::Test {
         struct capture : fake_platform {
             screen_state* out;
             int read_key() override {
-                *out = screen;
+                *out = cell_screen;
                 return KEY_ENTER;
             }
         } io;
@@ -34,7 +34,7 @@ struct box_fixture : ::testing::Test {
         set_platform(&io);
         // The port boxes are handed the port's name.
         bool port_box = code == 102 || code == 103;
-        report_error(code, port_box ? std::string_view(port.port_name) : std::string_view());
+        report_error(code, port_box ? std::string_view(output_port.port_name) : std::string_view());
         bells = io.bells;
         set_platform(&h.io);
     }
@@ -67,8 +67,8 @@ TEST_F(box_fixture, Geometry) {
         {111, "", 18, 10, 56, 0x70},
     };
     for (auto& c : cases) {
-        port.port_name = c.port_name;
-        ui.current_window = W_MAIN;
+        output_port.port_name = c.port_name;
+        window_flow.current_window = W_MAIN;
         report(c.code);
         EXPECT_EQ(at(c.left, c.top), 0xDA) << c.code;
         EXPECT_EQ(frame_width(c.left, c.top), c.width) << c.code;
@@ -78,7 +78,7 @@ TEST_F(box_fixture, Geometry) {
 }
 
 TEST_F(box_fixture, PortNameFollowsTheFirstLine) {
-    port.port_name = "COM2";
+    output_port.port_name = "COM2";
     report(102);
     std::string line;
     for (int c = 14 + 2; c < 14 + 2 + 37; ++c) line += static_cast<char>(at(c, 10));
@@ -89,7 +89,7 @@ TEST_F(box_fixture, PortBoxesAddTheReasonAndKeepLongNamesOnTheScreen) {
     struct capture : fake_platform {
         screen_state* out;
         int read_key() override {
-            *out = screen;
+            *out = cell_screen;
             return KEY_ENTER;
         }
     };
@@ -135,10 +135,10 @@ TEST_F(box_fixture, PortBoxesAddTheReasonAndKeepLongNamesOnTheScreen) {
 }
 
 TEST_F(box_fixture, WrongModeBoxTakesTheOtherColour) {
-    ui.current_window = W_HP_MENU;  // grey command menu
+    window_flow.current_window = W_HP_MENU;  // grey command menu
     report(104);
     EXPECT_EQ(attr(18, 9), 0x34);
-    ui.current_window = W_PAGE_FORMAT;  // cyan form
+    window_flow.current_window = W_PAGE_FORMAT;  // cyan form
     report(104);
     EXPECT_EQ(attr(18, 9), 0x74);
 }
@@ -169,20 +169,20 @@ TEST_F(box_fixture, FileNameBoxes) {
 }
 
 TEST_F(box_fixture, ScreenIsRestoredAndHelpLineRedrawn) {
-    ui.current_window = W_MAIN;
+    window_flow.current_window = W_MAIN;
     open_current_window();
-    screen_state before = screen;
-    port.port_name = "LPT1";
+    screen_state before = cell_screen;
+    output_port.port_name = "LPT1";
     report(102);
-    EXPECT_EQ(std::memcmp(before.cells, screen.cells, sizeof screen.cells), 0);
-    EXPECT_EQ(ui.current_window, 1);
-    EXPECT_EQ(stack_state.screen_depth, 1);
+    EXPECT_EQ(std::memcmp(before.cells, cell_screen.cells, sizeof cell_screen.cells), 0);
+    EXPECT_EQ(window_flow.current_window, 1);
+    EXPECT_EQ(screen_stack.screen_depth, 1);
 }
 
 TEST_F(box_fixture, UnknownCodesAndTheCommandLine) {
     EXPECT_EQ(report_error(109), 8);
     EXPECT_EQ(report_error(120), 19);
-    core.command_line_switch = 1;
+    program_run.command_line_switch = 1;
     for (int code : {102, 103, 104, 105, 106, 107, 108, 110, 111}) EXPECT_EQ(report_error(code), 0);
     EXPECT_EQ(h.io.bells, 0);
 }

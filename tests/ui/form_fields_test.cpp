@@ -28,7 +28,7 @@ struct form_fixture : ::testing::Test {
         h.emplace();
     }
     void open(int w) {
-        ui.current_window = w;
+        window_flow.current_window = w;
         push_screen();
         draw_frame();
         draw_window_contents();
@@ -134,11 +134,11 @@ TEST_F(form_fixture, LinesPerPageStaysInRange) {
     };
     for (const auto& c : cases) {
         restart();
-        page.lines_per_page = c.start;
+        page_settings.lines_per_page = c.start;
         open(8);
         run(c.keys);
-        EXPECT_EQ(page.lines_per_page, c.want) << "from " << c.start;
-        EXPECT_EQ(ui.window_result.key, KEY_ENTER);
+        EXPECT_EQ(page_settings.lines_per_page, c.want) << "from " << c.start;
+        EXPECT_EQ(window_flow.window_result.key, KEY_ENTER);
         EXPECT_EQ(shown(8, 0, 4), (c.want < 10 ? "   " : "  ") + std::to_string(c.want));
     }
 }
@@ -162,17 +162,17 @@ TEST_F(form_fixture, MarginsStayInRangeAndStep) {
     };
     for (const auto& c : cases) {
         restart();
-        page.left_margin = c.start;
+        page_settings.left_margin = c.start;
         open(34);
         run(c.keys);
-        EXPECT_FLOAT_EQ(page.left_margin, c.want) << "from " << c.start;
+        EXPECT_FLOAT_EQ(page_settings.left_margin, c.want) << "from " << c.start;
         EXPECT_EQ(shown(34, 0, 6), c.text) << "from " << c.start;
     }
     restart();
     open(34);
     run({KEY_DOWN, '+', '+'});
-    EXPECT_FLOAT_EQ(page.top_margin, 0.1f);
-    EXPECT_EQ(page.left_margin, 0.0f);
+    EXPECT_FLOAT_EQ(page_settings.top_margin, 0.1f);
+    EXPECT_EQ(page_settings.left_margin, 0.0f);
 }
 
 TEST_F(form_fixture, PostScriptTimeoutsAndInfiniteMarks) {
@@ -195,7 +195,7 @@ TEST_F(form_fixture, PostScriptTimeoutsAndInfiniteMarks) {
         {5, 14, {'9', '9', '9', '9', '9', KEY_ENTER}, 32767, "   32767"},
     };
     uint16_t* vars[] = {
-        nullptr, nullptr, nullptr, &forms.ps_wait_timeout, &forms.ps_manual_feed_timeout, &forms.ps_job_timeout};
+        nullptr, nullptr, nullptr, &form_variables.ps_wait_timeout, &form_variables.ps_manual_feed_timeout, &form_variables.ps_job_timeout};
     for (const auto& c : cases) {
         restart();
         *vars[c.f] = c.start;
@@ -223,15 +223,15 @@ TEST_F(form_fixture, NumberEndedWithAnArrowMovesOnAtOnce) {
     open(23);
     go_to(23, 3);
     run({'1', '0', '0', KEY_DOWN});  // the Enter after it ends the form
-    EXPECT_EQ(forms.ps_wait_timeout, 100);
+    EXPECT_EQ(form_variables.ps_wait_timeout, 100);
     EXPECT_EQ(window_table[W_PS_DEFAULTS].current, 4);
-    EXPECT_EQ(ui.window_result.key, KEY_ENTER);
+    EXPECT_EQ(window_flow.window_result.key, KEY_ENTER);
     EXPECT_EQ(shown(23, 3, 8), "     100");
     EXPECT_EQ(attr_of(23, 3), 0x30);
     EXPECT_EQ(attr_of(23, 4), 0x03);
 
     run({'3', '0', KEY_UP});
-    EXPECT_EQ(forms.ps_manual_feed_timeout, 30);
+    EXPECT_EQ(form_variables.ps_manual_feed_timeout, 30);
     EXPECT_EQ(window_table[W_PS_DEFAULTS].current, 3);
 }
 
@@ -289,7 +289,7 @@ TEST_F(form_fixture, EnvelopeFeederOffersTheSixEnvelopesOnly) {
     }
     run({'-'});
     EXPECT_EQ(shown(8, 2, 22), " Envelope B5          ");
-    EXPECT_EQ(forms.paper_size_memory[SOURCE_ENVELOPE_FEEDER], 5);
+    EXPECT_EQ(form_variables.paper_size_memory[SOURCE_ENVELOPE_FEEDER], 5);
 }
 
 TEST_F(form_fixture, TrayOneStartsWithThePapersOnly) {
@@ -315,7 +315,7 @@ TEST_F(form_fixture, EachSourceRemembersItsSize) {
     open(9);
     go_to(9, 1);
     run({'+', '+', '+'});  // Tray 1: A4
-    EXPECT_EQ(forms.paper_size_memory[SOURCE_TRAY1], 3);
+    EXPECT_EQ(form_variables.paper_size_memory[SOURCE_TRAY1], 3);
     run({KEY_UP, '+'});  // Tray 2 shows its own size
     EXPECT_EQ(shown(9, 1, 22), " Letter               ");
     run({'-'});  // back to Tray 1
@@ -346,7 +346,7 @@ TEST_F(form_fixture, ManualEnvelopeTakesOnlyEnvelopesInHpMode) {
     };
     for (const auto& c : cases) {
         restart();
-        mode_state.current_mode = c.mode;
+        printer_mode.current_mode = c.mode;
         open(9);
         field(9, 0).value = SOURCE_MANUAL_ENVELOPE;
         set_paper_size_list(field(9, 1), SOURCE_MANUAL_ENVELOPE);
@@ -354,7 +354,7 @@ TEST_F(form_fixture, ManualEnvelopeTakesOnlyEnvelopesInHpMode) {
         go_to(9, 1);
         run({c.key});
         EXPECT_EQ(field(9, 1).value, c.want) << "mode " << c.mode << " from " << c.start;
-        EXPECT_EQ(forms.paper_size_memory[SOURCE_MANUAL_ENVELOPE], c.want);
+        EXPECT_EQ(form_variables.paper_size_memory[SOURCE_MANUAL_ENVELOPE], c.want);
         EXPECT_EQ(attr_of(9, 1), 0x03);
     }
 }

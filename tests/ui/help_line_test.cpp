@@ -26,7 +26,7 @@ std::string row_with(std::initializer_list<std::pair<int, std::string>> parts) {
 
 TEST(HelpLine, EveryWindow) {
     harness h;
-    screen.fill_attr = 0x17;
+    cell_screen.fill_attr = 0x17;
     const std::string select = "ESC=Cancel" + b(18) + ARROWS + " to move cursor" + b(19) + ENTER + " to Select";
     const std::string change = "ESC=Cancel" + b(19) + ARROWS + " to move cursor" + b(10) + "+/- to change values";
     const std::string cont = "ESC=Cancel" + b(53) + ENTER + " to Continue";
@@ -35,7 +35,7 @@ TEST(HelpLine, EveryWindow) {
         "Highlight the desired command and press " + ENTER + ", or press the corresponding letter";
     for (int w = 0; w < WINDOW_COUNT; ++w) {
         if (w == 25 || w == 27 || w == 28) continue;
-        ui.current_window = w;
+        window_flow.current_window = w;
         draw_help_line();
         std::string want;
         switch (w) {
@@ -62,7 +62,7 @@ TEST(HelpLine, EveryWindow) {
 
 TEST(HelpLine, FontLists) {
     harness h;
-    ui.current_window = W_KELM_DOWNLOAD;
+    window_flow.current_window = W_KELM_DOWNLOAD;
     draw_status_line(0);
     draw_help_line();
     EXPECT_EQ(screen_bytes(1, 24, 80),
@@ -83,21 +83,21 @@ TEST(HelpLine, FontLists) {
 
 TEST(StatusLine, ModeAndPort) {
     harness h;
-    port.port_name = "LPT2";
-    mode_state.current_mode = MODE_HP;
+    output_port.port_name = "LPT2";
+    printer_mode.current_mode = MODE_HP;
     draw_status_line(0);
     EXPECT_EQ(screen_bytes(1, 25, 80), row_with({{2, "Emulation Mode:"}, {18, " HP       "},
                                                  {52, "Printer Port:"}, {66, "LPT2"}}));
     EXPECT_EQ(attr_at(2, 25), 0x17);
     EXPECT_EQ(attr_at(19, 25), 0x1F);
     EXPECT_EQ(attr_at(66, 25), 0x1F);
-    mode_state.current_mode = MODE_POSTSCRIPT;
-    port.port_name = "COM1";
+    printer_mode.current_mode = MODE_POSTSCRIPT;
+    output_port.port_name = "COM1";
     draw_status_line(1);
     EXPECT_EQ(screen_bytes(18, 25, 10), "PostScript");
     EXPECT_EQ(screen_bytes(66, 25, 15), "COM1" + b(11));
     // A whole file path shows its end.
-    port.port_name = "/home/alice/prints/out.prn";
+    output_port.port_name = "/home/alice/prints/out.prn";
     draw_status_line(1);
     EXPECT_EQ(screen_bytes(66, 25, 15), "...ints/out.prn");
 }
