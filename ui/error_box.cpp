@@ -208,10 +208,8 @@ int report_error(int code, std::string_view subject, std::string_view reason) {
     if (code == ERR_PRINTER_WRITE || code == ERR_PORT_OPEN) {
         // A name too long for the box is shown by its end.
         const window_def& w = window_table[W_MESSAGE_BOX];
-        std::string shown = pname;
-        int room = w.width - 38;  // two blanks before the frame, as for a short name
-        if (static_cast<int>(shown.size()) > room) shown = "..." + shown.substr(shown.size() - static_cast<size_t>(room - 3));
-        put_text(w.left + 35, w.top + 2, shown.c_str(), 0x34);
+        const size_t room = static_cast<size_t>(w.width - 38);  // two blanks before the frame, as for a short name
+        put_text(w.left + 35, w.top + 2, name_end(pname, room).c_str(), 0x34);
     }
     beep();
     discard_typeahead();
