@@ -62,7 +62,7 @@ void printer_failed(std::string_view name, std::string_view reason) {
 }
 
 // What the boxes would have said.
-void on_error(int code, std::string_view subject, std::string_view reason) {
+void on_error(error_id code, std::string_view subject, std::string_view reason) {
     switch (code) {
         case ERR_NO_MEMORY:
             fail("Not enough memory to continue.");
@@ -119,27 +119,22 @@ void end_action() {
     end_program(action.status);
 }
 
-const char* mode_name(int mode) {
-    switch (mode) {
-        case MODE_KELM: return "KELM";
-        case MODE_HP: return "HP";
-        case MODE_PLOTTER: return "Plotter";
-        default: return "PostScript";
-    }
+const char* mode_name(emulation_mode mode) {
+    const mode_traits* t = traits_of(mode);
+    return t ? t->name : traits_of(MODE_POSTSCRIPT)->name;
 }
 
 // The font family the list of a mode downloads, or FAMILY_NONE.
-int family_of_mode(int mode) {
-    switch (mode) {
-        case MODE_KELM: return FAMILY_KELM;
-        case MODE_HP: return FAMILY_PCL;
-        case MODE_POSTSCRIPT: return FAMILY_TYPE1;
-        default: return FAMILY_NONE;
-    }
+font_family family_of_mode(emulation_mode mode) {
+    const mode_traits* t = traits_of(mode);
+    return t ? t->family : FAMILY_NONE;
 }
 
-int mode_of_family(int family) {
-    return family == FAMILY_KELM ? MODE_KELM : family == FAMILY_PCL ? MODE_HP : MODE_POSTSCRIPT;
+// The mode whose list downloads a family; Type 1 for the none family.
+emulation_mode mode_of_family(font_family family) {
+    for (const mode_traits& t : mode_table)
+        if (t.family == family && family != FAMILY_NONE) return t.mode;
+    return MODE_POSTSCRIPT;
 }
 
 const char* family_name(int family) {
@@ -178,7 +173,7 @@ void send_whole_file(const std::string& name) {
 // ---- send ----
 
 // The row named by its letter (A is the first) or by its label, any case.
-int find_row(int menu, const std::string& word) {
+int find_row(window_id menu, const std::string& word) {
     const int n = command_menus[menu].item_count;
     if (word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0]))) {
         int i = std::tolower(static_cast<unsigned char>(word[0])) - 'a';
@@ -196,11 +191,11 @@ int find_row(int menu, const std::string& word) {
 
 [[noreturn]] void send_row(int argc, char** argv) {
     if (argc != 4) usage("send needs a mode and a row");
-    const int mode = command_line_mode(argv[2]);
+    const emulation_mode mode = mode_of_word(argv[2]);
     if (mode == MODE_NONE) usage(std::string("not a mode: ") + argv[2]);
     load_quietly();
     prepare();
-    const int menu = mode + 1;
+    const window_id menu = menu_of(mode);
     const int row = find_row(menu, argv[3]);
     if (row < 0) usage(std::string("the ") + mode_name(mode) + " menu has no row \"" + argv[3] + "\"");
     const command_entry& e = menu_entry(menu, row);
@@ -225,8 +220,8 @@ int find_row(int menu, const std::string& word) {
 // ---- download ----
 
 // The family whose header the file has, trying `first` first; -1 for none.
-int family_of_file(int handle, int first) {
-    for (int family : {first, int{FAMILY_KELM}, int{FAMILY_PCL}, int{FAMILY_TYPE1}}) {
+int family_of_file(int handle, font_family first) {
+    for (font_family family : {first, font_family{FAMILY_KELM}, font_family{FAMILY_PCL}, font_family{FAMILY_TYPE1}}) {
         if (family == FAMILY_NONE || file_seek(handle, 0) != 0) continue;
         font_entry entry;
         font_line line{};
@@ -235,7 +230,7 @@ int family_of_file(int handle, int first) {
     return -1;
 }
 
-bool remembered(int family, const std::string& path) {
+bool remembered(font_family family, const std::string& path) {
     if (family == FAMILY_TYPE1) {
         for (const type1_download& d : downloaded_fonts.type1)
             if (d.file == path) return true;
@@ -250,7 +245,7 @@ bool remembered(int family, const std::string& path) {
     if (argc < 3) usage("download needs the font files");
     load_quietly();
     prepare();
-    const int wanted = family_of_mode(printer_mode.current_mode);
+    const font_family wanted = family_of_mode(printer_mode.current_mode);
     std::vector<std::string> paths;
     for (int i = 2; i < argc; ++i) {
         const std::string path = absolute_file_name(argv[i]);
@@ -271,7 +266,7 @@ bool remembered(int family, const std::string& path) {
     open_port();
     // The files become the family's list, as a directory scan makes it, and
     // get IDs in the order given, as Space gives them.
-    const int window = font_list_window(wanted);
+    const window_id window = font_list_window(wanted);
     const int n = static_cast<int>(paths.size());
     if (allocate_font_list(wanted, n) < n) {
         fail("Not enough memory for the font list.");
@@ -283,7 +278,7 @@ bool remembered(int family, const std::string& path) {
     for (int i = 0; i < font_count(wanted); ++i)
         font_entry_at(wanted, i).id = static_cast<uint16_t>(wanted == FAMILY_TYPE1 ? 1 : next_free_font_id());
     if (wanted == FAMILY_TYPE1) download_type1_fonts();
-    else download_fonts(wanted == FAMILY_KELM ? MENU_KELM : MENU_HP);
+    else download_fonts(wanted == FAMILY_KELM ? W_KELM_MENU : W_HP_MENU);
     for (const std::string& path : paths)
         if (!remembered(wanted, path) && !action.printer_failed) fail("The font was not sent whole: " + path);
     finish();
@@ -298,7 +293,7 @@ std::string downloaded_name(int index) {
     return cp437_to_utf8(trimmed(line.size() > 7 ? line.substr(7, len) : std::string()));
 }
 
-void list_line(const std::string& id, const std::string& name, const std::string& file, int mode) {
+void list_line(const std::string& id, const std::string& name, const std::string& file, emulation_mode mode) {
     platform().write_stdout(id + "\t" + name + "\t" + (file.empty() ? "-" : file) + "\t" + mode_name(mode) + "\n");
 }
 
@@ -325,7 +320,7 @@ void list_line(const std::string& id, const std::string& name, const std::string
             fail("No file is known for the font with ID " + std::to_string(f.id));
             continue;
         }
-        const int menu = f.family == FAMILY_KELM ? MENU_KELM : MENU_HP;
+        const window_id menu = f.family == FAMILY_KELM ? W_KELM_MENU : W_HP_MENU;
         if (download_font_file(menu, file, f.id) != 0 && !action.printer_failed)
             fail("Unable to open the file: " + file);
     }

@@ -37,15 +37,15 @@
 #include "ui/window_table.h"
 #include "ui/window_state.h"
 
-int check_command_mode(int menu, int row) {
+int check_command_mode(window_id menu, int row) {
     const command_entry& e = menu_entry(menu, row);
-    int mode = kind_mode(e.kind);
-    if (mode == 0 || mode == printer_mode.current_mode || (e.kind & KIND_MODE_SWITCH)) return 0;
+    emulation_mode mode = kind_mode(e.kind);
+    if (mode == MODE_NONE || mode == printer_mode.current_mode || (e.kind & KIND_MODE_SWITCH)) return 0;
     report_error(ERR_WRONG_MODE);
     return 2;
 }
 
-void perform_command(int menu, int row) {
+void perform_command(window_id menu, int row) {
     const command_entry& e = menu_entry(menu, row);
     if (e.kind & KIND_MODE_SWITCH) {
         switch_emulation_mode(kind_mode(e.kind), row);
@@ -69,7 +69,7 @@ int ask_font_path(std::string& path) {
     return 0;
 }
 
-void ask_and_send_file(int window) {
+void ask_and_send_file(window_id window) {
     window_flow.current_window = window;
     open_current_window();
     const window_def& w = window_table[window];
@@ -80,10 +80,10 @@ void ask_and_send_file(int window) {
     if (!cancelled && !name.empty()) send_file(locale_file_name(name), SEND_ORDINARY);
 }
 
-void settle_form(int operation, int form) {
+void settle_form(int operation, form_id form) {
     form_entry& f = form_table[form];
     if (!f.fields) return;
-    int n = window_table[form].item_count;
+    int n = window_table[window_of(form)].item_count;
     if (operation == 1) {
         f.changed = 1;
         for (int i = 0; i < n; ++i) f.fields[i].saved = f.fields[i].value;
@@ -96,7 +96,7 @@ namespace {
 
 constexpr int STAY = 0;
 
-[[noreturn]] void fallback(int id) {
+[[noreturn]] void fallback(window_id id) {
     clear_to_eol(1, 25);
     char text[80];
     std::snprintf(text, sizeof text, "Error in decide (%d)...press any key to continue", id);
@@ -106,7 +106,7 @@ constexpr int STAY = 0;
 }
 
 // The mode of the command menu `n` entries below the window that ended.
-int mode_below(int n) { return window_below_top(n) - 1; }
+emulation_mode mode_below(int n) { return mode_of_menu(window_below_top(n)); }
 
 // Passes when the menu `n` entries below is the printer's current mode;
 // otherwise error 104.
@@ -124,7 +124,8 @@ int close_and_show() {
 int main_menu(int key) {
     if (key == KEY_ESC) return RESULT_QUIT;
     if (key == KEY_ENTER) {
-        static const int targets[] = {W_NONE, W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU, W_POWER_ON, W_PORT_MENU};
+        static const window_id targets[] = {W_NONE,     W_KELM_MENU, W_HP_MENU,  W_PLOTTER_MENU,
+                                            W_PS_MENU, W_POWER_ON,  W_PORT_MENU};
         int item = window_table[W_MAIN].current;
         if (item < 1 || item > 6) return STAY;
         window_flow.current_window = targets[item];
@@ -142,7 +143,7 @@ int main_menu(int key) {
     return STAY;
 }
 
-int command_menu_row(int w, int key) {
+int command_menu_row(window_id w, int key) {
     if (key == KEY_ESC) {
         window_flow.current_window = W_MAIN;
         return close_and_show();
@@ -151,7 +152,7 @@ int command_menu_row(int w, int key) {
     const window_def& d = window_table[w];
     int row = d.first_visible + d.current - 1;
     const command_entry& e = menu_entry(w, row);
-    int target = kind_target(e.kind);
+    window_id target = kind_target(e.kind);
     switch (kind_class(e.kind)) {
         case KIND_SEND_BYTES:
             if (check_command_mode(w, row) == 0) perform_command(w, row);
@@ -183,9 +184,10 @@ int port_menu(int key) {
 
 int power_on_menu(int key) {
     if (key == KEY_ENTER) {
+        static const window_id forms[] = {W_KELM_DEFAULTS, W_HP_DEFAULTS, W_PLOTTER_DEFAULTS, W_COMMON_DEFAULTS};
         int item = window_table[W_POWER_ON].current;
         if (item >= 1 && item <= 4) {
-            window_flow.current_window = W_POWER_ON + item;
+            window_flow.current_window = forms[item - 1];
             return RESULT_SHOW;
         }
         if (item == 5) {
@@ -198,7 +200,8 @@ int power_on_menu(int key) {
     }
     if (key == KEY_ESC) {
         bool changed = false;
-        for (int f = FORM_KELM_DEFAULTS; f <= FORM_COMMON_DEFAULTS; ++f) changed = changed || form_table[f].changed;
+        for (form_id f : {FORM_KELM_DEFAULTS, FORM_HP_DEFAULTS, FORM_PLOTTER_DEFAULTS, FORM_COMMON_DEFAULTS})
+            changed = changed || form_table[f].changed;
         if (changed) {
             window_flow.current_window = W_DEFAULTS_QUESTION;
             return RESULT_SHOW;
@@ -210,28 +213,28 @@ int power_on_menu(int key) {
     return STAY;
 }
 
-int default_form(int w, int key) {
+int default_form(window_id w, int key) {
     if (key != KEY_ENTER && key != KEY_ESC) return STAY;
-    settle_form(key == KEY_ENTER ? 1 : 2, w);
+    settle_form(key == KEY_ENTER ? 1 : 2, form_of(w));
     close_window();
     window_flow.current_window = W_POWER_ON;
     return RESULT_SHOW;
 }
 
 // Windows 8, 9 (paper) and 34 (margins): apply or cancel, then close.
-int paper_or_margins(int w, int key) {
+int paper_or_margins(window_id w, int key) {
     if (key != KEY_ENTER && key != KEY_ESC) return STAY;
-    int mode = mode_below(1);
+    emulation_mode mode = mode_below(1);
     int action = key == KEY_ENTER ? ACTION_APPLY : ACTION_CANCEL;
     if (action == ACTION_CANCEL || mode_check(1)) {
         if (w == W_MARGINS) send_margins(mode, action);
-        else apply_paper_settings(action, w, mode);
+        else apply_paper_settings(action, form_of(w), mode);
     }
     return close_and_show();
 }
 
 // Windows 14 and 15: the number typed is sent on Enter.
-int number_prompt(int w, int key) {
+int number_prompt(window_id w, int key) {
     if (key == KEY_ENTER) {
         if (mode_check(1)) {
             if (w == W_COPIES) send_copies(mode_below(1));
@@ -244,8 +247,8 @@ int number_prompt(int w, int key) {
 }
 
 // Windows 25, 27 and 28, the font download lists.
-int font_window(int w, int key) {
-    int family = family_of_window(w);
+int font_window(window_id w, int key) {
+    font_family family = family_of_window(w);
     switch (key) {
         case KEY_F5:
             if (std::string path; ask_font_path(path) == 0) {
@@ -279,7 +282,7 @@ int font_window(int w, int key) {
 }
 
 // Windows 10 to 13: font selection, resident fonts, font cards, card fonts.
-int font_selection(int w, int key) {
+int font_selection(window_id w, int key) {
     const window_def& d = window_table[w];
     if (key == KEY_ESC) {
         if (w == W_CARD_FONTS) free_font_card();
@@ -315,7 +318,7 @@ int font_selection(int w, int key) {
 }
 
 // Window 30, selecting a downloaded font, and 31, deleting them.
-int downloaded_list(int w, int key) {
+int downloaded_list(window_id w, int key) {
     if (w == W_SELECT_DOWNLOADED) {
         if (key == KEY_ENTER) {
             if (mode_check(2)) {
@@ -344,7 +347,7 @@ int downloaded_list(int w, int key) {
 }
 
 // Windows 23, 24 (PostScript) and 26 (pen thickness).
-int postscript_or_pen(int w, int key) {
+int postscript_or_pen(window_id w, int key) {
     if (key != KEY_ENTER && key != KEY_ESC) return STAY;
     int action = key == KEY_ENTER ? ACTION_APPLY : ACTION_CANCEL;
     if (action == ACTION_CANCEL || mode_check(1)) {
@@ -368,7 +371,7 @@ int question(int key) {
 }  // namespace
 
 int dispatch_result() {
-    int w = window_flow.window_result.window;
+    window_id w = window_flow.window_result.window;
     int key = window_flow.window_result.key;
     switch (w) {
         case W_MAIN: return main_menu(key);

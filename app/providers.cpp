@@ -13,7 +13,10 @@
 
 namespace {
 
-status_values status_now() { return {mode_status_name(printer_mode.current_mode), output_port.port_name}; }
+status_values status_now() {
+    const mode_traits* mode = traits_of(printer_mode.current_mode);
+    return {mode ? mode->status_name : nullptr, output_port.port_name};
+}
 
 bool running_the_switch() { return program_run.command_line_switch != 0; }
 

@@ -70,23 +70,6 @@ constexpr char COMMAND_FILE[] = "default.cds";
 
 std::string default_command_file() { return find_user_or_data_file(program_files.dir, COMMAND_FILE); }
 
-namespace {
-struct mode_word {
-    const char* word;
-    int mode;
-};
-const mode_word mode_words[] = {
-    {"KELM", MODE_KELM}, {"ORV", MODE_KELM},     {"HP", MODE_HP},         {"PCL", MODE_HP},
-    {"GL", MODE_PLOTTER}, {"plotter", MODE_PLOTTER}, {"PS", MODE_POSTSCRIPT}, {"PostScript", MODE_POSTSCRIPT},
-};
-}  // namespace
-
-int command_line_mode(const char* word) {
-    for (const mode_word& m : mode_words)
-        if (strcasecmp(word, m.word) == 0) return m.mode;
-    return 0;
-}
-
 // The old prev.dat stays whole; without a word this run's settings would
 // be gone at the next start.
 static void say_state_unsaved() {
@@ -96,10 +79,9 @@ static void say_state_unsaved() {
 int run_modeswitch(const char* word1, const char* word2) {
     program_run.command_line_switch = 1;
     if (strcasecmp(word1, "modeswitch") != 0) return 1;
-    int mode = command_line_mode(word2);
-    if (mode == 0) {
-        platform().write_stderr(std::string("printwarden: unknown mode ") + word2 +
-                                " (KELM, ORV, HP, PCL, GL, plotter, PS, PostScript)\n");
+    emulation_mode mode = mode_of_word(word2);
+    if (mode == MODE_NONE) {
+        platform().write_stderr(std::string("printwarden: unknown mode ") + word2 + " (" + mode_word_list() + ")\n");
         end_program(2);
     }
     load_state();
@@ -124,7 +106,7 @@ int run_modeswitch(const char* word1, const char* word2) {
 }
 
 void prepare_run(const char* command_file) {
-    window_flow.window_result = {0, 1};
+    window_flow.window_result = {0, W_MAIN};
     typed_input = input_state{};
     reset_screen_stack();
     window_flow.current_window = W_MAIN;

@@ -32,7 +32,6 @@ namespace {
 
 constexpr char TAG_NEW[] = "NR";
 constexpr char TAG_OLD[] = "Nh";
-constexpr int MAIN_MENU = W_MAIN;
 
 bool named_port(int index) { return index == PORT_OTHER || index == PORT_FILE; }
 
@@ -70,8 +69,8 @@ void clear_path(int family) {
 // The font position after a font source runs up to a limit set by the
 // source: 99 for downloaded fonts, the resident count, or 32 for a card
 // slot (one more than the form itself allows).
-void apply_position_limit(int window, int source_field, uint16_t resident_limit) {
-    field_def* fields = form_table[window].fields;
+void apply_position_limit(form_id form, int source_field, uint16_t resident_limit) {
+    field_def* fields = form_table[form].fields;
     uint16_t source = fields[source_field].value;
     fields[source_field + 1].limit = source == 0 ? 99 : source == 1 ? resident_limit : 32;
 }
@@ -79,7 +78,7 @@ void apply_position_limit(int window, int source_field, uint16_t resident_limit)
 void take_form_values(const uint8_t* words) {
     for (int i = 0; i < STATE_FORM_VALUES; ++i) {
         form_value_place at = form_value_field(i);
-        field_def* fields = form_table[at.window].fields;
+        field_def* fields = form_table[at.form].fields;
         if (!fields) continue;
         field_def& f = fields[at.field];
         uint16_t v = read_le16(words + 2 * i);
@@ -87,8 +86,8 @@ void take_form_values(const uint8_t* words) {
             f.value = v;
             f.saved = v;
         }
-        if (i == 7) apply_position_limit(19, 7, 10);
-        if (i == 11) apply_position_limit(20, 2, 12);
+        if (i == 7) apply_position_limit(FORM_KELM_DEFAULTS, 7, 10);
+        if (i == 11) apply_position_limit(FORM_HP_DEFAULTS, 2, 12);
     }
 }
 
@@ -131,10 +130,10 @@ void load_font_block(int handle, int64_t at, uint8_t header_mode) {
 }  // namespace
 
 form_value_place form_value_field(int i) {
-    if (i < 9) return {19, i};
-    if (i < 13) return {20, i - 9};
-    if (i < 16) return {21, i - 13};
-    return {22, i - 16};
+    if (i < 9) return {FORM_KELM_DEFAULTS, i};
+    if (i < 13) return {FORM_HP_DEFAULTS, i - 9};
+    if (i < 16) return {FORM_PLOTTER_DEFAULTS, i - 13};
+    return {FORM_COMMON_DEFAULTS, i - 16};
 }
 
 std::string state_file_bytes() {
@@ -156,7 +155,7 @@ std::string state_file_bytes() {
     for (int f : SAVED_PATH_FAMILIES) s.append(font_path_field(f), FONT_PATH_FIELD);
     for (int i = 0; i < STATE_FORM_VALUES; ++i) {
         form_value_place at = form_value_field(i);
-        const field_def* fields = form_table[at.window].fields;
+        const field_def* fields = form_table[at.form].fields;
         append_le16(s, fields ? fields[at.field].value : 0);
     }
     const int mode = printer_mode.current_mode;
@@ -193,9 +192,9 @@ void load_state() {
     state_file.prev_format = header[0];
 
     const uint8_t header_mode = header[5] & 0x0F;
-    printer_mode.current_mode = header_mode >= MODE_KELM && header_mode <= MODE_POSTSCRIPT ? header_mode : int{MODE_KELM};
+    printer_mode.current_mode = mode_from_number(header_mode) != MODE_NONE ? mode_from_number(header_mode) : MODE_KELM;
     for (int f = 0; f < FONT_FAMILIES; ++f) set_font_path_known(f, header[5] >> (4 + f) & 1);
-    window_table[MAIN_MENU].current = static_cast<uint8_t>(printer_mode.current_mode);
+    window_table[W_MAIN].current = static_cast<uint8_t>(printer_mode.current_mode);
 
     output_port.port_index = header[4] > PORT_FILE ? 0 : header[4];
     if (tag_old && output_port.port_index > 10) output_port.port_index = 0;

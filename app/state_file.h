@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fonts/font_list.h"
+#include "ui/ids.h"
 
 constexpr const char STATE_FILE_NAME[] = "prev.dat";
 
@@ -44,7 +45,7 @@ std::string state_file_bytes();
 
 // The form field that holds form value i (0 to 25) of the file.
 struct form_value_place {
-    int window;
+    form_id form;
     int field;
 };
 form_value_place form_value_field(int i);

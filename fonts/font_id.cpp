@@ -52,7 +52,7 @@ int next_free_font_id() {
     return 99;
 }
 
-int edit_font_id(int window, int key, int& key_pending) {
+int edit_font_id(window_id window, int key, int& key_pending) {
     int family = family_of_window(window);
     if (!has_ids(family)) return key;
     const window_def& w = window_table[window];
@@ -80,7 +80,7 @@ int edit_font_id(int window, int key, int& key_pending) {
     return key;
 }
 
-void toggle_font_mark(int window) {
+void toggle_font_mark(window_id window) {
     int family = family_of_window(window);
     if (family != FAMILY_TYPE1) return;
     const window_def& w = window_table[window];
@@ -91,8 +91,7 @@ void toggle_font_mark(int window) {
     write_marks(font_line_at(family, index), entry.id != 0);
 }
 
-void clear_font_marks(int family) {
-    family = family_of_window(family);
+void clear_font_marks(font_family family) {
     int n = font_count(family);
     for (int i = 0; i < n; ++i) {
         font_entry_at(family, i).id = 0;

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int TYPE1_WINDOW = W_TYPE1_DOWNLOAD;
 constexpr int SEGMENT_TEXT = 1;
 constexpr int SEGMENT_BINARY = 2;
 constexpr int SEGMENT_END = 3;
@@ -118,7 +117,7 @@ namespace {
 void show_percent(type1_file& file) {
     int percent = download_percent(static_cast<uint64_t>(file.position), static_cast<uint64_t>(file.length));
     if (percent != file.shown_percent) {
-        show_download_progress(nullptr, TYPE1_WINDOW, 0, percent);
+        show_download_progress(nullptr, W_TYPE1_DOWNLOAD, 0, percent);
         file.shown_percent = percent;
     }
 }
@@ -314,7 +313,7 @@ int download_type1_fonts() {
     write_stop_scope stoppable(download_stop_asked);
     for (int k = 0; k < n; ++k) {
         const char* line = font_line_at(FAMILY_TYPE1, work[k].index).text;
-        show_download_progress(line + 2, TYPE1_WINDOW, PROGRESS_BOX, 0);
+        show_download_progress(line + 2, W_TYPE1_DOWNLOAD, PROGRESS_BOX, 0);
         const std::string path = font_file_path(FAMILY_TYPE1, work[k].file_name);
         const int result = download_type1_file(path);
         if (result == 0) remember_type1_download(type1_font_name(line), absolute_file_name(path));

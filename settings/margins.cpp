@@ -24,7 +24,7 @@ unsigned beyond(float inches, double edge, int units) {
 
 }  // namespace
 
-void send_margins(int mode, int action) {
+void send_margins(emulation_mode mode, int action) {
     if (action == ACTION_CANCEL) {
         page_settings.left_margin = page_settings.saved_left_margin;
         page_settings.top_margin = page_settings.saved_top_margin;

@@ -14,8 +14,6 @@ postscript_defaults_state postscript_defaults;
 
 namespace {
 
-constexpr int DEFAULTS_FORM = W_PS_DEFAULTS;
-constexpr int IDLE_FONTS_FORM = W_IDLE_FONTS;
 constexpr uint16_t NO_LIMIT_TIMEOUT = 14;  // Wait and Job show "infinite"
 
 constexpr int typeface_number[17] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 21, 22, 23, 24};
@@ -35,14 +33,14 @@ int send_prefix() {
 
 int pick(const int* table, int size, int index) { return table[index >= 0 && index < size ? index : 0]; }
 
-field_def* fields_of(int form) { return form_table[form].fields; }
+field_def* fields_of(form_id form) { return form_table[form].fields; }
 
 }  // namespace
 
 void reset_postscript_defaults_state() { postscript_defaults = postscript_defaults_state{}; }
 
 int send_postscript_defaults(int action) {
-    field_def* f = fields_of(DEFAULTS_FORM);
+    field_def* f = fields_of(FORM_PS_DEFAULTS);
     postscript_defaults_state& s = postscript_defaults;
     if (action == ACTION_CANCEL) {
         if (f)
@@ -76,7 +74,7 @@ int send_postscript_defaults(int action) {
 }
 
 int send_idle_fonts(int action) {
-    field_def* f = fields_of(IDLE_FONTS_FORM);
+    field_def* f = fields_of(FORM_IDLE_FONTS);
     postscript_defaults_state& s = postscript_defaults;
     if (action == ACTION_CANCEL) {
         if (f)

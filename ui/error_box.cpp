@@ -102,7 +102,7 @@ void set_quiet_error_sink(quiet_error_sink sink) { quiet_sink = sink; }
 
 int last_box_key() { return box_key; }
 
-int report_error(int code, std::string_view subject, std::string_view reason) {
+int report_error(error_id code, std::string_view subject, std::string_view reason) {
     box_key = -1;
     if (screenless() && quiet_sink) quiet_sink(code, subject, reason);
     if (screenless() && code != ERR_NO_MEMORY) return 0;
@@ -113,12 +113,13 @@ int report_error(int code, std::string_view subject, std::string_view reason) {
         window_flow.current_window = W_MESSAGE_BOX;
         memory_box();
     }
-    int under = window_flow.current_window;
+    window_id under = window_flow.current_window;
     window_flow.current_window = W_MESSAGE_BOX;
     const std::string pname(subject);
     int plen = static_cast<int>(pname.size());
     reason_line = " " + std::string(reason);
     switch (code) {
+        case ERR_NO_MEMORY: break;
         case ERR_PRINTER_WRITE:
             // The width first: it cuts the reason to fit.
             write_box({14, 8, port_box_width(14, 38 + (plen > 4 ? plen : 4)), 8, 2, 1, 0x34, WIN_TEXT, 4,
@@ -179,7 +180,7 @@ int report_error(int code, std::string_view subject, std::string_view reason) {
             break;
         case ERR_CHOOSE_DOWNLOAD:
         case ERR_CHOOSE_DELETE: {
-            int base = code == ERR_CHOOSE_DOWNLOAD ? W_KELM_DOWNLOAD : W_DELETE_DOWNLOADED;
+            window_id base = code == ERR_CHOOSE_DOWNLOAD ? W_KELM_DOWNLOAD : W_DELETE_DOWNLOADED;
             write_box({window_table[base].left + 5, window_table[base].top + 6, 56, 7, 1, 1, 0x70,
                        WIN_TEXT | WIN_CENTRED, 4, HLINE,
                        {" ", "Use the Spacebar to select the fonts to",

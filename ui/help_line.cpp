@@ -28,17 +28,12 @@ static_assert(sizeof(help::change) - 1 == 77);
 static_assert(sizeof(help::cont) - 1 == 78);
 static_assert(sizeof(help::del) - 1 == 77);
 
-const char* mode_status_name(int mode) {
-    static const char* const names[] = {" KELM     ", " HP       ", " Plotter  ", "PostScript"};
-    return (mode >= 1 && mode <= 4) ? names[mode - 1] : nullptr;
-}
-
 namespace {
 
 enum help_kind : uint8_t { HELP_NONE, HELP_MAIN, HELP_COMMANDS, HELP_SELECT, HELP_CHANGE, HELP_CONTINUE, HELP_DELETE, HELP_OWNER };
 
 struct window_help {
-    int window;
+    window_id window;
     help_kind kind;
 };
 
@@ -75,7 +70,7 @@ constexpr window_help help_rows[] = {
     {W_DEFAULTS_QUESTION, HELP_SELECT},
 };
 
-help_kind help_of(int w) {
+help_kind help_of(window_id w) {
     for (const window_help& r : help_rows)
         if (r.window == w) return r.kind;
     return HELP_NONE;
@@ -90,7 +85,7 @@ void set_status_source(status_values (*source)()) { status_source = source ? sou
 
 void draw_help_line() {
     clear_to_eol(1, 24);
-    int w = window_flow.current_window;
+    window_id w = window_flow.current_window;
     switch (help_of(w)) {
         case HELP_MAIN:
             put_text(2, 24, help::quit, 0x1E);

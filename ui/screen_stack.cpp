@@ -11,12 +11,12 @@ screen_stack_state screen_stack;
 void reset_screen_stack() { screen_stack = screen_stack_state{}; }
 
 void push_screen() {
-    int id = window_flow.current_window;
+    window_id id = window_flow.current_window;
     if (id == W_MAIN) return;
     if (screen_stack.screen_depth >= SCREEN_STACK_SIZE) return;
     const window_def& w = window_table[id];
     screen_entry& e = screen_stack.entries[screen_stack.screen_depth];
-    e.window = static_cast<uint16_t>(id);
+    e.window = id;
     e.left = w.left;
     e.top = w.top;
     e.rows = static_cast<uint16_t>(w.height + 1);
@@ -48,11 +48,11 @@ void pop_screen() {
     e.cells.shrink_to_fit();
 }
 
-int top_window() { return screen_stack.entries[screen_stack.screen_depth - 1].window; }
+window_id top_window() { return screen_stack.entries[screen_stack.screen_depth - 1].window; }
 
-int window_below_top(int n) {
+window_id window_below_top(int n) {
     int i = screen_stack.screen_depth - 1 - n;
-    return i >= 0 ? screen_stack.entries[i].window : 0;
+    return i >= 0 ? screen_stack.entries[i].window : W_NONE;
 }
 
 void discard_screen_stack() {

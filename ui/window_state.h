@@ -7,11 +7,11 @@
 
 struct window_result_t {
     uint16_t key = 0;
-    uint8_t window = W_MAIN;
+    window_id window = W_MAIN;
 };
 
 struct ui_state {
-    int current_window = W_MAIN;
+    window_id current_window = W_MAIN;
     window_result_t window_result;
     int notice_shown = 0;
 };

@@ -31,7 +31,7 @@ void open_output(const char* out) {
 
 int download_all(const char* dir, bool download) {
     set_font_path(FAMILY_TYPE1, dir);
-    const int window = font_list_window(FAMILY_TYPE1);
+    const window_id window = font_list_window(FAMILY_TYPE1);
     draw_font_list(window, DRAW_FULL);
     int n = font_count(FAMILY_TYPE1);
     if (n == 0) return 1;

@@ -87,9 +87,9 @@ TEST_F(run_fixture, LeavingPostScriptDetoursThroughThePowerOnMode) {
 
 TEST_F(run_fixture, NoDetourIntoTheDefaultOrFromAnotherMode) {
     struct {
-        int from;
+        emulation_mode from;
         char letter;
-        int to;
+        emulation_mode to;
     } cases[] = {{MODE_POSTSCRIPT, 'a', MODE_KELM}, {MODE_KELM, 'd', MODE_POSTSCRIPT}, {MODE_POSTSCRIPT, 'd', MODE_POSTSCRIPT}};
     for (auto& c : cases) {
         harness h2;
@@ -123,9 +123,10 @@ TEST_F(run_fixture, EscapeFromPowerOnSetupReturnsToTheMainMenu) {
 }
 
 TEST_F(run_fixture, FallbackForWindowsThatNeverEndThroughTheLoop) {
-    for (int w : {7, 16, 17, 29, 32, 33, 35, 0, 40}) {
+    for (window_id w : {W_MESSAGE_BOX, W_SEND_BOX, W_SETTING_DEFAULTS, W_FONT_PATH, W_PRINT_FILE, W_PRINTER_STATUS,
+                        W_PORT_PROMPT, W_NONE, static_cast<window_id>(40)}) {
         harness h2;
-        window_flow.window_result = {KEY_ENTER, static_cast<uint8_t>(w)};
+        window_flow.window_result = {KEY_ENTER, w};
         h2.io.press(KEY_ENTER);
         try {
             dispatch_result();

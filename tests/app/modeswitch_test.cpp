@@ -25,7 +25,7 @@ TEST(Modeswitch, EverySpellingOfEveryMode) {
     struct {
         const char* keyword;
         const char* word;
-        int mode;
+        emulation_mode mode;
     } cases[] = {
         {"modeswitch", "KELM", MODE_KELM}, {"MODESWITCH", "orv", MODE_KELM},  {"ModeSwitch", "hp", MODE_HP},
         {"modeswitch", "Pcl", MODE_HP},    {"modeswitch", "gl", MODE_PLOTTER}, {"modeswitch", "PLOTTER", MODE_PLOTTER},
@@ -177,12 +177,12 @@ TEST(MenuSwitch, KeysPressedDuringTheDetourAreDropped) {
 TEST(MenuSwitch, WhatEachSwitchSendsAndKeeps) {
     struct {
         const char* what;
-        int from;
+        emulation_mode from;
         int power_on;  // field value: mode - 1
         int menu_item;
         char letter;
         std::vector<int> sent;
-        int mode_after;
+        emulation_mode mode_after;
         bool fonts_kept;
     } cases[] = {
         {"PostScript to the power-on mode HP", MODE_POSTSCRIPT, 1, 4, 'b', {MODE_HP}, MODE_HP, false},

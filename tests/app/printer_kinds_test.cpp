@@ -32,7 +32,7 @@ void run_actions(harness& h) {
     end_printer_action();
     EXPECT_EQ(send_file(h.path("doc.prn"), SEND_ORDINARY), 0);
     end_printer_action();
-    EXPECT_EQ(download_font_file(KELM_MENU, h.path("a.dlf"), 7), 0);
+    EXPECT_EQ(download_font_file(W_KELM_MENU, h.path("a.dlf"), 7), 0);
     end_printer_action();
     EXPECT_EQ(switch_emulation_mode(MODE_POSTSCRIPT, 0), 0);
     printer_mode.current_mode = MODE_POSTSCRIPT;

@@ -32,7 +32,7 @@ struct question_fixture : ::testing::Test {
         reset_screen_stack();
         EXPECT_THROW(load_state(), keys_exhausted);
     }
-    const window_def& w() const { return window_table[STATUS_WINDOW]; }
+    const window_def& w() const { return window_table[W_PRINTER_STATUS]; }
 };
 
 }  // namespace
@@ -73,7 +73,7 @@ TEST_F(question_fixture, F3EndsTheProgramAndLeavesTheFile) {
 
 TEST_F(question_fixture, TheQuestionNamesTheModeAndListsTheFonts) {
     struct {
-        int mode;
+        emulation_mode mode;
         const char* name;
     } cases[] = {{MODE_KELM, "KELM emulation mode."}, {MODE_HP, "HP-PCL Emulation mode."}};
     for (auto& c : cases) {

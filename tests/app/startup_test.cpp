@@ -40,7 +40,7 @@ TEST(Startup, EscapeAndF3EndWithTheClosingNote) {
     for (int key : {KEY_ESC, KEY_F3}) {
         harness h;
         // A card's font list still held by " Select a Font ".
-        font_card_memory.card.mode = FONT_KIND_RESIDENT;
+        font_card_memory.card.mode = MODE_KELM;
         font_card_memory.card.count = 1;
         font_card_memory.card.names = std::make_unique<char[]>(CARD_NAME_SLOT);
         window_table[W_CARD_FONTS].list_text = font_card_memory.card.names.get();

@@ -44,7 +44,7 @@ struct state_fixture : ::testing::Test {
     }
     static field_def& field(int i) {
         form_value_place at = form_value_field(i);
-        return form_table[at.window].fields[at.field];
+        return form_table[at.form].fields[at.field];
     }
 };
 
@@ -255,7 +255,7 @@ TEST_F(state_fixture, NoFontBlockInPlotterModeOrWithoutFonts) {
     add_downloaded_font(font, "line");
     const size_t without_block = 6 + 3 * 60 + 52;
     struct {
-        int mode;
+        emulation_mode mode;
         size_t length;
     } cases[] = {{MODE_PLOTTER, without_block}, {MODE_POSTSCRIPT, without_block},
                  {MODE_KELM, without_block + 4 + 49 + 25}};

@@ -93,8 +93,8 @@ TEST(StatePlace, TheUsersCommandFileReplacesTheShippedOne) {
     h.write_file("mine.cds", "HP Named Row;27,69\n");
     auto hp_rows = [] {
         std::string rows;
-        for (int r = menu_builtin_count(MENU_HP); r < command_menus[MENU_HP].item_count; ++r)
-            rows += menu_label(MENU_HP, r) + std::string("|");
+        for (int r = menu_builtin_count(W_HP_MENU); r < command_menus[W_HP_MENU].item_count; ++r)
+            rows += menu_label(W_HP_MENU, r) + std::string("|");
         return rows;
     };
     h.run();

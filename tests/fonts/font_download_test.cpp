@@ -61,14 +61,15 @@ kelm named_kelm(const std::string& name, uint16_t number) {
 TEST(FontIdCommand, BytesOfEachForm) {
     harness h;
     struct {
-        int menu, id;
+        window_id menu;
+        int id;
         std::string bytes;
     } cases[] = {
-        {2, 3, kelm_command(3)},
-        {2, 99, kelm_command(99)},
-        {2, 300, {'\x1B', '=', '\x04', '\x00', '1', '\x0E', '\x01', '\x2C'}},
-        {3, 5, std::string("\x1B*c5D\0\0\0\0", 9)},
-        {3, 32767, "\x1B*c32767D"},
+        {W_KELM_MENU, 3, kelm_command(3)},
+        {W_KELM_MENU, 99, kelm_command(99)},
+        {W_KELM_MENU, 300, {'\x1B', '=', '\x04', '\x00', '1', '\x0E', '\x01', '\x2C'}},
+        {W_HP_MENU, 5, std::string("\x1B*c5D\0\0\0\0", 9)},
+        {W_HP_MENU, 32767, "\x1B*c32767D"},
     };
     for (auto& c : cases) EXPECT_EQ(font_id_command(c.menu, c.id), c.bytes) << c.id;
 }
@@ -173,7 +174,7 @@ TEST_F(download_fixture, EscStopsTheDownloadAtTheNextBlock) {
     give_id(FAMILY_KELM, "big.dlf", 1);
     give_id(FAMILY_KELM, "next.dlf", 2);
     h.io.stop_at = 1;  // Esc during the first block
-    EXPECT_EQ(download_fonts(2), 0);
+    EXPECT_EQ(download_fonts(W_KELM_MENU), 0);
     // What was sent stays sent; the cut font is not recorded and the next
     // one is not sent.
     EXPECT_EQ(h.port_bytes(), kelm_command(1) + font.substr(0, FONT_DATA_BLOCK));

@@ -370,7 +370,7 @@ TEST_F(type1_fixture, PercentAfterTheLastBlock) {
     write_font("ends.pfb", segment(1, pattern(2000, 1)) + END_SEGMENT);
     write_font("open.pfb", segment(1, pattern(2000, 1)));
     window_flow.current_window = W_TYPE1_DOWNLOAD;
-    show_download_progress("", 27, PROGRESS_BOX, 0);
+    show_download_progress("", W_TYPE1_DOWNLOAD, PROGRESS_BOX, 0);
     const window_def& w = window_table[W_TYPE1_DOWNLOAD];
     int col = w.left + 2 + 55, row = w.top + 3 + 3;
     download_type1_file(font_path_of("ends.pfb"));
@@ -384,7 +384,7 @@ TEST_F(type1_fixture, ProgressBox) {
     int x = w.left + 2, y = w.top + 3;
     std::string long_name(72, 'N');
     long_name[65] = 'L';
-    show_download_progress(long_name.c_str(), 27, PROGRESS_BOX, 0);
+    show_download_progress(long_name.c_str(), W_TYPE1_DOWNLOAD, PROGRESS_BOX, 0);
     EXPECT_EQ(char_at(x, y), 0xC9);
     EXPECT_EQ(char_at(x + 69, y), 0xBB);
     EXPECT_EQ(char_at(x, y + 4), 0xC8);
@@ -402,9 +402,9 @@ TEST_F(type1_fixture, ProgressBox) {
     for (int r = y + 1; r <= y + 4; ++r) EXPECT_EQ(char_at(x + 70, r), 0xDB) << r;
     EXPECT_NE(char_at(x + 70, y), 0xDB);
 
-    show_download_progress(nullptr, 27, 0, 7);
+    show_download_progress(nullptr, W_TYPE1_DOWNLOAD, 0, 7);
     EXPECT_EQ(screen_text(x + 55, y + 3, 13), "  7% complete");
-    show_download_progress(nullptr, 27, 0, 100);
+    show_download_progress(nullptr, W_TYPE1_DOWNLOAD, 0, 100);
     EXPECT_EQ(screen_text(x + 55, y + 3, 13), "100% complete");
     EXPECT_EQ(attr_at(x + 55, y + 3), 0x70);
 }

@@ -19,13 +19,13 @@ struct copies_spacing : ::testing::Test {
 };
 
 struct copies_case {
-    int mode;
+    emulation_mode mode;
     uint16_t copies;
     std::string sent;
 };
 
 struct spacing_case {
-    int mode;
+    emulation_mode mode;
     float lines_per_inch;
     std::string sent;
 };

@@ -78,7 +78,7 @@ struct font_cards : ::testing::Test {
         h.write_file("cards.dat", cards_file(kelm_cards, hp_cards));
     }
     // Loads with one key queued for a box; true when error 105 was shown.
-    int load(int mode, int card, bool& box_105) {
+    int load(emulation_mode mode, int card, bool& box_105) {
         int bells = h.io.bells;
         h.io.keys.clear();
         h.io.press(KEY_ENTER);
@@ -87,7 +87,7 @@ struct font_cards : ::testing::Test {
                   std::strcmp(window_table[W_MESSAGE_BOX].items[1], "    The file \"cards.dat\" is ") == 0;
         return r;
     }
-    int load(int mode, int card) {
+    int load(emulation_mode mode, int card) {
         bool box;
         return load(mode, card, box);
     }
@@ -133,7 +133,8 @@ TEST_F(font_cards, ResidentWindowFollowsTheMenuMode) {
 
 TEST_F(font_cards, CardListWindowFollowsTheMenuMode) {
     const struct {
-        int mode, height, rows, items;
+        emulation_mode mode;
+        int height, rows, items;
         const char (*list)[CARD_LIST_SLOT];
     } cases[] = {{MODE_KELM, 12, 10, KELM_CARD_COUNT, kelm_card_list}, {MODE_HP, 9, 7, HP_CARD_COUNT, hp_card_list}};
     for (const auto& c : cases) {
@@ -221,7 +222,8 @@ TEST_F(font_cards, CutOrCorruptFilesAreError105) {
     const struct {
         const char* what;
         std::string file;
-        int mode, card;
+        emulation_mode mode;
+        int card;
     } cases[] = {
         {"empty", "", MODE_KELM, 0},
         {"cut in the first header", good.substr(0, 3), MODE_KELM, 0},
@@ -267,7 +269,8 @@ TEST_F(font_cards, NameWithoutTerminatorIsCutToItsSlot) {
 
 TEST_F(font_cards, CardFontSelections) {
     const struct {
-        int mode, card, line;
+        emulation_mode mode;
+        int card, line;
         std::string sent;
     } cases[] = {
         {MODE_KELM, 1, 1,
@@ -312,7 +315,8 @@ TEST_F(font_cards, BuiltCardsFileHoldsEveryListedCard) {
     std::filesystem::copy_file(PRINTWARDEN_CARDS_DAT, h.dir / "cards.dat",
                                std::filesystem::copy_options::overwrite_existing);
     const struct {
-        int mode, cards, selection;
+        emulation_mode mode;
+        int cards, selection;
     } sections[] = {{MODE_KELM, KELM_CARD_COUNT, KELM_CARD_SELECTION}, {MODE_HP, HP_CARD_COUNT, HP_CARD_SELECTION}};
     for (const auto& s : sections) {
         for (int card = 0; card < s.cards; ++card) {

@@ -19,7 +19,7 @@ struct margin_fixture : ::testing::Test {
 };
 
 struct margin_case {
-    int mode;
+    emulation_mode mode;
     float left, top;
     std::string sent;
 };

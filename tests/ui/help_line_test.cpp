@@ -33,30 +33,36 @@ TEST(HelpLine, EveryWindow) {
     const std::string del = "F7 = Delete All" + b(11) + "Space = Select/Deselect" + b(15) + ENTER + " to Delete";
     const std::string commands =
         "Highlight the desired command and press " + ENTER + ", or press the corresponding letter";
-    for (int w = 0; w < WINDOW_COUNT; ++w) {
-        if (w == 25 || w == 27 || w == 28) continue;
+    for (int i = 0; i < WINDOW_COUNT; ++i) {
+        const window_id w = static_cast<window_id>(i);
+        if (w == W_PCL_DOWNLOAD || w == W_TYPE1_DOWNLOAD || w == W_KELM_DOWNLOAD) continue;
         window_flow.current_window = w;
         draw_help_line();
         std::string want;
+        bool none = false;
         switch (w) {
-            case 1: want = row_with({{2, "ESC or F3 = Quit"}, {51, "F10 = Print Documentation"}}); break;
-            case 2: case 3: case 4: case 5: want = row_with({{2, commands}}); break;
-            case 6: case 10: case 11: case 12: case 13: case 18: case 26: case 30: case 36:
+            case W_MAIN: want = row_with({{2, "ESC or F3 = Quit"}, {51, "F10 = Print Documentation"}}); break;
+            case W_KELM_MENU: case W_HP_MENU: case W_PLOTTER_MENU: case W_PS_MENU:
+                want = row_with({{2, commands}});
+                break;
+            case W_PORT_MENU: case W_FONT_SELECTION: case W_RESIDENT_FONTS: case W_FONT_CARDS: case W_CARD_FONTS:
+            case W_POWER_ON: case W_PEN: case W_SELECT_DOWNLOADED: case W_DEFAULTS_QUESTION:
                 want = row_with({{2, select}});
                 break;
-            case 8: case 9: case 19: case 20: case 21: case 22: case 23: case 24: case 34:
+            case W_PAGE_FORMAT: case W_PAPER: case W_KELM_DEFAULTS: case W_HP_DEFAULTS: case W_PLOTTER_DEFAULTS:
+            case W_COMMON_DEFAULTS: case W_PS_DEFAULTS: case W_IDLE_FONTS: case W_MARGINS:
                 want = row_with({{2, change}});
                 break;
-            case 14: case 15: want = row_with({{2, cont}}); break;
-            case 31: want = row_with({{2, del}}); break;
-            default: want = b(80); break;
+            case W_COPIES: case W_LINE_SPACING: want = row_with({{2, cont}}); break;
+            case W_DELETE_DOWNLOADED: want = row_with({{2, del}}); break;
+            default:
+                want = b(80);
+                none = true;
+                break;
         }
-        EXPECT_EQ(screen_bytes(1, 24, 80), want) << "window " << w;
-        EXPECT_EQ(attr_at(2, 24), w == 0 || w == 7 || w == 16 || w == 17 || w == 29 || w == 32 || w == 33 ||
-                                          w == 35
-                                      ? 0x17
-                                      : 0x1E)
-            << "window " << w;
+        EXPECT_EQ(screen_bytes(1, 24, 80), want) << "window " << i;
+        EXPECT_EQ(attr_at(2, 24), none ? 0x17 : 0x1E)
+            << "window " << i;
     }
 }
 

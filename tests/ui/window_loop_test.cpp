@@ -55,7 +55,7 @@ namespace {
 struct loop_fixture : ::testing::Test {
     harness h;
     std::vector<char> slots;
-    void show(int id, int count) {
+    void show(window_id id, int count) {
         slots.assign(static_cast<size_t>(count) * LIST_SLOT, 0);
         for (int i = 0; i < count; ++i) std::snprintf(&slots[i * LIST_SLOT], LIST_SLOT, "Row %d", i + 1);
         window_table[id].list_text = slots.data();
@@ -79,7 +79,7 @@ TEST_F(loop_fixture, LettersPickARowOfTheVisiblePage) {
     for (auto& t : cases) {
         window_table[W_HP_MENU].current = 1;
         window_table[W_HP_MENU].first_visible = 0;
-        show(3, t.items);
+        show(W_HP_MENU, t.items);
         h.io.keys.clear();
         h.io.press(t.key);
         if (!t.ends) h.io.press(KEY_ESC);
@@ -122,7 +122,7 @@ TEST_F(loop_fixture, NumberWindowPassesF3On) {
 }
 
 TEST_F(loop_fixture, F7EndsTheEmptyDeleteList) {
-    show(31, 0);
+    show(W_DELETE_DOWNLOADED, 0);
     h.io.press(KEY_F7);
     run_window();
     EXPECT_EQ(window_flow.window_result.key, KEY_F7);
