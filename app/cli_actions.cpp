@@ -11,6 +11,7 @@
 #include "app/port_choice.h"
 #include "app/startup.h"
 #include "app/state_file.h"
+#include "app/state_place.h"
 #include "commands/command_menus.h"
 #include "commands/send_file.h"
 #include "fonts/downloaded_fonts.h"
@@ -27,12 +28,11 @@
 #include "printer/port.h"
 #include "ui/error_box.h"
 #include "ui/ids.h"
+#include "ui/messages.h"
 #include "ui/window_state.h"
 #include "ui/window_table.h"
 
 namespace {
-
-constexpr const char* WRONG_MODE = "The printer is in the wrong emulation mode for this command.";
 
 struct action_state {
     int status = ACTION_DONE;
@@ -58,23 +58,20 @@ void fail(const std::string& message) {
 // The words of boxes 102 and 103.
 void printer_failed(std::string_view name, std::string_view reason) {
     action.printer_failed = true;
-    fail("Unable to access the printer at " + std::string(name) + (reason.empty() ? "" : ": " + std::string(reason)));
+    fail(message_text(ERR_PORT_OPEN, name, reason));
 }
 
-// What the boxes would have said.
+// What the boxes would have said, in their words.
 void on_error(error_id code, std::string_view subject, std::string_view reason) {
     switch (code) {
         case ERR_NO_MEMORY:
-            fail("Not enough memory to continue.");
+            fail(message_text(code));
             end_program(ACTION_FAILED);
-        case ERR_SCAN_MEMORY: fail("Not enough memory for the font list."); break;
         case ERR_PRINTER_WRITE:
         case ERR_PORT_OPEN:
             printer_failed(subject.empty() ? std::string_view(output_port.port_name) : subject, reason);
             break;
-        case ERR_WRONG_MODE: fail(WRONG_MODE); break;
-        case ERR_OPEN_FILE: fail("Unable to open the file: " + std::string(subject)); break;
-        default: fail("error " + std::to_string(code)); break;
+        default: fail(message_text(code, subject, reason)); break;
     }
 }
 
@@ -115,7 +112,7 @@ void end_action() {
 
 [[noreturn]] void finish() {
     end_action();
-    if (!save_state()) fail("Unable to save the state file " + state_file_path());
+    if (!save_state()) fail("Unable to save the state file " + state_file_shown());
     end_program(action.status);
 }
 
@@ -251,14 +248,14 @@ bool remembered(font_family family, const std::string& path) {
         const std::string path = absolute_file_name(argv[i]);
         int handle = file_open_read(path);
         if (handle == NO_HANDLE) {
-            fail(std::string("Unable to open the file: ") + argv[i]);
+            fail(message_text(ERR_OPEN_FILE, argv[i]));
             continue;
         }
         int family = family_of_file(handle, wanted);
         file_close(handle);
         if (family < 0) fail(std::string("Not a KELM, HP PCL or Type 1 font: ") + argv[i]);
         else if (family != wanted)
-            fail(std::string(WRONG_MODE) + " (" + argv[i] + " is " + family_name(family) + " font)");
+            fail(message_text(ERR_WRONG_MODE) + " (" + argv[i] + " is " + family_name(family) + " font)");
         else paths.push_back(path);
     }
     // Nothing is sent unless every font can go.
@@ -269,7 +266,7 @@ bool remembered(font_family family, const std::string& path) {
     const window_id window = font_list_window(wanted);
     const int n = static_cast<int>(paths.size());
     if (allocate_font_list(wanted, n) < n) {
-        fail("Not enough memory for the font list.");
+        fail(message_text(ERR_SCAN_MEMORY));
         end_program(ACTION_FAILED);
     }
     for (int i = 0; i < n; ++i) font_lists.slots[wanted].font_entries[i].file_name = paths[static_cast<size_t>(i)];
@@ -322,12 +319,12 @@ void list_line(const std::string& id, const std::string& name, const std::string
         }
         const window_id menu = f.family == FAMILY_KELM ? W_KELM_MENU : W_HP_MENU;
         if (download_font_file(menu, file, f.id) != 0 && !action.printer_failed)
-            fail("Unable to open the file: " + file);
+            fail(message_text(ERR_OPEN_FILE, file));
     }
     const std::vector<type1_download> type1 = downloaded_fonts.type1;
     for (size_t i = 0; i < type1.size() && !action.printer_failed; ++i) {
         int result = download_type1_file(type1[i].file);
-        if (result == 1) fail("Unable to open the file: " + type1[i].file);
+        if (result == 1) fail(message_text(ERR_OPEN_FILE, type1[i].file));
         else if (result != 0 && !action.printer_failed) fail("The font was not sent whole: " + type1[i].file);
     }
     finish();

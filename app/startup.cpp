@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "app/cli_actions.h"
+#include "app/command_line.h"
 #include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "app/mode_switch.h"
@@ -73,7 +74,7 @@ std::string default_command_file() { return find_user_or_data_file(program_files
 // The old prev.dat stays whole; without a word this run's settings would
 // be gone at the next start.
 static void say_state_unsaved() {
-    platform().write_stderr("printwarden: the settings could not be saved to " + state_file_path() + "\n");
+    platform().write_stderr("printwarden: the settings could not be saved to " + state_file_shown() + "\n");
 }
 
 int run_modeswitch(const char* word1, const char* word2) {
@@ -145,6 +146,7 @@ void main_loop() {
 void exit_program() {
     free_font_card();
     discard_screen_stack();
+    say_state_moved();
     platform().write_stdout(
         "\n\nNote: Many application software programs precede all printed jobs\n"
         "      with a reset command, which can override the settings you have\n"
@@ -156,6 +158,8 @@ int program_main(int argc, char** argv) {
     install_critical_error_handler();
     set_program_dir(argc > 0 && argv[0] ? argv[0] : "");
     choose_state_place();
+    // What draws nothing says it at once; the menus when the screen is back.
+    if (find_command_line_form(argc, argv)) say_state_moved();
     run_action(argc, argv);
     if (argc <= 1) {
         prepare_run(default_command_file().c_str());

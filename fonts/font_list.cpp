@@ -8,6 +8,7 @@
 #include "platform/screen.h"
 #include "ui/draw.h"
 #include "ui/ids.h"
+#include "ui/name_end.h"
 #include "ui/window_table.h"
 
 font_list_state font_lists;
@@ -166,7 +167,7 @@ void show_font_path_text(window_id window) {
     if (font_path_known(family)) {
         int top = list_top(w);
         // A long path shows its end, inside the frame.
-        std::string path = name_end(font_path(family), static_cast<size_t>(w.width - 4));
+        std::string path = name_end(font_path(family), w.width - 4);
         put_text_centred(window, top + 3, "The current font path,", w.attr);
         put_text_centred(window, top + 4, path.c_str(), 0x3F);
         put_text_centred(window, top + 5, "contains no fonts, or does not exist.", w.attr);

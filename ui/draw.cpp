@@ -33,12 +33,6 @@ void put_text_centred(window_id window, int row, const char* text, int attr) {
     put_text(w.left + w.width / 2 - len / 2, row, text, attr);
 }
 
-std::string name_end(std::string_view name, size_t width) {
-    if (name.size() <= width) return std::string(name);
-    if (width <= 3) return std::string(name.substr(name.size() - width));
-    return "..." + std::string(name.substr(name.size() - (width - 3)));
-}
-
 void clear_rect(int left, int top, int right, int bottom, int attr) {
     if (right < left || bottom < top) return;
     int n = (right - left + 1) * (bottom - top + 1);

@@ -1,8 +1,5 @@
 // Text writers and window drawing.
 #pragma once
-#include <cstddef>
-#include <string>
-#include <string_view>
 
 #include "ui/ids.h"
 
@@ -11,9 +8,6 @@ constexpr int DRAW_ROWS = 11;
 
 void put_text(int col, int row, const char* text, int attr);
 void put_text_centred(window_id window, int row, const char* text, int attr);
-// A name in at most `width` cells: a longer one shows its end, where a
-// file or folder is named, behind "...".
-std::string name_end(std::string_view name, size_t width);
 void clear_rect(int left, int top, int right, int bottom, int attr);
 void highlight_row(int col, int row, int len);
 void unhighlight_row(int col, int row, int len, window_id window);
