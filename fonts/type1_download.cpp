@@ -145,18 +145,13 @@ bool write_gathered(type1_file& file) {
 
 namespace {
 
-bool is_hex_digit(uint8_t c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-bool is_blank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // Gathers the hexadecimal digits of a text-form block in upper case, the
 // blanks between them dropped. False for any other character.
 bool gather_hex_text(type1_file& file, const uint8_t* block, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         uint8_t c = block[i];
-        if (is_hex_digit(c)) file.hex[file.hex_used++] = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
-        else if (!is_blank(c)) return false;
+        if (type1_hex_digit(c)) file.hex[file.hex_used++] = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+        else if (!type1_blank(c)) return false;
     }
     return true;
 }

@@ -18,13 +18,7 @@ bool starts_with(const uint8_t* p, size_t n, const char* word) {
     return n >= len && std::memcmp(p, word, len) == 0;
 }
 
-// The blanks that may stand between "eexec" and the encrypted part, whose
-// first byte is never one of them.
-bool is_blank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool is_line_end(uint8_t c) { return c == '\r' || c == '\n'; }
-bool is_hex_digit(uint8_t c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 long read_at(int handle, int64_t at, uint8_t* buf, size_t n) {
     if (file_seek(handle, at) != at) return -1;
@@ -42,8 +36,8 @@ int64_t find_eexec(int handle, int64_t length) {
         if (got == 0) return -1;
         const size_t n = static_cast<size_t>(got);
         for (size_t i = 0; i + EEXEC_LEN < n; ++i) {
-            if (std::memcmp(buf + i, EEXEC, EEXEC_LEN) != 0 || !is_blank(buf[i + EEXEC_LEN])) continue;
-            if (i == 0 ? at != 0 : !is_blank(buf[i - 1])) continue;
+            if (std::memcmp(buf + i, EEXEC, EEXEC_LEN) != 0 || !type1_blank(buf[i + EEXEC_LEN])) continue;
+            if (i == 0 ? at != 0 : !type1_blank(buf[i - 1])) continue;
             return at + static_cast<int64_t>(i + EEXEC_LEN);
         }
         if (n < sizeof buf) return -1;
@@ -73,7 +67,7 @@ int64_t type1_trailer_start(type1_form form, const uint8_t* tail, size_t n, int6
     // text.
     size_t floor = data_start > tail_at ? static_cast<size_t>(data_start - tail_at) : 0;
     size_t run = mark;
-    while (run > floor && (tail[run - 1] == '0' || is_blank(tail[run - 1]))) --run;
+    while (run > floor && (tail[run - 1] == '0' || type1_blank(tail[run - 1]))) --run;
     size_t first_zero = run;
     while (first_zero < mark && tail[first_zero] != '0') ++first_zero;
     if (first_zero == mark) return tail_at + static_cast<int64_t>(mark);
@@ -112,7 +106,7 @@ bool type1_layout_of(int handle, int64_t length, type1_layout& layout) {
         long got = read_at(handle, data, buf, sizeof buf);
         if (got < 0) return false;
         size_t i = 0;
-        while (i < static_cast<size_t>(got) && is_blank(buf[i])) ++i;
+        while (i < static_cast<size_t>(got) && type1_blank(buf[i])) ++i;
         data += static_cast<int64_t>(i);
         if (i < static_cast<size_t>(got) || got == 0) break;
     }
@@ -123,7 +117,7 @@ bool type1_layout_of(int handle, int64_t length, type1_layout& layout) {
     long got = read_at(handle, data, first, sizeof first);
     if (got < 0) return false;
     bool hex = got == 4;
-    for (long i = 0; i < got; ++i) hex = hex && is_hex_digit(first[i]);
+    for (long i = 0; i < got; ++i) hex = hex && type1_hex_digit(first[i]);
     layout.form = hex ? type1_form::text : type1_form::raw;
 
     const int64_t tail_at = length - data > static_cast<int64_t>(TAIL) ? length - static_cast<int64_t>(TAIL) : data;

@@ -8,6 +8,13 @@
 
 enum class type1_form { none, segmented, text, raw };
 
+// The blanks that may stand between "eexec" and the encrypted part (whose
+// first byte is never one) and between the text form's digits.
+constexpr bool type1_blank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+constexpr bool type1_hex_digit(uint8_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 // The form a file's first bytes show: segmented when it begins with the
 // segment marker 0x80; text for "%!PS-AdobeFont" or "%!FontType1" (text
 // and raw look alike until the encrypted part; type1_layout_of tells them

@@ -13,6 +13,17 @@ inline void put_be32(std::string& s, size_t at, uint32_t v) {
     put_be16(s, at, static_cast<uint16_t>(v >> 16));
     put_be16(s, at + 2, static_cast<uint16_t>(v));
 }
+// Bytes as upper-case hexadecimal, two digits each.
+inline std::string hex_of(const std::string& bytes) {
+    std::string s;
+    const char* digits = "0123456789ABCDEF";
+    for (unsigned char c : bytes) {
+        s += digits[c >> 4];
+        s += digits[c & 0x0F];
+    }
+    return s;
+}
+
 inline std::string le32(uint32_t v) {
     std::string s(4, '\0');
     for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));

@@ -16,6 +16,7 @@
 #include "fonts/font_list.h"
 #include "fonts/type1_download.h"
 #include "ui/ids.h"
+#include "fonts/font_files.h"
 #include "support/harness.h"
 
 namespace fs = std::filesystem;
@@ -46,16 +47,6 @@ std::string stated_full_name(const fs::path& file) {
 
 std::string rtrim(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-std::string hex_of(const std::string& bytes) {
-    std::string s;
-    char two[3];
-    for (unsigned char c : bytes) {
-        std::snprintf(two, sizeof two, "%02X", c);
-        s += two;
-    }
     return s;
 }
 
@@ -133,7 +124,7 @@ TEST_F(real_fonts, RawFilesGoAsTheirPfb) {
         const std::string raw = file_bytes(e.path());
         ASSERT_EQ(raw.size(), lengths[0] + lengths[1] + lengths[2]) << e.path();
         const std::string want = exitserver_prologue() + raw.substr(0, lengths[0]) +
-                                 hex_of(raw.substr(lengths[0], lengths[1])) + raw.substr(lengths[0] + lengths[1]) +
+                                 font_files::hex_of(raw.substr(lengths[0], lengths[1])) + raw.substr(lengths[0] + lengths[1]) +
                                  "\x04";
         EXPECT_TRUE(job_of(e.path()) == want) << e.path();
         ++compared;

@@ -24,6 +24,7 @@
 
 namespace {
 
+using font_files::hex_of;
 using font_files::le32;
 
 const std::string PROLOGUE = std::string("%% BeginExitServer 0\n"
@@ -40,16 +41,6 @@ const std::string END_SEGMENT = "\x80\x03";
 std::string pattern(size_t n, int seed) {
     std::string s(n, '\0');
     for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + static_cast<size_t>(seed)) & 0xFF);
-    return s;
-}
-
-std::string hex_of(const std::string& bytes) {
-    std::string s;
-    char two[3];
-    for (unsigned char c : bytes) {
-        std::snprintf(two, sizeof two, "%02X", c);
-        s += two;
-    }
     return s;
 }
 
