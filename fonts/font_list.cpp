@@ -48,22 +48,36 @@ const char* font_family_name(font_family family) { return family_names[family & 
 int font_path_known(font_family family) { return slot(family).font_path_known; }
 void set_font_path_known(font_family family, int known) { slot(family).font_path_known = known ? 1 : 0; }
 
+namespace {
+
+// A whole path that goes with its cut field: longer than the field holds
+// and beginning with what it holds. The field may be written directly.
+bool goes_with_field(const char* field, const std::string& path) {
+    const size_t held = strnlen(field, FONT_PATH_FIELD);
+    return held == FONT_PATH_FIELD - 1 && path.size() > held && path.size() <= FONT_PATH_MAX &&
+           path.compare(0, held, field, held) == 0;
+}
+
+const std::string no_path;
+
+}  // namespace
+
 std::string font_path(font_family family) {
     const font_family_slot& f = slot(family);
-    if (!f.long_path.empty()) return f.long_path;
+    if (goes_with_field(f.font_path, f.long_path)) return f.long_path;
     return std::string(f.font_path, strnlen(f.font_path, FONT_PATH_FIELD));
 }
 
 char* font_path_field(font_family family) { return slot(family).font_path; }
 
-const std::string& long_font_path(font_family family) { return slot(family).long_path; }
+const std::string& long_font_path(font_family family) {
+    const font_family_slot& f = slot(family);
+    return goes_with_field(f.font_path, f.long_path) ? f.long_path : no_path;
+}
 
 void set_long_font_path(font_family family, const std::string& path) {
     font_family_slot& f = slot(family);
-    const size_t held = strnlen(f.font_path, FONT_PATH_FIELD);
-    if (held == FONT_PATH_FIELD - 1 && path.size() > held && path.size() <= FONT_PATH_MAX &&
-        path.compare(0, held, f.font_path, held) == 0)
-        f.long_path = path;
+    if (goes_with_field(f.font_path, path)) f.long_path = path;
 }
 
 void trim_path_separators(char* path) {

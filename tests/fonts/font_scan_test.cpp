@@ -193,12 +193,15 @@ TEST(font_paths, TrailingSeparatorsAndLength) {
     set_font_path(FAMILY_KELM, "/usr/fonts");
     EXPECT_EQ(font_file_path(FAMILY_KELM, "x.dlf"), "/usr/fonts/x.dlf");
 
-    // The field the state file reads and writes byte for byte.
+    // The field the state file reads and writes byte for byte; a whole
+    // path that no longer goes with it is not used.
+    set_font_path(FAMILY_TYPE1, std::string(80, 't'));
     char* field = font_path_field(FAMILY_TYPE1);
     std::memset(field, 0, FONT_PATH_FIELD);
     std::memcpy(field, "/opt/t1", 7);
     set_font_path_known(FAMILY_TYPE1, 1);
     EXPECT_EQ(font_path(FAMILY_TYPE1), "/opt/t1");
+    EXPECT_EQ(long_font_path(FAMILY_TYPE1), "");
     EXPECT_EQ(font_path_known(FAMILY_TYPE1), 1);
     std::memset(field, 'z', FONT_PATH_FIELD);  // even without a terminator
     EXPECT_EQ(font_path(FAMILY_TYPE1), std::string(FONT_PATH_FIELD, 'z'));
