@@ -13,6 +13,7 @@
 #include "app/port_choice.h"
 #include "app/startup.h"
 #include "app/state_file.h"
+#include "app/state_place.h"
 #include "commands/command_menus.h"
 #include "commands/send_file.h"
 #include "fonts/downloaded_fonts.h"
@@ -107,7 +108,7 @@ void end_action() {
 
 [[noreturn]] void finish() {
     end_action();
-    if (!save_state()) fail("Unable to save the state file " + state_file_path());
+    if (!save_state()) fail("Unable to save the state file " + state_file_shown());
     end_program(action.status);
 }
 

@@ -72,7 +72,7 @@ std::string default_command_file() { return find_user_or_data_file(program_files
 // The old prev.dat stays whole; without a word this run's settings would
 // be gone at the next start.
 static void say_state_unsaved() {
-    platform().write_stderr("printwarden: the settings could not be saved to " + state_file_path() + "\n");
+    platform().write_stderr("printwarden: the settings could not be saved to " + state_file_shown() + "\n");
 }
 
 int modeswitch_action(int, char** argv) {
@@ -144,6 +144,7 @@ void main_loop() {
 void exit_program() {
     free_font_card();
     discard_screen_stack();
+    say_state_moved();
     platform().write_stdout(
         "\n\nNote: Many application software programs precede all printed jobs\n"
         "      with a reset command, which can override the settings you have\n"
@@ -156,6 +157,8 @@ int program_main(int argc, char** argv) {
     set_program_dir(argc > 0 && argv[0] ? argv[0] : "");
     choose_state_place();
     const command_line_form* form = find_command_line_form(argc, argv);
+    // What draws nothing says it at once; the menus when the screen is back.
+    if (form) say_state_moved();
     if (form && form->run_as == RUN_SCREENLESS) run_screenless_form(*form, argc, argv);
     // Without a form's word: the menus, with a command file when one is
     // named alone.

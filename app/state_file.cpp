@@ -174,7 +174,7 @@ std::string state_file_bytes() {
     return s;
 }
 
-std::string state_file_path() { return state_dir() + STATE_FILE_NAME; }
+std::string state_file_path() { return state_place.readable ? state_dir() + STATE_FILE_NAME : std::string(); }
 
 bool save_state() { return replace_file(state_file_path(), state_file_bytes()); }
 

@@ -32,7 +32,7 @@ void load_state();
 // Writes "prev.dat" whole, or leaves the old one in place. An output
 // file's relative name is saved joined to the current folder, so that it
 // names the same file from any folder. False when it could not be written.
-// Where prev.dat is read and written.
+// Where prev.dat is read and written; empty when no folder takes it.
 std::string state_file_path();
 bool save_state();
 
