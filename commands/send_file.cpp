@@ -11,6 +11,7 @@
 #include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/ids.h"
+#include "ui/name_end.h"
 #include "ui/screen_stack.h"
 #include "ui/window_state.h"
 #include "ui/window_table.h"
@@ -24,12 +25,9 @@ void show_send_box(int kind, int show, const std::string& name) {
         int width = kind == SEND_ORDINARY ? static_cast<int>(name.size()) + 14 : 37;
         if (width < 20) width = 20;
         // A name too long for the screen is shown by its end.
-        std::string shown = name;
-        int max_width = SCREEN_COLS - 2 - (w.left - 10);
-        if (width > max_width) {
-            width = max_width;
-            shown = "..." + name.substr(name.size() - static_cast<size_t>(width - 14 - 3));
-        }
+        const int max_width = SCREEN_COLS - 2 - (w.left - 10);
+        if (width > max_width) width = max_width;
+        const std::string shown = name_end(name, width - 14);
         w.width = static_cast<uint8_t>(width);
         if (w.left + width > 76) w.left = static_cast<uint8_t>(w.left - 10);
         push_screen();

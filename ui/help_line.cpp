@@ -5,6 +5,7 @@
 
 #include "ui/draw.h"
 #include "ui/ids.h"
+#include "ui/name_end.h"
 #include "ui/window_hooks.h"
 #include "ui/window_state.h"
 #include "ui/window_table.h"
@@ -112,10 +113,8 @@ void draw_status_line(int values_only) {
     status_values values = status_source();
     if (values.mode_name) put_text(18, 25, values.mode_name, 0x1F);
     clear_to_eol(66, 25);
-    // A longer name (a whole file path) shows its end, where the file is named.
-    std::string name(values.port_name);
-    if (name.size() > 15) name = "..." + name.substr(name.size() - 12);
-    put_text(66, 25, name.c_str(), 0x1F);
+    // A longer name (a whole file path) shows its end.
+    put_text(66, 25, name_end(values.port_name, 15).c_str(), 0x1F);
 }
 
 void remove_notice() {
