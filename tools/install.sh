@@ -9,13 +9,7 @@
 # owns (dpkg -S) is never overwritten: the install is refused before
 # anything is copied.
 . "$(dirname "$0")/manifest.sh"
-# One name a line, taken as it stands.
-set -f
-IFS='
-'
-build="$1"
-prefix="$(absolute "$2")"
-[ -n "$DESTDIR" ] && DESTDIR="$(absolute "$DESTDIR")"
+take_place "$1" "$2"
 export DESTDIR
 
 # The files the install will write, from a trial into a scratch folder.

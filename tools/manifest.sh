@@ -28,6 +28,18 @@ absolute() {
     printf '%s' "$p"
 }
 
+# take_place BUILD PREFIX: sets build, and prefix and DESTDIR as absolute
+# names; from then on a list is split at line ends only, its names taken as
+# they stand.
+take_place() {
+    set -f
+    IFS='
+'
+    build="$1"
+    prefix="$(absolute "$2")"
+    [ -n "$DESTDIR" ] && DESTDIR="$(absolute "$DESTDIR")"
+}
+
 # package_owning FILE: the package that owns FILE (a path as installed,
 # without DESTDIR), in the package database of the system that DESTDIR
 # stands for; nothing when none does or there is no database. A folder

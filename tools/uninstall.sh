@@ -7,13 +7,7 @@
 # A file that a package owns now (dpkg -S) is kept and named; it stays in
 # the list, so that a later run finds it gone with the package.
 . "$(dirname "$0")/manifest.sh"
-# One name a line, taken as it stands.
-set -f
-IFS='
-'
-build="$1"
-prefix="$(absolute "$2")"
-[ -n "$DESTDIR" ] && DESTDIR="$(absolute "$DESTDIR")"
+take_place "$1" "$2"
 list="$(manifest_file "$build" "$prefix")"
 if [ ! -f "$list" ]; then
     echo "nothing to uninstall: make install put nothing into $DESTDIR$prefix from $build"
