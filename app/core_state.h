@@ -14,7 +14,7 @@ struct core_state {
     bool job_note_shown = false;  // the box of a kept print job came up this run
 };
 
-extern core_state core;
+extern core_state program_run;
 
 // Also resets the window state and the program's folder.
 void reset_core_state();

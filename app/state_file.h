@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/state_merge.h"
+#include "fonts/font_list.h"
+#include "ui/ids.h"
 
 constexpr const char STATE_FILE_NAME[] = "prev.dat";
 
@@ -16,6 +18,9 @@ constexpr int STATE_NAME_READ = STATE_NAME_BYTES - 1;
 constexpr int STATE_FORM_VALUES = 26;
 constexpr int MAX_SAVED_FONTS = 1336;
 constexpr uint8_t MAX_PREV_FORMAT = 11;
+// The families whose font folders the file keeps, in the order of their
+// fields (family 1 has no fonts).
+constexpr int SAVED_PATH_FAMILIES[] = {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL};
 
 constexpr char STATE_LOCK_SUFFIX[] = ".lock";  // "prev.dat.lock", beside it
 constexpr size_t STATE_FILE_LIMIT = 16u << 20;  // bytes of it read at most
@@ -39,7 +44,7 @@ void reset_state_file();
 // question when it lists fonts (never while the command-line switch runs;
 // with fonts_unasked the fonts are taken without the question).
 void load_state();
-// Where prev.dat is read and written.
+// Where prev.dat is read and written; empty when no folder takes it.
 std::string state_file_path();
 // Writes "prev.dat" whole, or leaves the old one in place. An output
 // file's relative name is saved joined to the current folder, so that it
@@ -55,7 +60,7 @@ std::string state_file_bytes();
 
 // The form field that holds form value i (0 to 25) of the file.
 struct form_value_place {
-    int window;
+    form_id form;
     int field;
 };
 form_value_place form_value_field(int i);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/mode_switch.h"
+#include "commands/emulation_mode.h"
 #include "app/state_file.h"
 #include "printer/port.h"
 #include "ui/window_table.h"
@@ -58,13 +59,13 @@ std::vector<type1_download> in_order(const std::map<std::string, std::string>& w
 
 state_items capture_state_items() {
     state_items s;
-    s.mode = mode_state.current_mode;
-    s.port = {port.port_index, named_port(port.port_index) ? port.port_name : std::string()};
+    s.mode = printer_mode.current_mode;
+    s.port = saved_port{output_port.port_index, named_port(output_port.port_index) ? output_port.port_name : std::string()};
     for (int f = 0; f < FONT_FAMILIES; ++f)
         s.paths[static_cast<size_t>(f)] = {std::string(font_path_field(f), FONT_PATH_FIELD), font_path_known(f)};
     for (int i = 0; i < STATE_FORM_VALUES; ++i) {
         form_value_place at = form_value_field(i);
-        const field_def* fields = form_table[at.window].fields;
+        const field_def* fields = form_table[at.form].fields;
         s.values.push_back(fields ? fields[at.field].value : 0);
     }
     for (int i = 0; i < downloaded_fonts.count; ++i) {
@@ -79,9 +80,9 @@ state_items capture_state_items() {
 }
 
 void apply_state_items(const state_items& s) {
-    mode_state.current_mode = s.mode;
-    port.port_index = s.port.index;
-    if (named_port(s.port.index)) port.port_name = s.port.name;
+    printer_mode.current_mode = mode_from_number(s.mode) != MODE_NONE ? mode_from_number(s.mode) : MODE_KELM;
+    output_port.port_index = s.port.index;
+    if (named_port(s.port.index)) output_port.port_name = s.port.name;
     for (int f = 0; f < FONT_FAMILIES; ++f) {
         const saved_path& p = s.paths[static_cast<size_t>(f)];
         std::memcpy(font_path_field(f), p.field.data(), FONT_PATH_FIELD);
@@ -89,7 +90,7 @@ void apply_state_items(const state_items& s) {
     }
     for (int i = 0; i < STATE_FORM_VALUES && static_cast<size_t>(i) < s.values.size(); ++i) {
         form_value_place at = form_value_field(i);
-        field_def* fields = form_table[at.window].fields;
+        field_def* fields = form_table[at.form].fields;
         if (fields) fields[at.field].value = fields[at.field].saved = s.values[static_cast<size_t>(i)];
     }
     forget_downloaded_font(0);

@@ -46,6 +46,9 @@ void set_platform(platform_io* io);
 // The platform's clock, or the system's steady clock while none is set.
 uint64_t clock_now_ms();
 
+// The exit statuses of the process.
+enum exit_status { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
+
 // Ends the process through the backend.
 [[noreturn]] void end_program(int status);
 
