@@ -62,7 +62,8 @@ state_items capture_state_items() {
     s.mode = printer_mode.current_mode;
     s.port = saved_port{output_port.port_index, named_port(output_port.port_index) ? output_port.port_name : std::string()};
     for (int f = 0; f < FONT_FAMILIES; ++f)
-        s.paths[static_cast<size_t>(f)] = {std::string(font_path_field(f), FONT_PATH_FIELD), font_path_known(f)};
+        s.paths[static_cast<size_t>(f)] = {std::string(font_path_field(f), FONT_PATH_FIELD), long_font_path(f),
+                                           font_path_known(f)};
     for (int i = 0; i < STATE_FORM_VALUES; ++i) {
         form_value_place at = form_value_field(i);
         const field_def* fields = form_table[at.form].fields;
@@ -86,6 +87,7 @@ void apply_state_items(const state_items& s) {
     for (int f = 0; f < FONT_FAMILIES; ++f) {
         const saved_path& p = s.paths[static_cast<size_t>(f)];
         std::memcpy(font_path_field(f), p.field.data(), FONT_PATH_FIELD);
+        set_long_font_path(f, p.whole);
         set_font_path_known(f, p.known);
     }
     for (int i = 0; i < STATE_FORM_VALUES && static_cast<size_t>(i) < s.values.size(); ++i) {

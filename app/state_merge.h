@@ -21,6 +21,7 @@ struct saved_font {
 
 struct saved_path {
     std::string field;  // the 60-byte field
+    std::string whole;  // the whole folder when the field holds its start
     int known = 0;
     bool operator==(const saved_path&) const = default;
 };

@@ -64,12 +64,12 @@ TEST(StateMerge, EachSideKeepsWhatItChanged) {
 
 TEST(StateMerge, ThePortPathsAndFormValuesGoItemByItem) {
     state_items loaded = items(MODE_KELM, {});
-    loaded.paths[0] = {std::string(60, 'k'), 1};
+    loaded.paths[0] = {std::string(60, 'k'), "", 1};
     state_items mine = loaded, saved = loaded;
     mine.port = {PORT_OTHER, "socket://printer"};
     mine.values[3] = 2;
     saved.values[4] = 9;
-    saved.paths[0] = {std::string(60, 'n'), 1};
+    saved.paths[0] = {std::string(60, 'n'), "", 1};
     const state_items r = merge_state_items(loaded, mine, saved);
     EXPECT_EQ(r.port, mine.port);
     EXPECT_EQ(r.values[3], 2);
