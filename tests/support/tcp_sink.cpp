@@ -16,6 +16,7 @@ static int bound_socket(int& port) {
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a{};
     a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
         throw std::runtime_error("cannot bind 127.0.0.1");
@@ -47,7 +48,7 @@ static int bound_socket_v6(int& port) {
     return fd;
 }
 
-tcp_sink::tcp_sink(bool on_ipv6) : ipv6(on_ipv6) {
+tcp_sink::tcp_sink(bool on_ipv6, int at) : port(at), ipv6(on_ipv6) {
     listen_fd = on_ipv6 ? bound_socket_v6(port) : bound_socket(port);
     if (listen_fd < 0) {
         port = 0;

@@ -11,8 +11,8 @@ struct tcp_sink {
     int port = 0;
     bool ipv6 = false;
     // On 127.0.0.1, or on ::1 when `on_ipv6` (port stays 0 when ::1 cannot
-    // be had).
-    explicit tcp_sink(bool on_ipv6 = false);
+    // be had); on a free port, or on `at` when given (127.0.0.1 only).
+    explicit tcp_sink(bool on_ipv6 = false, int at = 0);
     ~tcp_sink();
     tcp_sink(const tcp_sink&) = delete;
     tcp_sink& operator=(const tcp_sink&) = delete;
