@@ -16,28 +16,11 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "printer/port.h"
+#include "support/fast_clock.h"
 #include "support/harness.h"
 #include "support/tcp_sink.h"
 
 namespace {
-
-// The 30-second rule on a clock that runs fast: each look at it takes a
-// tenth of a second, and a wait looks every millisecond.
-struct fast_clock {
-    fake_platform& io;
-    int old_timeout = write_timeout_seconds();
-    int old_slice = wait_slice_ms();
-    explicit fast_clock(fake_platform& on) : io(on) {
-        io.clock_step = 100;
-        set_write_timeout_seconds(30);
-        set_wait_slice_ms(1);
-    }
-    ~fast_clock() {
-        io.clock_step = 0;
-        set_write_timeout_seconds(old_timeout);
-        set_wait_slice_ms(old_slice);
-    }
-};
 
 // A state file whose port is the loopback printer, in `mode`.
 void use_printer(harness& h, const tcp_sink& printer, int mode = MODE_KELM) {
@@ -156,8 +139,7 @@ TEST(Delivery, EscDuringTheWaitForThePrinterDropsTheRest) {
     printer.stall(false);
     EXPECT_EQ(printer_write("next", 4), 0);
     EXPECT_TRUE(end_printer_action());
-    std::string got = printer.wait_for(9);
-    for (int i = 0; i < 100 && got.substr(got.size() - 4) != "next"; ++i) got = printer.wait_for(got.size() + 1, 1);
+    const std::string got = printer.wait_for_end("next");
     EXPECT_EQ(got.substr(got.size() - 4), "next");
     EXPECT_LT(got.size(), 9u + (1 << 20));
     EXPECT_EQ(printer.connections(), 2);

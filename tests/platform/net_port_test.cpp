@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/net_port.h"
 #include "platform/port_link.h"
+#include "support/fast_clock.h"
 #include "support/harness.h"
 #include "support/tcp_sink.h"
 
@@ -86,24 +87,6 @@ TEST(NetPort, OpenedForLaterConnectsAtTheFirstWrite) {
     EXPECT_FALSE(open_port_link("socket://host:0", link_open::later, reason));
     EXPECT_EQ(reason, "Not a printer address: socket://HOST[:PORT]");
 }
-
-// The 30-second rule on a clock that runs fast: each look at it takes
-// `step_ms`, and a wait looks every millisecond.
-struct fast_clock {
-    harness& h;
-    int old_timeout = write_timeout_seconds();
-    int old_slice = wait_slice_ms();
-    fast_clock(harness& on, uint64_t step_ms) : h(on) {
-        h.io.clock_step = step_ms;
-        set_write_timeout_seconds(30);
-        set_wait_slice_ms(1);
-    }
-    ~fast_clock() {
-        h.io.clock_step = 0;
-        set_write_timeout_seconds(old_timeout);
-        set_wait_slice_ms(old_slice);
-    }
-};
 
 // Sends `total` bytes as a file is sent, block by block, until a write
 // comes back short; the bytes that went.
@@ -191,7 +174,7 @@ TEST(NetPort, DeliveryWaitsAsLongAsThePrinterTakesBytes) {
         if (c.slow_bytes) sink.read_slowly(c.slow_bytes, 4);
         net_port p;
         ASSERT_TRUE(net_open(p, sink.name())) << p.reason;
-        fast_clock clock(h, 100);  // 30 s without progress are 300 looks
+        fast_clock clock(h.io);
         // What a printer that never reads leaves in the system's buffers.
         const size_t size = c.stalled ? (512 << 10) : c.slow_bytes ? (1 << 20) : (4 << 20);
         EXPECT_EQ(send_blocks(p, size), static_cast<long>(size)) << c.printer << ": " << p.reason;
@@ -226,8 +209,7 @@ TEST(NetPort, AnAbandonedActionNeverReachesThePrinter) {
     ASSERT_TRUE(net_deliver(p));
     // What the printer's system had taken before the reset it may still
     // read; the rest of the queue is gone.
-    std::string got = sink.wait_for(9);
-    for (int i = 0; i < 100 && got.substr(got.size() - 4) != "next"; ++i) got = sink.wait_for(got.size() + 1, 1);
+    const std::string got = sink.wait_for_end("next");
     EXPECT_EQ(got.substr(0, 5), "first");
     EXPECT_EQ(got.substr(got.size() - 4), "next");
     EXPECT_LT(got.size(), 9u + (1 << 20));

@@ -92,6 +92,14 @@ std::string tcp_sink::wait_for(size_t count, int seconds) {
     return received;
 }
 
+std::string tcp_sink::wait_for_end(const std::string& tail, int seconds) {
+    std::unique_lock<std::mutex> g(lock);
+    changed.wait_for(g, std::chrono::seconds(seconds), [&] {
+        return received.size() >= tail.size() && received.compare(received.size() - tail.size(), tail.size(), tail) == 0;
+    });
+    return received;
+}
+
 void tcp_sink::stall(bool stalled) {
     {
         std::lock_guard<std::mutex> g(lock);

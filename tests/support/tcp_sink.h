@@ -25,6 +25,8 @@ struct tcp_sink {
     int connections();
     // Waits (at most `seconds`) until `count` bytes have arrived.
     std::string wait_for(size_t count, int seconds = 20);
+    // Waits (at most `seconds`) until what arrived ends with `tail`.
+    std::string wait_for_end(const std::string& tail, int seconds = 20);
     // Stops or resumes reading.
     void stall(bool stalled);
     // Closes the current connection and returns once it is closed.
