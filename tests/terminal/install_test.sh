@@ -12,13 +12,15 @@ for f in bin/printwarden share/printwarden/default.cds share/printwarden/gto.prn
          share/printwarden/cards.dat share/man/man1/printwarden.1; do
     [ -f "$P/$f" ] || { echo "not installed: $f"; FAILED=1; }
 done
+# F10 sends the guide between two mode-switch sequences of 93 bytes.
+GUIDE_BYTES=$(( $(stat -c %s "$P/share/printwarden/gto.prn") + 186 ))
 MAN="$P/share/man/man1/printwarden.1"
 groff -man -ww -z "$MAN" 2>&1 | grep . && { echo "man page warnings"; FAILED=1; }
 MANWIDTH=80 man -l "$MAN" 2>/dev/null | grep -q "^EXIT STATUS" || { echo "man page does not render"; FAILED=1; }
 
 # pane COMMAND: a fresh 80x25 pane, as start() makes, running COMMAND.
 pane() {
-    tmux -L "$SOCK" kill-server 2>/dev/null && sleep 0.5
+    stop_tmux
     tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 -e TERM=xterm-256color \
         "unset XDG_STATE_HOME XDG_CONFIG_HOME; $1; echo EXITED \$?; sleep 30"
     wait_for "ORV 5230 PrintWarden"
@@ -41,7 +43,7 @@ pane "cd '$WORK/elsewhere' && PATH='$P/bin':\$PATH printwarden"
 choose_output_file out.prn
 expect_own_rows
 keys F10
-sleep 0.5
+wait_bytes "$WORK/elsewhere/out.prn" "$GUIDE_BYTES"
 grep -q "ORV 5230 PrintWarden" "$WORK/elsewhere/out.prn" || { echo "F10 sent no guide"; FAILED=1; }
 quit
 [ -f "$P/bin/prev.dat" ] || { echo "no prev.dat beside the program"; FAILED=1; }
@@ -78,7 +80,7 @@ pane "cd '$H/other' && HOME='$H' PATH='$P/bin':\$PATH $AS_USER printwarden"
 wait_for " Main Menu "
 expect_port "$H/mine.prn"
 keys F10
-sleep 0.5
+wait_bytes "$H/mine.prn" "$GUIDE_BYTES"
 grep -q "ORV 5230 PrintWarden" "$H/mine.prn" || { echo "the saved output file is not the port"; FAILED=1; }
 quit
 
