@@ -29,7 +29,7 @@ bench:
 	@$(SETUP) build bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DPRINTWARDEN_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
-	$(BUILD)-bench/bench/printwarden_bench
+	$(BUILD)-bench/bench/printwarden_bench $(BENCH_ARGS)
 
 # libFuzzer targets, built with clang and the sanitizers.
 fuzz:
