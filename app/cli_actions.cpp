@@ -11,6 +11,7 @@
 #include "app/port_choice.h"
 #include "app/startup.h"
 #include "app/state_file.h"
+#include "app/state_place.h"
 #include "commands/command_menus.h"
 #include "commands/send_file.h"
 #include "fonts/downloaded_fonts.h"
@@ -27,12 +28,11 @@
 #include "printer/port.h"
 #include "ui/error_box.h"
 #include "ui/ids.h"
+#include "ui/messages.h"
 #include "ui/window_state.h"
 #include "ui/window_table.h"
 
 namespace {
-
-constexpr const char* WRONG_MODE = "The printer is in the wrong emulation mode for this command.";
 
 struct action_state {
     int status = ACTION_DONE;
@@ -58,23 +58,20 @@ void fail(const std::string& message) {
 // The words of boxes 102 and 103.
 void printer_failed(std::string_view name, std::string_view reason) {
     action.printer_failed = true;
-    fail("Unable to access the printer at " + std::string(name) + (reason.empty() ? "" : ": " + std::string(reason)));
+    fail(message_text(ERR_PORT_OPEN, name, reason));
 }
 
-// What the boxes would have said.
-void on_error(int code, std::string_view subject, std::string_view reason) {
+// What the boxes would have said, in their words.
+void on_error(error_id code, std::string_view subject, std::string_view reason) {
     switch (code) {
         case ERR_NO_MEMORY:
-            fail("Not enough memory to continue.");
+            fail(message_text(code));
             end_program(ACTION_FAILED);
-        case ERR_SCAN_MEMORY: fail("Not enough memory for the font list."); break;
         case ERR_PRINTER_WRITE:
         case ERR_PORT_OPEN:
-            printer_failed(subject.empty() ? std::string_view(port.port_name) : subject, reason);
+            printer_failed(subject.empty() ? std::string_view(output_port.port_name) : subject, reason);
             break;
-        case ERR_WRONG_MODE: fail(WRONG_MODE); break;
-        case ERR_OPEN_FILE: fail("Unable to open the file: " + std::string(subject)); break;
-        default: fail("error " + std::to_string(code)); break;
+        default: fail(message_text(code, subject, reason)); break;
     }
 }
 
@@ -87,7 +84,7 @@ void on_error(int code, std::string_view subject, std::string_view reason) {
 // "prev.dat" with its remembered fonts, taken without the question.
 void load_quietly() {
     action = action_state{};
-    core.command_line_switch = 1;
+    program_run.command_line_switch = 1;
     state_file.fonts_unasked = true;
     set_quiet_error_sink(on_error);
     load_state();
@@ -102,44 +99,39 @@ void prepare() {
 // The recorded port; the action ends when it cannot be opened.
 void open_port() {
     open_printer_port(1);
-    if (port.link) return;
-    printer_failed(port.port_name, port.reason);
+    if (output_port.link) return;
+    printer_failed(output_port.port_name, output_port.reason);
     end_program(ACTION_FAILED);
 }
 
 // Ends what went to the printer as one action, as the menus do before they
 // wait for a key: a print queue gets it as one job.
 void end_action() {
-    if (port.link && !end_printer_action()) printer_failed(port.port_name, port.reason);
+    if (output_port.link && !end_printer_action()) printer_failed(output_port.port_name, output_port.reason);
 }
 
 [[noreturn]] void finish() {
     end_action();
-    if (!save_state()) fail("Unable to save the state file " + state_file_path());
+    if (!save_state()) fail("Unable to save the state file " + state_file_shown());
     end_program(action.status);
 }
 
-const char* mode_name(int mode) {
-    switch (mode) {
-        case MODE_KELM: return "KELM";
-        case MODE_HP: return "HP";
-        case MODE_PLOTTER: return "Plotter";
-        default: return "PostScript";
-    }
+const char* mode_name(emulation_mode mode) {
+    const mode_traits* t = traits_of(mode);
+    return t ? t->name : traits_of(MODE_POSTSCRIPT)->name;
 }
 
 // The font family the list of a mode downloads, or FAMILY_NONE.
-int family_of_mode(int mode) {
-    switch (mode) {
-        case MODE_KELM: return FAMILY_KELM;
-        case MODE_HP: return FAMILY_PCL;
-        case MODE_POSTSCRIPT: return FAMILY_TYPE1;
-        default: return FAMILY_NONE;
-    }
+font_family family_of_mode(emulation_mode mode) {
+    const mode_traits* t = traits_of(mode);
+    return t ? t->family : FAMILY_NONE;
 }
 
-int mode_of_family(int family) {
-    return family == FAMILY_KELM ? MODE_KELM : family == FAMILY_PCL ? MODE_HP : MODE_POSTSCRIPT;
+// The mode whose list downloads a family; Type 1 for the none family.
+emulation_mode mode_of_family(font_family family) {
+    for (const mode_traits& t : mode_table)
+        if (t.family == family && family != FAMILY_NONE) return t.mode;
+    return MODE_POSTSCRIPT;
 }
 
 const char* family_name(int family) {
@@ -178,7 +170,7 @@ void send_whole_file(const std::string& name) {
 // ---- send ----
 
 // The row named by its letter (A is the first) or by its label, any case.
-int find_row(int menu, const std::string& word) {
+int find_row(window_id menu, const std::string& word) {
     const int n = command_menus[menu].item_count;
     if (word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0]))) {
         int i = std::tolower(static_cast<unsigned char>(word[0])) - 'a';
@@ -192,11 +184,11 @@ int find_row(int menu, const std::string& word) {
 
 [[noreturn]] void send_row(int argc, char** argv) {
     if (argc != 4) usage("send needs a mode and a row");
-    const int mode = command_line_mode(argv[2]);
+    const emulation_mode mode = mode_of_word(argv[2]);
     if (mode == MODE_NONE) usage(std::string("not a mode: ") + argv[2]);
     load_quietly();
     prepare();
-    const int menu = mode + 1;
+    const window_id menu = menu_of(mode);
     const int row = find_row(menu, argv[3]);
     if (row < 0) usage(std::string("the ") + mode_name(mode) + " menu has no row \"" + argv[3] + "\"");
     const command_entry& e = menu_entry(menu, row);
@@ -213,7 +205,7 @@ int find_row(int menu, const std::string& word) {
         send_whole_file(entry_file_name(e));
     } else {
         perform_command(menu, row);
-        if ((e.kind & KIND_MODE_SWITCH) && !action.printer_failed) mode_state.current_mode = kind_mode(e.kind);
+        if ((e.kind & KIND_MODE_SWITCH) && !action.printer_failed) printer_mode.current_mode = kind_mode(e.kind);
     }
     finish();
 }
@@ -221,8 +213,8 @@ int find_row(int menu, const std::string& word) {
 // ---- download ----
 
 // The family whose header the file has, trying `first` first; -1 for none.
-int family_of_file(int handle, int first) {
-    for (int family : {first, int{FAMILY_KELM}, int{FAMILY_PCL}, int{FAMILY_TYPE1}}) {
+int family_of_file(int handle, font_family first) {
+    for (font_family family : {first, font_family{FAMILY_KELM}, font_family{FAMILY_PCL}, font_family{FAMILY_TYPE1}}) {
         if (family == FAMILY_NONE || file_seek(handle, 0) != 0) continue;
         font_entry entry;
         font_line line{};
@@ -231,7 +223,7 @@ int family_of_file(int handle, int first) {
     return -1;
 }
 
-bool remembered(int family, const std::string& path) {
+bool remembered(font_family family, const std::string& path) {
     if (family == FAMILY_TYPE1) {
         for (const type1_download& d : downloaded_fonts.type1)
             if (d.file == path) return true;
@@ -246,20 +238,20 @@ bool remembered(int family, const std::string& path) {
     if (argc < 3) usage("download needs the font files");
     load_quietly();
     prepare();
-    const int wanted = family_of_mode(mode_state.current_mode);
+    const font_family wanted = family_of_mode(printer_mode.current_mode);
     std::vector<std::string> paths;
     for (int i = 2; i < argc; ++i) {
         const std::string path = absolute_file_name(argv[i]);
         int handle = file_open_read(path);
         if (handle == NO_HANDLE) {
-            fail(std::string("Unable to open the file: ") + argv[i]);
+            fail(message_text(ERR_OPEN_FILE, argv[i]));
             continue;
         }
         int family = family_of_file(handle, wanted);
         file_close(handle);
         if (family < 0) fail(std::string("Not a KELM, HP PCL or Type 1 font: ") + argv[i]);
         else if (family != wanted)
-            fail(std::string(WRONG_MODE) + " (" + argv[i] + " is " + family_name(family) + " font)");
+            fail(message_text(ERR_WRONG_MODE) + " (" + argv[i] + " is " + family_name(family) + " font)");
         else paths.push_back(path);
     }
     // Nothing is sent unless every font can go.
@@ -267,19 +259,19 @@ bool remembered(int family, const std::string& path) {
     open_port();
     // The files become the family's list, as a directory scan makes it, and
     // get IDs in the order given, as Space gives them.
-    const int window = font_list_window(wanted);
+    const window_id window = font_list_window(wanted);
     const int n = static_cast<int>(paths.size());
     if (allocate_font_list(wanted, n) < n) {
-        fail("Not enough memory for the font list.");
+        fail(message_text(ERR_SCAN_MEMORY));
         end_program(ACTION_FAILED);
     }
     for (int i = 0; i < n; ++i) font_lists.slots[wanted].font_entries[i].file_name = paths[static_cast<size_t>(i)];
     read_font_headers(n, window);
-    ui.current_window = window;
+    window_flow.current_window = window;
     for (int i = 0; i < font_count(wanted); ++i)
         font_entry_at(wanted, i).id = static_cast<uint16_t>(wanted == FAMILY_TYPE1 ? 1 : next_free_font_id());
     if (wanted == FAMILY_TYPE1) download_type1_fonts();
-    else download_fonts(wanted == FAMILY_KELM ? MENU_KELM : MENU_HP);
+    else download_fonts(wanted == FAMILY_KELM ? W_KELM_MENU : W_HP_MENU);
     for (const std::string& path : paths)
         if (!remembered(wanted, path) && !action.printer_failed) fail("The font was not sent whole: " + path);
     finish();
@@ -294,7 +286,7 @@ std::string downloaded_name(int index) {
     return cp437_to_utf8(trimmed(line.size() > 7 ? line.substr(7, len) : std::string()));
 }
 
-void list_line(const std::string& id, const std::string& name, const std::string& file, int mode) {
+void list_line(const std::string& id, const std::string& name, const std::string& file, emulation_mode mode) {
     platform().write_stdout(id + "\t" + name + "\t" + (file.empty() ? "-" : file) + "\t" + mode_name(mode) + "\n");
 }
 
@@ -321,14 +313,14 @@ void list_line(const std::string& id, const std::string& name, const std::string
             fail("No file is known for the font with ID " + std::to_string(f.id));
             continue;
         }
-        const int menu = f.family == FAMILY_KELM ? MENU_KELM : MENU_HP;
+        const window_id menu = f.family == FAMILY_KELM ? W_KELM_MENU : W_HP_MENU;
         if (download_font_file(menu, file, f.id) != 0 && !action.printer_failed)
-            fail("Unable to open the file: " + file);
+            fail(message_text(ERR_OPEN_FILE, file));
     }
     const std::vector<type1_download> type1 = downloaded_fonts.type1;
     for (size_t i = 0; i < type1.size() && !action.printer_failed; ++i) {
         int result = download_type1_file(type1[i].file);
-        if (result == 1) fail("Unable to open the file: " + type1[i].file);
+        if (result == 1) fail(message_text(ERR_OPEN_FILE, type1[i].file));
         else if (result != 0 && !action.printer_failed) fail("The font was not sent whole: " + type1[i].file);
     }
     finish();

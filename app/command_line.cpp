@@ -19,7 +19,7 @@ const char USAGE_TEXT[] =
     "       printwarden --version        the version\n"
     "MODE: KELM, ORV, HP, PCL, GL, plotter, PS, PostScript (any case).\n"
     "Files: default.cds (the command file; ~/.config/printwarden/ first), prev.dat\n"
-    "(kept between runs; beside the program, else in ~/.local/state/printwarden/),\n"
+    "(kept between runs in ~/.local/state/printwarden/, or beside a portable copy),\n"
     "cards.dat (font cards), gto.prn (the guide to operations); the data files are\n"
     "beside the program or in ../share/printwarden.\n"
     "Keys: arrows move the bar, Home End PgUp PgDn move in lists, Enter chooses,\n"

@@ -2,12 +2,13 @@
 // window.
 #pragma once
 
+#include "ui/ids.h"
 #include "ui/window_loop.h"
 
 int dispatch_result();
 
-int check_command_mode(int menu, int row);
-void perform_command(int menu, int row);
+int check_command_mode(window_id menu, int row);
+void perform_command(window_id menu, int row);
 int ask_font_path(char* path_field);
-void ask_and_send_file(int window);
-void settle_form(int operation, int form);
+void ask_and_send_file(window_id window);
+void settle_form(int operation, form_id form);

@@ -22,11 +22,11 @@ constexpr int HELP_ATTR = 0x1E;
 constexpr int LIST_ATTR = 0x71;
 
 const char* mode_name() {
-    return mode_state.current_mode == MODE_KELM ? "KELM emulation mode." : "HP-PCL Emulation mode.";
+    return printer_mode.current_mode == MODE_KELM ? "KELM emulation mode." : "HP-PCL Emulation mode.";
 }
 
 void draw_mode_names() {
-    const window_def& w = window_table[STATUS_WINDOW];
+    const window_def& w = window_table[W_PRINTER_STATUS];
     for (int k = 2; k <= CHOICES; ++k) {
         const char* choice = w.items[CHOICE_ITEM + k - 1];
         int col = w.left + static_cast<int>(std::strlen(choice)) + 3;
@@ -42,7 +42,7 @@ void draw_bottom_lines() {
 }  // namespace
 
 void draw_downloaded_list(int first) {
-    const window_def& w = window_table[STATUS_WINDOW];
+    const window_def& w = window_table[W_PRINTER_STATUS];
     const int n = w.item_count;
     const int shown = n < STATUS_SHOWN_LINES ? n : STATUS_SHOWN_LINES;
     if (first < 0 || first + shown > n || !w.list_text) return;
@@ -52,9 +52,9 @@ void draw_downloaded_list(int first) {
 
 int ask_printer_status() {
     show_title_screen(0);
-    window_def& w = window_table[STATUS_WINDOW];
+    window_def& w = window_table[W_PRINTER_STATUS];
     w.current = 1;
-    ui.current_window = STATUS_WINDOW;
+    window_flow.current_window = W_PRINTER_STATUS;
     open_current_window();
     draw_mode_names();
     w.item_count = downloaded_fonts.capacity;
@@ -88,10 +88,10 @@ int ask_printer_status() {
             default:
                 break;
         }
-        move_selection(choice, 0, STATUS_WINDOW);
+        move_selection(choice, 0, W_PRINTER_STATUS);
         if (key == KEY_ENTER || key == KEY_ESC || key == KEY_F3) break;
     }
-    ui.current_window = W_MAIN;
+    window_flow.current_window = W_MAIN;
     pop_screen();
     clear_to_eol(1, 24);
     clear_to_eol(1, 25);

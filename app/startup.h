@@ -12,8 +12,6 @@ void set_program_dir(const char* path);
 int run_modeswitch(const char* word1, const char* word2);
 // The command file the menus take when none is named.
 std::string default_command_file();
-// The mode a command-line mode word names (any case), or 0.
-int command_line_mode(const char* word);
 void prepare_run(const char* command_file);
 void show_title_screen(int full);
 void main_loop();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/ids.h"
+
 constexpr const char STATE_FILE_NAME[] = "prev.dat";
 
 constexpr int STATE_HEADER_BYTES = 6;
@@ -30,7 +32,7 @@ void load_state();
 // Writes "prev.dat" whole, or leaves the old one in place. An output
 // file's relative name is saved joined to the current folder, so that it
 // names the same file from any folder. False when it could not be written.
-// Where prev.dat is read and written.
+// Where prev.dat is read and written; empty when no folder takes it.
 std::string state_file_path();
 bool save_state();
 
@@ -39,7 +41,7 @@ std::string state_file_bytes();
 
 // The form field that holds form value i (0 to 25) of the file.
 struct form_value_place {
-    int window;
+    form_id form;
     int field;
 };
 form_value_place form_value_field(int i);

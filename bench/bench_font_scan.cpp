@@ -55,7 +55,7 @@ sample scan_program(int family) {
     const std::string dir = folder(family);
     reset_all_state();
     set_font_path(family, dir.c_str());
-    const int window = font_list_window(family);
+    const window_id window = font_list_window(family);
     return timed_scans([&] { return scan_font_directory(window) == 0 && font_count(family) == MAX_FONT_ENTRIES; });
 }
 

@@ -17,7 +17,7 @@ int download_percent(uint64_t done, uint64_t total) {
     return static_cast<int>(done * 100 / total);
 }
 
-void show_download_progress(const char* text, int window, int mode, int percent) {
+void show_download_progress(const char* text, window_id window, int mode, int percent) {
     const window_def& w = window_table[window];
     int x = w.left + 2, y = w.top + 3;
     int percent_col = x + 55;

@@ -24,16 +24,16 @@ int list_top(const window_def& w) { return w.top + w.choice_row; }
 
 }  // namespace
 
-int family_of_window(int window) {
+font_family family_of_window(window_id window) {
     switch (window) {
         case W_KELM_DOWNLOAD: return FAMILY_KELM;
         case W_TYPE1_DOWNLOAD: return FAMILY_TYPE1;
         case W_PCL_DOWNLOAD: return FAMILY_PCL;
-        default: return window >= 0 && window < FONT_FAMILIES ? window : FAMILY_NONE;
+        default: return FAMILY_NONE;
     }
 }
 
-int font_list_window(font_family family) {
+window_id font_list_window(font_family family) {
     switch (family) {
         case FAMILY_KELM: return W_KELM_DOWNLOAD;
         case FAMILY_TYPE1: return W_TYPE1_DOWNLOAD;
@@ -76,8 +76,8 @@ std::string font_file_path(font_family family, const std::string& file_name) {
 }
 
 int font_count(font_family family) {
-    int w = font_list_window(family);
-    if (w == 0) return 0;
+    window_id w = font_list_window(family);
+    if (w == W_NONE) return 0;
     int n = window_table[w].item_count;
     int have = slot(family).allocated;
     return n < have ? n : have;
@@ -86,13 +86,13 @@ int font_count(font_family family) {
 font_entry& font_entry_at(font_family family, int index) { return slot(family).font_entries[index]; }
 font_line& font_line_at(font_family family, int index) { return slot(family).font_lines[index]; }
 
-static void clear_list_area(int window) {
+static void clear_list_area(window_id window) {
     const window_def& w = window_table[window];
     int top = list_top(w);
     clear_rect(w.left + 1, top, w.left + w.width - 2, top + w.visible_rows - 1, w.attr);
 }
 
-void draw_font_list(int window, int mode) {
+void draw_font_list(window_id window, int mode) {
     int family = family_of_window(window);
     if (!font_path_known(family)) {
         show_font_path_text(window);
@@ -127,7 +127,7 @@ void draw_font_list(int window, int mode) {
     }
 }
 
-void show_reading_box(int window) {
+void show_reading_box(window_id window) {
     clear_list_area(window);
     clear_to_eol(1, 24);  // the old help line goes before the wait
     const window_def& w = window_table[window];
@@ -143,7 +143,7 @@ void show_reading_box(int window) {
     platform().present();  // seen while the folder is read
 }
 
-void show_font_path_text(int window) {
+void show_font_path_text(window_id window) {
     const window_def& w = window_table[window];
     int family = family_of_window(window);
     if (font_path_known(family)) {
@@ -164,7 +164,7 @@ void show_font_path_text(int window) {
     put_text_centred(window, top + 8, last.c_str(), w.attr);
 }
 
-void show_no_downloaded_fonts(int window) {
+void show_no_downloaded_fonts(window_id window) {
     const window_def& w = window_table[window];
     put_text_centred(window, w.top + 5, "There are currently no", w.attr);
     put_text_centred(window, w.top + 6, "  fonts downloaded.   ", w.attr);

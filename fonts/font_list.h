@@ -6,13 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "commands/font_family.h"
 #include "fonts/font_id.h"
 #include "fonts/font_scan.h"
-
-// The font family index: selects everything family-specific.
-using font_family = int;
-enum font_family_id { FAMILY_KELM = 0, FAMILY_NONE = 1, FAMILY_TYPE1 = 2, FAMILY_PCL = 3 };
-constexpr int FONT_FAMILIES = 4;
+#include "ui/ids.h"
 
 constexpr int FONT_PATH_FIELD = 60;  // bytes of a path field: 59 characters and a NUL
 constexpr int FONT_LINE_LEN = 72;
@@ -59,11 +56,11 @@ extern font_list_state font_lists;
 
 void reset_font_list_state();
 
-// Window 25 gives 3, 27 gives 2, 28 gives 0; a family number (0 to 3)
-// stands for itself; anything else is the none family.
-int family_of_window(int window);
-// The list window of a family, or 0 for the none family.
-int font_list_window(font_family family);
+// Window 25 gives 3, 27 gives 2, 28 gives 0; any other window the none
+// family.
+font_family family_of_window(window_id window);
+// The list window of a family, or W_NONE for the none family.
+window_id font_list_window(font_family family);
 // The family's name as the path request shows it.
 const char* font_family_name(font_family family);
 
@@ -88,8 +85,8 @@ font_line& font_line_at(font_family family, int index);
 
 // Draws the list area of a font window; DRAW_FULL also clears it and
 // writes the title. Scans first when the path is known and the list unread.
-void draw_font_list(int window, int mode);
-void show_reading_box(int window);
+void draw_font_list(window_id window, int mode);
+void show_reading_box(window_id window);
 // The request for a path, or the note that the path holds no fonts.
-void show_font_path_text(int window);
-void show_no_downloaded_fonts(int window);
+void show_font_path_text(window_id window);
+void show_no_downloaded_fonts(window_id window);

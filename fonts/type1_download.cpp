@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int TYPE1_WINDOW = W_TYPE1_DOWNLOAD;
 constexpr int SEGMENT_TEXT = 1;
 constexpr int SEGMENT_BINARY = 2;
 constexpr int SEGMENT_END = 3;
@@ -116,7 +115,7 @@ namespace {
 void show_percent(type1_file& file) {
     int percent = download_percent(static_cast<uint64_t>(file.position), static_cast<uint64_t>(file.length));
     if (percent != file.shown_percent) {
-        show_download_progress(nullptr, TYPE1_WINDOW, 0, percent);
+        show_download_progress(nullptr, W_TYPE1_DOWNLOAD, 0, percent);
         file.shown_percent = percent;
     }
 }
@@ -174,7 +173,7 @@ int send_end_of_job() {
         // No key means no box was shown, so nobody could ask for another try.
         // Esc during the wait gives the byte up as well.
         int key = last_box_key();
-        if (port.stopped || key == KEY_ESC || key < 0) return 1;
+        if (output_port.stopped || key == KEY_ESC || key < 0) return 1;
     }
     return 0;
 }
@@ -182,7 +181,7 @@ int send_end_of_job() {
 int download_type1_file(const std::string& path) {
     // After a failed write of this download no job is begun that would
     // need its end.
-    if (port.action_failed) return 2;
+    if (output_port.action_failed) return 2;
     int handle = file_open_read(path);
     if (handle < 0) return 1;
     type1_file file;
@@ -233,7 +232,7 @@ int download_type1_fonts() {
     write_stop_scope stoppable(download_stop_asked);
     for (int k = 0; k < n; ++k) {
         const char* line = font_line_at(FAMILY_TYPE1, work[k].index).text;
-        show_download_progress(line + 2, TYPE1_WINDOW, PROGRESS_BOX, 0);
+        show_download_progress(line + 2, W_TYPE1_DOWNLOAD, PROGRESS_BOX, 0);
         const std::string path = font_file_path(FAMILY_TYPE1, work[k].file_name);
         const int result = download_type1_file(path);
         if (result == 0) remember_type1_download(type1_font_name(line), absolute_file_name(path));

@@ -60,7 +60,7 @@ void write_all(const std::string& path, const uint8_t* data, size_t size) {
 void start(int command_line_switch) {
     reset_all_state();
     program_files.dir = program_dir();
-    core.command_line_switch = command_line_switch;
+    program_run.command_line_switch = command_line_switch;
     io.next = 0;
 }
 

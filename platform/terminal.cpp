@@ -378,7 +378,7 @@ terminal_io::terminal_io() {
         bool bold = false;
         bkgd(COLOR_PAIR(pair_for(0x07, bold)));
     }
-    screen.video_mode = colour ? 3 : 7;
+    cell_screen.video_mode = colour ? 3 : 7;
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
         std::signal(sig, restore_on_signal);
     catch_signal(SIGTSTP, on_stop);
@@ -409,7 +409,7 @@ void terminal_io::present() {
         int tr = terminal_row(r + 1, lines);
         if (tr < 0) continue;
         for (int c = 0; c < SCREEN_COLS; ++c) {
-            const cell& x = screen.cells[r][c];
+            const cell& x = cell_screen.cells[r][c];
             if (shown_valid && shown[r][c] == x) continue;
             draw_cell(tr, c, x);
             shown[r][c] = x;
@@ -421,8 +421,8 @@ void terminal_io::present() {
         case CURSOR_LOOK_UNDERLINE: curs_set(1); break;
         case CURSOR_LOOK_NORMAL: curs_set(2); break;
     }
-    int cursor = terminal_row(screen.cursor_row, lines);
-    move(cursor < 0 ? 0 : cursor, screen.cursor_col - 1);
+    int cursor = terminal_row(cell_screen.cursor_row, lines);
+    move(cursor < 0 ? 0 : cursor, cell_screen.cursor_col - 1);
     refresh();
 }
 

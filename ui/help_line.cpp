@@ -5,6 +5,7 @@
 
 #include "ui/draw.h"
 #include "ui/ids.h"
+#include "ui/name_end.h"
 #include "ui/window_hooks.h"
 #include "ui/window_state.h"
 #include "ui/window_table.h"
@@ -28,17 +29,12 @@ static_assert(sizeof(help::change) - 1 == 77);
 static_assert(sizeof(help::cont) - 1 == 78);
 static_assert(sizeof(help::del) - 1 == 77);
 
-const char* mode_status_name(int mode) {
-    static const char* const names[] = {" KELM     ", " HP       ", " Plotter  ", "PostScript"};
-    return (mode >= 1 && mode <= 4) ? names[mode - 1] : nullptr;
-}
-
 namespace {
 
 enum help_kind : uint8_t { HELP_NONE, HELP_MAIN, HELP_COMMANDS, HELP_SELECT, HELP_CHANGE, HELP_CONTINUE, HELP_DELETE, HELP_OWNER };
 
 struct window_help {
-    int window;
+    window_id window;
     help_kind kind;
 };
 
@@ -75,7 +71,7 @@ constexpr window_help help_rows[] = {
     {W_DEFAULTS_QUESTION, HELP_SELECT},
 };
 
-help_kind help_of(int w) {
+help_kind help_of(window_id w) {
     for (const window_help& r : help_rows)
         if (r.window == w) return r.kind;
     return HELP_NONE;
@@ -90,7 +86,7 @@ void set_status_source(status_values (*source)()) { status_source = source ? sou
 
 void draw_help_line() {
     clear_to_eol(1, 24);
-    int w = ui.current_window;
+    window_id w = window_flow.current_window;
     switch (help_of(w)) {
         case HELP_MAIN:
             put_text(2, 24, help::quit, 0x1E);
@@ -117,10 +113,8 @@ void draw_status_line(int values_only) {
     status_values values = status_source();
     if (values.mode_name) put_text(18, 25, values.mode_name, 0x1F);
     clear_to_eol(66, 25);
-    // A longer name (a whole file path) shows its end, where the file is named.
-    std::string name(values.port_name);
-    if (name.size() > 15) name = "..." + name.substr(name.size() - 12);
-    put_text(66, 25, name.c_str(), 0x1F);
+    // A longer name (a whole file path) shows its end.
+    put_text(66, 25, name_end(values.port_name, 15).c_str(), 0x1F);
 }
 
 void remove_notice() {
@@ -129,6 +123,6 @@ void remove_notice() {
     window_table[W_MAIN].items[3] = MAIN_ITEM4_PLAIN;
     draw_window_contents();
     show_selection(W_MAIN);
-    ui.notice_shown = 0;
+    window_flow.notice_shown = 0;
     draw_help_line();
 }

@@ -9,7 +9,7 @@ struct input_state {
     float input_real = 0.0f;
 };
 
-extern input_state input;
+extern input_state typed_input;
 
 void reset_input_state();
 

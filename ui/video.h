@@ -16,7 +16,7 @@ struct video_state {
     uint8_t cursor_end = 7;
 };
 
-extern video_state video;
+extern video_state video_setup;
 
 void reset_video_state();
 void detect_video();

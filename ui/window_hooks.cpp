@@ -7,11 +7,11 @@ const window_hooks no_hooks{};
 const window_hooks* hooks_table[WINDOW_COUNT] = {};
 }  // namespace
 
-void set_window_hooks(int window, const window_hooks* hooks) {
-    if (window >= 0 && window < WINDOW_COUNT) hooks_table[window] = hooks;
+void set_window_hooks(window_id window, const window_hooks* hooks) {
+    if (window < WINDOW_COUNT) hooks_table[window] = hooks;
 }
 
-const window_hooks& hooks_of(int window) {
-    const window_hooks* h = window >= 0 && window < WINDOW_COUNT ? hooks_table[window] : nullptr;
+const window_hooks& hooks_of(window_id window) {
+    const window_hooks* h = window < WINDOW_COUNT ? hooks_table[window] : nullptr;
     return h ? *h : no_hooks;
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/ids.h"
+
 constexpr int WINDOW_COUNT = 37;
 constexpr int WINDOW_ITEMS = 25;
 constexpr int LIST_SLOT = 49;  // list item slot: 48 characters and a NUL
@@ -59,8 +61,8 @@ struct field_def {
 struct form_entry {
     uint16_t changed;
     field_def* fields;
-    void (*after_key)(int window) = nullptr;   // the form's own rules, after each key
-    void (*after_draw)(int window) = nullptr;  // what the form adds when it is drawn
+    void (*after_key)(window_id window) = nullptr;   // the form's own rules, after each key
+    void (*after_draw)(window_id window) = nullptr;  // what the form adds when it is drawn
 };
 
 extern window_def window_table[WINDOW_COUNT];
@@ -69,7 +71,7 @@ extern form_entry form_table[WINDOW_COUNT];
 // Puts every window record back to its initial contents.
 void reset_window_table();
 
-inline int window_kind_of(int id) { return window_table[id].kind & WIN_KIND_MASK; }
+inline int window_kind_of(window_id id) { return window_table[id].kind & WIN_KIND_MASK; }
 inline const char* list_item(const window_def& w, int index) {
     return w.list_text + index * LIST_SLOT;
 }

@@ -24,14 +24,14 @@
 namespace {
 
 void open_output(const char* out) {
-    port.port_index = PORT_FILE;
-    port.port_name = out;
+    output_port.port_index = PORT_FILE;
+    output_port.port_name = out;
     open_printer_port(1);
 }
 
 int download_all(const char* dir, bool download) {
     set_font_path(FAMILY_TYPE1, dir);
-    const int window = font_list_window(FAMILY_TYPE1);
+    const window_id window = font_list_window(FAMILY_TYPE1);
     draw_font_list(window, DRAW_FULL);
     int n = font_count(FAMILY_TYPE1);
     if (n == 0) return 1;

@@ -96,7 +96,7 @@ TEST(CommandLineActions, WriteWhatTheMenusWrite) {
     font_folder fonts;
     struct {
         const char* what;
-        int mode;
+        emulation_mode mode;
         int remembered;  // fonts in "prev.dat"; the menus are told they are kept
         std::vector<std::string> args;
         std::vector<int> keys;  // from the main menu, standing on the mode's menu
@@ -173,7 +173,7 @@ TEST(CommandLineActions, RemembersListsAndSendsAgain) {
     font_folder fonts;
     struct {
         const char* what;
-        int mode;
+        emulation_mode mode;
         std::string font;
         std::string listed;
     } cases[] = {
@@ -223,7 +223,7 @@ TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {
     font_folder fonts;
     struct {
         const char* what;
-        int mode;
+        emulation_mode mode;
         int remembered;
         std::vector<std::string> args;
         std::string port;  // "" : the output file

@@ -81,7 +81,7 @@ struct type1_fixture : ::testing::Test {
     void list_fonts() {
         set_font_path(FAMILY_TYPE1, h.path("fonts").c_str());
         ASSERT_EQ(scan_font_directory(W_TYPE1_DOWNLOAD), 0);
-        ui.current_window = W_TYPE1_DOWNLOAD;
+        window_flow.current_window = W_TYPE1_DOWNLOAD;
         open_current_window();
     }
     int index_of(const std::string& file_name) const {
@@ -221,11 +221,11 @@ TEST_F(type1_fixture, EndOfJobByteAfterAFailedWrite) {
         set_platform(&io);
         std::filesystem::remove(h.path("out.prn"));
         reset_port_state();
-        port.port_index = PORT_FILE;
-        port.port_name = h.path("out.prn");
-        core.command_line_switch = c.command_line;
+        output_port.port_index = PORT_FILE;
+        output_port.port_name = h.path("out.prn");
+        program_run.command_line_switch = c.command_line;
         EXPECT_EQ(send_end_of_job(), c.result) << c.name;
-        core.command_line_switch = 0;
+        program_run.command_line_switch = 0;
         set_platform(&h.io);
         EXPECT_EQ(io.bells, c.boxes) << c.name;
         EXPECT_TRUE(io.keys.empty()) << c.name;
@@ -236,8 +236,8 @@ TEST_F(type1_fixture, EndOfJobByteAfterAFailedWrite) {
 TEST_F(type1_fixture, FailedPrologueStillEndsTheJob) {
     write_font("a.pfb", segment(1, "abc") + END_SEGMENT);
     reset_port_state();
-    port.port_index = PORT_FILE;
-    port.port_name = h.path("out.prn");
+    output_port.port_index = PORT_FILE;
+    output_port.port_name = h.path("out.prn");
     reconnecting_io io;
     io.press('r');  // the prologue's box; the printer is back for 0x04
     set_platform(&io);
@@ -257,7 +257,7 @@ TEST_F(type1_fixture, NothingMarked) {
     EXPECT_EQ(h.io.bells, 1);
     EXPECT_TRUE(h.io.keys.empty());
     EXPECT_EQ(h.port_bytes(), "");
-    EXPECT_EQ(ui.current_window, 27);
+    EXPECT_EQ(window_flow.current_window, 27);
 
     // An empty list asks nothing.
     window_table[W_TYPE1_DOWNLOAD].item_count = 0;
@@ -320,8 +320,8 @@ TEST_F(type1_fixture, EscStopsTheDownloadButTheJobStillEnds) {
 TEST_F(type1_fixture, PercentAfterTheLastBlock) {
     write_font("ends.pfb", segment(1, pattern(2000, 1)) + END_SEGMENT);
     write_font("open.pfb", segment(1, pattern(2000, 1)));
-    ui.current_window = W_TYPE1_DOWNLOAD;
-    show_download_progress("", 27, PROGRESS_BOX, 0);
+    window_flow.current_window = W_TYPE1_DOWNLOAD;
+    show_download_progress("", W_TYPE1_DOWNLOAD, PROGRESS_BOX, 0);
     const window_def& w = window_table[W_TYPE1_DOWNLOAD];
     int col = w.left + 2 + 55, row = w.top + 3 + 3;
     download_type1_file(font_path_of("ends.pfb"));
@@ -335,7 +335,7 @@ TEST_F(type1_fixture, ProgressBox) {
     int x = w.left + 2, y = w.top + 3;
     std::string long_name(72, 'N');
     long_name[65] = 'L';
-    show_download_progress(long_name.c_str(), 27, PROGRESS_BOX, 0);
+    show_download_progress(long_name.c_str(), W_TYPE1_DOWNLOAD, PROGRESS_BOX, 0);
     EXPECT_EQ(char_at(x, y), 0xC9);
     EXPECT_EQ(char_at(x + 69, y), 0xBB);
     EXPECT_EQ(char_at(x, y + 4), 0xC8);
@@ -353,9 +353,9 @@ TEST_F(type1_fixture, ProgressBox) {
     for (int r = y + 1; r <= y + 4; ++r) EXPECT_EQ(char_at(x + 70, r), 0xDB) << r;
     EXPECT_NE(char_at(x + 70, y), 0xDB);
 
-    show_download_progress(nullptr, 27, 0, 7);
+    show_download_progress(nullptr, W_TYPE1_DOWNLOAD, 0, 7);
     EXPECT_EQ(screen_text(x + 55, y + 3, 13), "  7% complete");
-    show_download_progress(nullptr, 27, 0, 100);
+    show_download_progress(nullptr, W_TYPE1_DOWNLOAD, 0, 100);
     EXPECT_EQ(screen_text(x + 55, y + 3, 13), "100% complete");
     EXPECT_EQ(attr_at(x + 55, y + 3), 0x70);
 }
@@ -371,7 +371,7 @@ struct watching_io : fake_platform {
     bool stop_requested() override {
         held.push_back(h->port_bytes().size());
         if (stop_checks + 1 == fail_at) {
-            port.port_name = "/dev/full";
+            output_port.port_name = "/dev/full";
             open_printer_port(1);
         }
         return fake_platform::stop_requested();

@@ -78,7 +78,7 @@ TEST(type1_ghostscript, DownloadedFontStaysDefined) {
             ++marked;
         }
     ASSERT_EQ(marked, 1);
-    ui.current_window = W_TYPE1_DOWNLOAD;
+    window_flow.current_window = W_TYPE1_DOWNLOAD;
     ASSERT_EQ(download_type1_fonts(), 0);
     const std::string sent = h.port_bytes();
     ASSERT_FALSE(sent.empty());
