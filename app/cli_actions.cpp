@@ -1,5 +1,7 @@
 #include "app/cli_actions.h"
 
+#include "app/command_line.h"
+
 #include <cctype>
 #include <string>
 #include <strings.h>
@@ -35,7 +37,7 @@
 namespace {
 
 struct action_state {
-    int status = ACTION_DONE;
+    int status = EXIT_DONE;
     bool printer_failed = false;
     int failures = 0;
     std::string last_message;
@@ -48,7 +50,7 @@ void say(const std::string& message) { platform().write_stderr("printwarden: " +
 // A failure: status 1 and the reason, once even when every write of an
 // action fails the same way.
 void fail(const std::string& message) {
-    action.status = ACTION_FAILED;
+    action.status = EXIT_FAILED;
     ++action.failures;
     if (message == action.last_message) return;
     action.last_message = message;
@@ -66,19 +68,13 @@ void on_error(error_id code, std::string_view subject, std::string_view reason) 
     switch (code) {
         case ERR_NO_MEMORY:
             fail(message_text(code));
-            end_program(ACTION_FAILED);
+            end_program(EXIT_FAILED);
         case ERR_PRINTER_WRITE:
         case ERR_PORT_OPEN:
             printer_failed(subject.empty() ? std::string_view(output_port.port_name) : subject, reason);
             break;
         default: fail(message_text(code, subject, reason)); break;
     }
-}
-
-[[noreturn]] void usage(const std::string& why, bool show_forms = true) {
-    say(why);
-    if (show_forms) platform().write_stderr("See printwarden --help.\n");
-    end_program(ACTION_USAGE);
 }
 
 // "prev.dat" with its remembered fonts, taken without the question.
@@ -101,7 +97,7 @@ void open_port() {
     open_printer_port(1);
     if (output_port.link) return;
     printer_failed(output_port.port_name, output_port.reason);
-    end_program(ACTION_FAILED);
+    end_program(EXIT_FAILED);
 }
 
 // Ends what went to the printer as one action, as the menus do before they
@@ -154,8 +150,9 @@ void send_whole_file(const std::string& name) {
         fail("The file was not sent whole: " + name);
 }
 
-[[noreturn]] void print_files(int argc, char** argv) {
-    if (argc < 3) usage("print needs the files to print");
+}  // namespace
+
+int print_action(int argc, char** argv) {
     load_quietly();
     prepare();
     open_port();
@@ -167,6 +164,8 @@ void send_whole_file(const std::string& name) {
     finish();
 }
 
+namespace {
+
 // ---- send ----
 
 // The row named by its letter (A is the first) or by its label, any case.
@@ -176,30 +175,35 @@ int find_row(window_id menu, const std::string& word) {
         int i = std::tolower(static_cast<unsigned char>(word[0])) - 'a';
         return i < n ? i : -1;
     }
+    // A label is named as the screen shows it (in UTF-8) or by its bytes.
     const std::string wanted = trimmed(word);
-    for (int i = 0; i < n; ++i)
-        if (strcasecmp(trimmed(menu_label(menu, i)).c_str(), wanted.c_str()) == 0) return i;
+    for (int i = 0; i < n; ++i) {
+        const std::string label = trimmed(menu_label(menu, i));
+        if (strcasecmp(label.c_str(), wanted.c_str()) == 0 || strcasecmp(cp437_to_utf8(label).c_str(), wanted.c_str()) == 0)
+            return i;
+    }
     return -1;
 }
 
-[[noreturn]] void send_row(int argc, char** argv) {
-    if (argc != 4) usage("send needs a mode and a row");
+}  // namespace
+
+int send_action(int, char** argv) {
     const emulation_mode mode = mode_of_word(argv[2]);
-    if (mode == MODE_NONE) usage(std::string("not a mode: ") + argv[2]);
+    if (mode == MODE_NONE) usage_error(std::string("not a mode: ") + argv[2]);
     load_quietly();
     prepare();
     const window_id menu = menu_of(mode);
     const int row = find_row(menu, argv[3]);
-    if (row < 0) usage(std::string("the ") + mode_name(mode) + " menu has no row \"" + argv[3] + "\"");
+    if (row < 0) usage_error(std::string("the ") + mode_name(mode) + " menu has no row \"" + argv[3] + "\"");
     const command_entry& e = menu_entry(menu, row);
     const std::string label = trimmed(menu_label(menu, row));
     const uint16_t kind = kind_class(e.kind);
     if (kind == KIND_OPEN_WINDOW || kind == KIND_PROMPT_FILE) {
         const char* title = window_table[kind_target(e.kind)].title;
-        usage("\"" + label + "\" opens the window \"" + trimmed(title ? title : "") + "\"" +
+        usage_error("\"" + label + "\" opens the window \"" + trimmed(title ? title : "") + "\"" +
               (kind == KIND_PROMPT_FILE ? "; use: printwarden print FILE..." : ""), false);
     }
-    if (check_command_mode(menu, row) != 0) end_program(ACTION_FAILED);
+    if (check_command_mode(menu, row) != 0) end_program(EXIT_FAILED);
     open_port();
     if (kind == KIND_SEND_FILE) {
         send_whole_file(entry_file_name(e));
@@ -209,6 +213,8 @@ int find_row(window_id menu, const std::string& word) {
     }
     finish();
 }
+
+namespace {
 
 // ---- download ----
 
@@ -234,8 +240,9 @@ bool remembered(font_family family, const std::string& path) {
     return false;
 }
 
-[[noreturn]] void download(int argc, char** argv) {
-    if (argc < 3) usage("download needs the font files");
+}  // namespace
+
+int download_action(int argc, char** argv) {
     load_quietly();
     prepare();
     const font_family wanted = family_of_mode(printer_mode.current_mode);
@@ -255,7 +262,7 @@ bool remembered(font_family family, const std::string& path) {
         else paths.push_back(path);
     }
     // Nothing is sent unless every font can go.
-    if (action.status != ACTION_DONE) end_program(action.status);
+    if (action.status != EXIT_DONE) end_program(action.status);
     open_port();
     // The files become the family's list, as a directory scan makes it, and
     // get IDs in the order given, as Space gives them.
@@ -263,7 +270,7 @@ bool remembered(font_family family, const std::string& path) {
     const int n = static_cast<int>(paths.size());
     if (allocate_font_list(wanted, n) < n) {
         fail(message_text(ERR_SCAN_MEMORY));
-        end_program(ACTION_FAILED);
+        end_program(EXIT_FAILED);
     }
     for (int i = 0; i < n; ++i) font_lists.slots[wanted].font_entries[i].file_name = paths[static_cast<size_t>(i)];
     read_font_headers(n, window);
@@ -276,6 +283,8 @@ bool remembered(font_family family, const std::string& path) {
         if (!remembered(wanted, path) && !action.printer_failed) fail("The font was not sent whole: " + path);
     finish();
 }
+
+namespace {
 
 // ---- downloaded, redownload ----
 
@@ -290,19 +299,19 @@ void list_line(const std::string& id, const std::string& name, const std::string
     platform().write_stdout(id + "\t" + name + "\t" + (file.empty() ? "-" : file) + "\t" + mode_name(mode) + "\n");
 }
 
-[[noreturn]] void list_downloaded(int argc) {
-    if (argc != 2) usage("downloaded takes no arguments");
+}  // namespace
+
+int downloaded_action(int, char**) {
     load_quietly();
     for (int i = 0; i < downloaded_fonts.count; ++i) {
         const downloaded_font& f = downloaded_fonts.records[i];
         list_line(std::to_string(f.id), downloaded_name(i), downloaded_font_file(i), mode_of_family(f.family));
     }
     for (const type1_download& d : downloaded_fonts.type1) list_line("-", cp437_to_utf8(d.name), d.file, MODE_POSTSCRIPT);
-    end_program(ACTION_DONE);
+    end_program(EXIT_DONE);
 }
 
-[[noreturn]] void redownload(int argc) {
-    if (argc != 2) usage("redownload takes no arguments");
+int redownload_action(int, char**) {
     load_quietly();
     prepare();
     open_port();
@@ -326,21 +335,3 @@ void list_line(const std::string& id, const std::string& name, const std::string
     finish();
 }
 
-}  // namespace
-
-bool is_action_word(const char* word) {
-    if (!word) return false;
-    for (const char* w : {"print", "send", "download", "downloaded", "redownload"})
-        if (strcasecmp(word, w) == 0) return true;
-    return false;
-}
-
-void run_action(int argc, char** argv) {
-    if (argc < 2 || !is_action_word(argv[1])) return;
-    const std::string word = argv[1];
-    if (strcasecmp(word.c_str(), "print") == 0) print_files(argc, argv);
-    if (strcasecmp(word.c_str(), "send") == 0) send_row(argc, argv);
-    if (strcasecmp(word.c_str(), "download") == 0) download(argc, argv);
-    if (strcasecmp(word.c_str(), "downloaded") == 0) list_downloaded(argc);
-    redownload(argc);
-}

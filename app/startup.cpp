@@ -2,9 +2,7 @@
 
 #include <cstring>
 #include <string>
-#include <strings.h>
 
-#include "app/cli_actions.h"
 #include "app/command_line.h"
 #include "app/core_state.h"
 #include "app/dispatcher.h"
@@ -77,13 +75,13 @@ static void say_state_unsaved() {
     platform().write_stderr("printwarden: the settings could not be saved to " + state_file_shown() + "\n");
 }
 
-int run_modeswitch(const char* word1, const char* word2) {
+int modeswitch_action(int, char** argv) {
     program_run.command_line_switch = 1;
-    if (strcasecmp(word1, "modeswitch") != 0) return 1;
-    emulation_mode mode = mode_of_word(word2);
+    const char* word = argv[2];
+    emulation_mode mode = mode_of_word(word);
     if (mode == MODE_NONE) {
-        platform().write_stderr(std::string("printwarden: unknown mode ") + word2 + " (" + mode_word_list() + ")\n");
-        end_program(2);
+        platform().write_stderr(std::string("printwarden: unknown mode ") + word + " (" + mode_word_list() + ")\n");
+        end_program(EXIT_USAGE);
     }
     load_state();
     // Only the exitserver password is taken from the command file here.
@@ -93,7 +91,7 @@ int run_modeswitch(const char* word1, const char* word2) {
     if (!output_port.link) {
         platform().write_stderr("printwarden: cannot open the printer port " + output_port.port_name + ": " + output_port.reason +
                                 "\n");
-        end_program(1);
+        end_program(EXIT_FAILED);
     }
     int failed = switch_emulation_mode(mode, 0);
     // A print queue gets the switch as one job, ended here.
@@ -103,7 +101,7 @@ int run_modeswitch(const char* word1, const char* word2) {
     bool saved = save_state();
     if (!saved) say_state_unsaved();
     if (failed) platform().write_stderr("printwarden: the mode switch could not be written to " + output_port.port_name + "\n");
-    end_program(failed || !saved ? 1 : 0);
+    end_program(failed || !saved ? EXIT_FAILED : EXIT_DONE);
 }
 
 void prepare_run(const char* command_file) {
@@ -151,24 +149,20 @@ void exit_program() {
         "\n\nNote: Many application software programs precede all printed jobs\n"
         "      with a reset command, which can override the settings you have\n"
         "      selected through PrintWarden.\n\n");
-    end_program(0);
+    end_program(EXIT_DONE);
 }
 
 int program_main(int argc, char** argv) {
     install_critical_error_handler();
     set_program_dir(argc > 0 && argv[0] ? argv[0] : "");
     choose_state_place();
+    const command_line_form* form = find_command_line_form(argc, argv);
     // What draws nothing says it at once; the menus when the screen is back.
-    if (find_command_line_form(argc, argv)) say_state_moved();
-    run_action(argc, argv);
-    if (argc <= 1) {
-        prepare_run(default_command_file().c_str());
-    } else if (argc == 2) {
-        prepare_run(argv[1]);
-    } else {
-        run_modeswitch(argv[1], argv[2]);
-        prepare_run(default_command_file().c_str());
-    }
+    if (form) say_state_moved();
+    if (form && form->run_as == RUN_SCREENLESS) run_screenless_form(*form, argc, argv);
+    // Without a form's word: the menus, with a command file when one is
+    // named alone.
+    prepare_run(argc == 2 ? argv[1] : default_command_file().c_str());
     set_interrupt_handler(end_run);
     show_title_screen(1);
     if (!state_place.writable) report_error(ERR_STATE_UNSAVED);

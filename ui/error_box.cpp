@@ -151,10 +151,10 @@ int report_error(error_id code, std::string_view subject, std::string_view reaso
     if (!m) return code - ERR_NO_MEMORY;
     const window_id under = window_flow.current_window;
     window_flow.current_window = W_MESSAGE_BOX;
-    if (m->action == ACTION_END_PROGRAM) memory_box(*m);
+    if (m->action == MESSAGE_END_PROGRAM) memory_box(*m);
     const box_subject s = subject_of(*m, subject, reason);
     write_box(*m, place_box(*m, s), s, under);
-    if (m->action == ACTION_WARNING) {
+    if (m->action == MESSAGE_WARNING) {
         draw_frame();
         draw_window_contents();
         draw_help_line();

@@ -9,6 +9,7 @@ ANY Setup page;SETUP.PRN
 hp lower case;27
 HP ;27
 HP X;27,0 ,69
+HP Café;65
 CDS
 start
 choose_output_file out.prn
@@ -33,6 +34,10 @@ size=$(stat -c %s "$WORK/out.prn")
 # P: the user's row sends its five bytes.
 keys p
 poll_until 'tail -c 5 "$WORK/out.prn" | cmp -s - <(printf "\033&l2X")' 2 || { echo "user row bytes"; FAILED=1; }
+# A UTF-8 label shows as written; its row sends its byte.
+expect_screen "R: Café "
+keys r
+poll_until 'tail -c 1 "$WORK/out.prn" | cmp -s - <(printf "A")' 2 || { echo "UTF-8 row bytes"; FAILED=1; }
 # Escape goes back to the main menu on the HP item.
 keys Escape
 expect_at 4 34 " Main Menu "

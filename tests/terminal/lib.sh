@@ -66,30 +66,30 @@ poll_until() {
 }
 
 # Sends keys, then waits for the screen to change (at most 0.3 seconds) and
-# to stay the same for two polls in a row, so that a slow machine has
-# handled them before the next check.
+# then to stay the same for 20 ms, so that a slow machine has handled them
+# before the next check. The screen is read every 5 ms.
 keys() {
-    local before now last same=0 deadline
+    local before now last changed_at deadline
     before="$(screen_colours)"
     tmux -L "$SOCK" send-keys "$@"
     deadline=$(( ${EPOCHREALTIME/./} + 300000 ))
     while :; do
-        sleep 0.01
+        sleep 0.005
         now="$(screen_colours)"
         [ "$now" != "$before" ] && break
         (( ${EPOCHREALTIME/./} < deadline )) || break
     done
     last="$now"
-    deadline=$(( ${EPOCHREALTIME/./} + 2000000 ))
+    changed_at=${EPOCHREALTIME/./}
+    deadline=$(( changed_at + 2000000 ))
     while (( ${EPOCHREALTIME/./} < deadline )); do
-        sleep 0.01
+        sleep 0.005
         now="$(screen_colours)"
-        if [ "$now" = "$last" ]; then
-            same=$((same + 1))
-            [ "$same" = 2 ] && return 0
-        else
-            same=0
+        if [ "$now" != "$last" ]; then
             last="$now"
+            changed_at=${EPOCHREALTIME/./}
+        elif (( ${EPOCHREALTIME/./} - changed_at >= 20000 )); then
+            return 0
         fi
     done
 }
