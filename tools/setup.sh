@@ -28,7 +28,6 @@ present() {
     cmake) have cmake ;;
     libncurses-dev) any_file /usr/include/ncursesw/ncurses.h /usr/include/ncurses.h ;;
     libgtest-dev) any_file /usr/include/gtest/gtest.h ;;
-    libbenchmark-dev) any_file /usr/include/benchmark/benchmark.h ;;
     tmux) have tmux ;;
     dialog) have dialog ;;
     ghostscript) have gs ;;
