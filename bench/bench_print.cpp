@@ -53,13 +53,23 @@ uintmax_t bytes_of(int megabytes) { return static_cast<uintmax_t>(megabytes) << 
 
 std::string output_file() { return bench_folder("print") + "/out.prn"; }
 
-// A run into the output file, which must then hold the whole input.
+bool same_bytes(const std::string& a, const std::string& b) {
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    std::vector<char> bx(1 << 20), by(1 << 20);
+    while (x && y) {
+        x.read(bx.data(), static_cast<std::streamsize>(bx.size()));
+        y.read(by.data(), static_cast<std::streamsize>(by.size()));
+        if (x.gcount() != y.gcount() || !std::equal(bx.begin(), bx.begin() + x.gcount(), by.begin())) return false;
+    }
+    return !x && !y;
+}
+
+// A run into the output file, which must then hold the input unchanged.
 sample to_file(const std::vector<std::string>& argv, bool to_stdout) {
     fs::remove(output_file());
     sample s = process_sample(run_timed(argv, {to_stdout ? output_file() : ""}));
-    std::error_code ec;
-    if (s.value >= 0 && fs::file_size(output_file(), ec) != bytes_of(FILE_MEGABYTES))
-        s = {-1, 0, "the output file is not the input's size"};
+    if (s.value >= 0 && !same_bytes(output_file(), input_file(FILE_MEGABYTES)))
+        s = {-1, 0, "the output file is not the input"};
     return s;
 }
 
