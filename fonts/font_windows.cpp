@@ -94,8 +94,8 @@ const window_hooks delete_list{nullptr, show_no_downloaded_fonts, delete_list_ke
 }  // namespace
 
 void register_font_windows() {
-    for (window_id w : {W_PCL_DOWNLOAD, W_TYPE1_DOWNLOAD, W_KELM_DOWNLOAD}) set_window_hooks(w, &download_list);
-    set_window_hooks(W_SELECT_DOWNLOADED, &select_list);
-    set_window_hooks(W_DELETE_DOWNLOADED, &delete_list);
+    set_window_hooks(HOOKS_FONT_LIST, &download_list);
+    set_window_hooks(HOOKS_SELECT_LIST, &select_list);
+    set_window_hooks(HOOKS_DELETE_LIST, &delete_list);
     set_free_id_source(lowest_free_id);
 }

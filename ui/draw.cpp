@@ -83,7 +83,7 @@ void draw_frame_of(window_id id) {
     std::string shadow(w.width, ' ');
     put_text(w.left + 2, w.top + w.height, shadow.c_str(), 0x0F);
     for (int r = w.top + 1; r <= w.top + w.height; ++r) put_text(w.left + w.width, r, "  ", 0x0F);
-    if ((w.kind & WIN_KIND_MASK) == WIN_LIST && id <= W_PS_MENU) {
+    if (description_of(id).lettered) {
         for (int j = 0; j <= w.height - 3; ++j) {
             char letter[3] = {static_cast<char>('A' + j), ':', '\0'};
             put_text(w.left + 2, w.top + 1 + j, letter, a);
@@ -128,7 +128,7 @@ void draw_window_contents() {
 
 void draw_list_rows(window_id id, int mode) {
     const window_def& w = window_table[id];
-    int c = id <= W_PS_MENU ? w.left + 5 : w.left + 2;
+    int c = description_of(id).lettered ? w.left + 5 : w.left + 2;
     int r0 = w.top + w.choice_row;
     if (mode == DRAW_FULL) {
         clear_rect(c - 1, r0, c + w.width - 7, r0 + w.visible_rows - 1, w.attr);
@@ -157,7 +157,7 @@ bar_place selection_bar(window_id id, int k) {
     int row = w.top + w.choice_row + (k - 1) * w.line_step;
     int kind = w.kind & WIN_KIND_MASK;
     if (kind == WIN_MENU) return {w.left + 2, row, w.width - 4};
-    if (kind == WIN_LIST && id <= W_PS_MENU) return {w.left + 4, row, w.width - 6};
+    if (kind == WIN_LIST && description_of(id).lettered) return {w.left + 4, row, w.width - 6};
     return {w.left + 1, row, w.width - 2};
 }
 

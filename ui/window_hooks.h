@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/ids.h"
+#include "ui/window_table.h"
 
 struct window_hooks {
     void (*draw_rows)(window_id window, int mode) = nullptr;  // DRAW_FULL or DRAW_ROWS
@@ -13,6 +14,7 @@ struct window_hooks {
     void (*draw_help)(window_id window) = nullptr;
 };
 
-void set_window_hooks(window_id window, const window_hooks* hooks);
+// The owner of the windows with hooks `set` (window_table.cpp) sets them.
+void set_window_hooks(hook_set set, const window_hooks* hooks);
 // The hooks of `window`; empty ones when none are set.
 const window_hooks& hooks_of(window_id window);
