@@ -28,6 +28,7 @@
 #include "settings/postscript_defaults.h"
 #include "settings/power_on.h"
 #include "ui/ids.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/help_line.h"
@@ -102,7 +103,7 @@ constexpr int STAY = 0;
     clear_to_eol(1, 25);
     char text[80];
     std::snprintf(text, sizeof text, "Error in decide (%d)...press any key to continue", id);
-    put_text(1, 25, text, 0x07);
+    put_text(1, 25, text, colour::PLAIN);
     read_key();
     end_program(0);
 }

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/throttled_present.h"
 #include "printer/port.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/ids.h"
@@ -34,7 +35,7 @@ void show_send_box(int kind, int show, const std::string& name) {
         draw_frame();
         if (kind == SEND_ORDINARY) {
             put_text(w.left + 2, w.top + 1, "Sending ", w.attr);
-            put_text(w.left + 10, w.top + 1, shown.c_str(), 0x71);
+            put_text(w.left + 10, w.top + 1, shown.c_str(), colour::NAME_ON_GREY);
             put_text(w.left + 2, w.top + 2, "to the printer.", w.attr);
         } else {
             put_text(w.left + 2, w.top + 2, "Printing the Guide To Operations.", w.attr);

@@ -7,6 +7,7 @@
 #include "platform/screen.h"
 #include "settings/form_options.h"
 #include "settings/page_format.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/form_fields.h"
 #include "ui/ids.h"
@@ -163,7 +164,8 @@ void draw_infinite_marks() {
         int f = 3 + i;
         bool selected = d.current == f;
         // The same looks as a field drawn by draw_field.
-        uint8_t attr = video_setup.monochrome ? (selected ? 0x70 : 0x0F) : (selected ? 0x03 : 0x30);
+        uint8_t attr = video_setup.monochrome ? (selected ? colour::MONO_BAR : colour::MONO_TEXT)
+                                               : (selected ? colour::SELECTION_BAR : colour::CYAN_WINDOW);
         cell cells[8];
         for (int c = 0; c < 8; ++c) cells[c] = cell{static_cast<uint8_t>("infinite"[c]), attr};
         int col = d.left + fields[f].col, row = d.top + fields[f].row;

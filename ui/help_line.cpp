@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/ids.h"
 #include "ui/name_end.h"
@@ -43,14 +44,14 @@ void draw_help_line() {
     window_id w = window_flow.current_window;
     switch (description_of(w).help) {
         case HELP_MAIN:
-            put_text(2, 24, help::quit, 0x1E);
-            put_text(51, 24, help::print_doc, 0x1E);
+            put_text(2, 24, help::quit, colour::HELP_LINE);
+            put_text(51, 24, help::print_doc, colour::HELP_LINE);
             break;
-        case HELP_COMMANDS: put_text(2, 24, help::commands, 0x1E); break;
-        case HELP_SELECT: put_text(2, 24, help::select, 0x1E); break;
-        case HELP_CHANGE: put_text(2, 24, help::change, 0x1E); break;
-        case HELP_CONTINUE: put_text(2, 24, help::cont, 0x1E); break;
-        case HELP_DELETE: put_text(2, 24, help::del, 0x1E); break;
+        case HELP_COMMANDS: put_text(2, 24, help::commands, colour::HELP_LINE); break;
+        case HELP_SELECT: put_text(2, 24, help::select, colour::HELP_LINE); break;
+        case HELP_CHANGE: put_text(2, 24, help::change, colour::HELP_LINE); break;
+        case HELP_CONTINUE: put_text(2, 24, help::cont, colour::HELP_LINE); break;
+        case HELP_DELETE: put_text(2, 24, help::del, colour::HELP_LINE); break;
         case HELP_OWNER:
             if (hooks_of(w).draw_help) hooks_of(w).draw_help(w);
             break;
@@ -61,14 +62,14 @@ void draw_help_line() {
 void draw_status_line(int values_only) {
     if (values_only == 0) {
         clear_to_eol(1, 25);
-        put_text(2, 25, "Emulation Mode:", 0x17);
-        put_text(52, 25, "Printer Port:", 0x17);
+        put_text(2, 25, "Emulation Mode:", colour::STATUS_LABEL);
+        put_text(52, 25, "Printer Port:", colour::STATUS_LABEL);
     }
     status_values values = status_source();
-    if (values.mode_name) put_text(18, 25, values.mode_name, 0x1F);
+    if (values.mode_name) put_text(18, 25, values.mode_name, colour::STATUS_VALUE);
     clear_to_eol(66, 25);
     // A longer name (a whole file path) shows its end.
-    put_text(66, 25, name_end(values.port_name, 15).c_str(), 0x1F);
+    put_text(66, 25, name_end(values.port_name, 15).c_str(), colour::STATUS_VALUE);
 }
 
 void remove_notice() {

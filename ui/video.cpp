@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "ui/colours.h"
 
 video_state video_setup;
 
@@ -39,7 +40,7 @@ void set_cursor(int mode) {
 }
 
 void restore_screen() {
-    cell_screen.fill_attr = 0x07;
+    cell_screen.fill_attr = colour::PLAIN;
     screen_clear();
     set_cursor(CURSOR_RESTORE);
     screen_move_cursor(1, 1);
