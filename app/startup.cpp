@@ -38,6 +38,7 @@
 #include "ui/window_table.h"
 
 void reset_all_state() {
+    screen_reset();
     install_providers();
     reset_core_state();
     reset_window_table();

@@ -189,7 +189,7 @@ void build_command_menus(const char* file_name) {
     // The menus are sized from the counting pass; the filling pass writes
     // behind the built-in rows, so it comes last.
     read_command_file(path.c_str(), COUNT_PASS);
-    for (const menu_layout& l : layouts) build_menu(l);
+    for (const menu_layout& l : layouts) build_command_menu(l.window);
     read_command_file(path.c_str(), FILL_PASS);
     rebuild_switch_sequences();
 }

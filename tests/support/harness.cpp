@@ -21,7 +21,6 @@ harness::harness() {
     // The user's own folders, so that no file of the real user's counts.
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
-    screen_reset();
     reset_all_state();
     set_platform(&io);
 }
