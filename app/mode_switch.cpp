@@ -24,6 +24,9 @@ emulation_mode power_on_default_mode() {
     return mode != MODE_NONE ? mode : MODE_KELM;
 }
 
+// Seconds the printer needs to leave PostScript.
+constexpr int LEAVING_POSTSCRIPT_WAIT = 9;
+
 static void draw_switch_box() {
     const std::string line(41, '\xC4');
     put_text(20, 9, ("\xDA" + line + "\xBF").c_str(), colour::CYAN_WINDOW);
@@ -40,7 +43,7 @@ int switch_emulation_mode(emulation_mode target, int row) {
     if (cur == MODE_POSTSCRIPT && target != MODE_POSTSCRIPT && d != MODE_POSTSCRIPT && d != target) {
         if (printer_write(mode_switch_sequences[d], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
         if (!program_run.command_line_switch) draw_switch_box();
-        wait_seconds(9);
+        wait_seconds(LEAVING_POSTSCRIPT_WAIT);
     }
     if (printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
     if (target != cur) forget_downloaded_font(0);

@@ -196,7 +196,7 @@ void load_state() {
     window_table[W_MAIN].current = static_cast<uint8_t>(printer_mode.current_mode);
 
     output_port.port_index = header[4] > PORT_FILE ? 0 : header[4];
-    if (tag_old && output_port.port_index > 10) output_port.port_index = 0;
+    if (tag_old && !is_device_port(output_port.port_index)) output_port.port_index = 0;
     // Taken after the old-form rule, so that a cancelled name prompt goes
     // back to the port really in use, not to the one the old file named.
     output_port.previous_port_index = output_port.port_index;

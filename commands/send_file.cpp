@@ -17,6 +17,9 @@
 #include "ui/window_state.h"
 #include "ui/window_table.h"
 
+// Seconds a PostScript printer needs before the guide.
+constexpr int GUIDE_WAIT = 7;
+
 void show_send_box(int kind, int show, const std::string& name) {
     if (screenless()) return;
     window_def& w = window_table[W_SEND_BOX];
@@ -42,7 +45,7 @@ void show_send_box(int kind, int show, const std::string& name) {
         }
         put_text(w.left + width / 2 - 7, w.top + 4, " Please wait. ", w.attr);
         present_now();  // on screen before the first byte
-        if (kind == SEND_DOCUMENTATION && printer_mode.current_mode == MODE_POSTSCRIPT) wait_seconds(7);
+        if (kind == SEND_DOCUMENTATION && printer_mode.current_mode == MODE_POSTSCRIPT) wait_seconds(GUIDE_WAIT);
     } else {
         pop_screen();
         window_flow.current_window = top_window();

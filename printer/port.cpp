@@ -11,11 +11,11 @@ void reset_port_state() { output_port = port_state{}; }
 const char* port_table_name(int index) {
     static const char* const names[] = {"PRN",  "LPT1", "LPT2", "LPT3", "LPT4", "LPT5",
                                         "COM1", "COM2", "COM3", "COM4", "COM5"};
-    return (index >= 0 && index <= 10) ? names[index] : "";
+    return is_device_port(index) ? names[index] : "";
 }
 
 bool reopen_printer_port(bool fresh, bool later) {
-    if (output_port.port_index >= 0 && output_port.port_index <= 10) output_port.port_name = port_table_name(output_port.port_index);
+    if (is_device_port(output_port.port_index)) output_port.port_name = port_table_name(output_port.port_index);
     output_port.link.reset();
     output_port.action_failed = false;
     output_port.reason.clear();

@@ -246,7 +246,7 @@ TEST_F(type1_fixture, NothingMarked) {
     EXPECT_EQ(h.io.bells, 1);
     EXPECT_TRUE(h.io.keys.empty());
     EXPECT_EQ(h.port_bytes(), "");
-    EXPECT_EQ(window_flow.current_window, 27);
+    EXPECT_EQ(window_flow.current_window, W_TYPE1_DOWNLOAD);
 
     // An empty list asks nothing.
     window_table[W_TYPE1_DOWNLOAD].item_count = 0;

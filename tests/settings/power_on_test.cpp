@@ -217,7 +217,7 @@ TEST_F(power_on_fixture, NoticeShownDuringEachWaitThenClosed) {
     confirm(FORM_COMMON_DEFAULTS);
     set_power_on_defaults();
     EXPECT_EQ(io.notice_at_wait, (std::vector<bool>{true, true}));
-    EXPECT_EQ(window_flow.current_window, 18);
+    EXPECT_EQ(window_flow.current_window, W_POWER_ON);
     EXPECT_EQ(screen_stack.screen_depth, depth);
     EXPECT_EQ(window_rows(), before);
     EXPECT_EQ(screen_text(18, 25, 10), "PostScript");
@@ -260,7 +260,7 @@ TEST_F(power_on_fixture, OfflinePrinterGivesOneBoxAndStillTheMode) {
     EXPECT_EQ(io.sleeps, std::vector<int>{10});
     EXPECT_EQ(printer_mode.current_mode, MODE_HP);
     EXPECT_EQ(form_table[FORM_PLOTTER_DEFAULTS].changed, 0);
-    EXPECT_EQ(window_flow.current_window, 18);
+    EXPECT_EQ(window_flow.current_window, W_POWER_ON);
 }
 
 TEST(CommonDefaults, BytesAndCountAtEachStart) {
