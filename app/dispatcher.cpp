@@ -80,7 +80,8 @@ void ask_and_send_file(window_id window) {
     int cancelled = 0;
     text_field(w.left + 3, w.top + 5, 53, w.attr, 0, cancelled);
     close_window();
-    if (!cancelled && typed_input.text_input[0] != '\0') send_file(locale_file_name(typed_input.text_input), SEND_ORDINARY);
+    if (!cancelled && typed_input.text_input[0] != '\0')
+        send_file(locale_file_name(typed_input.text_input), SEND_ORDINARY);
 }
 
 void settle_form(int operation, form_id form) {
@@ -127,7 +128,7 @@ int close_and_show() {
 int main_menu(int key) {
     if (key == KEY_ESC) return RESULT_QUIT;
     if (key == KEY_ENTER) {
-        static const window_id targets[] = {W_NONE,     W_KELM_MENU, W_HP_MENU,  W_PLOTTER_MENU,
+        static const window_id targets[] = {W_NONE,    W_KELM_MENU, W_HP_MENU,  W_PLOTTER_MENU,
                                             W_PS_MENU, W_POWER_ON,  W_PORT_MENU};
         int item = window_table[W_MAIN].current;
         if (item < 1 || item > 6) return STAY;
@@ -164,9 +165,7 @@ int command_menu_row(window_id w, int key) {
             if (check_command_mode(w, row) == 0) send_file(entry_file_name(e), SEND_ORDINARY);
             draw_help_line();  // an error box over the send box leaves row 24 empty
             return STAY;
-        case KIND_OPEN_WINDOW:
-            window_flow.current_window = target;
-            return RESULT_SHOW;
+        case KIND_OPEN_WINDOW: window_flow.current_window = target; return RESULT_SHOW;
         default:
             ask_and_send_file(target);
             return RESULT_SHOW;

@@ -91,8 +91,8 @@ int modeswitch_action(int, char** argv) {
     rebuild_switch_sequences();
     open_printer_port(1);
     if (!output_port.link) {
-        platform().write_stderr("printwarden: cannot open the printer port " + output_port.port_name + ": " + output_port.reason +
-                                "\n");
+        platform().write_stderr("printwarden: cannot open the printer port " + output_port.port_name + ": " +
+                                output_port.reason + "\n");
         end_program(EXIT_FAILED);
     }
     int failed = switch_emulation_mode(mode, 0);
@@ -102,7 +102,8 @@ int modeswitch_action(int, char** argv) {
     forget_downloaded_font(0);
     bool saved = save_state();
     if (!saved) say_state_unsaved();
-    if (failed) platform().write_stderr("printwarden: the mode switch could not be written to " + output_port.port_name + "\n");
+    if (failed)
+        platform().write_stderr("printwarden: the mode switch could not be written to " + output_port.port_name + "\n");
     end_program(failed || !saved ? EXIT_FAILED : EXIT_DONE);
 }
 

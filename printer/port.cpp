@@ -23,8 +23,8 @@ bool reopen_printer_port(bool fresh, bool later) {
     // exactly what was sent since; reopened at a later start it grows at
     // its end, so that nothing sent in an earlier run is overwritten.
     link_open how = output_port.port_index != PORT_FILE ? (later ? link_open::later : link_open::existing)
-                    : fresh                       ? link_open::create
-                                                  : link_open::append;
+                    : fresh                             ? link_open::create
+                                                        : link_open::append;
     output_port.link = open_port_link(locale_file_name(output_port.port_name), how, output_port.reason);
     return output_port.link != nullptr;
 }

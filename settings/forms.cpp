@@ -50,9 +50,9 @@ std::vector<form_def> form_defs() {
         {FORM_PAPER, {choice(18, 2, 1, 5, opt_paper_source), choice(18, 4, 0, 5, opt_paper_size)}},
         {FORM_KELM_DEFAULTS,
          {choice(30, 2, 0, 2, opt_page_coords), choice(30, 4, 0, 2, opt_off_on), choice(30, 6, 0, 2, opt_off_on),
-          choice(30, 8, 1, 2, opt_one_two), choice(30, 10, 0, 2, opt_six_eight),
-          choice(30, 12, 0, 2, opt_three_two), choice(30, 14, 0, 2, opt_stop_continue),
-          choice(30, 16, 1, 4, opt_font_source), choice(30, 18, 0, 10, opt_numbers)}},
+          choice(30, 8, 1, 2, opt_one_two), choice(30, 10, 0, 2, opt_six_eight), choice(30, 12, 0, 2, opt_three_two),
+          choice(30, 14, 0, 2, opt_stop_continue), choice(30, 16, 1, 4, opt_font_source),
+          choice(30, 18, 0, 10, opt_numbers)}},
         {FORM_HP_DEFAULTS,
          {choice(27, 2, 50, 90, &opt_numbers[9]), choice(27, 4, 20, 21, opt_symbol_set),
           choice(27, 6, 1, 4, opt_font_source), choice(27, 8, 0, 12, opt_numbers)}},
@@ -62,8 +62,8 @@ std::vector<form_def> form_defs() {
          {choice(27, 2, 0, 4, opt_modes), choice(36, 4, 0, 2, opt_honor_ignore),
           choice(26, 6, 0, 2, opt_tray_definition), choice(26, 8, 0, 2, opt_orientation),
           choice(26, 10, 1, 5, opt_paper_source), choice(41, 11, 0, 5, opt_paper_size),
-          choice(41, 12, 0, 5, opt_paper_size), choice(41, 13, 0, 6, envelopes),
-          choice(41, 14, 0, 5, opt_paper_size), choice(41, 15, 0, 6, envelopes)}},
+          choice(41, 12, 0, 5, opt_paper_size), choice(41, 13, 0, 6, envelopes), choice(41, 14, 0, 5, opt_paper_size),
+          choice(41, 15, 0, 6, envelopes)}},
         {FORM_PS_DEFAULTS,
          {choice(23, 2, 1, 2, opt_disabled_enabled), choice(23, 4, 0, 2, opt_disabled_enabled),
           choice(23, 6, 1, 2, opt_disabled_enabled), whole(19, 10, 8, 255, 14, &form_variables.ps_wait_timeout),
@@ -105,8 +105,7 @@ void paper_rule(window_id w) {
         if (size.value >= size.limit) size.value = 0;
         redraw_form(w);
     } else if (current == src_index + 1) {
-        if (printer_mode.current_mode == MODE_HP && src.value == SOURCE_MANUAL_ENVELOPE &&
-            size.value < PAPER_COUNT) {
+        if (printer_mode.current_mode == MODE_HP && src.value == SOURCE_MANUAL_ENVELOPE && size.value < PAPER_COUNT) {
             size.value = size.value == 0 ? PAPER_COUNT : PAPER_COUNT + ENVELOPE_COUNT - 1;
             draw_fields(w, 1, 2);
         }
@@ -165,7 +164,7 @@ void draw_infinite_marks() {
         bool selected = d.current == f;
         // The same looks as a field drawn by draw_field.
         uint8_t attr = video_setup.monochrome ? (selected ? colour::MONO_BAR : colour::MONO_TEXT)
-                                               : (selected ? colour::SELECTION_BAR : colour::CYAN_WINDOW);
+                                              : (selected ? colour::SELECTION_BAR : colour::CYAN_WINDOW);
         cell cells[8];
         for (int c = 0; c < 8; ++c) cells[c] = cell{static_cast<uint8_t>("infinite"[c]), attr};
         int col = d.left + fields[f].col, row = d.top + fields[f].row;

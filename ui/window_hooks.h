@@ -7,10 +7,10 @@
 #include "ui/window_table.h"
 
 struct window_hooks {
-    void (*draw_rows)(window_id window, int mode) = nullptr;  // DRAW_FULL or DRAW_ROWS
-    void (*draw_empty)(window_id window) = nullptr;     // a list with no items
+    void (*draw_rows)(window_id window, int mode) = nullptr;               // DRAW_FULL or DRAW_ROWS
+    void (*draw_empty)(window_id window) = nullptr;                        // a list with no items
     int (*on_key)(window_id window, int key, int& key_pending) = nullptr;  // returns the key left to handle
-    int (*before_run)(window_id window) = nullptr;      // 0, or the key that ends the window
+    int (*before_run)(window_id window) = nullptr;                         // 0, or the key that ends the window
     void (*draw_help)(window_id window) = nullptr;
 };
 

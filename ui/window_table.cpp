@@ -42,6 +42,7 @@ struct built_texts {
 // Every window; a new window is one row here (and its id in ui/ids.h).
 const std::vector<window_description>& descriptions() {
     static const built_texts text;
+    // clang-format off
     static const std::vector<window_description> rows = {
     {.id = W_NONE, .choice_row = 1},
     {.id = W_MAIN, .left = 20, .top = 4, .width = 40, .height = 15, .text_row = 2, .choice_row = 2, .current = 1,
@@ -207,6 +208,7 @@ const std::vector<window_description>& descriptions() {
                " No "},
      .help = HELP_SELECT},
     };
+    // clang-format on
     return rows;
 }
 

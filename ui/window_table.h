@@ -6,7 +6,7 @@
 #include "ui/colours.h"
 #include "ui/ids.h"
 
-constexpr int WINDOW_COUNT = 37;
+constexpr int WINDOW_COUNT = W_LAST + 1;
 constexpr int WINDOW_ITEMS = 25;
 constexpr int LIST_SLOT = 49;  // list item slot: 48 characters and a NUL
 
@@ -82,9 +82,9 @@ enum help_kind : uint8_t {
 // The hooks a window's owner sets for it, by name (ui/window_hooks.h).
 enum hook_set : uint8_t {
     HOOKS_NONE,
-    HOOKS_FONT_LIST,      // the download lists: rows, marks and IDs, the font path
-    HOOKS_SELECT_LIST,    // the downloaded fonts to select from
-    HOOKS_DELETE_LIST,    // the downloaded fonts to delete
+    HOOKS_FONT_LIST,    // the download lists: rows, marks and IDs, the font path
+    HOOKS_SELECT_LIST,  // the downloaded fonts to select from
+    HOOKS_DELETE_LIST,  // the downloaded fonts to delete
     HOOK_SETS,
 };
 

@@ -81,7 +81,8 @@ std::string harness::read_file(const std::string& name) const {
 
 std::string screen_bytes(int col, int row, int len) {
     std::string s;
-    for (int c = col; c < col + len && c <= SCREEN_COLS; ++c) s += static_cast<char>(cell_screen.cells[row - 1][c - 1].ch);
+    for (int c = col; c < col + len && c <= SCREEN_COLS; ++c)
+        s += static_cast<char>(cell_screen.cells[row - 1][c - 1].ch);
     return s;
 }
 
