@@ -128,7 +128,7 @@ emulation_mode mode_of_family(font_family family) {
     return MODE_POSTSCRIPT;
 }
 
-const char* family_name(int family) {
+const char* family_name(font_family family) {
     return family == FAMILY_KELM ? "a KELM" : family == FAMILY_PCL ? "an HP PCL" : "a Type 1";
 }
 

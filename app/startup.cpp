@@ -55,7 +55,7 @@ void reset_all_state() {
     reset_font_list_state();
     reset_downloaded_fonts();
     reset_state_file();
-    set_quiet_error_sink(nullptr);
+    reset_error_box_state();
 }
 
 void set_program_dir(const char* path) {

@@ -13,7 +13,7 @@ void detect_video() {
     video_setup.monochrome = (video_setup.video_mode != 1 && video_setup.video_mode != 3) ? 1 : 0;
 }
 
-void set_cursor(int mode) {
+void set_cursor(cursor_mode mode) {
     uint8_t start = cell_screen.cursor_start_byte;
     uint8_t end = cell_screen.cursor_end_byte;
     switch (mode) {
