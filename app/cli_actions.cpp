@@ -173,9 +173,13 @@ int find_row(window_id menu, const std::string& word) {
         int i = std::tolower(static_cast<unsigned char>(word[0])) - 'a';
         return i < n ? i : -1;
     }
+    // A label is named as the screen shows it (in UTF-8) or by its bytes.
     const std::string wanted = trimmed(word);
-    for (int i = 0; i < n; ++i)
-        if (strcasecmp(trimmed(menu_label(menu, i)).c_str(), wanted.c_str()) == 0) return i;
+    for (int i = 0; i < n; ++i) {
+        const std::string label = trimmed(menu_label(menu, i));
+        if (strcasecmp(label.c_str(), wanted.c_str()) == 0 || strcasecmp(cp437_to_utf8(label).c_str(), wanted.c_str()) == 0)
+            return i;
+    }
     return -1;
 }
 

@@ -55,21 +55,18 @@ void perform_command(window_id menu, int row) {
     if (e.count > 0 && e.bytes) printer_write(e.bytes, static_cast<size_t>(e.count));
 }
 
-int ask_font_path(char* path_field) {
+int ask_font_path(std::string& path) {
     window_flow.current_window = W_FONT_PATH;
     open_current_window();
     const window_def& w = window_table[W_FONT_PATH];
     int cancelled = 0;
-    text_field(w.left + 3, w.top + 5, 53, w.attr, 0, cancelled);
+    std::string typed;
+    name_field(w.left + 3, w.top + 5, PROMPT_FIELD_WIDTH, LONG_NAME_MAX, "", w.attr, typed, cancelled);
     close_window();
     if (cancelled) return 1;
-    char text[sizeof typed_input.text_input];
-    std::memcpy(text, typed_input.text_input, sizeof text);
-    trim_path_separators(text);
-    size_t len = std::strlen(text);
-    if (len == 0) return 1;  // the old path stays
-    std::memset(path_field, 0, FONT_PATH_FIELD);
-    std::memcpy(path_field, text, len < FONT_PATH_FIELD - 1 ? len : FONT_PATH_FIELD - 1);
+    trim_path_separators(typed);
+    if (typed.empty()) return 1;  // the old path stays
+    path = typed;
     return 0;
 }
 
@@ -78,10 +75,10 @@ void ask_and_send_file(window_id window) {
     open_current_window();
     const window_def& w = window_table[window];
     int cancelled = 0;
-    text_field(w.left + 3, w.top + 5, 53, w.attr, 0, cancelled);
+    std::string name;
+    name_field(w.left + 3, w.top + 5, PROMPT_FIELD_WIDTH, LONG_NAME_MAX, "", w.attr, name, cancelled);
     close_window();
-    if (!cancelled && typed_input.text_input[0] != '\0')
-        send_file(locale_file_name(typed_input.text_input), SEND_ORDINARY);
+    if (!cancelled && !name.empty()) send_file(locale_file_name(name), SEND_ORDINARY);
 }
 
 void settle_form(int operation, form_id form) {
@@ -253,8 +250,8 @@ int font_window(window_id w, int key) {
     font_family family = family_of_window(w);
     switch (key) {
         case KEY_F5:
-            if (ask_font_path(font_path_field(family)) == 0) {
-                set_font_path_known(family, 1);
+            if (std::string path; ask_font_path(path) == 0) {
+                set_font_path(family, path);
                 show_reading_box(w);
                 scan_font_directory(w);
             }

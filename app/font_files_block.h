@@ -16,5 +16,7 @@ constexpr size_t MAX_FONT_FILE_NAME = 4096;
 std::string font_files_block(emulation_mode mode, int saved);
 
 // Reads the block that follows the form values (ending at `values_end`) and
-// the font block, if the file has one.
-void load_font_files_block(int handle, int64_t values_end, uint8_t header_mode);
+// the font block, if the file has one, and takes it when `take` is set.
+// Returns where the block ends (where it would begin when there is none),
+// or -1 when a block begins there but is not whole.
+int64_t load_font_files_block(int handle, int64_t values_end, uint8_t header_mode, bool take);

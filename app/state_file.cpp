@@ -7,6 +7,7 @@
 
 #include "app/core_state.h"
 #include "app/font_files_block.h"
+#include "app/font_paths_block.h"
 #include "app/mode_switch.h"
 #include "app/printer_status.h"
 #include "app/state_place.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr char TAG_NEW[] = "NR";
 constexpr char TAG_OLD[] = "Nh";
-constexpr int SAVED_FAMILIES[] = {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL};
 
 bool named_port(int index) { return index == PORT_OTHER || index == PORT_FILE; }
 
@@ -152,7 +152,7 @@ std::string state_file_bytes() {
         name.resize(STATE_NAME_BYTES, '\0');
         s += name;
     }
-    for (int f : SAVED_FAMILIES) s.append(font_path_field(f), FONT_PATH_FIELD);
+    for (int f : SAVED_PATH_FAMILIES) s.append(font_path_field(f), FONT_PATH_FIELD);
     for (int i = 0; i < STATE_FORM_VALUES; ++i) {
         form_value_place at = form_value_field(i);
         const field_def* fields = form_table[at.form].fields;
@@ -171,6 +171,7 @@ std::string state_file_bytes() {
         }
     }
     s += font_files_block(mode, (mode == MODE_KELM || mode == MODE_HP) ? n : 0);
+    s += font_paths_block();
     return s;
 }
 
@@ -208,7 +209,7 @@ void load_state() {
     }
 
     int64_t at = STATE_HEADER_BYTES + (tag_new && named_port(output_port.port_index) ? STATE_NAME_BYTES : 0);
-    for (int f : SAVED_FAMILIES) {
+    for (int f : SAVED_PATH_FAMILIES) {
         at += FONT_PATH_FIELD;
         char field[FONT_PATH_FIELD] = {};
         file_read(handle, field, sizeof field);
@@ -231,10 +232,9 @@ void load_state() {
         return;
     }
     take_form_values(words);
-    if (!program_run.command_line_switch || state_file.fonts_unasked) {
-        const int64_t values_end = at + static_cast<int64_t>(sizeof words);
-        load_font_block(handle, values_end, header_mode);
-        load_font_files_block(handle, values_end, header_mode);
-    }
+    const int64_t values_end = at + static_cast<int64_t>(sizeof words);
+    const bool fonts = !program_run.command_line_switch || state_file.fonts_unasked;
+    if (fonts) load_font_block(handle, values_end, header_mode);
+    load_font_paths_block(handle, load_font_files_block(handle, values_end, header_mode, fonts));
     file_close(handle);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fonts/font_list.h"
 #include "ui/ids.h"
 
 constexpr const char STATE_FILE_NAME[] = "prev.dat";
@@ -15,6 +16,9 @@ constexpr int STATE_NAME_READ = STATE_NAME_BYTES - 1;
 constexpr int STATE_FORM_VALUES = 26;
 constexpr int MAX_SAVED_FONTS = 1336;
 constexpr uint8_t MAX_PREV_FORMAT = 11;
+// The families whose font folders the file keeps, in the order of their
+// fields (family 1 has no fonts).
+constexpr int SAVED_PATH_FAMILIES[] = {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL};
 
 struct state_file_state {
     uint8_t prev_format = 1;  // header byte 0: 1, or the value last loaded

@@ -1,9 +1,12 @@
 #include "commands/command_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "ui/error_box.h"
@@ -165,6 +168,19 @@ int parse_mode_keyword(const char* line, char* keyword, int* label_offset) {
 }
 
 int parse_command_label(const char* text, char* label, int* offset) {
+    // A label in UTF-8 is shown in the nearest code page characters; any
+    // other is taken as code page 437 bytes.
+    if (const char* semi = std::strchr(text, ';')) {
+        const std::string raw(text, static_cast<size_t>(semi - text));
+        std::string shown;
+        const bool non_ascii = std::any_of(raw.begin(), raw.end(), [](char c) { return c & 0x80; });
+        if (non_ascii && utf8_to_cp437(raw, shown) && shown.size() <= static_cast<size_t>(COMMAND_LABEL_WIDTH)) {
+            std::memcpy(label, shown.data(), shown.size());
+            label[shown.size()] = '\0';
+            *offset += static_cast<int>(raw.size());
+            return static_cast<int>(shown.size());
+        }
+    }
     int n = 0;
     while (n < COMMAND_LABEL_WIDTH && text[n] && text[n] != ';') {
         label[n] = text[n];

@@ -9,6 +9,7 @@
 #include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/ids.h"
+#include "ui/name_end.h"
 #include "ui/window_table.h"
 
 font_list_state font_lists;
@@ -48,24 +49,55 @@ const char* font_family_name(font_family family) { return family_names[family & 
 int font_path_known(font_family family) { return slot(family).font_path_known; }
 void set_font_path_known(font_family family, int known) { slot(family).font_path_known = known ? 1 : 0; }
 
+namespace {
+
+// A whole path that goes with its cut field: longer than the field holds
+// and beginning with what it holds. The field may be written directly.
+bool goes_with_field(const char* field, const std::string& path) {
+    const size_t held = strnlen(field, FONT_PATH_FIELD);
+    return held == FONT_PATH_FIELD - 1 && path.size() > held && path.size() <= FONT_PATH_MAX &&
+           path.compare(0, held, field, held) == 0;
+}
+
+const std::string no_path;
+
+}  // namespace
+
 std::string font_path(font_family family) {
-    const char* p = slot(family).font_path;
-    return std::string(p, strnlen(p, FONT_PATH_FIELD));
+    const font_family_slot& f = slot(family);
+    if (goes_with_field(f.font_path, f.long_path)) return f.long_path;
+    return std::string(f.font_path, strnlen(f.font_path, FONT_PATH_FIELD));
 }
 
 char* font_path_field(font_family family) { return slot(family).font_path; }
+
+const std::string& long_font_path(font_family family) {
+    const font_family_slot& f = slot(family);
+    return goes_with_field(f.font_path, f.long_path) ? f.long_path : no_path;
+}
+
+void set_long_font_path(font_family family, const std::string& path) {
+    font_family_slot& f = slot(family);
+    if (goes_with_field(f.font_path, path)) f.long_path = path;
+}
 
 void trim_path_separators(char* path) {
     size_t n = std::strlen(path);
     while (n > 1 && (path[n - 1] == '/' || path[n - 1] == '\\')) path[--n] = '\0';
 }
 
-void set_font_path(font_family family, const char* path) {
-    char* field = slot(family).font_path;
-    std::memset(field, 0, FONT_PATH_FIELD);
-    std::strncpy(field, path, FONT_PATH_FIELD - 1);
-    trim_path_separators(field);
-    slot(family).font_path_known = 1;
+void trim_path_separators(std::string& path) {
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+}
+
+void set_font_path(font_family family, const std::string& path) {
+    font_family_slot& f = slot(family);
+    std::string whole = path.substr(0, FONT_PATH_MAX);
+    trim_path_separators(whole);
+    std::memset(f.font_path, 0, FONT_PATH_FIELD);
+    whole.copy(f.font_path, FONT_PATH_FIELD - 1);
+    f.long_path = whole.size() > FONT_PATH_FIELD - 1 ? whole : std::string();
+    f.font_path_known = 1;
 }
 
 std::string font_file_path(font_family family, const std::string& file_name) {
@@ -149,7 +181,8 @@ void show_font_path_text(window_id window) {
     int family = family_of_window(window);
     if (font_path_known(family)) {
         int top = list_top(w);
-        std::string path = font_path(family);
+        // A long path shows its end, inside the frame.
+        std::string path = name_end(font_path(family), w.width - 4);
         put_text_centred(window, top + 3, "The current font path,", w.attr);
         put_text_centred(window, top + 4, path.c_str(), colour::NAME_ON_CYAN);
         put_text_centred(window, top + 5, "contains no fonts, or does not exist.", w.attr);

@@ -12,6 +12,7 @@
 #include "ui/ids.h"
 
 constexpr int FONT_PATH_FIELD = 60;  // bytes of a path field: 59 characters and a NUL
+constexpr int FONT_PATH_MAX = 4095;  // the longest font folder taken
 constexpr int FONT_LINE_LEN = 72;
 constexpr int MAX_FONT_ENTRIES = 896;
 
@@ -41,6 +42,8 @@ struct font_line {
 
 struct font_family_slot {
     char font_path[FONT_PATH_FIELD] = {};  // no trailing separator
+    // The whole path when the field holds only its first 59 characters.
+    std::string long_path;
     uint8_t font_path_known = 0;
     uint8_t font_list_read = 0;  // set by a scan that completed; never cleared
     std::unique_ptr<font_entry[]> font_entries;
@@ -66,14 +69,22 @@ const char* font_family_name(font_family family);
 
 int font_path_known(font_family family);
 void set_font_path_known(font_family family, int known);
+// The whole path.
 std::string font_path(font_family family);
-// The 60-byte path field itself, as the state file stores it.
+// The 60-byte path field itself, as the state file stores it: a path
+// longer than 59 characters is cut there.
 char* font_path_field(font_family family);
+// The whole path when the field holds only its start, else empty.
+const std::string& long_font_path(font_family family);
+// Takes back the whole path of a cut field; ignored unless `path` is
+// longer than the field holds and begins with what it holds.
+void set_long_font_path(font_family family, const std::string& path);
 // Removes trailing '/' and '\\' from a path, never its first character.
 void trim_path_separators(char* path);
+void trim_path_separators(std::string& path);
 // Stores a path (trailing '/' and '\\' removed, never the first character;
-// cut to 59 characters) and marks it known.
-void set_font_path(font_family family, const char* path);
+// at most FONT_PATH_MAX characters) and marks it known.
+void set_font_path(font_family family, const std::string& path);
 // The family's directory joined with a file name; an absolute name stands
 // as it is.
 std::string font_file_path(font_family family, const std::string& file_name);

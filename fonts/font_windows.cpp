@@ -56,9 +56,10 @@ int font_path_step(window_id w) {
     if (font_path_known(family)) return 0;
     int cancelled = 0;
     int row = d.top + (family == FAMILY_PCL ? 12 : 11);
-    text_field(d.left + (d.width - 60) / 2, row, 59, d.attr, 0, cancelled);
-    if (cancelled || typed_input.text_input[0] == '\0') return KEY_ESC;
-    set_font_path(family, typed_input.text_input);
+    std::string path;
+    name_field(d.left + (d.width - 60) / 2, row, FONT_PATH_FIELD - 1, LONG_NAME_MAX, "", d.attr, path, cancelled);
+    if (cancelled || path.empty()) return KEY_ESC;
+    set_font_path(family, path);
     show_reading_box(w);
     scan_font_directory(w);
     draw_font_list(w, DRAW_FULL);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -148,16 +149,16 @@ int text_field(int col, int row, int len, int attr, int first_key, int& cancelle
 
 int name_field(int col, int row, int width, int max_len, const std::string& initial, int attr, std::string& name,
                int& cancelled) {
-    char buf[NAME_FIELD_MAX + 1] = {};
-    if (max_len > NAME_FIELD_MAX) max_len = NAME_FIELD_MAX;
+    if (max_len > LONG_NAME_MAX) max_len = LONG_NAME_MAX;
     if (width > max_len) width = max_len;
-    initial.copy(buf, static_cast<size_t>(max_len));
-    int key = edit(EDIT_TEXT, buf, sizeof buf, col, row, max_len, width, attr, 0, 0);
+    std::vector<char> buf(static_cast<size_t>(max_len) + 1, '\0');
+    initial.copy(buf.data(), static_cast<size_t>(max_len));
+    int key = edit(EDIT_TEXT, buf.data(), buf.size(), col, row, max_len, width, attr, 0, 0);
     cancelled = (key == KEY_ESC || key == KEY_F3) ? 2 : 0;
     if (key == KEY_ENTER) {
-        strip_trailing('_', buf);
-        strip_leading('_', buf);
-        name = buf;
+        strip_trailing('_', buf.data());
+        strip_leading('_', buf.data());
+        name = buf.data();
     }
     return key;
 }

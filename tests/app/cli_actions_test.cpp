@@ -203,6 +203,20 @@ TEST(CommandLineActions, RemembersListsAndSendsAgain) {
     }
 }
 
+// A command-file label in UTF-8 is named as the screen shows it, or by the
+// code page byte the row holds.
+TEST(CommandLineActions, RowsNamedAsTheScreenShowsThem) {
+    font_folder fonts;
+    const std::string out = fonts.path("out.prn");
+    const std::string prev = prev_dat(fonts, MODE_HP, 0, out);
+    for (const char* word : {"Caf\xC3\xA9", "CAF\xC3\xA9", "caf\x82"}) {
+        SCOPED_TRACE(word);
+        outcome o = run_in(prev, {"send", "HP", word}, {}, "HP Caf\xC3\xA9;65\n", out);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.port, "A");
+    }
+}
+
 // A font downloaded in the menus can be sent again from the command line
 // after the printer was switched off, and the old layout of "prev.dat"
 // still comes first.

@@ -53,6 +53,8 @@ std::vector<line_case> line_cases() {
     std::string fifty;
     for (int v = 1; v <= 50; ++v) fifty += static_cast<char>(v);
     std::string label48(48, 'L');
+    std::string label48_utf8;  // 48 characters in 96 bytes
+    for (int i = 0; i < 48; ++i) label48_utf8 += "\xC3\xBC";
     return {
         {"HP Two copies;27,38,108,50,88\n", expected_row{"Two copies", 0x0082, "\x1B\x26\x6C\x32\x58"}},
         {"ANY Setup page;SETUP.PRN\n", expected_row{"Setup page", 0x4080, "SETUP.PRN"}},
@@ -92,6 +94,15 @@ std::vector<line_case> line_cases() {
         {"HP " + label48 + "L;1\n", std::nullopt},
         {"KELM X;27\n", std::nullopt},
         {"POSTSCRIPT X;27\n", std::nullopt},
+        // A UTF-8 label shows in code page 437; the bytes a row sends stay.
+        {"HP Caf\xC3\xA9;65\n", expected_row{"Caf\x82", 0x0082, "\x41"}},
+        {"HP Caf\xC3\xA9;caf\xC3\xA9.prn\n", expected_row{"Caf\x82", 0x4082, "caf\xC3\xA9.prn"}},
+        {"HP Stra\xC3\x9F\xE2\x94\x80\xE2\x82\xAC;65\n", expected_row{"Stra\xE1\xC4?", 0x0082, "\x41"}},
+        {"HP " + label48_utf8 + ";1\n", expected_row{std::string(48, '\x81'), 0x0082, "\x01"}},
+        {"HP " + label48_utf8 + "\xC3\xBC;1\n", std::nullopt},
+        // Not UTF-8: the bytes as they are, the length counted in bytes.
+        {"HP Caf\x82;65\n", expected_row{"Caf\x82", 0x0082, "\x41"}},
+        {"HP \xC3" + std::string(47, 'L') + ";1\n", expected_row{"\xC3" + std::string(47, 'L'), 0x0082, "\x01"}},
     };
 }
 

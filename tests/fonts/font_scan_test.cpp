@@ -167,24 +167,41 @@ TEST(font_paths, TrailingSeparatorsAndLength) {
     harness h;
     struct { std::string given, stored; } cases[] = {
         {"fonts/", "fonts"}, {"C:\\FONTS\\", "C:\\FONTS"}, {"a/b//\\", "a/b"}, {"/", "/"}, {"\\", "\\"},
-        {"plain", "plain"}, {std::string(70, 'p'), std::string(59, 'p')},
+        {"plain", "plain"}, {std::string(59, 'p'), std::string(59, 'p')},
+        // A longer path is kept whole; its field holds a cut copy.
+        {std::string(70, 'p') + "/", std::string(70, 'p')}, {std::string(5000, 'p'), std::string(FONT_PATH_MAX, 'p')},
     };
     for (const auto& c : cases) {
         set_font_path(FAMILY_PCL, c.given.c_str());
         EXPECT_EQ(font_path(FAMILY_PCL), c.stored) << c.given;
         EXPECT_EQ(font_path_known(FAMILY_PCL), 1);
+        EXPECT_EQ(std::string(font_path_field(FAMILY_PCL), FONT_PATH_FIELD),
+                  (c.stored.substr(0, 59) + std::string(60, '\0')).substr(0, 60));
+        EXPECT_EQ(long_font_path(FAMILY_PCL), c.stored.size() > 59 ? c.stored : "") << c.given;
     }
+    // The whole path of a cut field is taken back only when it goes with it.
+    const std::string whole = std::string(59, 'q') + "/rest";
+    for (const std::string& offered : {std::string(59, 'q'), std::string(58, 'q') + "x/rest", std::string(FONT_PATH_MAX + 1, 'q')}) {
+        set_font_path(FAMILY_PCL, whole.substr(0, 59));
+        set_long_font_path(FAMILY_PCL, offered);
+        EXPECT_EQ(font_path(FAMILY_PCL), whole.substr(0, 59)) << offered.size();
+    }
+    set_long_font_path(FAMILY_PCL, whole);
+    EXPECT_EQ(font_path(FAMILY_PCL), whole);
     set_font_path(FAMILY_KELM, "/");
     EXPECT_EQ(font_file_path(FAMILY_KELM, "x.dlf"), "/x.dlf");
     set_font_path(FAMILY_KELM, "/usr/fonts");
     EXPECT_EQ(font_file_path(FAMILY_KELM, "x.dlf"), "/usr/fonts/x.dlf");
 
-    // The field the state file reads and writes byte for byte.
+    // The field the state file reads and writes byte for byte; a whole
+    // path that no longer goes with it is not used.
+    set_font_path(FAMILY_TYPE1, std::string(80, 't'));
     char* field = font_path_field(FAMILY_TYPE1);
     std::memset(field, 0, FONT_PATH_FIELD);
     std::memcpy(field, "/opt/t1", 7);
     set_font_path_known(FAMILY_TYPE1, 1);
     EXPECT_EQ(font_path(FAMILY_TYPE1), "/opt/t1");
+    EXPECT_EQ(long_font_path(FAMILY_TYPE1), "");
     EXPECT_EQ(font_path_known(FAMILY_TYPE1), 1);
     std::memset(field, 'z', FONT_PATH_FIELD);  // even without a terminator
     EXPECT_EQ(font_path(FAMILY_TYPE1), std::string(FONT_PATH_FIELD, 'z'));

@@ -25,6 +25,7 @@
 
 namespace {
 
+using font_files::hex_of;
 using font_files::le32;
 
 const std::string PROLOGUE = std::string("%% BeginExitServer 0\n"
@@ -41,16 +42,6 @@ const std::string END_SEGMENT = "\x80\x03";
 std::string pattern(size_t n, int seed) {
     std::string s(n, '\0');
     for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + static_cast<size_t>(seed)) & 0xFF);
-    return s;
-}
-
-std::string hex_of(const std::string& bytes) {
-    std::string s;
-    char two[3];
-    for (unsigned char c : bytes) {
-        std::snprintf(two, sizeof two, "%02X", c);
-        s += two;
-    }
     return s;
 }
 
@@ -155,6 +146,55 @@ TEST_F(type1_fixture, SegmentsAreFramedAndUnpacked) {
         EXPECT_EQ(h.port_bytes(), PROLOGUE + c.body + "\x04") << c.name;
     }
     EXPECT_EQ(h.io.bells, 0);
+}
+
+// A text or raw file gets the job of the PFB made of the same parts.
+TEST_F(type1_fixture, TextAndRawFormsGoAsTheirPfb) {
+    using font_files::type1_parts;
+    const std::string lead = "\xE9\x8D\x09\xD7";  // no hexadecimal digit among them
+    auto parts = [&](const std::string& binary, const std::string& trailer, const std::string& text = type1_parts{}.text) {
+        type1_parts f;
+        f.text = text;
+        f.binary = binary;
+        f.trailer = trailer;
+        return f;
+    };
+    const std::string trailer = type1_parts{}.trailer;
+    const type1_parts cases[] = {
+        type1_parts{},
+        parts(lead + pattern(256 * 7, 0), trailer),  // every byte value
+        // Encrypted bytes that look like the trailer's: '0's, line ends.
+        parts(lead + pattern(100, 1) + "00", trailer),
+        parts(lead + pattern(100, 1) + "0\r\n", trailer),
+        parts(lead + pattern(3000, 2), trailer, "%!FontType1-1.0: T\ncurrentfile eexec\r\n\t "),
+        parts(lead + pattern(100, 3), std::string(100, '0') + "\ncleartomark\n{restore}if\n"),
+        parts(lead + pattern(100, 4), ""),  // no trailer
+        parts("", "", "%!PS-AdobeFont-1.0: T\n/FullName (Clear) def\n"),  // no encrypted part
+    };
+    int n = 0;
+    for (const type1_parts& f : cases) {
+        const std::string want = PROLOGUE + expected_body(font_files::as_pfb(f)) + "\x04";
+        const std::string forms[] = {font_files::as_raw(f), font_files::as_pfa(f), font_files::as_pfa(f, 78, "\r\n")};
+        for (const std::string& file : forms) {
+            std::filesystem::remove(h.path("out.prn"));
+            open_printer_port(1);
+            write_font("f.t1", file);
+            EXPECT_EQ(download_type1_file(font_path_of("f.t1")), 0) << "case " << n << ": " << file.substr(0, 40);
+            EXPECT_EQ(h.port_bytes(), want) << "case " << n << ": " << file.substr(0, 40);
+        }
+        ++n;
+    }
+}
+
+TEST_F(type1_fixture, BrokenHexTextEndsTheFont) {
+    std::string file = font_files::as_pfa(font_files::type1_parts{});
+    const size_t at = file.find("eexec\r") + 6 + 10;
+    file[at] = 'g';
+    write_font("f.pfa", file);
+    EXPECT_EQ(download_type1_file(font_path_of("f.pfa")), 2);
+    const std::string sent = h.port_bytes();
+    EXPECT_EQ(sent.back(), '\x04');
+    EXPECT_EQ(sent.find("cleartomark"), std::string::npos);
 }
 
 // A write that fails ends the segment; the next is not tried within the

@@ -190,6 +190,15 @@ TEST(NameField, LongNamesScrollInTheField) {
     }
 }
 
+TEST(NameField, FileNamesUpToTheLongest) {
+    harness h;
+    h.io.type(std::string(LONG_NAME_MAX + 5, 'n')).press(KEY_ENTER);
+    std::string name;
+    int cancelled = -1;
+    EXPECT_EQ(name_field(20, 10, 53, LONG_NAME_MAX + 100, "", 0x70, name, cancelled), KEY_ENTER);
+    EXPECT_EQ(name, std::string(LONG_NAME_MAX, 'n'));
+}
+
 TEST(NameField, CancelLeavesTheNameAlone) {
     harness h;
     h.io.type("abc").press(KEY_ESC);
