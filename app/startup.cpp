@@ -25,6 +25,7 @@
 #include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/help_line.h"
@@ -37,6 +38,7 @@
 #include "ui/window_table.h"
 
 void reset_all_state() {
+    screen_reset();
     install_providers();
     reset_core_state();
     reset_window_table();
@@ -53,7 +55,7 @@ void reset_all_state() {
     reset_font_list_state();
     reset_downloaded_fonts();
     reset_state_file();
-    set_quiet_error_sink(nullptr);
+    reset_error_box_state();
 }
 
 void set_program_dir(const char* path) {
@@ -89,8 +91,8 @@ int modeswitch_action(int, char** argv) {
     rebuild_switch_sequences();
     open_printer_port(1);
     if (!output_port.link) {
-        platform().write_stderr("printwarden: cannot open the printer port " + output_port.port_name + ": " + output_port.reason +
-                                "\n");
+        platform().write_stderr("printwarden: cannot open the printer port " + output_port.port_name + ": " +
+                                output_port.reason + "\n");
         end_program(EXIT_FAILED);
     }
     int failed = switch_emulation_mode(mode, 0);
@@ -100,7 +102,8 @@ int modeswitch_action(int, char** argv) {
     forget_downloaded_font(0);
     bool saved = save_state();
     if (!saved) say_state_unsaved();
-    if (failed) platform().write_stderr("printwarden: the mode switch could not be written to " + output_port.port_name + "\n");
+    if (failed)
+        platform().write_stderr("printwarden: the mode switch could not be written to " + output_port.port_name + "\n");
     end_program(failed || !saved ? EXIT_FAILED : EXIT_DONE);
 }
 
@@ -117,15 +120,15 @@ void prepare_run(const char* command_file) {
 
 void show_title_screen(int full) {
     detect_video();
-    cell_screen.fill_attr = video_setup.monochrome ? 0x0F : 0x17;
+    cell_screen.fill_attr = video_setup.monochrome ? colour::MONO_TEXT : colour::BACKGROUND;
     set_cursor(CURSOR_HIDE_SAVE);
     screen_clear();
-    put_text(30, 1, "ORV 5230 PrintWarden", 0x1E);
-    put_text(67, 1, "Version 3.3ms", 0x17);
+    put_text(30, 1, "ORV 5230 PrintWarden", colour::TITLE);
+    put_text(67, 1, "Version 3.3ms", colour::VERSION);
     if (full) {
         draw_status_line(0);
-        put_text(12, 21, "PostScript is a trademark of Adobe Systems Incorporated,", 0x1F);
-        put_text(12, 22, "            registered in the United States.", 0x1F);
+        put_text(12, 21, "PostScript is a trademark of Adobe Systems Incorporated,", colour::NOTICE);
+        put_text(12, 22, "            registered in the United States.", colour::NOTICE);
         window_flow.notice_shown = 1;
         window_table[W_MAIN].items[3] = MAIN_ITEM4_NOTICE;
     }
