@@ -30,7 +30,7 @@ bench:
 	@$(SETUP) build bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DPRINTWARDEN_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
-	$(BUILD)-bench/bench/printwarden_bench
+	$(BUILD)-bench/bench/printwarden_bench $(BENCH_ARGS)
 
 # Every test against a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (in $(BUILD)-asan): any finding fails it. Not

@@ -68,9 +68,7 @@ void printer_failed(std::string_view name, std::string_view reason) {
 // What the boxes would have said, in their words.
 void on_error(error_id code, std::string_view subject, std::string_view reason) {
     switch (code) {
-        case ERR_NO_MEMORY:
-            fail(message_text(code));
-            end_program(EXIT_FAILED);
+        case ERR_NO_MEMORY: fail(message_text(code)); end_program(EXIT_FAILED);
         case ERR_PRINTER_WRITE:
         case ERR_PORT_OPEN:
             printer_failed(subject.empty() ? std::string_view(output_port.port_name) : subject, reason);
@@ -140,7 +138,7 @@ emulation_mode mode_of_family(font_family family) {
     return MODE_POSTSCRIPT;
 }
 
-const char* family_name(int family) {
+const char* family_name(font_family family) {
     return family == FAMILY_KELM ? "a KELM" : family == FAMILY_PCL ? "an HP PCL" : "a Type 1";
 }
 
@@ -211,7 +209,8 @@ int send_action(int, char** argv) {
     if (kind == KIND_OPEN_WINDOW || kind == KIND_PROMPT_FILE) {
         const char* title = window_table[kind_target(e.kind)].title;
         usage_error("\"" + label + "\" opens the window \"" + trimmed(title ? title : "") + "\"" +
-              (kind == KIND_PROMPT_FILE ? "; use: printwarden print FILE..." : ""), false);
+                        (kind == KIND_PROMPT_FILE ? "; use: printwarden print FILE..." : ""),
+                    false);
     }
     if (check_command_mode(menu, row) != 0) end_program(EXIT_FAILED);
     open_port();
@@ -352,4 +351,3 @@ int redownload_action(int, char**) {
     }
     finish();
 }
-

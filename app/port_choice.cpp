@@ -47,7 +47,7 @@ static bool ask_port_name(const char* prompt, const std::string& offered, std::s
 static bool user_stops() { return platform().stop_requested(); }
 
 void open_printer_port(int quiet) {
-    if (output_port.port_index >= 0 && output_port.port_index <= 10) output_port.port_name = port_table_name(output_port.port_index);
+    if (is_device_port(output_port.port_index)) output_port.port_name = port_table_name(output_port.port_index);
     if (output_port.port_index == PORT_OTHER || output_port.port_index == PORT_FILE) {
         if (!quiet) {
             // A USB printer is offered, so that it is one Enter away.

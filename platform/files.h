@@ -48,7 +48,6 @@ int file_from_bytes(const std::string& bytes);
 // its bytes are read until the end, never counted beforehand.
 bool file_is_stream(int handle);
 int64_t file_seek(int handle, int64_t offset);  // from the start
-bool file_at_end(int handle);
 
 // Seconds a device may refuse every byte before a write counts as failed.
 // They are counted on the platform's clock (platform_io::clock_ms) from

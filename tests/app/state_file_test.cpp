@@ -357,7 +357,7 @@ TEST_F(state_fixture, ASaveTakesOverWhatAnotherInstanceSavedMeanwhile) {
     h.write_file("prev.dat", f.bytes());
     state_file.fonts_unasked = true;
     load_state();
-    ASSERT_EQ(downloaded_font_count(), 1);
+    ASSERT_EQ(downloaded_fonts.count, 1);
     field(3).value = 1;  // this instance's change
     prev_file other = f;
     other.add_font(7);  // the other's download
@@ -366,7 +366,7 @@ TEST_F(state_fixture, ASaveTakesOverWhatAnotherInstanceSavedMeanwhile) {
     fresh();
     state_file.fonts_unasked = true;
     load_state();
-    ASSERT_EQ(downloaded_font_count(), 2);
+    ASSERT_EQ(downloaded_fonts.count, 2);
     EXPECT_EQ(downloaded_fonts.records[1].id, 7);
     EXPECT_EQ(field(3).value, 1);
 }

@@ -57,14 +57,10 @@ TEST_F(box_fixture, Geometry) {
         const char* port_name;
         int left, top, width, attr;
     } cases[] = {
-        {ERR_PRINTER_WRITE, "LPT1", 14, 8, 42, 0x34},
-        {ERR_PRINTER_WRITE, "REPORT12.PRN", 14, 8, 50, 0x34},
-        {ERR_PORT_OPEN, "LPT1", 10, 6, 43, 0x34},
-        {ERR_PORT_OPEN, "REPORT12.PRN", 10, 6, 50, 0x34},
-        {ERR_CARDS_FILE, "", 16, 7, 38, 0x74},
-        {ERR_ID_USED, "", 13, 9, 46, 0x70},
-        {ERR_CHOOSE_DOWNLOAD, "", 8, 9, 56, 0x70},
-        {ERR_CHOOSE_DELETE, "", 18, 10, 56, 0x70},
+        {ERR_PRINTER_WRITE, "LPT1", 14, 8, 42, 0x34}, {ERR_PRINTER_WRITE, "REPORT12.PRN", 14, 8, 50, 0x34},
+        {ERR_PORT_OPEN, "LPT1", 10, 6, 43, 0x34},     {ERR_PORT_OPEN, "REPORT12.PRN", 10, 6, 50, 0x34},
+        {ERR_CARDS_FILE, "", 16, 7, 38, 0x74},        {ERR_ID_USED, "", 13, 9, 46, 0x70},
+        {ERR_CHOOSE_DOWNLOAD, "", 8, 9, 56, 0x70},    {ERR_CHOOSE_DELETE, "", 18, 10, 56, 0x70},
     };
     for (auto& c : cases) {
         output_port.port_name = c.port_name;
@@ -175,7 +171,7 @@ TEST_F(box_fixture, ScreenIsRestoredAndHelpLineRedrawn) {
     output_port.port_name = "LPT1";
     report(ERR_PRINTER_WRITE);
     EXPECT_EQ(std::memcmp(before.cells, cell_screen.cells, sizeof cell_screen.cells), 0);
-    EXPECT_EQ(window_flow.current_window, 1);
+    EXPECT_EQ(window_flow.current_window, W_MAIN);
     EXPECT_EQ(screen_stack.screen_depth, 1);
 }
 
