@@ -15,7 +15,7 @@ printer() {
     N=$((N + 1))
     "$LOOPBACK_PRINTER" "$1" "${2:-0}" "$PORT" >"printer$N.out" &
     LP=$!
-    for _ in $(seq 250); do [ -s "printer$N.out" ] && break; sleep 0.02; done
+    poll_until '[ -s "printer$N.out" ]'
     PORT="$(head -1 "printer$N.out")"
 }
 # Ends the printer; GOT is what it got: "connections N bytes M".
@@ -33,7 +33,7 @@ wait_for "Printer name?"
 keys -l "socket://127.0.0.1:$PORT"
 keys Enter
 quit
-tmux -L "$SOCK" kill-server 2>/dev/null
+stop_tmux
 printer_end
 
 head -c 20000000 /dev/urandom >big.bin
@@ -62,14 +62,14 @@ start
 ./printwarden download fonts/kelm/courier.dlf 2>err.txt
 check $? 0 "download while the menus run"
 quit
-tmux -L "$SOCK" kill-server 2>/dev/null
+stop_tmux
 ./printwarden downloaded >list.txt 2>err.txt
 grep -q "Courier" list.txt || { echo "the menus undid the download"; cat list.txt; FAILED=1; }
 
 # Mode switches killed at random leave no temporary file once one runs whole.
 for i in $(seq 150); do
     ./printwarden modeswitch HP 2>/dev/null &
-    sleep "0.00$((RANDOM % 10))"
+    sleep "0.00$((RANDOM % 10))"  # so that the kill lands anywhere in the run
     kill -9 $! 2>/dev/null
     wait $! 2>/dev/null
 done
@@ -92,12 +92,12 @@ grep -qF 'Unable to open the file: \033]0;X\007' err.txt || { echo "the name is 
 start /dev/zero
 wait_for " Main Menu "
 quit
+stop_tmux
 mkfifo silent.cds
-sleep 60 >silent.cds &
-writer=$!
+exec 3<>silent.cds  # a writer that writes nothing
 launch "$WORK/silent.cds"
-sleep 0.5
+poll_until '[ -n "$(program_pid)" ]'
 tmux -L "$SOCK" send-keys C-c
 wait_for "EXITED 0"
-kill "$writer" 2>/dev/null
+exec 3>&-
 finish
