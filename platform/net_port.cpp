@@ -252,10 +252,14 @@ bool net_deliver(net_port& p) {
     uint64_t last_progress = clock_now_ms();
     long last = net_unacknowledged(p);
     bool half_closed = false;  // the printer has said it sends nothing more
+    // No event tells when the last byte is acknowledged: the count is looked
+    // at after 1 ms, then ever less often, and soon again after progress.
+    int look_ms = 1;
     while (last > 0) {
         const uint64_t idle = clock_now_ms() - last_progress;
         const uint64_t left = limit > idle ? limit - idle : 0;
-        const int slice = static_cast<int>(left < static_cast<uint64_t>(wait_slice_ms()) ? left : wait_slice_ms());
+        const int slice = static_cast<int>(left < static_cast<uint64_t>(look_ms) ? left : look_ms);
+        look_ms = look_ms * 2 < wait_slice_ms() ? look_ms * 2 : wait_slice_ms();
         struct pollfd w{p.fd, static_cast<short>(half_closed ? 0 : POLLIN | POLLRDHUP), 0};
         int r = ::poll(&w, 1, slice);
         if (r > 0 && (w.revents & (POLLERR | POLLHUP))) {
@@ -276,7 +280,10 @@ bool net_deliver(net_port& p) {
             return false;
         }
         const long now = net_unacknowledged(p);
-        if (now < last) last_progress = clock_now_ms();
+        if (now < last) {
+            last_progress = clock_now_ms();
+            look_ms = 1;
+        }
         last = now;
         if (last > 0 && clock_now_ms() - last_progress >= limit) {
             p.reason = system_reason(ETIMEDOUT);
