@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sys/stat.h>
 
 #include "app/command_line.h"
 #include "app/mode_switch.h"
@@ -200,6 +201,37 @@ TEST(CommandLineActions, RemembersListsAndSendsAgain) {
         EXPECT_EQ(again.status, 0);
         EXPECT_EQ(again.port, download.port);
         EXPECT_EQ(again.prev, download.prev);
+    }
+}
+
+// An action that changes nothing leaves "prev.dat" as it is (the same file,
+// not a copy), so that it undoes nothing another instance saved meanwhile;
+// one that switches the mode writes it.
+TEST(CommandLineActions, OnlyAnActionThatChangesTheStateWritesIt) {
+    font_folder fonts;
+    struct {
+        std::vector<std::string> args;
+        bool written;
+    } cases[] = {
+        {{"print", "doc.txt"}, false},
+        {{"downloaded"}, false},
+        {{"redownload"}, false},
+        {{"send", "HP", "Form Feed"}, false},
+        {{"send", "HP", "Switch to ORV KELM mode"}, true},
+        {{"modeswitch", "PS"}, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        harness h;
+        // As the program writes it: the output file's name whole.
+        h.write_file("prev.dat", prev_dat(fonts, MODE_HP, 0, h.path("out.prn")));
+        h.write_file("doc.txt", "a page");
+        struct stat before {};
+        ::stat(h.path("prev.dat").c_str(), &before);
+        EXPECT_EQ(h.run(c.args), 0) << h.io.err;
+        struct stat after {};
+        ::stat(h.path("prev.dat").c_str(), &after);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.written);
     }
 }
 
