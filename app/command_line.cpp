@@ -10,6 +10,7 @@
 #include "commands/emulation_mode.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/printable_text.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ std::string usage_text() {
 }
 
 void usage_error(const std::string& why, bool show_forms) {
-    platform().write_stderr("printwarden: " + why + "\n");
+    say_error(why);
     if (show_forms) platform().write_stderr("See printwarden --help.\n");
     end_program(EXIT_USAGE);
 }

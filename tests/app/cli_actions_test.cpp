@@ -285,6 +285,37 @@ TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {
     }
 }
 
+// A name on standard error never acts on the user's terminal: its control
+// characters come escaped, and a long one is cut.
+TEST(CommandLineActions, NamesOnStandardErrorAreEscapedAndCut) {
+    const std::string long_name = std::string(400, 'n') + ".ps";
+    struct {
+        std::vector<std::string> args;
+        std::string port;  // "" : the output file
+        std::string message;
+    } cases[] = {
+        {{"print", "\x1b]0;X\a"}, "", "Unable to open the file: \\033]0;X\\007\n"},
+        {{"print", "doc.txt"}, "/nonexist/\x1b[2Jlp0", "Unable to access the printer at /nonexist/\\033[2Jlp0"},
+        {{"print", long_name}, "", "Unable to open the file: ..." + long_name.substr(long_name.size() - 197) + "\n"},
+        {{"send", "\x9b" "31m", "A"}, "", "not a mode: ?31m"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        harness h;
+        prev_file p;
+        p.flags = MODE_KELM;
+        if (!c.port.empty()) {
+            p.port = 11;
+            p.name = c.port;
+        }
+        h.write_file("prev.dat", p.bytes());
+        h.write_file("doc.txt", "a page");
+        EXPECT_NE(h.run(c.args), 0);
+        EXPECT_NE(h.io.err.find(c.message), std::string::npos) << h.io.err;
+        for (char ch : h.io.err) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch != 0x7f)) << h.io.err;
+    }
+}
+
 TEST(CommandLineActions, UsageErrorsEndWithStatusTwoAndTouchNothing) {
     struct {
         std::vector<std::string> args;
