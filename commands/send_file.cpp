@@ -1,10 +1,10 @@
 #include "commands/send_file.h"
 
 #include <cstdint>
-#include <vector>
 
 #include "commands/emulation_mode.h"
 #include "platform/files.h"
+#include "platform/page_buffer.h"
 #include "platform/platform.h"
 #include "platform/throttled_present.h"
 #include "printer/port.h"
@@ -68,30 +68,51 @@ int send_file(const std::string& name, int kind) {
     // A regular file's length is taken once, as 64 bits, so that a file
     // over 4 GiB is sent whole; a pipe, a device or a /proc file is sent
     // until its end.
-    bool stream = file_is_stream(fd);
+    const bool stream = file_is_stream(fd);
     int64_t remaining = stream ? 0 : file_length(fd);
-    std::vector<unsigned char> buffer(SEND_BUFFER_SIZE);
+    int64_t offset = 0;
+    // A regular file's blocks are moved by the system where the port lets
+    // it; the rest goes through the buffer.
+    bool moved_by_system = !stream;
+    page_buffer buffer(SEND_BUFFER_SIZE);
     int result = 0;
     for (;;) {
-        size_t chunk = stream || remaining > static_cast<int64_t>(SEND_BUFFER_SIZE) ? SEND_BUFFER_SIZE
-                                                                                     : static_cast<size_t>(remaining);
+        const size_t block = moved_by_system ? SEND_BLOCK_SIZE : SEND_BUFFER_SIZE;
+        size_t chunk = stream || remaining > static_cast<int64_t>(block) ? block : static_cast<size_t>(remaining);
         if (chunk == 0) break;
-        bool stopped = false;
-        long got = stream ? file_read_stream(fd, buffer.data(), chunk, user_stops, stopped)
-                          : file_read(fd, buffer.data(), chunk);
-        if (stopped) {
-            result = SEND_STOPPED;
-            break;
+        long got = 0;
+        if (moved_by_system) {
+            got = printer_write_from(fd, offset, chunk);
+            if (got < 0) {
+                result = output_port.stopped ? SEND_STOPPED : 1;
+                break;
+            }
+            if (got < static_cast<long>(chunk)) {
+                moved_by_system = false;
+                if (file_seek(fd, offset + got) < 0) {
+                    result = 1;
+                    break;
+                }
+            }
+        } else {
+            bool stopped = false;
+            got = stream ? file_read_stream(fd, buffer.data(), chunk, user_stops, stopped)
+                         : file_read(fd, buffer.data(), chunk);
+            if (stopped) {
+                result = SEND_STOPPED;
+                break;
+            }
+            if (got < 0 || (!stream && got != static_cast<long>(chunk))) {
+                result = 1;
+                break;
+            }
+            if (got > 0 && printer_write(buffer.data(), static_cast<size_t>(got)) != 0) {
+                result = output_port.stopped ? SEND_STOPPED : 1;
+                break;
+            }
+            if (stream && got < static_cast<long>(chunk)) break;
         }
-        if (got < 0 || (!stream && got != static_cast<long>(chunk))) {
-            result = 1;
-            break;
-        }
-        if (got > 0 && printer_write(buffer.data(), static_cast<size_t>(got)) != 0) {
-            result = output_port.stopped ? SEND_STOPPED : 1;
-            break;
-        }
-        if (stream && got < static_cast<long>(chunk)) break;
+        offset += got;
         remaining -= got;
         if ((stream || remaining > 0) && user_stops()) {
             result = SEND_STOPPED;

@@ -5,14 +5,18 @@
 
 constexpr int SEND_DOCUMENTATION = 0;
 constexpr int SEND_ORDINARY = 1;
-// 128 KiB: with 1 KiB a 100 MB file took 2.5 times as long as cat, with
-// 64 KiB about 1.05 times (the send figure of make bench).
+// A block the system moves by itself from a regular file: between two, Esc
+// is looked at and the box is shown.
+constexpr size_t SEND_BLOCK_SIZE = 1 << 20;
+// The buffer of what is read and written: 128 KiB, page-aligned (with
+// 1 KiB a 100 MB file took 2.5 times as long as cat).
 constexpr size_t SEND_BUFFER_SIZE = 131072;
 
 // The result of a transfer that Esc or Ctrl-C stopped.
 constexpr int SEND_STOPPED = 2;
 
 // 0 when every byte was written, SEND_STOPPED when the user stopped it
-// between two blocks, 1 otherwise.
+// (between two blocks, or while the printer kept a block waiting), 1
+// otherwise.
 int send_file(const std::string& name, int kind);
 void show_send_box(int kind, int show, const std::string& name);

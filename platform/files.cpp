@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/file_copy.h"
 #include "platform/platform.h"
 
 static int timeout_seconds = 30;
@@ -139,14 +140,24 @@ long file_read(int handle, void* buf, size_t count) {
     return static_cast<long>(done);
 }
 
-long file_write(int handle, const void* buf, size_t count) {
+// Writes `count` bytes with `push(done)`, one system call each, waiting
+// while the device is full. `refused` is set when push returns
+// COPY_REFUSED; the bytes so far are returned.
+template <class Push>
+static long write_all(int handle, size_t count, Push push, bool* refused = nullptr) {
     if (handle < 0) return 0;
     size_t done = 0;
     while (done < count) {
-        ssize_t n = ::write(handle, static_cast<const char*>(buf) + done, count - done);
+        long n = push(done);
         if (n > 0) {
             done += static_cast<size_t>(n);
             continue;
+        }
+        if (n == COPY_REFUSED || (n == 0 && refused)) {
+            // Moved by the system, the source ended early: the caller's
+            // own read finds out.
+            if (refused) *refused = true;
+            break;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -159,6 +170,22 @@ long file_write(int handle, const void* buf, size_t count) {
     }
     discard_typeahead();
     return static_cast<long>(done);
+}
+
+long file_write(int handle, const void* buf, size_t count) {
+    return write_all(handle, count, [&](size_t done) {
+        return static_cast<long>(::write(handle, static_cast<const char*>(buf) + done, count - done));
+    });
+}
+
+long file_write_from(int handle, copy_route& route, int in, int64_t offset, size_t count, bool& refused) {
+    refused = false;
+    return write_all(
+        handle, count,
+        [&](size_t done) {
+            return copy_from_file(route, handle, in, offset + static_cast<int64_t>(done), count - done);
+        },
+        &refused);
 }
 
 int64_t file_length(int handle) {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+struct copy_route;
+
 constexpr int NO_HANDLE = -1;
 
 // Maps the PC device names (PRN, LPT1-5, COM1-5, any case, optional ':')
@@ -30,6 +32,11 @@ long file_read(int handle, void* buf, size_t count);
 // Bytes written. A device error, a vanished reader, or a device that takes
 // no byte for write_timeout_seconds() ends the write short.
 long file_write(int handle, const void* buf, size_t count);
+// As file_write, with `count` bytes of the regular file `in` from `offset`,
+// moved by the system (platform/file_copy.h). Fewer bytes with `refused`
+// set when the system moves no more of them here or `in` ends early: the
+// caller writes the rest itself.
+long file_write_from(int handle, copy_route& route, int in, int64_t offset, size_t count, bool& refused);
 int64_t file_length(int handle);
 // Fills `buf` from a stream as its bytes come: fewer than asked at its
 // end, -1 on a read error. While it waits, `stop` is asked a few times a

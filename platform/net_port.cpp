@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/file_copy.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/port_reason.h"
@@ -187,12 +188,13 @@ struct progress_watch {
 
 }  // namespace
 
-long net_write(net_port& p, const void* bytes, size_t count) {
+// Whether an action's write may go: the first one connects.
+static bool ready_to_write(net_port& p) {
     p.stopped = false;
     if (p.given_up) {
         // Told when it was given up; the rest of the action goes quietly nowhere.
         p.stopped = true;
-        return 0;
+        return false;
     }
     if (!p.in_action) {
         // Between actions a connection the printer ended is made again.
@@ -200,24 +202,37 @@ long net_write(net_port& p, const void* bytes, size_t count) {
         if (p.fd < 0 && (p.host.empty() || !connect_port(p))) {
             if (p.host.empty()) p.reason = "Not connected";
             p.stopped = p.reason == STOPPED;
-            return 0;
+            return false;
         }
         p.in_action = true;
         p.sent = 0;
     } else if (p.fd < 0) {
         p.reason = "Not connected";
-        return 0;
+        return false;
     } else if (peer_state ended = peer_ended(p.fd); ended != PEER_OPEN) {
         lose_connection(p, ended);
-        return 0;
+        return false;
     }
+    return true;
+}
+
+// Sends `count` bytes with `push(done)`, one system call each, waiting
+// while the printer takes nothing. `refused` is set when push returns
+// COPY_REFUSED, or 0 for a file that ended early.
+template <class Push>
+static long send_all(net_port& p, size_t count, Push push, bool* refused = nullptr) {
+    if (!ready_to_write(p)) return 0;
     size_t done = 0;
     while (done < count) {
-        ssize_t n = ::send(p.fd, static_cast<const char*>(bytes) + done, count - done, MSG_NOSIGNAL);
+        long n = push(done);
         if (n > 0) {
             done += static_cast<size_t>(n);
             p.sent += n;
             continue;
+        }
+        if (n == COPY_REFUSED || (n == 0 && refused)) {
+            if (refused) *refused = true;
+            break;
         }
         int err = errno;
         if (n < 0 && err == EINTR) continue;
@@ -239,6 +254,25 @@ long net_write(net_port& p, const void* bytes, size_t count) {
         break;
     }
     return static_cast<long>(done);
+}
+
+long net_write(net_port& p, const void* bytes, size_t count) {
+    return send_all(p, count, [&](size_t done) {
+        return static_cast<long>(::send(p.fd, static_cast<const char*>(bytes) + done, count - done, MSG_NOSIGNAL));
+    });
+}
+
+long net_write_from(net_port& p, int in, int64_t offset, size_t count, bool& refused) {
+    refused = false;
+    // sendfile has no MSG_NOSIGNAL: a printer gone is a failed write, as
+    // in the whole program.
+    install_critical_error_handler();
+    return send_all(
+        p, count,
+        [&](size_t done) {
+            return copy_from_file(p.route, p.fd, in, offset + static_cast<int64_t>(done), count - done);
+        },
+        &refused);
 }
 
 bool net_deliver(net_port& p) {

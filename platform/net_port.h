@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_copy.h"
+
 constexpr int NET_DEFAULT_PORT = 9100;
 
 bool is_socket_name(const std::string& name);
@@ -27,6 +29,7 @@ struct net_port {
     int64_t sent = 0;        // bytes of the current action handed to the system
     bool given_up = false;   // the action lost its connection: no more of it goes
     int64_t taken = -1;      // bytes of the action the printer took before it was lost
+    copy_route route;        // how a file's bytes reach the connection
     net_port() = default;
     net_port(const net_port&) = delete;
     net_port& operator=(const net_port&) = delete;
@@ -43,6 +46,10 @@ bool net_open_later(net_port& p, const std::string& name);
 // action a closed or reset connection ends the write short and gives the
 // action up; so does a printer that takes nothing for the write timeout.
 long net_write(net_port& p, const void* bytes, size_t count);
+// As net_write, with `count` bytes of the regular file `in` from `offset`,
+// moved by the system. Fewer with `refused` set when the system moves no
+// more of them here or `in` ends early: the caller sends the rest itself.
+long net_write_from(net_port& p, int in, int64_t offset, size_t count, bool& refused);
 // Bytes written that the printer has not acknowledged yet.
 long net_unacknowledged(const net_port& p);
 // Waits until the printer has acknowledged every byte written, for as long

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/file_copy.h"
 #include "platform/files.h"
 #include "platform/net_port.h"
 #include "platform/platform.h"
@@ -15,12 +16,19 @@ struct file_link : port_link {
     int fd;
     std::string path;
     int last_error = 0;
+    copy_route route;
     file_link(int handle, std::string name) : fd(handle), path(std::move(name)) {}
     ~file_link() override { file_close(fd); }
     long write(const void* bytes, size_t count) override {
         errno = 0;
         long n = file_write(fd, bytes, count);
         last_error = errno;
+        return n;
+    }
+    long write_from(int in, int64_t offset, size_t count, bool& refused) override {
+        errno = 0;
+        long n = file_write_from(fd, route, in, offset, count, refused);
+        last_error = refused ? 0 : errno;
         return n;
     }
     std::string reason() const override { return system_reason(last_error, path); }
@@ -36,6 +44,9 @@ long after_write(long written) {
 struct net_link : port_link {
     net_port net;
     long write(const void* bytes, size_t count) override { return after_write(net_write(net, bytes, count)); }
+    long write_from(int in, int64_t offset, size_t count, bool& refused) override {
+        return after_write(net_write_from(net, in, offset, count, refused));
+    }
     bool deliver() override { return after_write(net_deliver(net) ? 1 : 0) != 0; }
     void abandon() override { net_abandon(net); }
     bool end_job() override {

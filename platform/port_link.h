@@ -11,6 +11,15 @@ struct port_link {
     virtual ~port_link() = default;
     // Bytes written; fewer when the printer stopped taking them.
     virtual long write(const void* bytes, size_t count) = 0;
+    // As write, with `count` bytes of the regular file `in` from `offset`,
+    // moved by the system without passing through the program. Fewer with
+    // `refused` set when the link moves no more of them so (the caller
+    // writes the rest); this default moves none.
+    virtual long write_from(int in, int64_t offset, size_t count, bool& refused) {
+        (void)in, (void)offset, (void)count;
+        refused = true;
+        return 0;
+    }
     // Waits until the printer has taken every byte written so far (a
     // network printer acknowledged them); false when it did not.
     virtual bool deliver() { return true; }

@@ -82,6 +82,16 @@ static int write_to_port(const void* bytes, size_t count, bool always) {
     return 1;
 }
 
+long printer_write_from(int in, int64_t offset, size_t count) {
+    output_port.stopped = false;
+    if (output_port.action_failed) return -1;
+    bool refused = false;
+    long written = output_port.link ? output_port.link->write_from(in, offset, count, refused) : -1;
+    if (written == static_cast<long>(count) || (refused && written >= 0)) return written;
+    give_up_action(written, count);
+    return -1;
+}
+
 int printer_deliver() {
     output_port.stopped = false;
     if (output_port.action_failed) return 1;

@@ -60,6 +60,11 @@ int printer_write(const void* bytes, size_t count);
 // The same, tried even after a failed write of the action: for the byte
 // that ends a job the printer has begun.
 int printer_write_always(const void* bytes, size_t count);
+// As printer_write, with `count` bytes of the regular file `in` from
+// `offset`, moved by the system where the port lets it. The bytes sent:
+// all of them, or fewer when the port takes no more this way (the caller
+// sends the rest with printer_write); -1 where printer_write gives 1.
+long printer_write_from(int in, int64_t offset, size_t count);
 // Waits until the printer has taken every byte of the action so far (a
 // network printer acknowledged them); while it keeps taking bytes there is
 // no timeout. 0 when it has; otherwise 1 after the sink heard of it as of a

@@ -144,3 +144,56 @@ TEST(Delivery, EscDuringTheWaitForThePrinterDropsTheRest) {
     EXPECT_LT(got.size(), 9u + (1 << 20));
     EXPECT_EQ(printer.connections(), 2);
 }
+
+// Files the system moves into the connection arrive whole and in order,
+// each as an action of its own on the one connection.
+TEST(Delivery, FilesReachANetworkPrinterUnchanged) {
+    harness h;
+    tcp_sink printer;
+    output_port.port_index = PORT_OTHER;
+    output_port.port_name = printer.name();
+    open_printer_port(1);
+    ASSERT_TRUE(output_port.link) << output_port.reason;
+    std::string all;
+    for (size_t size : {size_t{1}, size_t{5000}, 2 * SEND_BLOCK_SIZE + 3}) {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 11 + i / 4099);
+        h.write_file("in.bin", bytes);
+        EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), 0) << size;
+        EXPECT_TRUE(end_printer_action());
+        all += bytes;
+    }
+    EXPECT_TRUE(printer.wait_for(all.size()) == all);
+    EXPECT_EQ(printer.connections(), 1);
+}
+
+// A printer that stops reading in the middle of a large file: Esc during
+// the wait stops the send without a box and drops what is still buffered;
+// without Esc the 30-second rule ends it with the box.
+TEST(Delivery, APrinterThatStopsReadingInTheMiddleOfAFile) {
+    const size_t size = 32 << 20;  // more than the loopback buffers hold
+    for (bool esc : {true, false}) {
+        SCOPED_TRACE(esc ? "Esc" : "no Esc");
+        harness h;
+        tcp_sink printer;
+        printer.stall(true);
+        output_port.port_index = PORT_OTHER;
+        output_port.port_name = printer.name();
+        open_printer_port(1);
+        ASSERT_TRUE(output_port.link) << output_port.reason;
+        h.write_file("big.bin", std::string(size, 's'));
+        fast_clock clock(h.io);
+        // Past the looks between the blocks: inside a wait for the printer.
+        if (esc) h.io.stop_at = static_cast<int>(size / SEND_BLOCK_SIZE) + 10;
+        else h.io.press(KEY_ENTER);
+        EXPECT_EQ(send_file(h.path("big.bin"), SEND_ORDINARY), esc ? SEND_STOPPED : 1);
+        EXPECT_EQ(h.io.bells, esc ? 0 : 1);
+        EXPECT_TRUE(end_printer_action());
+        printer.stall(false);
+        EXPECT_EQ(printer_write("next", 4), 0);
+        EXPECT_TRUE(end_printer_action());
+        const std::string got = printer.wait_for_end("next");
+        EXPECT_LT(got.size(), size);
+        EXPECT_EQ(printer.connections(), 2);
+    }
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -32,18 +34,58 @@ struct send_fixture : ::testing::Test {
 
 }  // namespace
 
+// Sizes around the buffer and the blocks, into a new output file and onto
+// the end of one that holds bytes already.
 TEST_F(send_fixture, FilesArriveUnchanged) {
-    for (size_t size : {0u, 1u, 1023u, 1024u, 1025u, 5000u}) {
-        std::string bytes;
-        for (size_t i = 0; i < size; ++i) bytes += static_cast<char>((i * 7 + 3) & 0xFF);
-        h.write_file("in.bin", bytes);
-        std::filesystem::remove(h.path("out.prn"));
-        h.use_output_file();
-        open_printer_port(1);
-        EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), 0) << size;
-        EXPECT_TRUE(h.port_bytes() == bytes) << size;
+    const size_t sizes[] = {
+        0, 1, 1023, 1024, 1025, 5000, SEND_BLOCK_SIZE - 1, SEND_BLOCK_SIZE, 2 * SEND_BLOCK_SIZE + 3};
+    for (bool fresh : {true, false}) {
+        for (size_t size : sizes) {
+            SCOPED_TRACE(testing::Message() << (fresh ? "new file, " : "appended, ") << size);
+            std::string bytes;
+            for (size_t i = 0; i < size; ++i) bytes += static_cast<char>((i * 7 + 3 + i / 4099) & 0xFF);
+            h.write_file("in.bin", bytes);
+            h.write_file("out.prn", "before");
+            ASSERT_TRUE(reopen_printer_port(fresh));
+            EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), 0);
+            EXPECT_TRUE(h.port_bytes() == (fresh ? "" : "before") + bytes);
+        }
     }
     EXPECT_EQ(window_flow.current_window, W_MAIN);
+}
+
+// A port that moves none of a file's bytes by the system, or only a part
+// of a block, gets the rest through the buffer, in order.
+TEST_F(send_fixture, WhatThePortWillNotMoveGoesThroughTheBuffer) {
+    struct part_link : port_link {
+        std::string got;
+        size_t movable;  // bytes it lets the system move, then no more
+        explicit part_link(size_t n) : movable(n) {}
+        long write(const void* bytes, size_t count) override {
+            got.append(static_cast<const char*>(bytes), count);
+            return static_cast<long>(count);
+        }
+        long write_from(int in, int64_t offset, size_t count, bool& refused) override {
+            std::string block(std::min(count, movable), '\0');
+            movable -= block.size();
+            refused = block.size() < count;
+            const ssize_t n = ::pread(in, block.data(), block.size(), offset);
+            got.append(block, 0, static_cast<size_t>(n));
+            return n;
+        }
+        std::string reason() const override { return ""; }
+    };
+    std::string bytes(2 * SEND_BLOCK_SIZE + 10, 'q');
+    for (size_t i = 0; i < bytes.size(); i += 997) bytes[i] = static_cast<char>(i);
+    h.write_file("in.bin", bytes);
+    for (size_t movable : {size_t{0}, size_t{1000}, SEND_BLOCK_SIZE + 5}) {
+        SCOPED_TRACE(movable);
+        auto link = std::make_unique<part_link>(movable);
+        part_link& port = *link;
+        output_port.link = std::move(link);
+        EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), 0);
+        EXPECT_TRUE(port.got == bytes);
+    }
 }
 
 TEST_F(send_fixture, MissingFileGivesError106WithTheNameInCapitals) {
@@ -143,7 +185,7 @@ TEST_F(send_fixture, BoxIsShownBeforeTheFirstByteAndEscStopsAtTheNextBlock) {
     io.h = &h;
     io.stop_at = 2;  // Esc arrives during the second block
     set_platform(&io);
-    std::string bytes(3 * SEND_BUFFER_SIZE + 10, 'z');
+    std::string bytes(3 * SEND_BLOCK_SIZE + 10, 'z');
     h.write_file("in.bin", bytes);
     std::string before = screen_dump();
     EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), SEND_STOPPED);
@@ -151,7 +193,7 @@ TEST_F(send_fixture, BoxIsShownBeforeTheFirstByteAndEscStopsAtTheNextBlock) {
     ASSERT_FALSE(io.seen.empty());
     EXPECT_EQ(io.seen[0], "");  // on screen before any byte went out
     EXPECT_NE(io.box.find("Sending "), std::string::npos) << io.box;
-    EXPECT_EQ(h.port_bytes().size(), 2 * SEND_BUFFER_SIZE);  // what was sent stays sent
+    EXPECT_EQ(h.port_bytes().size(), 2 * SEND_BLOCK_SIZE);  // what was sent stays sent
     EXPECT_EQ(screen_dump(), before);                       // the box is gone
     EXPECT_EQ(io.bells, 0);
     end_printer_action();  // the program waits for a key

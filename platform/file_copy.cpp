@@ -1,0 +1,63 @@
+#include "platform/file_copy.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+enum route_kind { ROUTE_UNKNOWN, ROUTE_RANGE, ROUTE_SENDFILE, ROUTE_NONE };
+
+// The errors by which a kernel says it cannot move bytes between these two
+// handles, not that the move went wrong.
+bool refused(int err) {
+    return err == EINVAL || err == EXDEV || err == ENOSYS || err == EOPNOTSUPP || err == EBADF || err == ESPIPE;
+}
+
+// A file opened for appending takes neither call; for the move it is
+// written at its end without the flag, which then goes back.
+struct append_lifted {
+    int fd;
+    int flags;
+    explicit append_lifted(int out) : fd(out), flags(::fcntl(out, F_GETFL)) {
+        if (flags >= 0 && (flags & O_APPEND)) {
+            ::fcntl(fd, F_SETFL, flags & ~O_APPEND);
+            ::lseek(fd, 0, SEEK_END);
+        }
+    }
+    ~append_lifted() {
+        if (flags >= 0 && (flags & O_APPEND)) ::fcntl(fd, F_SETFL, flags);
+    }
+};
+
+ssize_t move(int how, int out, int in, int64_t offset, size_t count) {
+    off_t from = static_cast<off_t>(offset);
+    if (how == ROUTE_RANGE) return ::copy_file_range(in, &from, out, nullptr, count, 0);
+    return ::sendfile(out, in, &from, count);
+}
+
+}  // namespace
+
+long copy_from_file(copy_route& route, int out, int in, int64_t offset, size_t count) {
+    // A file whose size is not what it holds (one of /sys says 4096 bytes
+    // and holds a few) has no blocks of its own: it is read, so that the
+    // shortfall is found before a byte goes.
+    struct stat from;
+    if (::fstat(in, &from) != 0 || from.st_blocks == 0) return COPY_REFUSED;
+    if (route.how == ROUTE_UNKNOWN) {
+        struct stat st;
+        route.how = ::fstat(out, &st) == 0 && S_ISREG(st.st_mode) ? ROUTE_RANGE : ROUTE_SENDFILE;
+    }
+    append_lifted lifted(out);
+    while (route.how != ROUTE_NONE) {
+        ssize_t n = move(route.how, out, in, offset, count);
+        if (n >= 0) return static_cast<long>(n);
+        if (errno == EINTR) continue;
+        if (!refused(errno)) return -1;
+        // Another file system, an old kernel: the next way, else none.
+        route.how = route.how == ROUTE_RANGE ? ROUTE_SENDFILE : ROUTE_NONE;
+    }
+    return COPY_REFUSED;
+}
