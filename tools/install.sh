@@ -12,15 +12,18 @@
 take_place "$1" "$2"
 export DESTDIR
 
-# The files the install will write, from a trial into a scratch folder.
+# The files the install will write, from a trial into a scratch folder
+# (read from the folder, not from the build's install_manifest.txt, which
+# two installs at once would both write).
 trial="$(mktemp -d)" || exit 1
 DESTDIR="$trial" cmake --install "$build" --prefix "$prefix" >/dev/null || { rm -rf "$trial"; exit 1; }
+files="$(cd "$trial" && find . ! -type d | sed 's#^\.##' | sort)"
 rm -rf "$trial"
-files="$(cat "$build/install_manifest.txt")"
 refused=0
 made=""
+owners="$(package_owners $files)"
 for f in $files; do
-    owner="$(package_owning "$f")"
+    owner="$(owner_of "$f" "$owners")"
     if [ -n "$owner" ]; then
         echo "not installed: $DESTDIR$f belongs to the package $owner (choose another PREFIX, or remove the package)" >&2
         refused=1

@@ -40,21 +40,40 @@ take_place() {
     [ -n "$DESTDIR" ] && DESTDIR="$(absolute "$DESTDIR")"
 }
 
-# package_owning FILE: the package that owns FILE (a path as installed,
-# without DESTDIR), in the package database of the system that DESTDIR
-# stands for; nothing when none does or there is no database. A folder
-# reached through a symbolic link (/bin -> usr/bin) counts by its real path.
-package_owning() {
+# package_owners FILE...: for each FILE (a path as installed, without
+# DESTDIR) that a package owns, in the package database of the system that
+# DESTDIR stands for, one line "FILE<TAB>PACKAGE"; nothing when none does or
+# there is no database. A folder reached through a symbolic link (/bin ->
+# usr/bin) counts by its real path. One query for all: each costs a tenth
+# of a second.
+package_owners() {
     admin="$DESTDIR/var/lib/dpkg"
     [ -f "$admin/status" ] && command -v dpkg-query >/dev/null 2>&1 || return 0
+    [ $# -gt 0 ] || return 0
     root="$(cd "${DESTDIR:-/}" && pwd -P)"
-    real="$1"
-    if folder="$(cd "$DESTDIR$(dirname -- "$1")" 2>/dev/null && pwd -P)"; then
-        real="$folder/$(basename -- "$1")"
-        [ "$root" = / ] || real="${real#"$root"}"
-    fi
-    for f in "$1" "$real"; do
-        dpkg-query --admindir="$admin" -S "$f" 2>/dev/null | grep -v '^diversion' | sed -n '1s/: .*//p' | grep . && return 0
+    tab="$(printf '\t')"
+    asked=""  # "FILE<TAB>PATH" for each path asked about FILE
+    for f in "$@"; do
+        real="$f"
+        if folder="$(cd "$DESTDIR$(dirname -- "$f")" 2>/dev/null && pwd -P)"; then
+            real="$folder/$(basename -- "$f")"
+            [ "$root" = / ] || real="${real#"$root"}"
+        fi
+        asked="$asked$f$tab$f
+$f$tab$real
+"
     done
-    return 0
+    answers="$(dpkg-query --admindir="$admin" -S $(printf '%s' "$asked" | cut -f2 | sort -u) 2>/dev/null |
+        grep -v '^diversion')"
+    # The first package named for either path of a file.
+    printf '%s' "$asked" | awk -F "$tab" -v answers="$answers" '
+        BEGIN { n = split(answers, line, "\n")
+                for (i = 1; i <= n; i++) { at = index(line[i], ": "); if (at) owner[substr(line[i], at + 2)] = substr(line[i], 1, at - 1) } }
+        !($1 in said) && ($2 in owner) { said[$1] = 1; print $1 FS owner[$2] }'
+}
+
+# owner_of FILE OWNERS: the package that OWNERS (package_owners' lines)
+# names for FILE, or nothing.
+owner_of() {
+    printf '%s\n' "$2" | awk -F "$(printf '\t')" -v f="$1" '$1 == f { print $2; exit }'
 }

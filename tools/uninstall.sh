@@ -18,16 +18,17 @@ if [ ! -f "$list" ]; then
 fi
 kept=""
 status=0
+owners="$(package_owners $(sed 's#/$##' "$list"))"
 # Files first, then the folders, the deepest first.
 for f in $(grep -v '/$' "$list") $(grep '/$' "$list" | sort -r); do
     case "$f" in
         */)
-            [ -n "$(package_owning "${f%/}")" ] || rmdir -- "$DESTDIR$f" 2>/dev/null
+            [ -n "$(owner_of "${f%/}" "$owners")" ] || rmdir -- "$DESTDIR$f" 2>/dev/null
             [ -d "$DESTDIR$f" ] && kept="$kept$f
 "
             continue ;;
     esac
-    owner="$(package_owning "$f")"
+    owner="$(owner_of "$f" "$owners")"
     if [ -n "$owner" ]; then
         echo "kept $DESTDIR$f: it belongs to the package $owner (apt-get remove $owner removes it)" >&2
         kept="$kept$f
