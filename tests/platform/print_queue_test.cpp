@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cups/cups.h>
-
 #include <string>
 
 #include "platform/files.h"
@@ -73,10 +71,10 @@ TEST_F(PrintQueue, DefaultDestinationAndMissingQueues) {
 TEST(PrintQueueService, AServiceThatIsNotRunningIsTheReason) {
     harness h;
     for (std::string server : {"127.0.0.1:" + std::to_string(refused_port()), h.path("cups.sock")}) {
-        cupsSetServer(server.c_str());
+        point_cups_client(server.c_str());
         std::string reason;
         EXPECT_FALSE(open_port_link("cups:laser", link_open::existing, reason)) << server;
-        cupsSetServer(nullptr);
+        point_cups_client(nullptr);
         EXPECT_EQ(reason, "Print service not running") << server;
     }
 }
@@ -146,7 +144,7 @@ TEST(PrintQueueService, ASilentServiceIsGivenUpAtOpen) {
     harness h;  // the platform the writes report to
     tcp_sink silent;
     std::string server = "127.0.0.1:" + std::to_string(silent.port);
-    cupsSetServer(server.c_str());
+    point_cups_client(server.c_str());
     int old = write_timeout_seconds();
     set_write_timeout_seconds(0);
     struct {
@@ -172,7 +170,7 @@ TEST(PrintQueueService, ASilentServiceIsGivenUpAtOpen) {
     EXPECT_EQ(link->write("x", 1), 0);
     EXPECT_EQ(link->reason(), "Print service not answering");
     set_write_timeout_seconds(old);
-    cupsSetServer(nullptr);
+    point_cups_client(nullptr);
 }
 
 // A service that stops answering when a job begins, in the middle of one or

@@ -1,7 +1,10 @@
 #include "support/private_cupsd.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +20,18 @@
 #include "support/tcp_sink.h"
 
 namespace fs = std::filesystem;
+
+// One function of the client library, looked up at its first use.
+template <class F>
+static F cups_function(const char* name) {
+    static void* lib = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+    return lib ? reinterpret_cast<F>(dlsym(lib, name)) : nullptr;
+}
+
+void point_cups_client(const char* server) {
+    static const auto set_server = cups_function<void (*)(const char*)>("cupsSetServer");
+    if (set_server) set_server(server);
+}
 
 static bool command_ok(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
@@ -81,12 +96,17 @@ private_cupsd::private_cupsd() {
     pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
+        // It ends with the test, should the test die, and holds none of
+        // the test's output open (ctest waits for that to close).
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        int null = open("/dev/null", O_RDWR);
+        for (int fd : {0, 1, 2}) dup2(null, fd);
         execl(cupsd, cupsd, "-f", "-c", conf.c_str(), "-s", files.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     std::string server = "127.0.0.1:" + std::to_string(port);
     setenv("CUPS_SERVER", server.c_str(), 1);
-    cupsSetServer(server.c_str());
+    point_cups_client(server.c_str());
     // Ready when the scheduler answers; it takes well under a second.
     for (int i = 0; i < 200; ++i) {
         if (command_output("lpstat -r").find("scheduler is running") != std::string::npos) return;
@@ -112,7 +132,7 @@ private_cupsd::~private_cupsd() {
     }
     if (!dir.empty()) {
         unsetenv("CUPS_SERVER");
-        cupsSetServer(nullptr);
+        point_cups_client(nullptr);
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -126,8 +146,12 @@ bool private_cupsd::add_raw_queue(const std::string& name, const std::string& de
 bool private_cupsd::tool(const std::string& command) { return command_ok(command); }
 
 int private_cupsd::active_jobs(const std::string& queue) {
+    static const auto get_jobs =
+        cups_function<int (*)(http_t*, cups_job_t**, const char*, int, int)>("cupsGetJobs2");
+    static const auto free_jobs = cups_function<void (*)(int, cups_job_t*)>("cupsFreeJobs");
+    if (!get_jobs || !free_jobs) return -1;
     cups_job_t* jobs = nullptr;
-    int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
-    cupsFreeJobs(n, jobs);
+    int n = get_jobs(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+    free_jobs(n, jobs);
     return n;
 }

@@ -28,3 +28,9 @@ private:
     std::string dir;
     pid_t pid = -1;
 };
+
+// Points the client library of this process at `server` ("127.0.0.1:631",
+// a socket's path), or back at its default (nullptr). The library is loaded
+// on first use, as the program loads it, so that tests without a print
+// service start without it.
+void point_cups_client(const char* server);

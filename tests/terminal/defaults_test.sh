@@ -2,6 +2,7 @@
 # Power-on defaults in a real terminal: the forms, the 10 seconds while they
 # are set, and the question when the setup is left.
 . "$(dirname "$0")/lib.sh"
+quick_clock 10  # the 10 seconds pass in one
 start
 choose_output_file out.prn
 size() { stat -c %s "$WORK/out.prn"; }

@@ -9,12 +9,101 @@ PROGRAM="$1"
 SOURCE="$2"
 MAKE_FONTS="$3"
 LOOPBACK_PRINTER="$4"
+QUICK_CLOCK="$5"
 SOCK="pwtest-$$-$RANDOM"
 WORK="$(mktemp -d)"
 FAILED=0
 
-cleanup() { tmux -L "$SOCK" kill-server 2>/dev/null; rm -rf "$WORK"; }
+CTL_DIR="$(mktemp -d)"
+cleanup() { tmux -L "$SOCK" kill-server 2>/dev/null; ctl_close; rm -rf "$WORK" "$CTL_DIR"; }
 trap cleanup EXIT
+
+# nap SECONDS: a pause without a process of its own.
+mkfifo "$CTL_DIR/nap"
+exec {NAP}<>"$CTL_DIR/nap"
+nap() { read -r -t "$1" -u "$NAP" _ 2>/dev/null; return 0; }
+
+# The screen is read through one tmux client in control mode, opened with
+# each session: a look is a line to it and an answer in a file, where a new
+# tmux process for each look costs several milliseconds. The client gets
+# none of the pane's output and does not size the window.
+CTL_IN="" CTL_OUT="" CTL_PID="" CTL_PART="" CTL_SESSION=0
+ctl_open() {
+    ctl_close
+    local n=$((++CTL_SESSION))
+    mkfifo "$CTL_DIR/in$n"
+    : > "$CTL_DIR/out$n"
+    tmux -L "$SOCK" -C attach -f no-output,ignore-size <"$CTL_DIR/in$n" >"$CTL_DIR/out$n" 2>/dev/null &
+    CTL_PID=$!
+    exec {CTL_IN}>"$CTL_DIR/in$n" {CTL_OUT}<"$CTL_DIR/out$n"
+    CTL_PART=""
+    # Past the answer to the attach itself.
+    ctl display -p "pw-ready-$n" || return 0
+    until [ "${CTL_LINES[0]:-}" = "pw-ready-$n" ]; do ctl_read || return 0; done
+}
+ctl_close() {
+    [ -n "$CTL_IN" ] || return 0
+    exec {CTL_IN}>&- {CTL_OUT}<&-
+    kill "$CTL_PID" 2>/dev/null
+    wait "$CTL_PID" 2>/dev/null
+    CTL_IN="" CTL_OUT="" CTL_PID=""
+}
+# ctl_line: the client's next whole line into CTL_LINE, waiting for it (a
+# read at the end of the file takes what is there so far); false when the
+# client has gone or says nothing for 5 seconds.
+ctl_line() {
+    local part deadline=$(( ${EPOCHREALTIME/./} + 5000000 ))
+    while :; do
+        if IFS= read -r part <&"$CTL_OUT"; then
+            CTL_LINE="$CTL_PART$part"
+            CTL_PART=""
+            return 0
+        fi
+        CTL_PART+="$part"
+        kill -0 "$CTL_PID" 2>/dev/null && (( ${EPOCHREALTIME/./} < deadline )) || return 1
+        nap 0.0003
+    done
+}
+# ctl_read: the next answer into CTL_LINES; false on an error.
+ctl_read() {
+    local number=""
+    CTL_LINES=()
+    while ctl_line; do
+        if [ -z "$number" ]; then
+            [[ $CTL_LINE == "%begin "* ]] || continue
+            number="${CTL_LINE#%begin * }"
+            number="${number%% *}"
+        elif [[ $CTL_LINE == "%end "*" $number "* ]]; then
+            return 0
+        elif [[ $CTL_LINE == "%error "*" $number "* ]]; then
+            return 1
+        else
+            CTL_LINES+=("$CTL_LINE")
+        fi
+    done
+    ctl_close
+    return 1
+}
+# ctl COMMAND...: runs a tmux command through the client; its output in
+# CTL_LINES.
+ctl() {
+    [ -n "$CTL_IN" ] && kill -0 "$CTL_PID" 2>/dev/null || { ctl_close; return 1; }
+    printf '%s\n' "$*" >&"$CTL_IN"
+    ctl_read
+}
+# capture [-e]: the screen (with -e, with its colours) into SCREEN, and
+# into SCREEN_LINES, one row each.
+capture() {
+    if ctl capture-pane -p "$@"; then
+        SCREEN_LINES=("${CTL_LINES[@]}")
+    else
+        mapfile -t SCREEN_LINES < <(tmux -L "$SOCK" capture-pane -p "$@" 2>/dev/null)
+    fi
+    local IFS=$'\n'
+    SCREEN="${SCREEN_LINES[*]}"
+}
+# on_screen TEXT: TEXT is on the screen now.
+on_screen() { capture && [[ $SCREEN == *"$1"* ]]; }
 
 # Ends the tmux server and waits until its process has gone (or is a
 # zombie), so that the next session starts a server of its own rather than
@@ -22,6 +111,7 @@ trap cleanup EXIT
 stop_tmux() {
     local pid
     pid="$(tmux -L "$SOCK" display -p '#{pid}' 2>/dev/null)"
+    ctl_close
     tmux -L "$SOCK" kill-server 2>/dev/null
     [ -n "$pid" ] || return 0
     poll_until '[ ! -e /proc/$pid ] || [ "$(sed "s/.*) //; s/ .*//" /proc/$pid/stat 2>/dev/null)" = Z ]' 5
@@ -41,6 +131,17 @@ launch() {
     local size="${PW_SIZE:-80x25}"
     tmux -L "$SOCK" -f /dev/null new-session -d -x "${size%x*}" -y "${size#*x}" \
         "cd '$WORK' && export TERM='${PW_TERM:-xterm-256color}' && env ${PW_ENV:-} ./printwarden $*; echo EXITED \$?; sleep 30"
+    ctl_open
+    PW_PID=""
+}
+
+# quick_clock SPEED: the program started next waits its whole seconds
+# SPEED times as fast (9 seconds pass in 9 / SPEED), on a clock loaded into
+# it (tests/support/quick_clock.cpp); the scenario still sees the whole wait.
+quick_clock() {
+    PW_ENV="${PW_ENV:-} LD_PRELOAD=$QUICK_CLOCK PW_CLOCK_SPEED=$1"
+    # A build with AddressSanitizer wants its runtime loaded first.
+    PW_ENV="$PW_ENV ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 }
 
 # The installed program in a real terminal (install and package scenarios):
@@ -50,6 +151,8 @@ pane() {
     stop_tmux
     tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 -e TERM=xterm-256color \
         "unset XDG_STATE_HOME XDG_CONFIG_HOME; $1; echo EXITED \$?; sleep 30"
+    ctl_open
+    PW_PID=""
     wait_for "ORV 5230 PrintWarden"
 }
 # The KELM menu shows the shipped command file's row.
@@ -81,21 +184,38 @@ poll_until() {
     local _deadline=$(( ${EPOCHREALTIME/./} + ${2:-5} * 1000000 ))
     until eval "$1"; do
         (( ${EPOCHREALTIME/./} < _deadline )) || return 1
-        sleep 0.005
+        nap 0.005
     done
 }
 
+# waiting_for_key: the program of the session is asleep in its read of the
+# terminal, so it has handled every key typed so far. False when that
+# cannot be told (no such process, /proc not readable).
+PW_PID=""
+waiting_for_key() {
+    [ -n "$PW_PID" ] || PW_PID="$(program_pid)"
+    [ -n "$PW_PID" ] || return 1
+    local stat call
+    read -r stat 2>/dev/null < "/proc/$PW_PID/stat" || return 1
+    read -r call 2>/dev/null < "/proc/$PW_PID/syscall" || return 1
+    # read(0, ...) and sleeping: state S after the name in parentheses.
+    [[ ${stat##*) } == S* && $call == "0 0x0 "* ]]
+}
+
 # Sends keys, then waits for the screen to change (at most 0.3 seconds) and
-# then to stay the same for 20 ms, so that a slow machine has handled them
-# before the next check. The screen is read every 5 ms.
+# then to settle: the program is seen waiting for the next key and the
+# screen is the same a moment later, or else the screen stays the same for
+# 20 ms, so that a slow machine has handled them before the next check.
 keys() {
-    local before now last changed_at deadline
-    before="$(screen_colours)"
+    local before now last changed_at deadline idle=""
+    capture -e
+    before="$SCREEN"
     tmux -L "$SOCK" send-keys "$@"
     deadline=$(( ${EPOCHREALTIME/./} + 300000 ))
     while :; do
-        sleep 0.005
-        now="$(screen_colours)"
+        nap 0.003
+        capture -e
+        now="$SCREEN"
         [ "$now" != "$before" ] && break
         (( ${EPOCHREALTIME/./} < deadline )) || break
     done
@@ -103,13 +223,17 @@ keys() {
     changed_at=${EPOCHREALTIME/./}
     deadline=$(( changed_at + 2000000 ))
     while (( ${EPOCHREALTIME/./} < deadline )); do
-        sleep 0.005
-        now="$(screen_colours)"
+        nap 0.003
+        capture -e
+        now="$SCREEN"
         if [ "$now" != "$last" ]; then
             last="$now"
             changed_at=${EPOCHREALTIME/./}
-        elif (( ${EPOCHREALTIME/./} - changed_at >= 20000 )); then
+            idle=""
+        elif [ -n "$idle" ] || (( ${EPOCHREALTIME/./} - changed_at >= 20000 )); then
             return 0
+        else
+            waiting_for_key && idle=1
         fi
     done
 }
@@ -136,14 +260,14 @@ bar_item() {
         }'
 }
 
-screen() { tmux -L "$SOCK" capture-pane -p; }
-screen_colours() { tmux -L "$SOCK" capture-pane -p -e; }
-row() { screen | sed -n "${1}p"; }
+screen() { capture && printf '%s\n' "$SCREEN"; }
+screen_colours() { capture -e && printf '%s\n' "$SCREEN"; }
+row() { capture && printf '%s\n' "${SCREEN_LINES[$1 - 1]:-}"; }
 
 # wait_for TEXT [SECONDS]: waits (default 5 seconds) for TEXT to appear.
 wait_for() {
     local text="$1"
-    poll_until 'screen | grep -qF -- "$text"' "${2:-5}" && return 0
+    poll_until 'on_screen "$text"' "${2:-5}" && return 0
     echo "timed out waiting for: $1"; screen; FAILED=1; return 1
 }
 
@@ -151,7 +275,7 @@ wait_for() {
 # screen.
 wait_gone() {
     local text="$1"
-    poll_until '! screen | grep -qF -- "$text"' "${2:-5}" && return 0
+    poll_until '! on_screen "$text"' "${2:-5}" && return 0
     echo "still on screen: $1"; screen; FAILED=1; return 1
 }
 
@@ -163,22 +287,29 @@ wait_bytes() {
 
 # row_from ROW COL: row ROW (1-based) from column COL on.
 row_from() {
-    local line; line="$(row "$1")"
+    capture
+    local line="${SCREEN_LINES[$1 - 1]:-}"
     echo "${line:$(($2 - 1))}"
+}
+# at ROW COL TEXT: row ROW shows TEXT from column COL on, now.
+at() {
+    capture
+    local line="${SCREEN_LINES[$1 - 1]:-}"
+    [[ "${line:$(($2 - 1))}" == "$3"* ]]
 }
 
 # expect_at ROW COL TEXT: row ROW shows TEXT from column COL on (within 2
 # seconds).
 expect_at() {
     local r="$1" col="$2" text="$3"
-    poll_until '[[ "$(row_from "$r" "$col")" == "$text"* ]]' 2 && return 0
+    poll_until 'at "$r" "$col" "$text"' 2 && return 0
     echo "row $r col $col: expected [$text] got [$(row_from "$r" "$col")]"; FAILED=1
 }
 
 # expect_screen TEXT: TEXT is on the screen (within 2 seconds).
 expect_screen() {
     local text="$1"
-    poll_until 'screen | grep -qF -- "$text"' 2 && return 0
+    poll_until 'on_screen "$text"' 2 && return 0
     echo "not on screen: $1"; screen; FAILED=1
 }
 

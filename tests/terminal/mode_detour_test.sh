@@ -3,6 +3,7 @@
 # sequence, the box for 9 seconds, then the new mode's sequence; keys typed
 # during the wait are dropped.
 . "$(dirname "$0")/lib.sh"
+quick_clock 5  # the 9 seconds pass in 1.8, time enough to type into them
 start
 choose_output_file out.prn
 size() { stat -c %s "$WORK/out.prn"; }

@@ -1,0 +1,38 @@
+// Loaded into the program of a terminal scenario (LD_PRELOAD): its waits of
+// whole seconds pass PW_CLOCK_SPEED times as fast, so that a scenario waits
+// a part of the program's 9 or 10 seconds and still sees all of the wait.
+// Shorter naps (the terminal library's) are left as they are.
+#include <dlfcn.h>
+#include <time.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+long speed() {
+    const char* s = std::getenv("PW_CLOCK_SPEED");
+    long n = s ? std::atol(s) : 1;
+    return n > 1 ? n : 1;
+}
+
+constexpr long long NS = 1000000000LL;
+
+}  // namespace
+
+extern "C" int nanosleep(const struct timespec* want, struct timespec* left) {
+    using sleep_fn = int (*)(const struct timespec*, struct timespec*);
+    static const sleep_fn real = reinterpret_cast<sleep_fn>(dlsym(RTLD_NEXT, "nanosleep"));
+    const long n = speed();
+    if (n == 1 || !want || want->tv_sec < 1) return real(want, left);
+    const long long ns = (want->tv_sec * NS + want->tv_nsec) / n;
+    struct timespec quick{static_cast<time_t>(ns / NS), static_cast<long>(ns % NS)};
+    struct timespec rest{0, 0};
+    const int r = real(&quick, &rest);
+    if (r != 0 && errno == EINTR && left) {
+        // What is left, on the program's clock.
+        const long long back = (rest.tv_sec * NS + rest.tv_nsec) * n;
+        *left = {static_cast<time_t>(back / NS), static_cast<long>(back % NS)};
+    }
+    return r;
+}
