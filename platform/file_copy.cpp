@@ -20,12 +20,13 @@ bool refused(int err) {
 // written at its end without the flag, which then goes back.
 struct append_lifted {
     int fd;
-    int flags;
-    explicit append_lifted(int out) : fd(out), flags(::fcntl(out, F_GETFL)) {
-        if (flags >= 0 && (flags & O_APPEND)) {
-            ::fcntl(fd, F_SETFL, flags & ~O_APPEND);
-            ::lseek(fd, 0, SEEK_END);
-        }
+    int flags = -1;
+    append_lifted(int out, bool appending) : fd(out) {
+        if (!appending) return;
+        flags = ::fcntl(out, F_GETFL);
+        if (flags < 0 || !(flags & O_APPEND)) return;
+        ::fcntl(fd, F_SETFL, flags & ~O_APPEND);
+        ::lseek(fd, 0, SEEK_END);
     }
     ~append_lifted() {
         if (flags >= 0 && (flags & O_APPEND)) ::fcntl(fd, F_SETFL, flags);
@@ -48,9 +49,11 @@ long copy_from_file(copy_route& route, int out, int in, int64_t offset, size_t c
     if (::fstat(in, &from) != 0 || from.st_blocks == 0) return COPY_REFUSED;
     if (route.how == ROUTE_UNKNOWN) {
         struct stat st;
-        route.how = ::fstat(out, &st) == 0 && S_ISREG(st.st_mode) ? ROUTE_RANGE : ROUTE_SENDFILE;
+        const bool file = ::fstat(out, &st) == 0 && S_ISREG(st.st_mode);
+        route.how = file ? ROUTE_RANGE : ROUTE_SENDFILE;
+        route.appending = file && (::fcntl(out, F_GETFL) & O_APPEND);
     }
-    append_lifted lifted(out);
+    append_lifted lifted(out, route.appending);
     while (route.how != ROUTE_NONE) {
         ssize_t n = move(route.how, out, in, offset, count);
         if (n >= 0) return static_cast<long>(n);

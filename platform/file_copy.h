@@ -10,6 +10,7 @@ constexpr long COPY_REFUSED = -2;
 // How bytes reach one output handle; learnt at its first move and kept.
 struct copy_route {
     int how = 0;
+    bool appending = false;  // a file opened for appending
 };
 
 // Moves at most `count` bytes of the regular file `in` from `offset` to

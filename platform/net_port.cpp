@@ -266,7 +266,8 @@ long net_write_from(net_port& p, int in, int64_t offset, size_t count, bool& ref
     refused = false;
     // sendfile has no MSG_NOSIGNAL: a printer gone is a failed write, as
     // in the whole program.
-    install_critical_error_handler();
+    static const bool no_sigpipe = (install_critical_error_handler(), true);
+    (void)no_sigpipe;
     return send_all(
         p, count,
         [&](size_t done) {

@@ -5,7 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <vector>
+#include "platform/page_buffer.h"
 
 namespace {
 
@@ -60,7 +60,10 @@ bool byte_sink::wait_for(uint64_t count, clock::time_point& done, int seconds) {
 }
 
 void byte_sink::serve() {
-    std::vector<char> buf(1 << 20);
+    // On a page boundary, as a printer's own buffer would be: a read into
+    // one 16 bytes past it costs the kernel more than either sender does,
+    // and would be what both figures measure.
+    page_buffer buf(1 << 20);
     for (;;) {
         int fd = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) return;  // shut down
