@@ -229,11 +229,12 @@ bool file_read_bounded(int handle, std::string& out, size_t limit) {
         int r = ::poll(&p, 1, slice_ms);
         if (r < 0 && errno != EINTR) return false;
         if (r <= 0) continue;
+        // Read into a block on the stack: growing `out` by a block of zeros
+        // each time would touch 16 fresh pages for a file of 300 bytes.
+        char block[BLOCK];
         const size_t want = limit - out.size() < BLOCK ? limit - out.size() : BLOCK;
-        const size_t at = out.size();
-        out.resize(at + want);
-        ssize_t n = ::read(handle, out.data() + at, want);
-        out.resize(at + (n > 0 ? static_cast<size_t>(n) : 0));
+        ssize_t n = ::read(handle, block, want);
+        if (n > 0) out.append(block, static_cast<size_t>(n));
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n < 0) return false;
         if (n == 0) break;
