@@ -3,6 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "app/explain_action.h"
 #include "app/startup.h"
 #include "platform/headless.h"
 
@@ -15,6 +16,8 @@ const char USAGE_TEXT[] =
     "       printwarden download FONT... downloads soft fonts as the font lists do\n"
     "       printwarden downloaded       lists remembered fonts: ID, name, file, mode\n"
     "       printwarden redownload       sends every remembered font again\n"
+    "       printwarden explain [FILE]   says what the bytes of FILE (or standard\n"
+    "                                    input) do; --json, --mode MODE\n"
     "       printwarden --help | -h      this text\n"
     "       printwarden --version        the version\n"
     "MODE: KELM, ORV, HP, PCL, GL, plotter, PS, PostScript (any case).\n"
@@ -27,7 +30,8 @@ const char USAGE_TEXT[] =
     "Space + - change a form value, F10 prints the guide, F5 F6 F7 in font lists,\n"
     "Ctrl-L repaints, Ctrl-Z suspends, Ctrl-C ends.\n"
     "Exit status: 0 done; 1 the terminal, the printer port, a file, a font or the\n"
-    "saving of prev.dat failed; 2 an unknown MODE or another wrong command line.\n";
+    "saving of prev.dat failed; 2 an unknown MODE or another wrong command line.\n"
+    "explain ends with 0 for any bytes, 1 when FILE cannot be read.\n";
 
 namespace {
 
@@ -41,6 +45,12 @@ int print_version(int, char**) {
     headless_io io;
     io.write_stdout("PrintWarden 3.3ms\n");
     return 0;
+}
+
+int explain_bytes(int argc, char** argv) {
+    headless_io io;
+    set_platform(&io);
+    return run_explain(argc, argv);
 }
 
 // Draws nothing and must work without a terminal.
@@ -60,6 +70,7 @@ const command_line_form forms[] = {
     {"download", true, 1, run_screenless},
     {"downloaded", true, 1, run_screenless},
     {"redownload", true, 1, run_screenless},
+    {"explain", true, 1, explain_bytes},
 };
 
 }  // namespace

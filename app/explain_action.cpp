@@ -1,0 +1,91 @@
+#include "app/explain_action.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/startup.h"
+#include "commands/emulation_mode.h"
+#include "explain/explain_decoder.h"
+#include "explain/explain_render.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr size_t READ_BLOCK = 256 * 1024;
+constexpr size_t OUTPUT_BLOCK = 64 * 1024;  // written when this much is waiting
+constexpr int STDIN_HANDLE = 0;
+
+int usage(const std::string& why) {
+    platform().write_stderr("printwarden: " + why + "\nUsage: printwarden explain [--json] [--mode MODE] [FILE | -]\n");
+    return EXPLAIN_USAGE;
+}
+
+}  // namespace
+
+explain_language language_of_mode(int mode) {
+    switch (mode) {
+        case MODE_KELM: return explain_language::kelm;
+        case MODE_HP: return explain_language::pcl;
+        case MODE_PLOTTER: return explain_language::hpgl;
+        case MODE_POSTSCRIPT: return explain_language::postscript;
+        default: return explain_language::unknown;
+    }
+}
+
+int run_explain(int argc, char** argv) {
+    bool json = false;
+    explain_language start = explain_language::unknown;
+    const char* file = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--json") {
+            json = true;
+        } else if (word == "--mode" || word.rfind("--mode=", 0) == 0) {
+            const std::string mode = word == "--mode" ? (i + 1 < argc ? argv[++i] : "") : word.substr(7);
+            start = language_of_mode(command_line_mode(mode.c_str()));
+            if (start == explain_language::unknown) return usage("not a mode: " + mode);
+        } else if (word.size() > 1 && word[0] == '-') {
+            return usage("unknown option " + word);
+        } else if (file) {
+            return usage("explain takes one file");
+        } else {
+            file = argv[i];
+        }
+    }
+    const bool from_stdin = !file || std::strcmp(file, "-") == 0;
+    const int handle = from_stdin ? STDIN_HANDLE : file_open_read(file);
+    if (handle == NO_HANDLE) {
+        platform().write_stderr(std::string("printwarden: Unable to open the file: ") + file + "\n");
+        return EXPLAIN_UNREADABLE;
+    }
+    std::string out;
+    out.reserve(OUTPUT_BLOCK + 1024);
+    explain_decoder decoder(
+        [&](const explain_record& r) {
+            out += json ? explain_json(r) : explain_line(r);
+            out += '\n';
+            if (out.size() >= OUTPUT_BLOCK) {
+                platform().write_stdout(out);
+                out.clear();
+            }
+        },
+        start);
+    std::string block(READ_BLOCK, '\0');
+    int status = EXPLAIN_DONE;
+    for (;;) {
+        const long got = file_read(handle, block.data(), block.size());
+        if (got < 0) {
+            platform().write_stderr(std::string("printwarden: Unable to read the file: ") + (from_stdin ? "-" : file) +
+                                    "\n");
+            status = EXPLAIN_UNREADABLE;
+            break;
+        }
+        if (got == 0) break;
+        decoder.feed(block.data(), static_cast<size_t>(got));
+    }
+    decoder.finish();
+    if (!from_stdin) file_close(handle);
+    platform().write_stdout(out);
+    return status;
+}
