@@ -1,11 +1,14 @@
 #include "explain/hpgl_instructions.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr size_t PARAM_CAPTURE = 48;
+constexpr double PRINTER_DPI = 300;
 constexpr uint8_t ESC = 0x1B;
 
 struct instruction_word {
@@ -152,7 +155,15 @@ void hpgl_reader::finish_instruction() {
     if (std::strcmp(mnemonic_, "PT") == 0) {
         cur_.what = "pen_thickness";
         text = params.empty() ? "Pen thickness: the default" : "Pen thickness " + params + " mm";
-        if (!params.empty()) cur_.add("millimetres", params);
+        if (!params.empty()) {
+            // The printer draws in whole dots of 1/300 inch.
+            const double mm = std::atof(params.c_str());
+            const long dots = std::lround(mm * PRINTER_DPI / 25.4);
+            const long shown = dots < 1 ? 1 : dots;
+            text += " (" + std::to_string(shown) + (shown == 1 ? " dot)" : " dots)");
+            cur_.add("millimetres", mm, 3);
+            cur_.add("dots", static_cast<long long>(shown));
+        }
     } else if (std::strcmp(mnemonic_, "IN") == 0) {
         cur_.what = "initialize";
     } else if (std::strcmp(mnemonic_, "PG") == 0) {

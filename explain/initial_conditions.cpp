@@ -70,7 +70,7 @@ std::string kelm_group(const uint8_t* b) {
     say(t, std::string("Default LF after CR ") + off_on[b[0] >> 3 & 1]);
     say(t, std::string("Default Character Set ") + (b[0] >> 2 & 1 ? "2" : "1"));
     say(t, std::string("Default Line Spacing ") + (b[0] >> 1 & 1 ? "8" : "6") + " lines per inch");
-    say(t, std::string("ESC @ parsed as ") + (b[0] & 1 ? "2" : "3") + " bytes");
+    say(t, std::string("Parse the ESC @ command as ") + (b[0] & 1 ? "2" : "3") + " bytes");
     say(t, std::string("Font Error Intervention ") + (b[1] & 1 ? "Continue" : "Stop"));
     say(t, std::string("Default Font Source ") + font_sources[b[1] >> 5 & 3]);
     say(t, "Default Font Position " + std::to_string(b[2]));

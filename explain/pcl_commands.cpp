@@ -30,7 +30,7 @@ struct data_command {
 };
 constexpr data_command data_commands[] = {
     {'(', 's', 'W', "font_characters", "character data"},
-    {')', 's', 'W', "font_header", "soft font header"},
+    {')', 's', 'W', "font_download", "soft font header"},
     {'(', 'f', 'W', "symbol_set_definition", "symbol set definition"},
     {'*', 'b', 'W', "raster_rows", "raster row"},
     {'*', 'b', 'V', "raster_rows", "raster plane"},
@@ -247,24 +247,28 @@ std::string describe_value(char pc, char group, const pcl_value& v, stream_state
     if (pc == '&' && group == 'l') {
         switch (param) {
             case 'A': {
+                r.what = "paper_size";
                 s.pcl_page_size = n;
                 const page_size_word* w = page_size_by_code(n);
                 r.add("paper_size", w ? w->name : v.text.c_str());
                 return std::string("Paper size ") + (w ? w->name : "number " + v.text);
             }
             case 'H': {
+                r.what = "paper_source";
                 const page_size_word* w = page_size_by_code(s.pcl_page_size);
                 const char* name = pcl_source_name(n, w && std::strncmp(w->name, "Envelope", 8) == 0);
                 r.add("source", *name ? name : v.text.c_str());
                 return std::string("Paper source ") + (*name ? name : "number " + v.text);
             }
             case 'O': {
+                r.what = "orientation";
                 static const char* const names[4] = {"portrait", "landscape", "reverse portrait", "reverse landscape"};
                 s.pcl_landscape = n == 1 || n == 3;
                 r.add("orientation", n >= 0 && n < 4 ? names[n] : v.text.c_str());
                 return std::string("Orientation ") + (n >= 0 && n < 4 ? names[n] : v.text);
             }
             case 'C': {
+                r.what = "lines_per_inch";
                 if (v.number <= 0) return "Vertical motion index " + v.text;
                 s.pcl_vmi = v.number;
                 const double lpi = 48.0 / v.number;
@@ -281,11 +285,13 @@ std::string describe_value(char pc, char group, const pcl_value& v, stream_state
                 return t;
             }
             case 'E': {
+                r.what = "top_margin";
                 const double in = v.number * s.pcl_vmi / 48.0;
                 r.add("top_margin", in, 2);
                 return "Top margin " + v.text + " lines (" + inches(in) + ")";
             }
             case 'S': {
+                r.what = "duplex";
                 static const char* const names[3] = {"Simplex", "Duplex, long-edge binding",
                                                       "Duplex, short-edge binding"};
                 return n >= 0 && n < 3 ? names[n] : "Duplex " + v.text;
@@ -294,33 +300,39 @@ std::string describe_value(char pc, char group, const pcl_value& v, stream_state
         }
     }
     if (pc == '&' && group == 'a' && param == 'L') {
+        r.what = "left_margin";
         const double in = v.number * s.pcl_hmi / 120.0 + LEFT_EDGE;
         r.add("left_margin", in, 2);
         return "Left margin: column " + v.text + " (" + inches(in) + ")";
     }
     if (pc == '&' && group == 'k' && param == 'H') {
+        r.what = "characters_per_inch";
         if (v.number <= 0) return "Horizontal motion index " + v.text;
         s.pcl_hmi = v.number;
         r.add("characters_per_inch", 120.0 / v.number, 4);
         return "Characters per inch: " + number_text(120.0 / v.number, 2);
     }
     if ((pc == '(' || pc == ')') && group == 0 && param == 'X') {
+        r.what = "font_select_id";
         r.add("id", n);
         return pc == '(' ? "Select soft font ID " + v.text : "Secondary font: soft font ID " + v.text;
     }
     if ((pc == '(' || pc == ')') && group == 0 && param != '@') {
         const unsigned value = static_cast<unsigned>(n) * 32 + static_cast<unsigned>(param - 64);
         const char* name = symbol_set_name(value);
+        r.what = "symbol_set";
         r.add("symbol_set", symbol_set_id(value));
         return std::string(pc == '(' ? "Symbol set " : "Secondary symbol set ") + v.text + param +
                (*name ? std::string(" (") + name + ")" : "");
     }
     if (pc == '*' && group == 'c' && param == 'D') {
+        r.what = "font_id";
         s.pcl_font_id = n;
         r.add("id", n);
         return "Font ID " + v.text + " for the font commands that follow";
     }
     if (pc == '*' && group == 'c' && param == 'F') {
+        r.what = "font_control";
         const std::string id = s.pcl_font_id >= 0 ? " ID " + std::to_string(s.pcl_font_id) : "";
         if (s.pcl_font_id >= 0 && n >= 2) r.add("id", s.pcl_font_id);
         switch (n) {

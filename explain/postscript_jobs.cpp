@@ -312,6 +312,7 @@ void postscript_reader::on_comment(uint64_t end) {
     const bool header = c.size() >= 2 && c[1] == '!' && first_word_ == UINT64_MAX && held_.empty() && !in_font_;
     if (c.rfind("%!PS-AdobeFont", 0) == 0 || c.rfind("%!FontType1", 0) == 0) {
         start_font(comment_start_);
+        font_type_ = 1;
         const size_t colon = c.find(':');
         if (colon != std::string_view::npos) {
             std::string_view rest = c.substr(colon + 1);
