@@ -226,7 +226,7 @@ command_match explain_decoder::escape(const uint8_t* p, size_t n, bool at_end, s
         m.rec.language = explain_language::kelm;
         m.rec.what = "kelm_command";
         m.rec.description = "KELM command " + m.rec.description.substr(12);
-    } else if (trial.context == was && m.rec.what != "pcl_unknown" &&
+    } else if (trial.context == was && m.rec.what != "pcl_unknown" && m.rec.what != "uel" &&
                (was == explain_language::unknown || was == explain_language::kelm)) {
         trial.context = explain_language::pcl;
     }

@@ -1,5 +1,6 @@
 #include "explain/kelm_commands.h"
 
+#include <cstdio>
 #include <string>
 
 #include "explain/printer_words.h"
@@ -12,7 +13,11 @@ constexpr double TOP_EDGE = 0.1666;  // inches the printer cannot print on
 constexpr double LEFT_EDGE = 0.25;
 constexpr int KELM_UNITS = 1440;     // per inch, of margins and page length
 
-std::string inches(double v) { return number_text(v, 2) + " in"; }
+std::string inches(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f in", v);
+    return buf;
+}
 
 command_match copies(const uint8_t* p) {
     command_match m = matched(10, explain_language::kelm, "copies");
@@ -243,12 +248,11 @@ command_match parse_kelm_counted(const uint8_t* p, size_t n, bool at_end, stream
     }
     if (p[1] == '=') {
         if (n < 6) {
-            if (!at_end) {
-                // Only a count followed by "1" is the KELM command.
-                if (n >= 5 && p[4] != '1') return {};
-                return need_more();
-            }
-            return {};
+            // Only a count followed by "1" is the KELM command.
+            if (n >= 5 && p[4] != '1') return {};
+            if (!at_end) return need_more();
+            return s.context == explain_language::kelm ? cut_short(n, explain_language::kelm, "KELM command ESC =", 0)
+                                                       : command_match{};
         }
         if (p[4] != '1') return {};
         return equals_command(p, n, at_end, s);

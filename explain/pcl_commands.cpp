@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -237,7 +238,11 @@ void font_header(const uint8_t* d, size_t n, const stream_state& s, explain_reco
     r.description = text;
 }
 
-std::string inches(double v) { return number_text(v, 2) + " in"; }
+std::string inches(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f in", v);
+    return buf;
+}
 
 // One value of a parameterised command in words; changes `s` as the
 // printer would.
@@ -484,7 +489,7 @@ long long field_number(const explain_record& r, const char* name) {
 }  // namespace
 
 command_match parse_pcl(const uint8_t* p, size_t n, bool at_end, stream_state& s) {
-    if (n < 2) return at_end ? command_match{} : need_more();
+    if (n < 2) return at_end ? cut_short(n, explain_language::pcl, "Escape sequence", 0) : need_more();
     if (p[1] >= 0x21 && p[1] <= 0x2F) return parameterised(p, n, at_end, s);
     if (p[1] >= 0x30 && p[1] <= 0x7E) return two_character(p);
     return {};

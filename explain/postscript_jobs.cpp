@@ -186,6 +186,7 @@ void postscript_reader::start_font(uint64_t at) {
     cut_run(at);
     in_font_ = true;
     font_eexec_ = false;
+    font_resource_ = false;
     font_start_ = at;
     font_name_.clear();
     full_name_.clear();
@@ -302,8 +303,8 @@ void postscript_reader::end_token(uint64_t end) {
     ring_[ring_next_] = cur_;
     ring_next_ = (ring_next_ + 1) % RING;
     if (ring_count_ < RING) ++ring_count_;
+    step_ = step::between;  // the token may begin a step of its own
     on_token(ring_[(ring_next_ + RING - 1) % RING]);
-    step_ = step::between;
 }
 
 void postscript_reader::on_comment(uint64_t end) {
@@ -328,6 +329,7 @@ void postscript_reader::on_comment(uint64_t end) {
     }
     if (c.rfind("%%BeginResource: font", 0) == 0 || c.rfind("%%BeginFont:", 0) == 0) {
         start_font(comment_start_);
+        font_resource_ = true;
         std::string_view rest = c.substr(c.find(':') + 1);
         while (!rest.empty() && rest[0] == ' ') rest.remove_prefix(1);
         if (rest.rfind("font ", 0) == 0) rest.remove_prefix(5);
@@ -382,7 +384,7 @@ void postscript_reader::on_token(const token& t) {
         // A value: a single token, or an array or procedure up to its end.
         const bool opens = t.len == 1 && (t.text[0] == '[' || t.text[0] == '{');
         const bool closes = t.len == 1 && (t.text[0] == ']' || t.text[0] == '}');
-        if (!dict_value_.empty() && !opens) dict_value_ += ' ';
+        if (!dict_value_.empty() && !closes && dict_value_.back() != '[' && dict_value_.back() != '{') dict_value_ += ' ';
         dict_value_ += t.kind == token_kind::string ? "(" + t.str() + ")" : t.str();
         if (opens) ++dict_nesting_;
         if (closes && dict_nesting_ > 0) --dict_nesting_;
@@ -430,7 +432,9 @@ void postscript_reader::on_token(const token& t) {
         return;
     }
     if (in_font_) {
-        if ((t.is("cleartomark") && font_eexec_) || (t.is("definefont") && !font_eexec_)) end_font(t.end, false);
+        // A font in a resource ends with the resource.
+        const bool ends = t.is("cleartomark") ? font_eexec_ : t.is("definefont") && !font_eexec_;
+        if (ends && !font_resource_) end_font(t.end, false);
         return;
     }
     explain_record r;

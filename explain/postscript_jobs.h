@@ -82,6 +82,7 @@ private:
     // than download it is one record.
     bool in_font_ = false;
     bool font_eexec_ = false;     // its private part has begun
+    bool font_resource_ = false;  // it ends with its %%EndResource
     uint64_t font_start_ = 0;
     bool job_put_ = false;        // records of this job went on already
     std::string font_name_, full_name_;
