@@ -183,11 +183,11 @@ size_t explain_decoder::take_buffered(const uint8_t* p, size_t n, bool at_end) {
     return 0;
 }
 
-size_t explain_decoder::apply(const command_match& m, const uint8_t* view, size_t n, bool) {
+size_t explain_decoder::apply(command_match& m, const uint8_t* view, size_t n, bool) {
     if (m.length == 0) return 0;  // a mode was found; the bytes are read in it
     close_run();
     flush_reader();
-    explain_record r = m.rec;
+    explain_record r = std::move(m.rec);
     r.offset = offset_;
     r.length = m.length;
     r.take_first(view, m.length < n ? m.length : n);
@@ -286,6 +286,7 @@ void explain_decoder::put(explain_record&& r) {
 }
 
 void explain_decoder::emit(explain_record& r) {
+    if (r.language == explain_language::pcl) finish_pcl(r);
     ++totals_.records;
     if (r.truncated) ++totals_.truncated;
     if (r.what == "text") {

@@ -55,7 +55,7 @@ private:
     size_t take_buffered(const uint8_t* p, size_t n, bool at_end);
     size_t start_command(const uint8_t* p, size_t n, bool at_end);
     // The outcome of a command parse at offset_ over the view p[0..n).
-    size_t apply(const command_match& m, const uint8_t* view, size_t n, bool at_end);
+    size_t apply(command_match& m, const uint8_t* view, size_t n, bool at_end);
     command_match try_command(const uint8_t* p, size_t n, bool at_end, stream_state& trial);
     command_match escape(const uint8_t* p, size_t n, bool at_end, stream_state& trial);
     size_t scan_runs(const uint8_t* p, size_t n, bool at_end);
@@ -78,7 +78,6 @@ private:
     explain_record skip_;
     explain_record run_;              // the open text, data or zero run
     run_kind run_kind_ = run_kind::none;
-    uint64_t probed_at_ = UINT64_MAX; // an unknown start found to be text here
     explain_record pending_;          // the last record, for what may join it
     bool has_pending_ = false;
     explain_totals totals_;

@@ -1,6 +1,7 @@
 #include "explain/explain_record.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/cp437.h"
 
@@ -60,6 +61,18 @@ std::string shown_text(const uint8_t* bytes, size_t n) {
         ascii += static_cast<char>(b);
     }
     return high ? cp437_to_utf8(ascii) : ascii;
+}
+
+long long whole_number(double value) {
+    constexpr double LIMIT = 1e15;
+    if (!(value > -LIMIT)) return static_cast<long long>(-LIMIT);  // NaN too
+    if (value > LIMIT) return static_cast<long long>(LIMIT);
+    return static_cast<long long>(value);
+}
+
+long long number_of(std::string_view text) {
+    const std::string s(text.substr(0, 64));
+    return whole_number(static_cast<double>(std::strtoll(s.c_str(), nullptr, 10)));
 }
 
 std::string byte_count(uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }

@@ -32,12 +32,22 @@ struct explain_record {
     std::string description;  // in the menus' words
     bool truncated = false;   // the stream ended inside it
     std::vector<explain_field> fields;
+    // What a record of many commands counts as they join it (characters,
+    // rows, instructions); its words are written when it is handed on.
+    struct {
+        uint64_t items = 0;
+        uint64_t bytes = 0;
+        long long value = 0;
+    } tally;
 
     // Takes the record's first bytes from `bytes`, the bytes at its start.
     void take_first(const uint8_t* bytes, size_t n);
     // No byte from `n` on is shown.
     void hide_from(size_t n);
-    int shown_count() const { return first_count < shown_limit ? first_count : shown_limit; }
+    int shown_count() const {
+        int n = first_count < shown_limit ? first_count : shown_limit;
+        return static_cast<uint64_t>(n) < length ? n : static_cast<int>(length);
+    }
 
     void add(std::string_view name, long long value);
     void add(std::string_view name, double value, int decimals);
@@ -56,5 +66,9 @@ inline std::string shown_text(std::string_view s) {
 std::string byte_count(uint64_t n);
 // "text (12 bytes)" or "data (1 byte)".
 inline std::string run_text(bool text, uint64_t n) { return (text ? "text (" : "data (") + byte_count(n) + ")"; }
+// A value as a whole number, cut towards zero and kept within +-10^15.
+long long whole_number(double value);
+// The whole number a text begins with (as strtoll reads it), so kept; 0 for none.
+long long number_of(std::string_view text);
 // A number with at most `decimals` places, without trailing zeros.
 std::string number_text(double value, int decimals);

@@ -1,6 +1,7 @@
 #include "explain/explain_render.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -46,10 +47,20 @@ std::string explain_line(const explain_record& r) {
         hex += hex_digits[r.first[i] & 0x0F];
     }
     if (cut) hex += hex.empty() ? "..." : " ...";
-    char head[64];
-    std::snprintf(head, sizeof head, "%-10llu %-15s  %-5s  ", static_cast<unsigned long long>(r.offset), hex.c_str(),
-                  language_name(r.language));
-    return head + description_of(r);
+    // Columns of 10, 15 and 5 characters.
+    std::string line = std::to_string(r.offset);
+    line.resize(line.size() < 10 ? 10 : line.size(), ' ');
+    line += ' ';
+    line += hex;
+    line.resize(line.size() + (hex.size() < 15 ? 15 - hex.size() : 0), ' ');
+    line += "  ";
+    const std::string_view language = language_name(r.language);
+    line += language;
+    line.resize(line.size() + (language.size() < 5 ? 5 - language.size() : 0), ' ');
+    line += "  ";
+    if (r.truncated) line += description_of(r);
+    else line += r.description;
+    return line;
 }
 
 std::string explain_json(const explain_record& r) {

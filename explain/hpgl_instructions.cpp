@@ -98,25 +98,31 @@ bool looks_like_hpgl(const uint8_t* p, size_t n, bool at_end, bool& need_more) {
 
 void hpgl_reader::hold(explain_record&& r) {
     if (holding_ && held_.what == "drawing" && r.what == "drawing" && held_.offset + held_.length == r.offset) {
-        const explain_field* f = held_.field("instructions");
-        long long count = (f ? std::stoll(f->value) : 1) + 1;
         held_.length += r.length;
+        ++held_.tally.items;
+        return;
+    }
+    release();
+    held_ = std::move(r);
+    held_.tally.items = 1;
+    holding_ = true;
+}
+
+void hpgl_reader::release() {
+    if (!holding_) return;
+    if (held_.what == "drawing" && held_.tally.items > 1) {
+        const auto count = static_cast<long long>(held_.tally.items);
         held_.fields.clear();
         held_.add("instructions", count);
         held_.description = "Drawing: " + std::to_string(count) + " instructions (pen moves and shapes)";
-        return;
     }
-    if (holding_) out_.put(std::move(held_));
-    held_ = std::move(r);
-    holding_ = true;
+    out_.put(std::move(held_));
+    holding_ = false;
 }
 
 void hpgl_reader::open_data(uint64_t at, uint8_t byte) {
     if (!in_data_) {
-        if (holding_) {
-            out_.put(std::move(held_));
-            holding_ = false;
-        }
+        release();
         data_ = explain_record{};
         data_.offset = at;
         if (in_gap_) data_ = std::move(gap_);
@@ -220,10 +226,7 @@ size_t hpgl_reader::read(const uint8_t* p, size_t n, uint64_t at, bool escape_pl
                     // A lone letter is no instruction.
                     cur_.what = "data";
                     cur_.description = run_text(false, cur_.length);
-                    if (holding_) {
-                        out_.put(std::move(held_));
-                        holding_ = false;
-                    }
+                    release();
                     out_.put(std::move(cur_));
                     step_ = step::between;
                     --i;  // read this byte again between instructions
@@ -273,10 +276,7 @@ void hpgl_reader::flush(bool at_end) {
         cur_.what = "data";
         cur_.truncated = at_end;
         cur_.description = run_text(false, cur_.length);
-        if (holding_) {
-            out_.put(std::move(held_));
-            holding_ = false;
-        }
+        release();
         out_.put(std::move(cur_));
         step_ = step::between;
     } else if (step_ == step::label) {
@@ -287,10 +287,7 @@ void hpgl_reader::flush(bool at_end) {
         finish_instruction();
     }
     close_data();
-    if (holding_) {
-        out_.put(std::move(held_));
-        holding_ = false;
-    }
+    release();
     if (in_gap_) {
         gap_.language = explain_language::hpgl;
         gap_.what = "text";

@@ -25,6 +25,7 @@ private:
     void start(uint64_t at, uint8_t letter);
     void finish_instruction();
     void hold(explain_record&& r);
+    void release();  // hands the held instruction on
     void open_data(uint64_t at, uint8_t byte);
     void close_data();
 

@@ -1,10 +1,12 @@
 #include "explain/pcl_commands.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "explain/printer_words.h"
@@ -17,11 +19,26 @@ constexpr size_t MAX_SEQUENCE = 160;  // a longer one is cut as malformed
 constexpr size_t MAX_VALUE = 32;
 constexpr size_t DESCRIPTOR_VIEW = 64;
 
+constexpr size_t MAX_VALUES = 32;
+
 struct pcl_value {
-    std::string text;  // as sent, sign and decimals included
+    std::string_view text;  // as sent, sign and decimals included
     double number = 0;
-    char param = 0;    // upper case
+    char param = 0;         // upper case
+    std::string str() const { return std::string(text); }
 };
+
+// The value of "[+-]digits[.digits]" as sent.
+double value_of(const uint8_t* p, size_t n) {
+    size_t i = 0;
+    const bool minus = n > 0 && p[0] == '-';
+    if (n > 0 && (p[0] == '-' || p[0] == '+')) ++i;
+    double v = 0;
+    for (; i < n && p[i] != '.'; ++i) v = v * 10 + (p[i] - '0');
+    double scale = 0.1;
+    for (++i; i < n; ++i, scale /= 10) v += (p[i] - '0') * scale;
+    return minus ? -v : v;
+}
 
 // The parameterised commands whose value counts the data bytes behind them.
 struct data_command {
@@ -90,7 +107,6 @@ constexpr named_command named_commands[] = {
     {'(', 0, '@', "default_font", "Primary font: the default one"},
     {')', 0, '@', "default_font", "Secondary font: the default one"},
     {')', 0, 'X', "font_select_id", "Secondary font: soft font ID %v"},
-    {'*', 'c', 'E', "font_characters", "Character code %v"},
     {'*', 'c', 'A', "rule", "Rule width %v dots"},
     {'*', 'c', 'B', "rule", "Rule height %v dots"},
     {'*', 'c', 'H', "rule", "Rule width %v decipoints"},
@@ -133,14 +149,13 @@ const char* const two_character_names[][2] = {
     {"z", "Print self test"},
 };
 
-std::string sequence_text(char pc, char group, const std::vector<pcl_value>& values) {
+std::string sequence_text(char pc, char group, const pcl_value* values, size_t count) {
     std::string s = "ESC ";
     s += pc;
     if (group) s += group;
-    for (size_t i = 0; i < values.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         s += values[i].text;
-        s += i + 1 < values.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(values[i].param)))
-                                   : values[i].param;
+        s += i + 1 < count ? static_cast<char>(std::tolower(static_cast<unsigned char>(values[i].param))) : values[i].param;
     }
     return s;
 }
@@ -152,7 +167,10 @@ std::string with_value(const char* text, const std::string& value) {
     return s;
 }
 
-int whole(const pcl_value& v) { return static_cast<int>(v.number); }
+int whole(const pcl_value& v) {
+    const long long n = whole_number(v.number);
+    return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : static_cast<int>(n);
+}
 
 // Fills the font characteristics of ESC ( s into fields and rewrites the
 // description from them.
@@ -255,26 +273,26 @@ std::string describe_value(char pc, char group, const pcl_value& v, stream_state
                 r.what = "paper_size";
                 s.pcl_page_size = n;
                 const page_size_word* w = page_size_by_code(n);
-                r.add("paper_size", w ? w->name : v.text.c_str());
-                return std::string("Paper size ") + (w ? w->name : "number " + v.text);
+                r.add("paper_size", w ? std::string_view(w->name) : v.text);
+                return std::string("Paper size ") + (w ? w->name : "number " + v.str());
             }
             case 'H': {
                 r.what = "paper_source";
                 const page_size_word* w = page_size_by_code(s.pcl_page_size);
                 const char* name = pcl_source_name(n, w && std::strncmp(w->name, "Envelope", 8) == 0);
-                r.add("source", *name ? name : v.text.c_str());
-                return std::string("Paper source ") + (*name ? name : "number " + v.text);
+                r.add("source", *name ? std::string_view(name) : v.text);
+                return std::string("Paper source ") + (*name ? name : "number " + v.str());
             }
             case 'O': {
                 r.what = "orientation";
                 static const char* const names[4] = {"portrait", "landscape", "reverse portrait", "reverse landscape"};
                 s.pcl_landscape = n == 1 || n == 3;
-                r.add("orientation", n >= 0 && n < 4 ? names[n] : v.text.c_str());
-                return std::string("Orientation ") + (n >= 0 && n < 4 ? names[n] : v.text);
+                r.add("orientation", n >= 0 && n < 4 ? std::string_view(names[n]) : v.text);
+                return std::string("Orientation ") + (n >= 0 && n < 4 ? std::string(names[n]) : v.str());
             }
             case 'C': {
                 r.what = "lines_per_inch";
-                if (v.number <= 0) return "Vertical motion index " + v.text;
+                if (v.number <= 0) return "Vertical motion index " + v.str();
                 s.pcl_vmi = v.number;
                 const double lpi = 48.0 / v.number;
                 r.add("lines_per_inch", lpi, 4);
@@ -293,13 +311,13 @@ std::string describe_value(char pc, char group, const pcl_value& v, stream_state
                 r.what = "top_margin";
                 const double in = v.number * s.pcl_vmi / 48.0;
                 r.add("top_margin", in, 2);
-                return "Top margin " + v.text + " lines (" + inches(in) + ")";
+                return "Top margin " + v.str() + " lines (" + inches(in) + ")";
             }
             case 'S': {
                 r.what = "duplex";
                 static const char* const names[3] = {"Simplex", "Duplex, long-edge binding",
                                                       "Duplex, short-edge binding"};
-                return n >= 0 && n < 3 ? names[n] : "Duplex " + v.text;
+                return n >= 0 && n < 3 ? names[n] : "Duplex " + v.str();
             }
             default: break;
         }
@@ -308,11 +326,11 @@ std::string describe_value(char pc, char group, const pcl_value& v, stream_state
         r.what = "left_margin";
         const double in = v.number * s.pcl_hmi / 120.0 + LEFT_EDGE;
         r.add("left_margin", in, 2);
-        return "Left margin: column " + v.text + " (" + inches(in) + ")";
+        return "Left margin: column " + v.str() + " (" + inches(in) + ")";
     }
     if (pc == '&' && group == 'k' && param == 'H') {
         r.what = "characters_per_inch";
-        if (v.number <= 0) return "Horizontal motion index " + v.text;
+        if (v.number <= 0) return "Horizontal motion index " + v.str();
         s.pcl_hmi = v.number;
         r.add("characters_per_inch", 120.0 / v.number, 4);
         return "Characters per inch: " + number_text(120.0 / v.number, 2);
@@ -320,21 +338,21 @@ std::string describe_value(char pc, char group, const pcl_value& v, stream_state
     if ((pc == '(' || pc == ')') && group == 0 && param == 'X') {
         r.what = "font_select_id";
         r.add("id", n);
-        return pc == '(' ? "Select soft font ID " + v.text : "Secondary font: soft font ID " + v.text;
+        return pc == '(' ? "Select soft font ID " + v.str() : "Secondary font: soft font ID " + v.str();
     }
     if ((pc == '(' || pc == ')') && group == 0 && param != '@') {
         const unsigned value = static_cast<unsigned>(n) * 32 + static_cast<unsigned>(param - 64);
         const char* name = symbol_set_name(value);
         r.what = "symbol_set";
         r.add("symbol_set", symbol_set_id(value));
-        return std::string(pc == '(' ? "Symbol set " : "Secondary symbol set ") + v.text + param +
+        return std::string(pc == '(' ? "Symbol set " : "Secondary symbol set ") + v.str() + param +
                (*name ? std::string(" (") + name + ")" : "");
     }
     if (pc == '*' && group == 'c' && param == 'D') {
         r.what = "font_id";
         s.pcl_font_id = n;
         r.add("id", n);
-        return "Font ID " + v.text + " for the font commands that follow";
+        return "Font ID " + v.str() + " for the font commands that follow";
     }
     if (pc == '*' && group == 'c' && param == 'F') {
         r.what = "font_control";
@@ -348,7 +366,7 @@ std::string describe_value(char pc, char group, const pcl_value& v, stream_state
             case 4: return "Make soft font" + id + " temporary";
             case 5: r.what = "font_permanent"; return "Make soft font" + id + " permanent";
             case 6: return "Copy the current font as soft font" + id;
-            default: return "Font control " + v.text;
+            default: return "Font control " + v.str();
         }
     }
     if (pc == '%' && group == 0 && param == 'X' && v.text == "-12345") {
@@ -362,12 +380,36 @@ std::string describe_value(char pc, char group, const pcl_value& v, stream_state
         if (c.pc == pc && c.group == group && c.param == param) {
             if (r.what.empty() || r.what == "pcl_command") r.what = c.what;
             if (param == 'X' && group == 'l') r.add("copies", n);
-            return with_value(c.text, v.text);
+            return with_value(c.text, v.str());
         }
     return "";
 }
 
 bool is_font_characteristic(char param) { return std::strchr("PHVSBT", param) != nullptr; }
+
+// The commands that come by the thousand: characters of a soft font and
+// raster rows. They join one record, whose words are written at its end.
+bool gathered(char pc, char group, const pcl_value& v, uint64_t count, explain_record& r) {
+    if (pc == '*' && group == 'c' && v.param == 'E') {
+        r.what = "font_characters";
+        r.tally.items = 1;
+        r.tally.value = whole_number(v.number);
+    } else if (pc == '(' && group == 's' && v.param == 'W') {
+        r.what = "font_characters";
+        r.tally.bytes = count;
+    } else if (pc == '*' && group == 'b' && (v.param == 'W' || v.param == 'V')) {
+        r.what = "raster_rows";
+        r.tally.items = 1;
+        r.tally.bytes = count;
+    } else if (pc == '*' && group == 'b' && (v.param == 'M' || v.param == 'Y')) {
+        r.what = "raster_row_control";
+        r.tally.value = whole_number(v.number);
+        r.tally.items = v.param;
+    } else {
+        return false;
+    }
+    return true;
+}
 
 command_match parameterised(const uint8_t* p, size_t n, bool at_end, stream_state& s) {
     const char pc = static_cast<char>(p[1]);
@@ -375,94 +417,89 @@ command_match parameterised(const uint8_t* p, size_t n, bool at_end, stream_stat
     if (i >= n) return at_end ? cut_short(n, explain_language::pcl, "PCL escape sequence", 0) : need_more();
     char group = 0;
     if (p[i] >= 0x60 && p[i] <= 0x7E) group = static_cast<char>(p[i++]);
-    std::vector<pcl_value> values;
+    pcl_value values[MAX_VALUES];
+    size_t count = 0;
     bool ended = false, malformed = false;
     while (!ended && !malformed) {
+        // A value is read up to one character beyond its limit, so that a
+        // long one ends at the same byte however much of it is in view.
         const size_t start = i;
+        auto room = [&] { return i - start <= MAX_VALUE; };
         if (i < n && (p[i] == '+' || p[i] == '-')) ++i;
-        while (i < n && std::isdigit(p[i])) ++i;
-        if (i < n && p[i] == '.') {
+        while (i < n && room() && std::isdigit(p[i])) ++i;
+        if (i < n && room() && p[i] == '.') {
             ++i;
-            while (i < n && std::isdigit(p[i])) ++i;
+            while (i < n && room() && std::isdigit(p[i])) ++i;
         }
-        if (i - start > MAX_VALUE || i > MAX_SEQUENCE) {
+        if (i - start > MAX_VALUE || i > MAX_SEQUENCE || count == MAX_VALUES) {
             malformed = true;
             break;
         }
         if (i >= n) return at_end ? cut_short(n, explain_language::pcl, "PCL escape sequence", 0) : need_more();
         const uint8_t c = p[i];
         if (c >= 0x40 && c <= 0x7E) {
-            pcl_value v;
-            v.text.assign(reinterpret_cast<const char*>(p + start), i - start);
-            v.number = v.text.empty() ? 0 : std::atof(v.text.c_str());
+            pcl_value& v = values[count++];
+            v.text = std::string_view(reinterpret_cast<const char*>(p + start), i - start);
+            v.number = value_of(p + start, i - start);
             v.param = static_cast<char>(c >= 0x60 ? c - 0x20 : c);
-            values.push_back(v);
             ended = c < 0x60 || data_command_of(pc, group, v.param);
             ++i;
-        } else if (!values.empty() && i == start) {
+        } else if (count > 0 && i == start) {
             // A combined sequence that ends on its lower-case letter.
             ended = true;
         } else {
             malformed = true;
         }
     }
-    const std::string shown = sequence_text(pc, group, values);
     if (malformed) {
         command_match m = matched(i, explain_language::pcl, "malformed");
-        m.rec.description = "Malformed PCL escape sequence " + shown;
+        m.rec.description = "Malformed PCL escape sequence " + sequence_text(pc, group, values, count);
         return m;
     }
-    const pcl_value& last = values.back();
+    const pcl_value& last = values[count - 1];
     const data_command* data = data_command_of(pc, group, last.param);
-    const uint64_t count = data && last.number > 0 ? static_cast<uint64_t>(last.number) : 0;
+    const uint64_t bytes = data && last.number > 0 ? static_cast<uint64_t>(whole_number(last.number)) : 0;
     if (data && pc == ')' && group == 's') {
-        const size_t view = count < DESCRIPTOR_VIEW ? static_cast<size_t>(count) : DESCRIPTOR_VIEW;
+        const size_t view = bytes < DESCRIPTOR_VIEW ? static_cast<size_t>(bytes) : DESCRIPTOR_VIEW;
         if (n < i + view && !at_end) return need_more();
         const size_t got = n - i < view ? n - i : view;
         command_match m = matched(i + got, explain_language::pcl, data->what);
-        m.data_after = count - got;
+        m.data_after = bytes - got;
         font_header(p + i, got, s, m.rec);
         return m;
     }
     command_match m = matched(i, explain_language::pcl, "pcl_command");
-    m.data_after = count;
+    m.data_after = bytes;
     explain_record& r = m.rec;
-    const bool font_select = pc == '(' || pc == ')' ? group == 's' : false;
-    if (font_select && !data) {
+    if (count == 1 && gathered(pc, group, last, bytes, r)) return m;
+    if ((pc == '(' || pc == ')') && group == 's' && !data) {
         bool all = true;
-        for (const pcl_value& v : values) all = all && is_font_characteristic(v.param);
+        for (size_t k = 0; k < count; ++k) all = all && is_font_characteristic(values[k].param);
         if (all) {
             r.what = pc == '(' ? "font_select" : "secondary_font_select";
-            for (const pcl_value& v : values) font_characteristic(r, v);
+            for (size_t k = 0; k < count; ++k) font_characteristic(r, values[k]);
             describe_font_select(r);
             return m;
         }
     }
     std::string text;
-    for (const pcl_value& v : values) {
-        std::string part = data_command_of(pc, group, v.param) ? "" : describe_value(pc, group, v, s, r);
-        if (part.empty() && !data_command_of(pc, group, v.param)) {
-            part = "PCL command " + sequence_text(pc, group, {v});
-            if (values.size() == 1) r.what = "pcl_unknown";
+    for (size_t k = 0; k < count; ++k) {
+        const pcl_value& v = values[k];
+        if (data_command_of(pc, group, v.param)) continue;
+        std::string part = describe_value(pc, group, v, s, r);
+        if (part.empty()) {
+            part = "PCL command " + sequence_text(pc, group, &v, 1);
+            if (count == 1) r.what = "pcl_unknown";
         }
-        if (!part.empty()) text += (text.empty() ? "" : "; ") + part;
+        text += (text.empty() ? "" : "; ") + part;
     }
     if (data) {
         if (r.what == "pcl_command") r.what = data->what;
-        if (r.what == "font_characters") r.add("characters", 0);
-        if (r.what == "font_characters" || r.what == "raster_rows") {
-            if (r.what == "raster_rows") r.add("rows", 1);
-            r.add("data_bytes", static_cast<long long>(count));
-        }
-        std::string part = std::string(data->name) + " (" + byte_count(count) + ")";
+        std::string part = std::string(data->name) + " (" + byte_count(bytes) + ")";
         part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
         text += (text.empty() ? "" : "; ") + part;
-    } else if (r.what == "font_characters") {
-        r.fields.clear();
-        r.add("characters", 1);
-        r.add("data_bytes", 0);
     }
-    if (values.size() > 1 && r.what != "font_characters") r.what = "pcl_command";
+    if (count > 1) r.what = "pcl_command";
     r.description = text;
     return m;
 }
@@ -481,10 +518,6 @@ command_match two_character(const uint8_t* p) {
     return m;
 }
 
-long long field_number(const explain_record& r, const char* name) {
-    const explain_field* f = r.field(name);
-    return f ? std::atoll(f->value.c_str()) : 0;
-}
 
 }  // namespace
 
@@ -502,25 +535,33 @@ bool merge_pcl(explain_record& into, const explain_record& next) {
         describe_font_select(into);
         return true;
     }
-    if (into.what == "font_characters" && next.what == "font_characters") {
-        const long long chars = field_number(into, "characters") + field_number(next, "characters");
-        const long long data = field_number(into, "data_bytes") + field_number(next, "data_bytes");
-        into.fields.clear();
-        into.add("characters", chars);
-        into.add("data_bytes", data);
-        into.description = std::to_string(chars) + (chars == 1 ? " character" : " characters") + " of a soft font (" +
-                           std::to_string(data) + " bytes of character data)";
-        return true;
+    const bool characters = into.what == "font_characters" && next.what == "font_characters";
+    const bool rows = into.what == "raster_rows" && (next.what == "raster_rows" || next.what == "raster_row_control");
+    if (!characters && !rows) return false;
+    if (next.what != "raster_row_control") into.tally.items += next.tally.items;
+    into.tally.bytes += next.tally.bytes;
+    return true;
+}
+
+void finish_pcl(explain_record& r) {
+    if (!r.description.empty()) return;
+    const auto items = static_cast<long long>(r.tally.items), bytes = static_cast<long long>(r.tally.bytes);
+    if (r.what == "font_characters") {
+        if (items == 1 && bytes == 0) {
+            r.description = "Character code " + std::to_string(r.tally.value);
+        } else {
+            r.description = std::to_string(items) + (items == 1 ? " character" : " characters") + " of a soft font (" +
+                            byte_count(r.tally.bytes) + " of character data)";
+        }
+        r.add("characters", items);
+        r.add("data_bytes", bytes);
+    } else if (r.what == "raster_rows") {
+        r.description = items == 1 ? "Raster row (" + byte_count(r.tally.bytes) + ")"
+                                   : "Raster graphics: " + std::to_string(items) + " rows (" + byte_count(r.tally.bytes) + ")";
+        r.add("rows", items);
+        r.add("data_bytes", bytes);
+    } else if (r.what == "raster_row_control") {
+        r.description = (r.tally.items == 'M' ? "Raster compression mode " : "Raster offset ") +
+                        std::to_string(r.tally.value) + (r.tally.items == 'M' ? "" : " rows");
     }
-    if (into.what == "raster_rows" && (next.what == "raster_rows" || next.what == "raster_row_control")) {
-        const long long rows = field_number(into, "rows") + field_number(next, "rows");
-        const long long data = field_number(into, "data_bytes") + field_number(next, "data_bytes");
-        into.fields.clear();
-        into.add("rows", rows);
-        into.add("data_bytes", data);
-        into.description = "Raster graphics: " + std::to_string(rows) + (rows == 1 ? " row" : " rows") + " (" +
-                           std::to_string(data) + " bytes)";
-        return true;
-    }
-    return false;
 }

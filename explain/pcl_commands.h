@@ -11,3 +11,5 @@ command_match parse_pcl(const uint8_t* p, size_t n, bool at_end, stream_state& s
 // Consecutive records that read as one: font characteristics, the
 // characters of a soft font, raster rows. True when `next` went into `into`.
 bool merge_pcl(explain_record& into, const explain_record& next);
+// Writes the words and fields of a record that gathered commands.
+void finish_pcl(explain_record& record);

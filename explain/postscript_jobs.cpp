@@ -90,15 +90,19 @@ bool postscript_reader::glue(const token& t) const {
     return false;
 }
 
-void postscript_reader::take_first(explain_record& r, uint64_t start) {
-    if (start >= chunk_at_ && start < chunk_at_ + chunk_len_) {
-        const size_t from = static_cast<size_t>(start - chunk_at_);
-        r.take_first(chunk_ + from, chunk_len_ - from);
-    } else if (start >= history_at_ && start < history_at_ + history_len_) {
-        const size_t from = static_cast<size_t>(start - history_at_);
-        r.take_first(history_ + from, history_len_ - from);
-        if (r.first_count < EXPLAIN_FIRST_BYTES && chunk_len_) r.take_first(chunk_, chunk_len_);
-    }
+void postscript_reader::take_region_first() {
+    const uint64_t next = done_ + region_first_.len;
+    if (region_first_.len == EXPLAIN_FIRST_BYTES || next < chunk_at_ || next >= chunk_at_ + chunk_len_) return;
+    for (size_t i = static_cast<size_t>(next - chunk_at_); i < chunk_len_ && region_first_.len < EXPLAIN_FIRST_BYTES; ++i)
+        region_first_.add(chunk_[i]);
+}
+
+void postscript_reader::set_done(uint64_t at) {
+    done_ = at;
+    first_word_ = UINT64_MAX;
+    first_binary_ = UINT64_MAX;
+    region_first_ = lead{};
+    take_region_first();
 }
 
 void postscript_reader::hold(explain_record&& r) {
@@ -155,34 +159,35 @@ void postscript_reader::cut_run(uint64_t at) {
         r.description = run_text(!binary, r.length);
         r.truncated = cut_tail_;
         // Text of a job is never shown byte by byte: it may hold a password.
-        if (binary) take_first(r, r.offset);
+        if (binary) r.take_first(region_first_.bytes, region_first_.len);
         r.hide_from(binary ? EXPLAIN_FIRST_BYTES : 0);
         hold(std::move(r));
     }
-    done_ = at;
-    first_word_ = UINT64_MAX;
-    first_binary_ = UINT64_MAX;
+    set_done(at);
 }
 
-void postscript_reader::item(uint64_t start, uint64_t end, explain_record&& r) {
+void postscript_reader::item(uint64_t start, uint64_t end, explain_record&& r, const lead& first, bool glue_first) {
     if (in_font_) return;  // a font's own definitions are part of it
     if (start < done_) start = done_;
     // Glue in front of the first item of a job belongs to it.
     if (first_word_ >= start && held_.empty()) start = done_;
+    const lead from = start == done_ && glue_first ? region_first_ : first;
     cut_run(start);
     r.offset = start;
     r.length = end - start;
     r.language = explain_language::postscript;
-    take_first(r, start);
+    const uint8_t limit = r.shown_limit;
+    r.take_first(from.bytes, from.len < r.length ? from.len : static_cast<size_t>(r.length));
+    r.hide_from(limit);
     hold(std::move(r));
-    done_ = end;
-    first_word_ = UINT64_MAX;
-    first_binary_ = UINT64_MAX;
+    set_done(end);
 }
 
-void postscript_reader::start_font(uint64_t at) {
+void postscript_reader::start_font(uint64_t at, const lead& first) {
     if (in_font_) return;
+    font_first_ = first;
     if (at > done_ && first_word_ >= at) at = done_;
+    if (at == done_) font_first_ = region_first_;
     cut_run(at);
     in_font_ = true;
     font_eexec_ = false;
@@ -206,7 +211,8 @@ void postscript_reader::end_font(uint64_t end, bool cut) {
     if (font_type_) r.add("font_type", font_type_);
     r.truncated = cut;
     if (cut) r.description += " (cut short)";
-    item(font_start_, end, std::move(r));
+    // The font's start moved the region there: its own first bytes hold.
+    item(font_start_, end, std::move(r), font_first_, false);
 }
 
 void postscript_reader::end_job(uint64_t at, bool with_byte) {
@@ -264,9 +270,7 @@ void postscript_reader::end_job(uint64_t at, bool with_byte) {
         }
     }
     put_held();
-    done_ = at + (with_byte ? 1 : 0);
-    first_word_ = UINT64_MAX;
-    first_binary_ = UINT64_MAX;
+    set_done(at + (with_byte ? 1 : 0));
     job_put_ = false;
     job_exits_ = false;
     ring_count_ = 0;
@@ -286,6 +290,7 @@ void postscript_reader::begin_token(token_kind kind, uint64_t at) {
 
 void postscript_reader::add_char(uint8_t c) {
     if (cur_.len < TOKEN_TEXT) cur_.text[cur_.len++] = static_cast<char>(c);
+    cur_.first.add(c);
 }
 
 void postscript_reader::end_token(uint64_t end) {
@@ -310,9 +315,11 @@ void postscript_reader::end_token(uint64_t end) {
 void postscript_reader::on_comment(uint64_t end) {
     step_ = step::between;
     const std::string_view c = comment_;
+    lead first;
+    for (size_t i = 0; i < c.size() && i < EXPLAIN_FIRST_BYTES; ++i) first.add(static_cast<uint8_t>(c[i]));
     const bool header = c.size() >= 2 && c[1] == '!' && first_word_ == UINT64_MAX && held_.empty() && !in_font_;
     if (c.rfind("%!PS-AdobeFont", 0) == 0 || c.rfind("%!FontType1", 0) == 0) {
-        start_font(comment_start_);
+        start_font(comment_start_, first);
         font_type_ = 1;
         const size_t colon = c.find(':');
         if (colon != std::string_view::npos) {
@@ -328,7 +335,7 @@ void postscript_reader::on_comment(uint64_t end) {
         return;
     }
     if (c.rfind("%%BeginResource: font", 0) == 0 || c.rfind("%%BeginFont:", 0) == 0) {
-        start_font(comment_start_);
+        start_font(comment_start_, first);
         font_resource_ = true;
         std::string_view rest = c.substr(c.find(':') + 1);
         while (!rest.empty() && rest[0] == ' ') rest.remove_prefix(1);
@@ -349,7 +356,7 @@ void postscript_reader::on_comment(uint64_t end) {
     r.description = (header ? "PostScript job: " : "Comment ") + shown;
     r.add("comment", shown);
     if (hidden != std::string_view::npos) r.hide_from(hidden);
-    item(comment_start_, end, std::move(r));
+    item(comment_start_, end, std::move(r), first);
 }
 
 void postscript_reader::on_token(const token& t) {
@@ -357,6 +364,7 @@ void postscript_reader::on_token(const token& t) {
     if (t.kind == token_kind::dict_open) {
         if (dict_depth_++ == 0) {
             dict_start_ = t.start;
+            dict_first_ = t.first;
             dict_text_.clear();
             dict_secret_text_.clear();
             dict_key_ = true;
@@ -412,20 +420,23 @@ void postscript_reader::on_token(const token& t) {
         }
         if (key->kind == token_kind::literal) {
             if (key->is("FontName") && value->kind == token_kind::literal) {
-                start_font(key->start);
+                start_font(key->start, key->first);
                 font_name_ = value->str();
             } else if (key->is("FullName") && value->kind == token_kind::string) {
-                start_font(key->start);
+                start_font(key->start, key->first);
                 full_name_ = value->str();
             } else if (key->is("FontType") && value->kind == token_kind::number) {
-                start_font(key->start);
-                font_type_ = std::atoi(value->str().c_str());
+                start_font(key->start, key->first);
+                font_type_ = static_cast<int>(number_of(value->str()) % 1000);
             }
         }
         return;
     }
     if (t.is("eexec")) {
-        if (!in_font_) start_font(a && a->is("currentfile") ? a->start : t.start);
+        if (!in_font_) {
+            const token& from = a && a->is("currentfile") ? *a : t;
+            start_font(from.start, from.first);
+        }
         font_eexec_ = true;
         zeros_ = 0;
         step_ = step::eexec;
@@ -451,18 +462,23 @@ void postscript_reader::on_token(const token& t) {
                             ? "Leave the server loop: what the job sets stays until the printer is switched off "
                               "(password hidden)"
                             : "Start an encapsulated job (password hidden)";
+        const token* from = &t;
+        for (const token* k : {c, b, a})
+            if (k && k->start == start) {
+                from = k;
+                break;
+            }
         if (start < done_) start = done_;
         r.hide_from(secret > start ? static_cast<size_t>(secret - start) : 0);
         job_exits_ = job_exits_ || exit || (b && b->is("true"));
-        item(start, t.end, std::move(r));
+        item(start, t.end, std::move(r), from->first);
         return;
     }
     if (t.is("setpassword")) {
-        start = b ? b->start : a ? a->start : t.start;
         r.what = "password";
         r.description = "Change the printer's password (passwords hidden)";
         r.hide_from(0);
-        item(start, t.end, std::move(r));
+        item(b ? *b : a ? *a : t, t.end, std::move(r));
         return;
     }
     for (const flag_setting& f : flag_settings)
@@ -470,7 +486,7 @@ void postscript_reader::on_token(const token& t) {
             r.what = f.op + 3;  // "dostartpage" ...
             r.description = std::string(f.name) + ": " + (a->is("true") ? "Enabled" : "Disabled");
             r.add_flag("enabled", a->is("true"));
-            item(a->start, t.end, std::move(r));
+            item(*a, t.end, std::move(r));
             return;
         }
     if (t.is("setdefaulttimeouts") && a && b && c && a->kind == token_kind::number &&
@@ -481,10 +497,10 @@ void postscript_reader::on_token(const token& t) {
         };
         r.what = "timeouts";
         r.description = "Timeouts: Wait " + seconds(a) + ", Manual Feed " + seconds(b) + ", Job " + seconds(c);
-        r.add("wait", std::atoll(a->text));
-        r.add("manual_feed", std::atoll(b->text));
-        r.add("job", std::atoll(c->text));
-        item(c->start, t.end, std::move(r));
+        r.add("wait", number_of(a->str()));
+        r.add("manual_feed", number_of(b->str()));
+        r.add("job", number_of(c->str()));
+        item(*c, t.end, std::move(r));
         return;
     }
     if (t.is("setidlefonts")) {
@@ -496,7 +512,7 @@ void postscript_reader::on_token(const token& t) {
             std::string text = "Fonts for Idle-Time Scan Conversion:";
             if (count == 0) text += " none";
             for (size_t f = 0; f + 5 <= count; f += 5) {
-                auto num = [&](size_t k) { return std::atoi(back(count - f - k)->text); };
+                auto num = [&](size_t k) { return static_cast<int>(number_of(back(count - f - k)->str()) % 100000); };
                 const char* face = idle_typeface_name(num(0));
                 const char* rotation = idle_rotation_name(num(3));
                 const char* range = idle_range_name(num(4));
@@ -509,21 +525,21 @@ void postscript_reader::on_token(const token& t) {
                 r.add("font_" + which, *face ? face : std::to_string(num(0)));
             }
             r.description = text;
-            item(mark->start, t.end, std::move(r));
+            item(*mark, t.end, std::move(r));
             return;
         }
     }
     if (t.is("setsoftwareiomode") && a && a->kind == token_kind::number) {
-        const printer_mode_word* mode = mode_by_io(std::atoi(a->text));
+        const printer_mode_word* mode = mode_by_io(static_cast<int>(number_of(a->str()) % 1000));
         r.what = "software_io_mode";
         r.description = mode ? std::string("Switch to ") + mode->menu_name + " mode when the job ends"
                              : "Software i/o mode " + a->str();
-        r.add("io_mode", std::atoll(a->text));
+        r.add("io_mode", number_of(a->str()));
         if (mode) {
             r.add("mode", mode->name);
             after_job_ = mode->language;
         }
-        item(a->start, t.end, std::move(r));
+        item(*a, t.end, std::move(r));
         return;
     }
     if ((t.is("setjobtimeout") || t.is("setpapertray") || t.is("setdefaultpapertray") || t.is("setpagetype")) &&
@@ -532,13 +548,13 @@ void postscript_reader::on_token(const token& t) {
         r.description = t.is("setjobtimeout") ? "Job timeout " + a->str() + " s"
                         : t.is("setpagetype") ? "Page type " + a->str()
                                               : "Paper tray " + a->str();
-        item(a->start, t.end, std::move(r));
+        item(*a, t.end, std::move(r));
         return;
     }
     if (t.is("setprintername") && a && a->kind == token_kind::string) {
         r.what = "printer_name";
         r.description = "Printer name \"" + shown_text(a->str()) + "\"";
-        item(a->start, t.end, std::move(r));
+        item(*a, t.end, std::move(r));
         return;
     }
     if (dict_ready_ && (t.is("setpagedevice") || t.is("setuserparams") || t.is("setsystemparams") ||
@@ -554,18 +570,18 @@ void postscript_reader::on_token(const token& t) {
         const bool secret = t.is("setsystemparams") || t.is("setdevparams");
         r.description = std::string(name) + ": " + (secret ? dict_secret_text_ : dict_text_);
         if (secret) r.hide_from(0);
-        item(dict_start_, t.end, std::move(r));
+        item(dict_start_, t.end, std::move(r), dict_first_);
         return;
     }
     dict_ready_ = false;
     if (t.is("showpage")) {
         r.what = "form_feed";
         r.description = "Form Feed (showpage)";
-        item(t.start, t.end, std::move(r));
+        item(t, t.end, std::move(r));
     } else if (t.is("copypage")) {
         r.what = "copy_page";
         r.description = "Print the page again (copypage)";
-        item(t.start, t.end, std::move(r));
+        item(t, t.end, std::move(r));
     }
 }
 
@@ -573,12 +589,8 @@ size_t postscript_reader::read(const uint8_t* p, size_t n, uint64_t at, bool esc
     chunk_ = p;
     chunk_at_ = at;
     chunk_len_ = n;
-    if (at != pos_) {
-        // Bytes since the last read went to other commands.
-        done_ = at;
-        first_word_ = UINT64_MAX;
-        first_binary_ = UINT64_MAX;
-    }
+    if (at != pos_) set_done(at);  // the bytes since the last read went to other commands
+    take_region_first();
     size_t i = 0;
     while (i < n) {
         const uint8_t b = p[i];
@@ -598,6 +610,7 @@ size_t postscript_reader::read(const uint8_t* p, size_t n, uint64_t at, bool esc
                 } else if (b == '(') {
                     ++paren_depth_;
                 } else if (b == ')' && --paren_depth_ == 0) {
+                    cur_.first.add(b);
                     end_token(here + 1);
                     ++i;
                     continue;
@@ -611,6 +624,7 @@ size_t postscript_reader::read(const uint8_t* p, size_t n, uint64_t at, bool esc
                 for (size_t k = i; k < end && cur_.len < TOKEN_TEXT; ++k) add_char(p[k]);
                 i = end;
                 if (close) {
+                    cur_.first.add('>');
                     ++i;
                     end_token(at + i);
                 }
@@ -629,6 +643,7 @@ size_t postscript_reader::read(const uint8_t* p, size_t n, uint64_t at, bool esc
                     cur_.kind = token_kind::dict_open;
                     cur_.text[0] = cur_.text[1] = '<';
                     cur_.len = 2;
+                    cur_.first.add('<');
                     end_token(here + 1);
                     ++i;
                 } else {
@@ -640,6 +655,7 @@ size_t postscript_reader::read(const uint8_t* p, size_t n, uint64_t at, bool esc
                     cur_.kind = token_kind::dict_close;
                     cur_.text[0] = cur_.text[1] = '>';
                     cur_.len = 2;
+                    cur_.first.add('>');
                     end_token(here + 1);
                     ++i;
                 } else {
@@ -675,12 +691,14 @@ size_t postscript_reader::read(const uint8_t* p, size_t n, uint64_t at, bool esc
                 break;
             case '(':
                 begin_token(token_kind::string, here);
+                cur_.first.add(b);
                 paren_depth_ = 1;
                 escaped_ = false;
                 step_ = step::string;
                 break;
             case '<':
                 begin_token(token_kind::string, here);
+                cur_.first.add(b);
                 step_ = step::less;
                 break;
             case '>':
@@ -699,8 +717,9 @@ size_t postscript_reader::read(const uint8_t* p, size_t n, uint64_t at, bool esc
                 break;
             case '/':
                 begin_token(token_kind::literal, here);
+                cur_.first.add(b);
                 step_ = step::name;
-                if (i < n && p[i] == '/') ++i;  // an immediately evaluated name
+                if (i < n && p[i] == '/') cur_.first.add(p[i++]);  // an immediately evaluated name
                 break;
             default:
                 begin_token(token_kind::name, here);
@@ -709,24 +728,6 @@ size_t postscript_reader::read(const uint8_t* p, size_t n, uint64_t at, bool esc
                 break;
         }
     }
-    // Keep the end of this read for an item that began in it.
-    if (i >= sizeof history_) {
-        std::memcpy(history_, p + i - sizeof history_, sizeof history_);
-        history_len_ = sizeof history_;
-    } else {
-        uint8_t joined[2 * sizeof history_];
-        size_t len = 0;
-        if (history_at_ + history_len_ == at) {
-            std::memcpy(joined, history_, history_len_);
-            len = history_len_;
-        }
-        std::memcpy(joined + len, p, i);
-        len += i;
-        const size_t keep = len < sizeof history_ ? len : sizeof history_;
-        std::memcpy(history_, joined + len - keep, keep);
-        history_len_ = keep;
-    }
-    history_at_ = at + i - history_len_;
     chunk_len_ = 0;
     pos_ = at + i;
     return i;

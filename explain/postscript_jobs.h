@@ -29,10 +29,19 @@ private:
     static constexpr size_t HELD = 8;
 
     enum class token_kind : uint8_t { number, name, literal, string, dict_open, dict_close, other };
+    // Up to EXPLAIN_FIRST_BYTES bytes as they came.
+    struct lead {
+        uint8_t bytes[EXPLAIN_FIRST_BYTES] = {};
+        uint8_t len = 0;
+        void add(uint8_t b) {
+            if (len < EXPLAIN_FIRST_BYTES) bytes[len++] = b;
+        }
+    };
     struct token {
         token_kind kind = token_kind::other;
         char text[TOKEN_TEXT] = {};
         uint8_t len = 0;
+        lead first;  // the token's own first bytes
         uint64_t start = 0, end = 0;
         bool is(const char* word) const;
         std::string str() const { return std::string(text, len); }
@@ -44,15 +53,18 @@ private:
     void end_token(uint64_t end);
     void on_token(const token& t);
     void on_comment(uint64_t end);
-    void item(uint64_t start, uint64_t end, explain_record&& r);
+    // `first` are the first bytes from `start`; where glue before the item
+    // joins it, they are those of the region instead, unless not `glue_first`.
+    void item(uint64_t start, uint64_t end, explain_record&& r, const lead& first, bool glue_first = true);
+    void item(const token& from, uint64_t end, explain_record&& r) { item(from.start, end, std::move(r), from.first); }
+    void set_done(uint64_t at);
     void cut_run(uint64_t at);
     void hold(explain_record&& r);
     void end_job(uint64_t at, bool with_byte);
     void end_font(uint64_t end, bool cut);
     void put_held();
     static void grow(explain_record& r, uint64_t n);
-    void start_font(uint64_t at);
-    void take_first(explain_record& r, uint64_t start);
+    void start_font(uint64_t at, const lead& first);
     const token* back(size_t i) const;  // 0: the latest
     bool glue(const token& t) const;
 
@@ -84,6 +96,7 @@ private:
     bool font_eexec_ = false;     // its private part has begun
     bool font_resource_ = false;  // it ends with its %%EndResource
     uint64_t font_start_ = 0;
+    lead font_first_;
     bool job_put_ = false;        // records of this job went on already
     std::string font_name_, full_name_;
     int font_type_ = 0;
@@ -92,6 +105,7 @@ private:
     // A dictionary << ... >> as its keys and values, for the operator after it.
     int dict_depth_ = 0;
     uint64_t dict_start_ = 0;
+    lead dict_first_;
     bool dict_ready_ = false;
     std::string dict_text_;
     std::string dict_secret_text_;  // the same with the values of password keys
@@ -100,17 +114,15 @@ private:
     bool dict_secret_key_ = false;
     std::string dict_value_;
 
-    std::string comment_;
+    std::string comment_;         // as it came, cut at COMMENT_TEXT
     uint64_t comment_start_ = 0;
     uint64_t pos_ = 0;            // stream offset of the next byte
     bool cut_tail_ = false;       // the stream ended inside the bytes cut now
 
-    // The last bytes of the previous read, for the first bytes of an item
-    // that began there.
-    uint8_t history_[64] = {};
-    size_t history_len_ = 0;
-    uint64_t history_at_ = 0;
-    const uint8_t* chunk_ = nullptr;
+    // The first bytes from done_ on, taken from the reads as they come.
+    lead region_first_;
+    const uint8_t* chunk_ = nullptr;  // the read in progress
     uint64_t chunk_at_ = 0;
     size_t chunk_len_ = 0;
+    void take_region_first();
 };
