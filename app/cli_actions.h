@@ -1,15 +1,13 @@
 // The printing actions of the command line: print, send, download,
-// downloaded and redownload. Each draws nothing, works on the state of
-// "prev.dat" and its port, and ends the program with one of the statuses
-// below; the reason of a failure goes to standard error.
+// downloaded and redownload (their rows are in app/command_line.cpp). Each
+// draws nothing, works on the state of "prev.dat" and its port, and ends
+// the program: EXIT_DONE, EXIT_FAILED when a port, file or font failed (the
+// reason on standard error), EXIT_USAGE for a wrong command line. Each is
+// handed the whole command line, its arguments already counted.
 #pragma once
 
-constexpr int ACTION_DONE = 0;
-constexpr int ACTION_FAILED = 1;  // a port, file or font failed
-constexpr int ACTION_USAGE = 2;
-
-// True when the word names one of the actions (any case).
-bool is_action_word(const char* word);
-// Runs the action argv[1] names and ends the program; returns only when
-// argv[1] names none.
-void run_action(int argc, char** argv);
+[[noreturn]] int print_action(int argc, char** argv);
+[[noreturn]] int send_action(int argc, char** argv);
+[[noreturn]] int download_action(int argc, char** argv);
+[[noreturn]] int downloaded_action(int argc, char** argv);
+[[noreturn]] int redownload_action(int argc, char** argv);

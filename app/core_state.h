@@ -13,7 +13,7 @@ struct core_state {
     int command_line_switch = 0;
 };
 
-extern core_state core;
+extern core_state program_run;
 
 // Also resets the window state and the program's folder.
 void reset_core_state();

@@ -28,6 +28,7 @@
 #include "settings/postscript_defaults.h"
 #include "settings/power_on.h"
 #include "ui/ids.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/help_line.h"
@@ -37,15 +38,15 @@
 #include "ui/window_table.h"
 #include "ui/window_state.h"
 
-int check_command_mode(int menu, int row) {
+int check_command_mode(window_id menu, int row) {
     const command_entry& e = menu_entry(menu, row);
-    int mode = kind_mode(e.kind);
-    if (mode == 0 || mode == mode_state.current_mode || (e.kind & KIND_MODE_SWITCH)) return 0;
+    emulation_mode mode = kind_mode(e.kind);
+    if (mode == MODE_NONE || mode == printer_mode.current_mode || (e.kind & KIND_MODE_SWITCH)) return 0;
     report_error(ERR_WRONG_MODE);
     return 2;
 }
 
-void perform_command(int menu, int row) {
+void perform_command(window_id menu, int row) {
     const command_entry& e = menu_entry(menu, row);
     if (e.kind & KIND_MODE_SWITCH) {
         switch_emulation_mode(kind_mode(e.kind), row);
@@ -54,38 +55,36 @@ void perform_command(int menu, int row) {
     if (e.count > 0 && e.bytes) printer_write(e.bytes, static_cast<size_t>(e.count));
 }
 
-int ask_font_path(char* path_field) {
-    ui.current_window = W_FONT_PATH;
+int ask_font_path(std::string& path) {
+    window_flow.current_window = W_FONT_PATH;
     open_current_window();
     const window_def& w = window_table[W_FONT_PATH];
     int cancelled = 0;
-    text_field(w.left + 3, w.top + 5, 53, w.attr, 0, cancelled);
+    std::string typed;
+    name_field(w.left + 3, w.top + 5, PROMPT_FIELD_WIDTH, LONG_NAME_MAX, "", w.attr, typed, cancelled);
     close_window();
     if (cancelled) return 1;
-    char text[sizeof input.text_input];
-    std::memcpy(text, input.text_input, sizeof text);
-    trim_path_separators(text);
-    size_t len = std::strlen(text);
-    if (len == 0) return 1;  // the old path stays
-    std::memset(path_field, 0, FONT_PATH_FIELD);
-    std::memcpy(path_field, text, len < FONT_PATH_FIELD - 1 ? len : FONT_PATH_FIELD - 1);
+    trim_path_separators(typed);
+    if (typed.empty()) return 1;  // the old path stays
+    path = typed;
     return 0;
 }
 
-void ask_and_send_file(int window) {
-    ui.current_window = window;
+void ask_and_send_file(window_id window) {
+    window_flow.current_window = window;
     open_current_window();
     const window_def& w = window_table[window];
     int cancelled = 0;
-    text_field(w.left + 3, w.top + 5, 53, w.attr, 0, cancelled);
+    std::string name;
+    name_field(w.left + 3, w.top + 5, PROMPT_FIELD_WIDTH, LONG_NAME_MAX, "", w.attr, name, cancelled);
     close_window();
-    if (!cancelled && input.text_input[0] != '\0') send_file(locale_file_name(input.text_input), SEND_ORDINARY);
+    if (!cancelled && !name.empty()) send_file(locale_file_name(name), SEND_ORDINARY);
 }
 
-void settle_form(int operation, int form) {
+void settle_form(int operation, form_id form) {
     form_entry& f = form_table[form];
     if (!f.fields) return;
-    int n = window_table[form].item_count;
+    int n = window_table[window_of(form)].item_count;
     if (operation == 1) {
         f.changed = 1;
         for (int i = 0; i < n; ++i) f.fields[i].saved = f.fields[i].value;
@@ -98,22 +97,22 @@ namespace {
 
 constexpr int STAY = 0;
 
-[[noreturn]] void fallback(int id) {
+[[noreturn]] void fallback(window_id id) {
     clear_to_eol(1, 25);
     char text[80];
     std::snprintf(text, sizeof text, "Error in decide (%d)...press any key to continue", id);
-    put_text(1, 25, text, 0x07);
+    put_text(1, 25, text, colour::PLAIN);
     read_key();
     end_program(0);
 }
 
 // The mode of the command menu `n` entries below the window that ended.
-int mode_below(int n) { return window_below_top(n) - 1; }
+emulation_mode mode_below(int n) { return mode_of_menu(window_below_top(n)); }
 
 // Passes when the menu `n` entries below is the printer's current mode;
 // otherwise error 104.
 bool mode_check(int n) {
-    if (mode_below(n) == mode_state.current_mode) return true;
+    if (mode_below(n) == printer_mode.current_mode) return true;
     report_error(ERR_WRONG_MODE);
     return false;
 }
@@ -126,10 +125,11 @@ int close_and_show() {
 int main_menu(int key) {
     if (key == KEY_ESC) return RESULT_QUIT;
     if (key == KEY_ENTER) {
-        static const int targets[] = {W_NONE, W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU, W_POWER_ON, W_PORT_MENU};
+        static const window_id targets[] = {W_NONE,    W_KELM_MENU, W_HP_MENU,  W_PLOTTER_MENU,
+                                            W_PS_MENU, W_POWER_ON,  W_PORT_MENU};
         int item = window_table[W_MAIN].current;
         if (item < 1 || item > 6) return STAY;
-        ui.current_window = targets[item];
+        window_flow.current_window = targets[item];
         return RESULT_SHOW;
     }
     if (key == KEY_F10) {
@@ -138,22 +138,22 @@ int main_menu(int key) {
         // recorded mode; one the printer refused does not.
         int sent = send_file(find_data_file(program_files.dir, "gto.prn"), SEND_DOCUMENTATION);
         if (sent == 0 || sent == SEND_STOPPED)
-            printer_write(mode_switch_sequences[mode_state.current_mode], SWITCH_SEQUENCE_LENGTH);
+            printer_write(mode_switch_sequences[printer_mode.current_mode], SWITCH_SEQUENCE_LENGTH);
         draw_help_line();
     }
     return STAY;
 }
 
-int command_menu_row(int w, int key) {
+int command_menu_row(window_id w, int key) {
     if (key == KEY_ESC) {
-        ui.current_window = W_MAIN;
+        window_flow.current_window = W_MAIN;
         return close_and_show();
     }
     if (key != KEY_ENTER) return STAY;
     const window_def& d = window_table[w];
     int row = d.first_visible + d.current - 1;
     const command_entry& e = menu_entry(w, row);
-    int target = kind_target(e.kind);
+    window_id target = kind_target(e.kind);
     switch (kind_class(e.kind)) {
         case KIND_SEND_BYTES:
             if (check_command_mode(w, row) == 0) perform_command(w, row);
@@ -162,9 +162,7 @@ int command_menu_row(int w, int key) {
             if (check_command_mode(w, row) == 0) send_file(entry_file_name(e), SEND_ORDINARY);
             draw_help_line();  // an error box over the send box leaves row 24 empty
             return STAY;
-        case KIND_OPEN_WINDOW:
-            ui.current_window = target;
-            return RESULT_SHOW;
+        case KIND_OPEN_WINDOW: window_flow.current_window = target; return RESULT_SHOW;
         default:
             ask_and_send_file(target);
             return RESULT_SHOW;
@@ -173,8 +171,8 @@ int command_menu_row(int w, int key) {
 
 int port_menu(int key) {
     if (key == KEY_ENTER) {
-        port.previous_port_index = port.port_index;
-        port.port_index = window_table[W_PORT_MENU].current;
+        output_port.previous_port_index = output_port.port_index;
+        output_port.port_index = window_table[W_PORT_MENU].current;
         // The name prompt and error 103 come up over the port menu.
         open_printer_port(0);
         return close_and_show();
@@ -185,55 +183,57 @@ int port_menu(int key) {
 
 int power_on_menu(int key) {
     if (key == KEY_ENTER) {
+        static const window_id forms[] = {W_KELM_DEFAULTS, W_HP_DEFAULTS, W_PLOTTER_DEFAULTS, W_COMMON_DEFAULTS};
         int item = window_table[W_POWER_ON].current;
         if (item >= 1 && item <= 4) {
-            ui.current_window = W_POWER_ON + item;
+            window_flow.current_window = forms[item - 1];
             return RESULT_SHOW;
         }
         if (item == 5) {
             set_power_on_defaults();
             close_window();
-            ui.current_window = W_MAIN;
+            window_flow.current_window = W_MAIN;
             return RESULT_SHOW;
         }
         return STAY;
     }
     if (key == KEY_ESC) {
         bool changed = false;
-        for (int f = FORM_KELM_DEFAULTS; f <= FORM_COMMON_DEFAULTS; ++f) changed = changed || form_table[f].changed;
+        for (form_id f : {FORM_KELM_DEFAULTS, FORM_HP_DEFAULTS, FORM_PLOTTER_DEFAULTS, FORM_COMMON_DEFAULTS})
+            changed = changed || form_table[f].changed;
         if (changed) {
-            ui.current_window = W_DEFAULTS_QUESTION;
+            window_flow.current_window = W_DEFAULTS_QUESTION;
             return RESULT_SHOW;
         }
         close_window();
-        ui.current_window = W_MAIN;
+        window_flow.current_window = W_MAIN;
         return RESULT_SHOW;
     }
     return STAY;
 }
 
-int default_form(int w, int key) {
+int default_form(window_id w, int key) {
     if (key != KEY_ENTER && key != KEY_ESC) return STAY;
-    settle_form(key == KEY_ENTER ? 1 : 2, w);
+    settle_form(key == KEY_ENTER ? 1 : 2, form_of(w));
     close_window();
-    ui.current_window = W_POWER_ON;
+    window_flow.current_window = W_POWER_ON;
     return RESULT_SHOW;
 }
 
 // Windows 8, 9 (paper) and 34 (margins): apply or cancel, then close.
-int paper_or_margins(int w, int key) {
+int paper_or_margins(window_id w, int key) {
     if (key != KEY_ENTER && key != KEY_ESC) return STAY;
-    int mode = mode_below(1);
+    emulation_mode mode = mode_below(1);
     int action = key == KEY_ENTER ? ACTION_APPLY : ACTION_CANCEL;
     if (action == ACTION_CANCEL || mode_check(1)) {
         if (w == W_MARGINS) send_margins(mode, action);
-        else apply_paper_settings(action, w, mode);
+        else apply_paper_settings(action, form_of(w), mode);
     }
     return close_and_show();
 }
 
 // Windows 14 and 15: the number typed is sent on Enter.
-int number_prompt(int w, int key) {
+int number_prompt(window_id w, int key) {
     if (key == KEY_ENTER) {
         if (mode_check(1)) {
             if (w == W_COPIES) send_copies(mode_below(1));
@@ -246,12 +246,12 @@ int number_prompt(int w, int key) {
 }
 
 // Windows 25, 27 and 28, the font download lists.
-int font_window(int w, int key) {
-    int family = family_of_window(w);
+int font_window(window_id w, int key) {
+    font_family family = family_of_window(w);
     switch (key) {
         case KEY_F5:
-            if (ask_font_path(font_path_field(family)) == 0) {
-                set_font_path_known(family, 1);
+            if (std::string path; ask_font_path(path) == 0) {
+                set_font_path(family, path);
                 show_reading_box(w);
                 scan_font_directory(w);
             }
@@ -281,7 +281,7 @@ int font_window(int w, int key) {
 }
 
 // Windows 10 to 13: font selection, resident fonts, font cards, card fonts.
-int font_selection(int w, int key) {
+int font_selection(window_id w, int key) {
     const window_def& d = window_table[w];
     if (key == KEY_ESC) {
         if (w == W_CARD_FONTS) free_font_card();
@@ -291,10 +291,10 @@ int font_selection(int w, int key) {
     switch (w) {
         case W_FONT_SELECTION:
             if (d.current == 1 || d.current == 2) {
-                ui.current_window = d.current == 1 ? W_RESIDENT_FONTS : W_FONT_CARDS;
-                prepare_font_window(ui.current_window, mode_below(1));
+                window_flow.current_window = d.current == 1 ? W_RESIDENT_FONTS : W_FONT_CARDS;
+                prepare_font_window(window_flow.current_window, mode_below(1));
             } else if (d.current == 3) {
-                ui.current_window = W_SELECT_DOWNLOADED;
+                window_flow.current_window = W_SELECT_DOWNLOADED;
             }
             return RESULT_SHOW;
         case W_RESIDENT_FONTS:
@@ -303,7 +303,7 @@ int font_selection(int w, int key) {
             return close_and_show();
         case W_FONT_CARDS:
             if (load_font_card(mode_below(2), d.first_visible + d.current - 1) == 0) {
-                ui.current_window = W_CARD_FONTS;
+                window_flow.current_window = W_CARD_FONTS;
                 return RESULT_SHOW;
             }
             return close_and_show();
@@ -317,7 +317,7 @@ int font_selection(int w, int key) {
 }
 
 // Window 30, selecting a downloaded font, and 31, deleting them.
-int downloaded_list(int w, int key) {
+int downloaded_list(window_id w, int key) {
     if (w == W_SELECT_DOWNLOADED) {
         if (key == KEY_ENTER) {
             if (mode_check(2)) {
@@ -346,7 +346,7 @@ int downloaded_list(int w, int key) {
 }
 
 // Windows 23, 24 (PostScript) and 26 (pen thickness).
-int postscript_or_pen(int w, int key) {
+int postscript_or_pen(window_id w, int key) {
     if (key != KEY_ENTER && key != KEY_ESC) return STAY;
     int action = key == KEY_ENTER ? ACTION_APPLY : ACTION_CANCEL;
     if (action == ACTION_CANCEL || mode_check(1)) {
@@ -363,15 +363,15 @@ int question(int key) {
     if (key == KEY_ENTER && window_table[W_DEFAULTS_QUESTION].current == 1) set_power_on_defaults();
     window_table[W_DEFAULTS_QUESTION].current = 1;
     close_window();
-    ui.current_window = W_MAIN;
+    window_flow.current_window = W_MAIN;
     return RESULT_SHOW;
 }
 
 }  // namespace
 
 int dispatch_result() {
-    int w = ui.window_result.window;
-    int key = ui.window_result.key;
+    window_id w = window_flow.window_result.window;
+    int key = window_flow.window_result.key;
     switch (w) {
         case W_MAIN: return main_menu(key);
         case W_KELM_MENU:

@@ -18,12 +18,12 @@ constexpr int STDIN_HANDLE = 0;
 
 int usage(const std::string& why) {
     platform().write_stderr("printwarden: " + why + "\nUsage: printwarden explain [--json] [--mode MODE] [FILE | -]\n");
-    return EXPLAIN_USAGE;
+    return EXIT_USAGE;
 }
 
 }  // namespace
 
-explain_language language_of_mode(int mode) {
+explain_language language_of_mode(emulation_mode mode) {
     switch (mode) {
         case MODE_KELM: return explain_language::kelm;
         case MODE_HP: return explain_language::pcl;
@@ -43,7 +43,7 @@ int run_explain(int argc, char** argv) {
             json = true;
         } else if (word == "--mode" || word.rfind("--mode=", 0) == 0) {
             const std::string mode = word == "--mode" ? (i + 1 < argc ? argv[++i] : "") : word.substr(7);
-            start = language_of_mode(command_line_mode(mode.c_str()));
+            start = language_of_mode(mode_of_word(mode.c_str()));
             if (start == explain_language::unknown) return usage("not a mode: " + mode);
         } else if (word.size() > 1 && word[0] == '-') {
             return usage("unknown option " + word);
@@ -57,7 +57,7 @@ int run_explain(int argc, char** argv) {
     const int handle = from_stdin ? STDIN_HANDLE : file_open_read(file);
     if (handle == NO_HANDLE) {
         platform().write_stderr(std::string("printwarden: Unable to open the file: ") + file + "\n");
-        return EXPLAIN_UNREADABLE;
+        return EXIT_FAILED;
     }
     std::string out;
     out.reserve(OUTPUT_BLOCK + 1024);
@@ -72,13 +72,13 @@ int run_explain(int argc, char** argv) {
         },
         start);
     std::string block(READ_BLOCK, '\0');
-    int status = EXPLAIN_DONE;
+    int status = EXIT_DONE;
     for (;;) {
         const long got = file_read(handle, block.data(), block.size());
         if (got < 0) {
             platform().write_stderr(std::string("printwarden: Unable to read the file: ") + (from_stdin ? "-" : file) +
                                     "\n");
-            status = EXPLAIN_UNREADABLE;
+            status = EXIT_FAILED;
             break;
         }
         if (got == 0) break;

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "printer/port.h"
 #include "settings/page_format.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/help_line.h"
 #include "ui/ids.h"
@@ -17,50 +18,53 @@
 #include "ui/window_table.h"
 
 // The power-on default mode, from the first field of the common defaults.
-int power_on_default_mode() {
-    const field_def* f = form_table[W_COMMON_DEFAULTS].fields;
-    int mode = f ? f[0].value + 1 : MODE_KELM;
-    return (mode >= MODE_KELM && mode <= MODE_POSTSCRIPT) ? mode : MODE_KELM;
+emulation_mode power_on_default_mode() {
+    const field_def* f = form_table[FORM_COMMON_DEFAULTS].fields;
+    emulation_mode mode = f ? mode_from_number(f[0].value + 1) : MODE_KELM;
+    return mode != MODE_NONE ? mode : MODE_KELM;
 }
+
+// Seconds the printer needs to leave PostScript.
+constexpr int LEAVING_POSTSCRIPT_WAIT = 9;
 
 static void draw_switch_box() {
     const std::string line(41, '\xC4');
-    put_text(20, 9, ("\xDA" + line + "\xBF").c_str(), 0x30);
-    put_text(20, 10, "\xB3  Mode switch in progress, please wait.  \xB3", 0x30);
-    put_text(20, 11, ("\xC0" + line + "\xD9").c_str(), 0x30);
-    put_text(63, 10, "\xDB", 0x00);
-    put_text(63, 11, "\xDB", 0x00);
-    put_text(22, 12, std::string(42, '\xDB').c_str(), 0x00);
+    put_text(20, 9, ("\xDA" + line + "\xBF").c_str(), colour::CYAN_WINDOW);
+    put_text(20, 10, "\xB3  Mode switch in progress, please wait.  \xB3", colour::CYAN_WINDOW);
+    put_text(20, 11, ("\xC0" + line + "\xD9").c_str(), colour::CYAN_WINDOW);
+    put_text(63, 10, "\xDB", colour::BLOCK_SHADOW);
+    put_text(63, 11, "\xDB", colour::BLOCK_SHADOW);
+    put_text(22, 12, std::string(42, '\xDB').c_str(), colour::BLOCK_SHADOW);
 }
 
-int switch_emulation_mode(int target, int row) {
-    int d = power_on_default_mode();
-    int cur = mode_state.current_mode;
+int switch_emulation_mode(emulation_mode target, int row) {
+    emulation_mode d = power_on_default_mode();
+    emulation_mode cur = printer_mode.current_mode;
     if (cur == MODE_POSTSCRIPT && target != MODE_POSTSCRIPT && d != MODE_POSTSCRIPT && d != target) {
         if (printer_write(mode_switch_sequences[d], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
-        if (!core.command_line_switch) draw_switch_box();
-        wait_seconds(9);
+        if (!program_run.command_line_switch) draw_switch_box();
+        wait_seconds(LEAVING_POSTSCRIPT_WAIT);
     }
     if (printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
     if (target != cur) forget_downloaded_font(0);
-    if (!core.command_line_switch) record_mode_switch(ui.window_result.window, row);
+    if (!program_run.command_line_switch) record_mode_switch(window_flow.window_result.window, row);
     return 0;
 }
 
-void record_mode_switch(int menu, int row) {
-    int mode = kind_mode(menu_entry(menu, row).kind);
-    if (mode == 0) return;
-    int old_menu = ui.current_window;
-    mode_state.current_mode = mode;
+void record_mode_switch(window_id menu, int row) {
+    emulation_mode mode = kind_mode(menu_entry(menu, row).kind);
+    if (mode == MODE_NONE) return;
+    window_id old_menu = window_flow.current_window;
+    printer_mode.current_mode = mode;
     draw_status_line(1);
-    int now = mode + 1;
-    ui.current_window = now;
-    stack_state.entries[stack_state.screen_depth - 1].window = static_cast<uint16_t>(now);
+    window_id now = menu_of(mode);
+    window_flow.current_window = now;
+    screen_stack.entries[screen_stack.screen_depth - 1].window = now;
     draw_list_rows(now, DRAW_FULL);
     window_table[W_MAIN].current = static_cast<uint8_t>(mode);
     const window_def& w = window_table[now];
     highlight_row(w.left + 4, w.top + w.current * w.line_step, w.width - 6);
-    const window_def& old = window_table[old_menu >= 2 && old_menu <= 5 ? old_menu : now];
+    const window_def& old = window_table[mode_of_menu(old_menu) != MODE_NONE ? old_menu : now];
     put_text(old.left + old.width - 13, old.top, std::string(12, '\xC4').c_str(), old.attr);
     draw_more_markers(now);
     reset_page_settings();

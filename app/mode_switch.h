@@ -4,6 +4,6 @@
 #include "commands/emulation_mode.h"
 
 // 0 when every switch sequence was written.
-int switch_emulation_mode(int target, int row);
-void record_mode_switch(int menu, int row);
-int power_on_default_mode();
+int switch_emulation_mode(emulation_mode target, int row);
+void record_mode_switch(window_id menu, int row);
+emulation_mode power_on_default_mode();

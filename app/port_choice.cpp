@@ -32,7 +32,7 @@ static bool ask_port_name(const char* prompt, const std::string& offered, std::s
     w.left = NAME_WINDOW_LEFT;
     w.width = NAME_WINDOW_WIDTH;
     w.current = static_cast<uint8_t>(plen + 2);
-    ui.current_window = W_PORT_PROMPT;
+    window_flow.current_window = W_PORT_PROMPT;
     open_current_window();
     draw_help_line();
     int cancelled = 0;
@@ -40,37 +40,37 @@ static bool ask_port_name(const char* prompt, const std::string& offered, std::s
                cancelled);
     pop_screen();
     w.left = left;
-    ui.current_window = top_window();
+    window_flow.current_window = top_window();
     return !cancelled && !name.empty();
 }
 
 static bool user_stops() { return platform().stop_requested(); }
 
 void open_printer_port(int quiet) {
-    if (port.port_index >= 0 && port.port_index <= 10) port.port_name = port_table_name(port.port_index);
-    if (port.port_index == PORT_OTHER || port.port_index == PORT_FILE) {
+    if (is_device_port(output_port.port_index)) output_port.port_name = port_table_name(output_port.port_index);
+    if (output_port.port_index == PORT_OTHER || output_port.port_index == PORT_FILE) {
         if (!quiet) {
             // A USB printer is offered, so that it is one Enter away.
-            bool other = port.port_index == PORT_OTHER;
+            bool other = output_port.port_index == PORT_OTHER;
             std::string name;
             if (!ask_port_name(other ? "Printer name? " : "File name? ", other ? first_usb_printer() : "", name)) {
-                port.port_index = port.previous_port_index;
+                output_port.port_index = output_port.previous_port_index;
                 return;
             }
-            port.port_name = name;
+            output_port.port_name = name;
         }
     }
     if (quiet) {
         // At the start of a run with a screen, a network printer is reached
         // by the first write, so that one off line does not hold up the menu.
-        reopen_printer_port(false, !core.command_line_switch);
+        reopen_printer_port(false, !program_run.command_line_switch);
     } else {
         // A network printer chosen here is connected at once: the screen
         // without the prompt is shown meanwhile, and Esc gives the wait up.
         platform().present();
         write_stop_scope stoppable(user_stops);
-        if (!reopen_printer_port(true)) report_error(ERR_PORT_OPEN, port.port_name, port.reason);
+        if (!reopen_printer_port(true)) report_error(ERR_PORT_OPEN, output_port.port_name, output_port.reason);
     }
-    if (port.port_index != 0) window_table[W_PORT_MENU].current = static_cast<uint8_t>(port.port_index);
-    if (!core.command_line_switch) draw_status_line(1);
+    if (output_port.port_index != 0) window_table[W_PORT_MENU].current = static_cast<uint8_t>(output_port.port_index);
+    if (!program_run.command_line_switch) draw_status_line(1);
 }

@@ -2,7 +2,7 @@
 // a file, opening the port and error 103.
 #pragma once
 
-// Opens the port of port.port_index. Unless `quiet`, asks for the name of
+// Opens the port of output_port.port_index. Unless `quiet`, asks for the name of
 // ports 11 and 12 (cancelled: the previous port stays chosen) and shows
 // error 103 when the port does not open.
 void open_printer_port(int quiet);

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "fonts/downloaded_fonts.h"
 #include "platform/keys.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/ids.h"
 #include "ui/screen_stack.h"
@@ -18,15 +19,13 @@ namespace {
 
 constexpr int CHOICE_ITEM = 6;  // item index of the first choice
 constexpr int CHOICES = 3;
-constexpr int HELP_ATTR = 0x1E;
-constexpr int LIST_ATTR = 0x71;
 
 const char* mode_name() {
-    return mode_state.current_mode == MODE_KELM ? "KELM emulation mode." : "HP-PCL Emulation mode.";
+    return printer_mode.current_mode == MODE_KELM ? "KELM emulation mode." : "HP-PCL Emulation mode.";
 }
 
 void draw_mode_names() {
-    const window_def& w = window_table[STATUS_WINDOW];
+    const window_def& w = window_table[W_PRINTER_STATUS];
     for (int k = 2; k <= CHOICES; ++k) {
         const char* choice = w.items[CHOICE_ITEM + k - 1];
         int col = w.left + static_cast<int>(std::strlen(choice)) + 3;
@@ -35,26 +34,26 @@ void draw_mode_names() {
 }
 
 void draw_bottom_lines() {
-    put_text(40, 24, "\x18,\x19 to move cursor        \x11\xC4\xD9 to select", HELP_ATTR);
-    put_text(3, 25, "F3 = Quit", HELP_ATTR);
+    put_text(40, 24, "\x18,\x19 to move cursor        \x11\xC4\xD9 to select", colour::HELP_LINE);
+    put_text(3, 25, "F3 = Quit", colour::HELP_LINE);
 }
 
 }  // namespace
 
 void draw_downloaded_list(int first) {
-    const window_def& w = window_table[STATUS_WINDOW];
+    const window_def& w = window_table[W_PRINTER_STATUS];
     const int n = w.item_count;
     const int shown = n < STATUS_SHOWN_LINES ? n : STATUS_SHOWN_LINES;
     if (first < 0 || first + shown > n || !w.list_text) return;
-    for (int i = 0; i < shown; ++i) put_text(w.left + 7, w.top + 12 + i, list_item(w, first + i), LIST_ATTR);
-    if (n > STATUS_SHOWN_LINES) put_text(1, 24, "  PgUp, PgDn to scroll fonts", HELP_ATTR);
+    for (int i = 0; i < shown; ++i) put_text(w.left + 7, w.top + 12 + i, list_item(w, first + i), colour::NAME_ON_GREY);
+    if (n > STATUS_SHOWN_LINES) put_text(1, 24, "  PgUp, PgDn to scroll fonts", colour::HELP_LINE);
 }
 
 int ask_printer_status() {
     show_title_screen(0);
-    window_def& w = window_table[STATUS_WINDOW];
+    window_def& w = window_table[W_PRINTER_STATUS];
     w.current = 1;
-    ui.current_window = STATUS_WINDOW;
+    window_flow.current_window = W_PRINTER_STATUS;
     open_current_window();
     draw_mode_names();
     w.item_count = downloaded_fonts.capacity;
@@ -88,10 +87,10 @@ int ask_printer_status() {
             default:
                 break;
         }
-        move_selection(choice, 0, STATUS_WINDOW);
+        move_selection(choice, 0, W_PRINTER_STATUS);
         if (key == KEY_ENTER || key == KEY_ESC || key == KEY_F3) break;
     }
-    ui.current_window = W_MAIN;
+    window_flow.current_window = W_MAIN;
     pop_screen();
     clear_to_eol(1, 24);
     clear_to_eol(1, 25);

@@ -4,7 +4,6 @@
 
 #include "ui/ids.h"
 
-constexpr int STATUS_WINDOW = W_PRINTER_STATUS;
 constexpr int STATUS_SHOWN_LINES = 6;
 constexpr int STATUS_SCROLL = 5;
 

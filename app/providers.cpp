@@ -13,9 +13,12 @@
 
 namespace {
 
-status_values status_now() { return {mode_status_name(mode_state.current_mode), port.port_name}; }
+status_values status_now() {
+    const mode_traits* mode = traits_of(printer_mode.current_mode);
+    return {mode ? mode->status_name : nullptr, output_port.port_name};
+}
 
-bool running_the_switch() { return core.command_line_switch != 0; }
+bool running_the_switch() { return program_run.command_line_switch != 0; }
 
 bool user_stops() { return platform().stop_requested(); }
 

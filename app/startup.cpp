@@ -2,9 +2,8 @@
 
 #include <cstring>
 #include <string>
-#include <strings.h>
 
-#include "app/cli_actions.h"
+#include "app/command_line.h"
 #include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "app/mode_switch.h"
@@ -26,6 +25,7 @@
 #include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/help_line.h"
@@ -38,6 +38,7 @@
 #include "ui/window_table.h"
 
 void reset_all_state() {
+    screen_reset();
     install_providers();
     reset_core_state();
     reset_window_table();
@@ -54,7 +55,7 @@ void reset_all_state() {
     reset_font_list_state();
     reset_downloaded_fonts();
     reset_state_file();
-    set_quiet_error_sink(nullptr);
+    reset_error_box_state();
 }
 
 void set_program_dir(const char* path) {
@@ -70,65 +71,48 @@ constexpr char COMMAND_FILE[] = "default.cds";
 
 std::string default_command_file() { return find_user_or_data_file(program_files.dir, COMMAND_FILE); }
 
-namespace {
-struct mode_word {
-    const char* word;
-    int mode;
-};
-const mode_word mode_words[] = {
-    {"KELM", MODE_KELM}, {"ORV", MODE_KELM},     {"HP", MODE_HP},         {"PCL", MODE_HP},
-    {"GL", MODE_PLOTTER}, {"plotter", MODE_PLOTTER}, {"PS", MODE_POSTSCRIPT}, {"PostScript", MODE_POSTSCRIPT},
-};
-}  // namespace
-
-int command_line_mode(const char* word) {
-    for (const mode_word& m : mode_words)
-        if (strcasecmp(word, m.word) == 0) return m.mode;
-    return 0;
-}
-
 // The old prev.dat stays whole; without a word this run's settings would
 // be gone at the next start.
 static void say_state_unsaved() {
-    platform().write_stderr("printwarden: the settings could not be saved to " + state_file_path() + "\n");
+    platform().write_stderr("printwarden: the settings could not be saved to " + state_file_shown() + "\n");
 }
 
-int run_modeswitch(const char* word1, const char* word2) {
-    core.command_line_switch = 1;
-    if (strcasecmp(word1, "modeswitch") != 0) return 1;
-    int mode = command_line_mode(word2);
-    if (mode == 0) {
-        platform().write_stderr(std::string("printwarden: unknown mode ") + word2 +
-                                " (KELM, ORV, HP, PCL, GL, plotter, PS, PostScript)\n");
-        end_program(2);
+int modeswitch_action(int, char** argv) {
+    program_run.command_line_switch = 1;
+    const char* word = argv[2];
+    emulation_mode mode = mode_of_word(word);
+    if (mode == MODE_NONE) {
+        platform().write_stderr(std::string("printwarden: unknown mode ") + word + " (" + mode_word_list() + ")\n");
+        end_program(EXIT_USAGE);
     }
     load_state();
     // Only the exitserver password is taken from the command file here.
     read_command_file(default_command_file().c_str(), FILL_PASS);
     rebuild_switch_sequences();
     open_printer_port(1);
-    if (!port.link) {
-        platform().write_stderr("printwarden: cannot open the printer port " + port.port_name + ": " + port.reason +
-                                "\n");
-        end_program(1);
+    if (!output_port.link) {
+        platform().write_stderr("printwarden: cannot open the printer port " + output_port.port_name + ": " +
+                                output_port.reason + "\n");
+        end_program(EXIT_FAILED);
     }
     int failed = switch_emulation_mode(mode, 0);
     // A print queue gets the switch as one job, ended here.
     if (!end_printer_action()) failed = 1;
-    mode_state.current_mode = mode;
+    printer_mode.current_mode = mode;
     forget_downloaded_font(0);
     bool saved = save_state();
     if (!saved) say_state_unsaved();
-    if (failed) platform().write_stderr("printwarden: the mode switch could not be written to " + port.port_name + "\n");
-    end_program(failed || !saved ? 1 : 0);
+    if (failed)
+        platform().write_stderr("printwarden: the mode switch could not be written to " + output_port.port_name + "\n");
+    end_program(failed || !saved ? EXIT_FAILED : EXIT_DONE);
 }
 
 void prepare_run(const char* command_file) {
-    ui.window_result = {0, 1};
-    input = input_state{};
+    window_flow.window_result = {0, W_MAIN};
+    typed_input = input_state{};
     reset_screen_stack();
-    ui.current_window = W_MAIN;
-    core.command_line_switch = 0;
+    window_flow.current_window = W_MAIN;
+    program_run.command_line_switch = 0;
     load_state();
     build_command_menus(command_file);
     open_printer_port(1);
@@ -136,16 +120,16 @@ void prepare_run(const char* command_file) {
 
 void show_title_screen(int full) {
     detect_video();
-    screen.fill_attr = video.monochrome ? 0x0F : 0x17;
+    cell_screen.fill_attr = video_setup.monochrome ? colour::MONO_TEXT : colour::BACKGROUND;
     set_cursor(CURSOR_HIDE_SAVE);
     screen_clear();
-    put_text(30, 1, "ORV 5230 PrintWarden", 0x1E);
-    put_text(67, 1, "Version 3.3ms", 0x17);
+    put_text(30, 1, "ORV 5230 PrintWarden", colour::TITLE);
+    put_text(67, 1, "Version 3.3ms", colour::VERSION);
     if (full) {
         draw_status_line(0);
-        put_text(12, 21, "PostScript is a trademark of Adobe Systems Incorporated,", 0x1F);
-        put_text(12, 22, "            registered in the United States.", 0x1F);
-        ui.notice_shown = 1;
+        put_text(12, 21, "PostScript is a trademark of Adobe Systems Incorporated,", colour::NOTICE);
+        put_text(12, 22, "            registered in the United States.", colour::NOTICE);
+        window_flow.notice_shown = 1;
         window_table[W_MAIN].items[3] = MAIN_ITEM4_NOTICE;
     }
 }
@@ -163,26 +147,25 @@ void main_loop() {
 void exit_program() {
     free_font_card();
     discard_screen_stack();
+    say_state_moved();
     platform().write_stdout(
         "\n\nNote: Many application software programs precede all printed jobs\n"
         "      with a reset command, which can override the settings you have\n"
         "      selected through PrintWarden.\n\n");
-    end_program(0);
+    end_program(EXIT_DONE);
 }
 
 int program_main(int argc, char** argv) {
     install_critical_error_handler();
     set_program_dir(argc > 0 && argv[0] ? argv[0] : "");
     choose_state_place();
-    run_action(argc, argv);
-    if (argc <= 1) {
-        prepare_run(default_command_file().c_str());
-    } else if (argc == 2) {
-        prepare_run(argv[1]);
-    } else {
-        run_modeswitch(argv[1], argv[2]);
-        prepare_run(default_command_file().c_str());
-    }
+    const command_line_form* form = find_command_line_form(argc, argv);
+    // What draws nothing says it at once; the menus when the screen is back.
+    if (form) say_state_moved();
+    if (form && form->run_as == RUN_SCREENLESS) run_screenless_form(*form, argc, argv);
+    // Without a form's word: the menus, with a command file when one is
+    // named alone.
+    prepare_run(argc == 2 ? argv[1] : default_command_file().c_str());
     set_interrupt_handler(end_run);
     show_title_screen(1);
     if (!state_place.writable) report_error(ERR_STATE_UNSAVED);

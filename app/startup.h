@@ -9,11 +9,10 @@
 int program_main(int argc, char** argv);
 
 void set_program_dir(const char* path);
-int run_modeswitch(const char* word1, const char* word2);
+// `modeswitch MODE`: switches the printer, saves "prev.dat" and ends.
+[[noreturn]] int modeswitch_action(int argc, char** argv);
 // The command file the menus take when none is named.
 std::string default_command_file();
-// The mode a command-line mode word names (any case), or 0.
-int command_line_mode(const char* word);
 void prepare_run(const char* command_file);
 void show_title_screen(int full);
 void main_loop();

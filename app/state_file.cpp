@@ -7,6 +7,7 @@
 
 #include "app/core_state.h"
 #include "app/font_files_block.h"
+#include "app/font_paths_block.h"
 #include "app/mode_switch.h"
 #include "app/printer_status.h"
 #include "app/state_place.h"
@@ -31,16 +32,14 @@ namespace {
 
 constexpr char TAG_NEW[] = "NR";
 constexpr char TAG_OLD[] = "Nh";
-constexpr int SAVED_FAMILIES[] = {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL};
-constexpr int MAIN_MENU = W_MAIN;
 
 bool named_port(int index) { return index == PORT_OTHER || index == PORT_FILE; }
 
 // A device name typed as a file ("LPT1") stays as it is, and so does a name
 // that would not fit the name block when joined to the folder.
 std::string saved_port_name() {
-    const std::string& name = port.port_name;
-    if (port.port_index != PORT_FILE || device_path(name) != name) return name;
+    const std::string& name = output_port.port_name;
+    if (output_port.port_index != PORT_FILE || device_path(name) != name) return name;
     std::string whole = absolute_file_name(name);
     return whole.size() < STATE_NAME_BYTES ? whole : name;
 }
@@ -62,7 +61,7 @@ bool path_acceptable(const char* field) {
     return true;
 }
 
-void clear_path(int family) {
+void clear_path(font_family family) {
     std::memset(font_path_field(family), 0, FONT_PATH_FIELD);
     set_font_path_known(family, 0);
 }
@@ -70,8 +69,8 @@ void clear_path(int family) {
 // The font position after a font source runs up to a limit set by the
 // source: 99 for downloaded fonts, the resident count, or 32 for a card
 // slot (one more than the form itself allows).
-void apply_position_limit(int window, int source_field, uint16_t resident_limit) {
-    field_def* fields = form_table[window].fields;
+void apply_position_limit(form_id form, int source_field, uint16_t resident_limit) {
+    field_def* fields = form_table[form].fields;
     uint16_t source = fields[source_field].value;
     fields[source_field + 1].limit = source == 0 ? 99 : source == 1 ? resident_limit : 32;
 }
@@ -79,7 +78,7 @@ void apply_position_limit(int window, int source_field, uint16_t resident_limit)
 void take_form_values(const uint8_t* words) {
     for (int i = 0; i < STATE_FORM_VALUES; ++i) {
         form_value_place at = form_value_field(i);
-        field_def* fields = form_table[at.window].fields;
+        field_def* fields = form_table[at.form].fields;
         if (!fields) continue;
         field_def& f = fields[at.field];
         uint16_t v = read_le16(words + 2 * i);
@@ -87,8 +86,8 @@ void take_form_values(const uint8_t* words) {
             f.value = v;
             f.saved = v;
         }
-        if (i == 7) apply_position_limit(19, 7, 10);
-        if (i == 11) apply_position_limit(20, 2, 12);
+        if (i == 7) apply_position_limit(FORM_KELM_DEFAULTS, 7, 10);
+        if (i == 11) apply_position_limit(FORM_HP_DEFAULTS, 2, 12);
     }
 }
 
@@ -131,10 +130,10 @@ void load_font_block(int handle, int64_t at, uint8_t header_mode) {
 }  // namespace
 
 form_value_place form_value_field(int i) {
-    if (i < 9) return {19, i};
-    if (i < 13) return {20, i - 9};
-    if (i < 16) return {21, i - 13};
-    return {22, i - 16};
+    if (i < 9) return {FORM_KELM_DEFAULTS, i};
+    if (i < 13) return {FORM_HP_DEFAULTS, i - 9};
+    if (i < 16) return {FORM_PLOTTER_DEFAULTS, i - 13};
+    return {FORM_COMMON_DEFAULTS, i - 16};
 }
 
 std::string state_file_bytes() {
@@ -143,23 +142,23 @@ std::string state_file_bytes() {
     s += static_cast<char>(format);
     s += static_cast<char>((256 - format) & 0xFF);
     s += TAG_NEW;
-    s += static_cast<char>(port.port_index);
-    uint8_t flags = static_cast<uint8_t>(mode_state.current_mode & 0x0F);
+    s += static_cast<char>(output_port.port_index);
+    uint8_t flags = static_cast<uint8_t>(printer_mode.current_mode & 0x0F);
     for (int f = 0; f < FONT_FAMILIES; ++f)
         if (font_path_known(f)) flags = static_cast<uint8_t>(flags | 1 << (4 + f));
     s += static_cast<char>(flags);
-    if (named_port(port.port_index)) {
+    if (named_port(output_port.port_index)) {
         std::string name = saved_port_name().substr(0, STATE_NAME_BYTES - 1);
         name.resize(STATE_NAME_BYTES, '\0');
         s += name;
     }
-    for (int f : SAVED_FAMILIES) s.append(font_path_field(f), FONT_PATH_FIELD);
+    for (int f : SAVED_PATH_FAMILIES) s.append(font_path_field(f), FONT_PATH_FIELD);
     for (int i = 0; i < STATE_FORM_VALUES; ++i) {
         form_value_place at = form_value_field(i);
-        const field_def* fields = form_table[at.window].fields;
+        const field_def* fields = form_table[at.form].fields;
         append_le16(s, fields ? fields[at.field].value : 0);
     }
-    const int mode = mode_state.current_mode;
+    const emulation_mode mode = printer_mode.current_mode;
     const int n = downloaded_fonts.count;
     if ((mode == MODE_KELM || mode == MODE_HP) && n != 0) {
         append_le16(s, static_cast<uint16_t>(mode));
@@ -172,10 +171,11 @@ std::string state_file_bytes() {
         }
     }
     s += font_files_block(mode, (mode == MODE_KELM || mode == MODE_HP) ? n : 0);
+    s += font_paths_block();
     return s;
 }
 
-std::string state_file_path() { return state_dir() + STATE_FILE_NAME; }
+std::string state_file_path() { return state_place.readable ? state_dir() + STATE_FILE_NAME : std::string(); }
 
 bool save_state() { return replace_file(state_file_path(), state_file_bytes()); }
 
@@ -192,24 +192,24 @@ void load_state() {
     state_file.prev_format = header[0];
 
     const uint8_t header_mode = header[5] & 0x0F;
-    mode_state.current_mode = header_mode >= MODE_KELM && header_mode <= MODE_POSTSCRIPT ? header_mode : int{MODE_KELM};
+    printer_mode.current_mode = mode_from_number(header_mode) != MODE_NONE ? mode_from_number(header_mode) : MODE_KELM;
     for (int f = 0; f < FONT_FAMILIES; ++f) set_font_path_known(f, header[5] >> (4 + f) & 1);
-    window_table[MAIN_MENU].current = static_cast<uint8_t>(mode_state.current_mode);
+    window_table[W_MAIN].current = static_cast<uint8_t>(printer_mode.current_mode);
 
-    port.port_index = header[4] > PORT_FILE ? 0 : header[4];
-    if (tag_old && port.port_index > 10) port.port_index = 0;
+    output_port.port_index = header[4] > PORT_FILE ? 0 : header[4];
+    if (tag_old && !is_device_port(output_port.port_index)) output_port.port_index = 0;
     // Taken after the old-form rule, so that a cancelled name prompt goes
     // back to the port really in use, not to the one the old file named.
-    port.previous_port_index = port.port_index;
-    if (tag_new && named_port(port.port_index)) {
+    output_port.previous_port_index = output_port.port_index;
+    if (tag_new && named_port(output_port.port_index)) {
         char name[STATE_NAME_READ + 1] = {};
         file_read(handle, name, STATE_NAME_READ);
-        port.port_name = name;
+        output_port.port_name = name;
         file_seek(handle, STATE_HEADER_BYTES + STATE_NAME_BYTES);
     }
 
-    int64_t at = STATE_HEADER_BYTES + (tag_new && named_port(port.port_index) ? STATE_NAME_BYTES : 0);
-    for (int f : SAVED_FAMILIES) {
+    int64_t at = STATE_HEADER_BYTES + (tag_new && named_port(output_port.port_index) ? STATE_NAME_BYTES : 0);
+    for (int f : SAVED_PATH_FAMILIES) {
         at += FONT_PATH_FIELD;
         char field[FONT_PATH_FIELD] = {};
         file_read(handle, field, sizeof field);
@@ -232,10 +232,9 @@ void load_state() {
         return;
     }
     take_form_values(words);
-    if (!core.command_line_switch || state_file.fonts_unasked) {
-        const int64_t values_end = at + static_cast<int64_t>(sizeof words);
-        load_font_block(handle, values_end, header_mode);
-        load_font_files_block(handle, values_end, header_mode);
-    }
+    const int64_t values_end = at + static_cast<int64_t>(sizeof words);
+    const bool fonts = !program_run.command_line_switch || state_file.fonts_unasked;
+    if (fonts) load_font_block(handle, values_end, header_mode);
+    load_font_paths_block(handle, load_font_files_block(handle, values_end, header_mode, fonts));
     file_close(handle);
 }

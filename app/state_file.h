@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "fonts/font_list.h"
+#include "ui/ids.h"
+
 constexpr const char STATE_FILE_NAME[] = "prev.dat";
 
 constexpr int STATE_HEADER_BYTES = 6;
@@ -13,6 +16,9 @@ constexpr int STATE_NAME_READ = STATE_NAME_BYTES - 1;
 constexpr int STATE_FORM_VALUES = 26;
 constexpr int MAX_SAVED_FONTS = 1336;
 constexpr uint8_t MAX_PREV_FORMAT = 11;
+// The families whose font folders the file keeps, in the order of their
+// fields (family 1 has no fonts).
+constexpr int SAVED_PATH_FAMILIES[] = {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL};
 
 struct state_file_state {
     uint8_t prev_format = 1;  // header byte 0: 1, or the value last loaded
@@ -30,7 +36,7 @@ void load_state();
 // Writes "prev.dat" whole, or leaves the old one in place. An output
 // file's relative name is saved joined to the current folder, so that it
 // names the same file from any folder. False when it could not be written.
-// Where prev.dat is read and written.
+// Where prev.dat is read and written; empty when no folder takes it.
 std::string state_file_path();
 bool save_state();
 
@@ -39,7 +45,7 @@ std::string state_file_bytes();
 
 // The form field that holds form value i (0 to 25) of the file.
 struct form_value_place {
-    int window;
+    form_id form;
     int field;
 };
 form_value_place form_value_field(int i);

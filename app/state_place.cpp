@@ -2,28 +2,64 @@
 
 #include "commands/program_files.h"
 #include "app/state_file.h"
+#include "platform/file_replace.h"
+#include "platform/platform.h"
 #include "platform/program_location.h"
 
 state_place_state state_place;
 
 void reset_state_place() { state_place = state_place_state{}; }
 
+namespace {
+
+// An earlier version kept the state beside an installed program whenever
+// it could write there (root always could): taken over once, if it is this
+// user's and the new place has none yet.
+void take_earlier_state(const std::string& bin, const std::string& dir) {
+    const std::string old = bin + STATE_FILE_NAME;
+    if (file_exists(dir + STATE_FILE_NAME) || !file_is_users_own(old)) return;
+    if (move_users_own_file(old, dir + STATE_FILE_NAME, state_place.moved_whole)) state_place.moved_from = old;
+}
+
+}  // namespace
+
 void choose_state_place() {
+    state_place = state_place_state{};
     state_place.chosen = true;
-    state_place.writable = true;
     const std::string& own = program_files.dir;
-    if (folder_writable(own)) {
+    const bool installed = installed_layout(own);
+    if (!installed && folder_writable(own)) {
         state_place.dir = own;
         return;
     }
-    const std::string user = user_state_dir();
-    if (!user.empty() && make_folders(user) && folder_writable(user)) {
+    const std::string user = ready_state_dir();
+    if (!user.empty()) {
         state_place.dir = user;
+        if (installed) take_earlier_state(own, user);
         return;
     }
-    // Written nowhere: the last state kept is still read where it is.
+    // Written nowhere: the last state this user kept is still read where it
+    // is, never another user's.
     state_place.writable = false;
-    state_place.dir = !user.empty() && file_exists(user + STATE_FILE_NAME) ? user : own;
+    const std::string kept = user_state_dir();
+    if (!kept.empty() && file_is_users_own(kept + STATE_FILE_NAME)) state_place.dir = kept;
+    else if (!installed && file_is_users_own(own + STATE_FILE_NAME)) state_place.dir = own;
+    else state_place.readable = false;
 }
 
 const std::string& state_dir() { return state_place.chosen ? state_place.dir : program_files.dir; }
+
+std::string state_file_shown() {
+    return state_place.readable ? state_dir() + STATE_FILE_NAME : STATE_FILE_NAME + std::string(": no folder takes it");
+}
+
+void say_state_moved() {
+    if (state_place.moved_from.empty()) return;
+    const std::string to = state_place.dir + STATE_FILE_NAME;
+    platform().write_stderr("printwarden: " +
+                            (state_place.moved_whole ? "moved " + state_place.moved_from + " to " + to
+                                                     : "copied " + state_place.moved_from + " to " + to +
+                                                           "; the old file could not be removed") +
+                            "\n");
+    state_place.moved_from.clear();
+}

@@ -44,7 +44,7 @@ void scan_program(benchmark::State& state) {
     const std::string dir = folder(family);
     reset_all_state();
     set_font_path(family, dir.c_str());
-    const int window = font_list_window(family);
+    const window_id window = font_list_window(family);
     for (auto _ : state) {
         if (scan_font_directory(window) != 0 || font_count(family) != MAX_FONT_ENTRIES) {
             state.SkipWithError("scan failed");

@@ -1,9 +1,12 @@
 #include "commands/command_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "ui/error_box.h"
@@ -11,13 +14,8 @@
 
 namespace {
 
-struct keyword_def {
-    const char* word;
-    int mode;
-};
-const keyword_def keywords[] = {
-    {"ANY", 0}, {"KELM", 1}, {"HP", 2}, {"ORVGL", 3}, {"POSTSCRIPT", 4},
-};
+// The keyword of a row for every menu; each mode has its own (mode_table).
+constexpr char ANY_KEYWORD[] = "ANY";
 
 constexpr char PASSWORD_KEYWORD[] = "PASSWORD";
 
@@ -96,18 +94,23 @@ void strip_carriage_return(char* line) {
     }
 }
 
-int room_in(int menu) { return command_menus[menu].custom_count < MAX_MENU_ROWS - menu_builtin_count(menu); }
+bool room_in(window_id menu) { return command_menus[menu].custom_count < MAX_MENU_ROWS - menu_builtin_count(menu); }
 
-void count_line(int first, int last) {
-    for (int menu = first; menu <= last; ++menu)
-        if (room_in(menu)) command_menus[menu].custom_count++;
+// A row of mode code `mode` goes into the menu of that mode, or into all
+// four for ANY.
+bool row_for(int mode, const mode_traits& menu) { return mode == MODE_CODE_ANY || menu.mode == mode; }
+
+void count_line(int mode) {
+    for (const mode_traits& t : mode_table)
+        if (row_for(mode, t) && room_in(t.menu)) command_menus[t.menu].custom_count++;
 }
 
-void store_line(int mode, int first, int last, const char* label, int result, const uint16_t* values,
-                const char* file_name) {
+void store_line(int mode, const char* label, int result, const uint16_t* values, const char* file_name) {
     const uint8_t* shared = nullptr;  // one buffer for every menu of the line
     bool is_file = result == PAYLOAD_FILE_NAME;
-    for (int menu = first; menu <= last; ++menu) {
+    for (const mode_traits& t : mode_table) {
+        if (!row_for(mode, t)) continue;
+        const window_id menu = t.menu;
         command_menu& m = command_menus[menu];
         size_t row = static_cast<size_t>(menu_builtin_count(menu)) + m.custom_count;
         // Rows the counting pass did not see have no place to go.
@@ -150,10 +153,14 @@ int parse_mode_keyword(const char* line, char* keyword, int* label_offset) {
         keyword[n] = p[n];
         ++n;
     }
-    for (const keyword_def& k : keywords) {
-        if (std::strcmp(keyword, k.word) == 0) {
-            *label_offset = static_cast<int>(std::strlen(k.word)) + 1;
-            return k.mode;
+    if (std::strcmp(keyword, ANY_KEYWORD) == 0) {
+        *label_offset = static_cast<int>(sizeof ANY_KEYWORD);
+        return MODE_CODE_ANY;
+    }
+    for (const mode_traits& t : mode_table) {
+        if (std::strcmp(keyword, t.keyword) == 0) {
+            *label_offset = static_cast<int>(std::strlen(t.keyword)) + 1;
+            return t.mode;
         }
     }
     std::memset(keyword, 0, KEYWORD_BUFFER);
@@ -161,6 +168,19 @@ int parse_mode_keyword(const char* line, char* keyword, int* label_offset) {
 }
 
 int parse_command_label(const char* text, char* label, int* offset) {
+    // A label in UTF-8 is shown in the nearest code page characters; any
+    // other is taken as code page 437 bytes.
+    if (const char* semi = std::strchr(text, ';')) {
+        const std::string raw(text, static_cast<size_t>(semi - text));
+        std::string shown;
+        const bool non_ascii = std::any_of(raw.begin(), raw.end(), [](char c) { return c & 0x80; });
+        if (non_ascii && utf8_to_cp437(raw, shown) && shown.size() <= static_cast<size_t>(COMMAND_LABEL_WIDTH)) {
+            std::memcpy(label, shown.data(), shown.size());
+            label[shown.size()] = '\0';
+            *offset += static_cast<int>(raw.size());
+            return static_cast<int>(shown.size());
+        }
+    }
     int n = 0;
     while (n < COMMAND_LABEL_WIDTH && text[n] && text[n] != ';') {
         label[n] = text[n];
@@ -241,10 +261,8 @@ int parse_command_file_line(const char* line, int pass) {
     char file_name[FILE_NAME_BUFFER];
     int result = parse_command_bytes(line + offset, values, file_name);
     if (result <= 0 && result != PAYLOAD_FILE_NAME) return 1;
-    int first = mode == MODE_CODE_ANY ? MENU_FIRST : mode + 1;
-    int last = mode == MODE_CODE_ANY ? MENU_LAST : mode + 1;
-    if (pass == FILL_PASS) store_line(mode, first, last, label, result, values, file_name);
-    else count_line(first, last);
+    if (pass == FILL_PASS) store_line(mode, label, result, values, file_name);
+    else count_line(mode);
     return 0;
 }
 
@@ -258,9 +276,9 @@ int read_command_file(const char* path, int pass) {
         report_error(ERR_NO_MEMORY);
         return 1;
     }
-    menus_state.memory_left = free;
-    menus_state.reserve_held = COMMAND_FILE_RESERVE;
-    for (int menu = MENU_FIRST; menu <= MENU_LAST; ++menu) command_menus[menu].custom_count = 0;
+    command_file_memory.memory_left = free;
+    command_file_memory.reserve_held = COMMAND_FILE_RESERVE;
+    for (const mode_traits& t : mode_table) command_menus[t.menu].custom_count = 0;
     piece_reader reader{handle, {}};
     char line[LINE_BUFFER];
     for (;;) {
@@ -270,6 +288,6 @@ int read_command_file(const char* path, int pass) {
         if (line[0] != '%') parse_command_file_line(line, pass);
     }
     file_close(handle);
-    menus_state.reserve_held = 0;
+    command_file_memory.reserve_held = 0;
     return 1;
 }

@@ -39,8 +39,9 @@ int parse_command_file_line(const char* line, int pass);
 int parse_mode_keyword(const char* line, char* keyword, int* label_offset);
 
 // Copies up to 48 characters up to ";" into `label` (49 characters) and adds
-// the number copied to `offset`. Without a ";" there the label is emptied.
-// Returns the label's length.
+// the bytes taken to `offset`. A label in UTF-8 is stored in code page 437
+// (utf8_to_cp437), any other as its bytes. Without a ";" there the label is
+// emptied. Returns the label's length.
 int parse_command_label(const char* text, char* label, int* offset);
 
 // Text from the ";": the number of values (1 to 50) in `values`, or

@@ -1,6 +1,7 @@
 #include "commands/command_menus.h"
 
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -12,8 +13,8 @@
 #include "ui/ids.h"
 #include "ui/window_table.h"
 
-command_menu command_menus[MENU_LAST + 1];
-command_menus_state menus_state;
+command_menu command_menus[W_PS_MENU + 1];
+command_menus_state command_file_memory;
 
 namespace {
 
@@ -27,96 +28,106 @@ struct builtin_row {
     const char* text;
 };
 
-constexpr builtin_row switch_row(const char* label, int mode) {
+constexpr builtin_row switch_row(const char* label, emulation_mode mode) {
     return {label, static_cast<uint16_t>(KIND_MODE_SWITCH | mode), mode, SWITCH_SEQUENCE_LENGTH, nullptr};
 }
-constexpr builtin_row send_row(const char* label, int mode, const char* text, int count) {
+constexpr builtin_row send_row(const char* label, emulation_mode mode, const char* text, int count) {
     return {label, static_cast<uint16_t>(mode), 0, static_cast<int16_t>(count), text};
 }
-constexpr builtin_row open_row(const char* label, int mode, int window) {
+constexpr builtin_row open_row(const char* label, emulation_mode mode, window_id window) {
     return {label, static_cast<uint16_t>(KIND_OPEN_WINDOW | (window << KIND_TARGET_SHIFT) | mode), 0, 0, nullptr};
 }
-constexpr builtin_row prompt_row(const char* label, int mode) {
-    return {label, static_cast<uint16_t>(KIND_PROMPT_FILE | (32 << KIND_TARGET_SHIFT) | mode), 0, 0, nullptr};
+constexpr builtin_row prompt_row(const char* label, emulation_mode mode) {
+    return {label, static_cast<uint16_t>(KIND_PROMPT_FILE | (W_PRINT_FILE << KIND_TARGET_SHIFT) | mode), 0, 0, nullptr};
 }
 
-#define SWITCH_ROWS                                                                     \
-    switch_row("Switch to ORV KELM mode", 1), switch_row("Switch to HP mode", 2),       \
-        switch_row("Switch to Plotter mode", 3), switch_row("Switch to PostScript mode", 4)
+#define SWITCH_ROWS                                                                             \
+    switch_row("Switch to ORV KELM mode", MODE_KELM), switch_row("Switch to HP mode", MODE_HP), \
+        switch_row("Switch to Plotter mode", MODE_PLOTTER), switch_row("Switch to PostScript mode", MODE_POSTSCRIPT)
 
-const builtin_row kelm_rows[MENU_KELM_BUILTIN] = {
+// A menu's built-in rows; a new row is one more line here.
+const builtin_row kelm_rows[] = {
     SWITCH_ROWS,
-    switch_row("Reset Printer", 1),
-    send_row("Form Feed", 1, "\x0C", 1),
-    open_row("Set Number of Copies", 1, 14),
-    open_row("Set Lines Per Inch", 1, 15),
-    open_row("Set Lines Per Page", 1, 8),
-    open_row("Set Left and Top Margins", 1, 34),
-    open_row("Set Paper Source and Size", 1, 9),
-    prompt_row("Print a File", 1),
-    open_row("Download Fonts", 1, 28),
-    open_row("Select a Font", 1, 10),
-    open_row("Delete Downloaded Fonts", 1, 31),
+    switch_row("Reset Printer", MODE_KELM),
+    send_row("Form Feed", MODE_KELM, "\x0C", 1),
+    open_row("Set Number of Copies", MODE_KELM, W_COPIES),
+    open_row("Set Lines Per Inch", MODE_KELM, W_LINE_SPACING),
+    open_row("Set Lines Per Page", MODE_KELM, W_PAGE_FORMAT),
+    open_row("Set Left and Top Margins", MODE_KELM, W_MARGINS),
+    open_row("Set Paper Source and Size", MODE_KELM, W_PAPER),
+    prompt_row("Print a File", MODE_KELM),
+    open_row("Download Fonts", MODE_KELM, W_KELM_DOWNLOAD),
+    open_row("Select a Font", MODE_KELM, W_FONT_SELECTION),
+    open_row("Delete Downloaded Fonts", MODE_KELM, W_DELETE_DOWNLOADED),
 };
 
-const builtin_row hp_rows[MENU_HP_BUILTIN] = {
+const builtin_row hp_rows[] = {
     SWITCH_ROWS,
-    switch_row("Reset Printer", 2),
-    send_row("Form Feed", 2, "\x0C", 1),
-    open_row("Set Number of Copies", 2, 14),
-    open_row("Set Lines Per Inch", 2, 15),
-    open_row("Set Lines Per Page", 2, 8),
-    open_row("Set Left and Top Margins", 2, 34),
-    open_row("Set Paper Source and Size", 2, 9),
-    prompt_row("Print a File", 2),
-    open_row("Download Fonts", 2, 25),
-    open_row("Select a Font", 2, 10),
-    open_row("Delete Downloaded Fonts", 2, 31),
+    switch_row("Reset Printer", MODE_HP),
+    send_row("Form Feed", MODE_HP, "\x0C", 1),
+    open_row("Set Number of Copies", MODE_HP, W_COPIES),
+    open_row("Set Lines Per Inch", MODE_HP, W_LINE_SPACING),
+    open_row("Set Lines Per Page", MODE_HP, W_PAGE_FORMAT),
+    open_row("Set Left and Top Margins", MODE_HP, W_MARGINS),
+    open_row("Set Paper Source and Size", MODE_HP, W_PAPER),
+    prompt_row("Print a File", MODE_HP),
+    open_row("Download Fonts", MODE_HP, W_PCL_DOWNLOAD),
+    open_row("Select a Font", MODE_HP, W_FONT_SELECTION),
+    open_row("Delete Downloaded Fonts", MODE_HP, W_DELETE_DOWNLOADED),
 };
 
-const builtin_row plotter_rows[MENU_PLOTTER_BUILTIN] = {
+const builtin_row plotter_rows[] = {
     SWITCH_ROWS,
-    switch_row("Reset Printer", 3),
-    send_row("Initialize", 3, "IN;", 3),
-    send_row("Form Feed", 3, "PG;", 3),
-    open_row("Set Pen Thickness", 3, 26),
-    prompt_row("Print a File", 3),
+    switch_row("Reset Printer", MODE_PLOTTER),
+    send_row("Initialize", MODE_PLOTTER, "IN;", 3),
+    send_row("Form Feed", MODE_PLOTTER, "PG;", 3),
+    open_row("Set Pen Thickness", MODE_PLOTTER, W_PEN),
+    prompt_row("Print a File", MODE_PLOTTER),
 };
 
-const builtin_row postscript_rows[MENU_POSTSCRIPT_BUILTIN] = {
+const builtin_row postscript_rows[] = {
     SWITCH_ROWS,
-    send_row("Form Feed", 4, "showpage\x04", 9),
-    open_row("Specify Fonts for Idle-Time Scan Conversion", 4, 24),
-    open_row("Set Defaults", 4, 23),
-    prompt_row("Print a PostScript File", 4),
-    open_row("Download Adobe Type 1 Fonts", 4, 27),
+    send_row("Form Feed", MODE_POSTSCRIPT, "showpage\x04", 9),
+    open_row("Specify Fonts for Idle-Time Scan Conversion", MODE_POSTSCRIPT, W_IDLE_FONTS),
+    open_row("Set Defaults", MODE_POSTSCRIPT, W_PS_DEFAULTS),
+    prompt_row("Print a PostScript File", MODE_POSTSCRIPT),
+    open_row("Download Adobe Type 1 Fonts", MODE_POSTSCRIPT, W_TYPE1_DOWNLOAD),
 };
 
 #undef SWITCH_ROWS
 
 struct menu_layout {
-    int window;
+    window_id window;
     int builtin;
     const builtin_row* rows;
 };
 
-const menu_layout layouts[MENU_LAST + 1] = {
-    {0, 0, nullptr},
-    {0, 0, nullptr},
-    {MENU_KELM, MENU_KELM_BUILTIN, kelm_rows},
-    {MENU_HP, MENU_HP_BUILTIN, hp_rows},
-    {MENU_PLOTTER, MENU_PLOTTER_BUILTIN, plotter_rows},
-    {MENU_POSTSCRIPT, MENU_POSTSCRIPT_BUILTIN, postscript_rows},
+constexpr menu_layout layout(window_id window, const auto& rows) {
+    return {window, static_cast<int>(std::size(rows)), rows};
+}
+
+const menu_layout layouts[] = {
+    layout(W_KELM_MENU, kelm_rows),
+    layout(W_HP_MENU, hp_rows),
+    layout(W_PLOTTER_MENU, plotter_rows),
+    layout(W_PS_MENU, postscript_rows),
 };
 
 const command_entry no_entry{};
 
-bool is_menu(int menu) { return menu >= MENU_FIRST && menu <= MENU_LAST; }
+// The layout of a menu window, or null for any other window.
+const menu_layout* layout_of(window_id menu) {
+    for (const menu_layout& l : layouts)
+        if (l.window == menu) return &l;
+    return nullptr;
+}
+
+bool is_menu(window_id menu) { return layout_of(menu) != nullptr; }
 
 // An allocation the free memory cannot carry counts as failed.
 bool memory_for(size_t size) {
-    uint64_t free = menus_state.reserve_held ? menus_state.memory_left : platform().free_memory();
-    return free >= size + menus_state.reserve_held;
+    uint64_t free = command_file_memory.reserve_held ? command_file_memory.memory_left : platform().free_memory();
+    return free >= size + command_file_memory.reserve_held;
 }
 
 void build_menu(const menu_layout& layout) {
@@ -158,45 +169,44 @@ void build_menu(const menu_layout& layout) {
 }  // namespace
 
 void reset_command_menus() {
-    for (int id = MENU_FIRST; id <= MENU_LAST; ++id) {
-        command_menus[id] = command_menu{};
-        window_table[id].item_count = 0;
-        window_table[id].list_text = nullptr;
+    for (const menu_layout& l : layouts) {
+        command_menus[l.window] = command_menu{};
+        window_table[l.window].item_count = 0;
+        window_table[l.window].list_text = nullptr;
     }
-    menus_state = command_menus_state{};
+    command_file_memory = command_menus_state{};
     reset_switch_sequences();
 }
 
-void build_kelm_menu() { build_menu(layouts[MENU_KELM]); }
-void build_hp_menu() { build_menu(layouts[MENU_HP]); }
-void build_plotter_menu() { build_menu(layouts[MENU_PLOTTER]); }
-void build_postscript_menu() { build_menu(layouts[MENU_POSTSCRIPT]); }
+void build_command_menu(window_id menu) {
+    if (const menu_layout* l = layout_of(menu)) build_menu(*l);
+}
 
 void build_command_menus(const char* file_name) {
     std::string name = file_name ? file_name : "";
     std::string path = !name.empty() && name[0] == '/' ? name : program_files.dir + name;
-    menus_state.buffers.clear();
+    command_file_memory.buffers.clear();
     // The menus are sized from the counting pass; the filling pass writes
     // behind the built-in rows, so it comes last.
     read_command_file(path.c_str(), COUNT_PASS);
-    build_kelm_menu();
-    build_hp_menu();
-    build_plotter_menu();
-    build_postscript_menu();
+    for (const menu_layout& l : layouts) build_command_menu(l.window);
     read_command_file(path.c_str(), FILL_PASS);
     rebuild_switch_sequences();
 }
 
-int menu_builtin_count(int menu) { return is_menu(menu) ? layouts[menu].builtin : 0; }
+int menu_builtin_count(window_id menu) {
+    const menu_layout* l = layout_of(menu);
+    return l ? l->builtin : 0;
+}
 
-const command_entry& menu_entry(int menu, int row) {
+const command_entry& menu_entry(window_id menu, int row) {
     if (!is_menu(menu)) return no_entry;
     const command_menu& m = command_menus[menu];
     if (row < 0 || row >= m.item_count || static_cast<size_t>(row) >= m.entries.size()) return no_entry;
     return m.entries[static_cast<size_t>(row)];
 }
 
-const char* menu_label(int menu, int row) {
+const char* menu_label(window_id menu, int row) {
     if (!is_menu(menu)) return "";
     const command_menu& m = command_menus[menu];
     if (row < 0 || row >= m.item_count || static_cast<size_t>(row) * COMMAND_LABEL_SLOT >= m.labels.size())
@@ -209,9 +219,9 @@ uint8_t* allocate_command_bytes(size_t size) {
     if (memory_for(size)) {
         p = new (std::nothrow) uint8_t[size ? size : 1];
         if (p) {
-            if (menus_state.reserve_held) menus_state.memory_left -= size;
+            if (command_file_memory.reserve_held) command_file_memory.memory_left -= size;
             try {
-                menus_state.buffers.emplace_back(p);
+                command_file_memory.buffers.emplace_back(p);
             } catch (const std::bad_alloc&) {
                 delete[] p;
                 p = nullptr;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/emulation_mode.h"
 #include "ui/ids.h"
 
 // The kind word of a row.
@@ -19,22 +20,12 @@ constexpr uint16_t KIND_SEND_FILE = 0x4000;
 constexpr uint16_t KIND_OPEN_WINDOW = 0x8000;
 constexpr uint16_t KIND_PROMPT_FILE = 0xC000;
 
-constexpr int kind_mode(uint16_t kind) { return kind & KIND_MODE_MASK; }
-constexpr int kind_target(uint16_t kind) { return (kind & KIND_TARGET_MASK) >> KIND_TARGET_SHIFT; }
+// MODE_NONE: a row for any mode.
+constexpr emulation_mode kind_mode(uint16_t kind) { return static_cast<emulation_mode>(kind & KIND_MODE_MASK); }
+constexpr window_id kind_target(uint16_t kind) {
+    return static_cast<window_id>((kind & KIND_TARGET_MASK) >> KIND_TARGET_SHIFT);
+}
 constexpr uint16_t kind_class(uint16_t kind) { return kind & KIND_CLASS_MASK; }
-
-// Menu windows, one per emulation mode (window = mode + 1).
-constexpr int MENU_FIRST = W_KELM_MENU;
-constexpr int MENU_LAST = W_PS_MENU;
-constexpr int MENU_KELM = W_KELM_MENU;
-constexpr int MENU_HP = W_HP_MENU;
-constexpr int MENU_PLOTTER = W_PLOTTER_MENU;
-constexpr int MENU_POSTSCRIPT = W_PS_MENU;
-
-constexpr int MENU_KELM_BUILTIN = 15;
-constexpr int MENU_HP_BUILTIN = 15;
-constexpr int MENU_PLOTTER_BUILTIN = 9;
-constexpr int MENU_POSTSCRIPT_BUILTIN = 9;
 
 constexpr int COMMAND_LABEL_WIDTH = 48;
 constexpr int COMMAND_LABEL_SLOT = COMMAND_LABEL_WIDTH + 1;
@@ -59,8 +50,9 @@ struct command_menu {
     std::vector<char> labels;  // item_count slots of COMMAND_LABEL_SLOT
 };
 
-// Indexed by menu window id, MENU_FIRST to MENU_LAST; 0 and 1 stay empty.
-extern command_menu command_menus[MENU_LAST + 1];
+// Indexed by menu window id (the menu of each mode in mode_table); the
+// slots below W_KELM_MENU stay empty.
+extern command_menu command_menus[W_PS_MENU + 1];
 
 struct command_menus_state {
     // Buffers of the rows read from the command file; rows point into them.
@@ -72,7 +64,7 @@ struct command_menus_state {
     uint64_t memory_left = 0;
 };
 
-extern command_menus_state menus_state;
+extern command_menus_state command_file_memory;
 
 // Empty menus, no rows from a file, the factory password.
 void reset_command_menus();
@@ -82,21 +74,18 @@ void reset_command_menus();
 // program's directory.
 void build_command_menus(const char* file_name);
 
-// Each sizes its menu from its custom count, fills the built-in rows and
-// hands count and labels to the menu's window record.
-void build_kelm_menu();
-void build_hp_menu();
-void build_plotter_menu();
-void build_postscript_menu();
+// Sizes a menu from its custom count, fills the built-in rows and hands
+// count and labels to the menu's window record.
+void build_command_menu(window_id menu);
 
 // Built-in row count of a menu window (0 for any other id).
-int menu_builtin_count(int menu);
+int menu_builtin_count(window_id menu);
 
 // Row `row` (from 0) of a menu window. Outside the menu: an empty row that
 // sends nothing.
-const command_entry& menu_entry(int menu, int row);
+const command_entry& menu_entry(window_id menu, int row);
 // The 48-character label of that row ("" outside the menu).
-const char* menu_label(int menu, int row);
+const char* menu_label(window_id menu, int row);
 // The file name of a send-file row.
 inline const char* entry_file_name(const command_entry& e) {
     return e.bytes ? reinterpret_cast<const char*>(e.bytes) : "";

@@ -8,45 +8,47 @@
 #include "platform/platform.h"
 #include "platform/throttled_present.h"
 #include "printer/port.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/ids.h"
+#include "ui/name_end.h"
 #include "ui/screen_stack.h"
 #include "ui/window_state.h"
 #include "ui/window_table.h"
+
+// Seconds a PostScript printer needs before the guide.
+constexpr int GUIDE_WAIT = 7;
 
 void show_send_box(int kind, int show, const std::string& name) {
     if (screenless()) return;
     window_def& w = window_table[W_SEND_BOX];
     uint8_t left = w.left;
     if (show == 1) {
-        ui.current_window = W_SEND_BOX;
+        window_flow.current_window = W_SEND_BOX;
         int width = kind == SEND_ORDINARY ? static_cast<int>(name.size()) + 14 : 37;
         if (width < 20) width = 20;
         // A name too long for the screen is shown by its end.
-        std::string shown = name;
-        int max_width = SCREEN_COLS - 2 - (w.left - 10);
-        if (width > max_width) {
-            width = max_width;
-            shown = "..." + name.substr(name.size() - static_cast<size_t>(width - 14 - 3));
-        }
+        const int max_width = SCREEN_COLS - 2 - (w.left - 10);
+        if (width > max_width) width = max_width;
+        const std::string shown = name_end(name, width - 14);
         w.width = static_cast<uint8_t>(width);
         if (w.left + width > 76) w.left = static_cast<uint8_t>(w.left - 10);
         push_screen();
         draw_frame();
         if (kind == SEND_ORDINARY) {
             put_text(w.left + 2, w.top + 1, "Sending ", w.attr);
-            put_text(w.left + 10, w.top + 1, shown.c_str(), 0x71);
+            put_text(w.left + 10, w.top + 1, shown.c_str(), colour::NAME_ON_GREY);
             put_text(w.left + 2, w.top + 2, "to the printer.", w.attr);
         } else {
             put_text(w.left + 2, w.top + 2, "Printing the Guide To Operations.", w.attr);
         }
         put_text(w.left + width / 2 - 7, w.top + 4, " Please wait. ", w.attr);
         present_now();  // on screen before the first byte
-        if (kind == SEND_DOCUMENTATION && mode_state.current_mode == MODE_POSTSCRIPT) wait_seconds(7);
+        if (kind == SEND_DOCUMENTATION && printer_mode.current_mode == MODE_POSTSCRIPT) wait_seconds(GUIDE_WAIT);
     } else {
         pop_screen();
-        ui.current_window = top_window();
+        window_flow.current_window = top_window();
     }
     w.left = left;
 }
@@ -85,7 +87,7 @@ int send_file(const std::string& name, int kind) {
             break;
         }
         if (got > 0 && printer_write(buffer.data(), static_cast<size_t>(got)) != 0) {
-            result = port.stopped ? SEND_STOPPED : 1;
+            result = output_port.stopped ? SEND_STOPPED : 1;
             break;
         }
         if (stream && got < static_cast<long>(chunk)) break;

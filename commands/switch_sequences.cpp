@@ -3,17 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/emulation_mode.h"
+
 uint8_t mode_switch_sequences[5][SWITCH_SEQUENCE_LENGTH];
-switch_sequence_state sequence_state;
+switch_sequence_state exitserver_setting;
 
 namespace {
-
-struct mode_codes {
-    uint8_t printer_code;
-    int io_mode;
-};
-// KELM, HP, Plotter, PostScript.
-const mode_codes codes[5] = {{0, 0}, {0x01, 11}, {0x02, 5}, {0x03, 4}, {0x08, 0}};
 
 constexpr int JOB_START = 21;
 constexpr int JOB_LENGTH = 71;
@@ -28,19 +23,19 @@ struct build_at_start {
 void rebuild_switch_sequences() {
     std::memset(mode_switch_sequences, 0, sizeof mode_switch_sequences);
     mode_switch_sequences[0][0] = ' ';
-    for (int m = 1; m <= 4; ++m) {
-        uint8_t* s = mode_switch_sequences[m];
+    for (const mode_traits& m : mode_table) {
+        uint8_t* s = mode_switch_sequences[m.mode];
         s[0] = 0x1B;
         s[1] = '[';
         s[2] = 'K';
         s[3] = SWITCH_SEQUENCE_LENGTH - 5;  // bytes that follow, low byte first
         s[4] = 0x00;
         s[6] = '1';
-        s[7] = codes[m].printer_code;
+        s[7] = m.switch_code;
         s[20] = 0x04;
         char job[128] = {};
         int n = std::snprintf(job, sizeof job, "serverdict begin %*s exitserver statusdict begin %2d setsoftwareiomode",
-                              PASSWORD_WIDTH, sequence_state.exitserver_password, codes[m].io_mode);
+                              PASSWORD_WIDTH, exitserver_setting.exitserver_password, m.io_mode);
         if (n != JOB_LENGTH) n = JOB_LENGTH;  // the password never exceeds its field
         std::memcpy(s + JOB_START, job, static_cast<size_t>(n));
         s[SWITCH_SEQUENCE_LENGTH - 1] = 0x04;
@@ -48,11 +43,11 @@ void rebuild_switch_sequences() {
 }
 
 void reset_switch_sequences() {
-    sequence_state = switch_sequence_state{};
+    exitserver_setting = switch_sequence_state{};
     rebuild_switch_sequences();
 }
 
-const char* exitserver_password() { return sequence_state.exitserver_password; }
+const char* exitserver_password() { return exitserver_setting.exitserver_password; }
 
 int check_exitserver_password(const char* value) {
     if (!value) return 1;
@@ -74,6 +69,6 @@ int check_exitserver_password(const char* value) {
 
 int set_exitserver_password(const char* value) {
     if (check_exitserver_password(value) != 0) return 1;
-    std::memcpy(sequence_state.exitserver_password, value, std::strlen(value) + 1);
+    std::memcpy(exitserver_setting.exitserver_password, value, std::strlen(value) + 1);
     return 0;
 }

@@ -13,7 +13,7 @@ struct switch_sequence_state {
     char exitserver_password[PASSWORD_WIDTH + 1] = "0";
 };
 
-extern switch_sequence_state sequence_state;
+extern switch_sequence_state exitserver_setting;
 
 // Factory password and the sequences built from it.
 void reset_switch_sequences();

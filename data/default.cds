@@ -16,7 +16,10 @@
 % printer is in another emulation mode; an ANY command works in every mode.
 %
 % One blank follows the mode word. The label starts right after it and runs
-% up to the ";": 1 to 48 characters, blanks allowed.
+% up to the ";": 1 to 48 characters, blanks allowed. A label written in
+% UTF-8 is shown with the nearest characters of the screen (accented
+% letters, box lines; "?" where there is none); any other is read as code
+% page 437 bytes. The bytes a row sends are never changed.
 %
 % The payload follows the ";" (blanks in front of it are skipped):
 %   - Byte values in decimal, separated by commas, at most 50 of them:

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/ids.h"
+
 constexpr int PROGRESS_TEXT_LEN = 66;
 constexpr int PROGRESS_BOX = 10;  // show_download_progress mode: draw the box
 
@@ -18,4 +20,4 @@ int download_percent(uint64_t done, uint64_t total);
 // `text` (at most 66 characters); any other mode writes `percent` in it.
 // The screen is shown at a human rate (platform/throttled_present.h); the
 // download shows what was held back when it ends.
-void show_download_progress(const char* text, int window, int mode, int percent);
+void show_download_progress(const char* text, window_id window, int mode, int percent);

@@ -12,17 +12,15 @@ downloaded_fonts_table downloaded_fonts;
 
 namespace {
 
-constexpr int SELECT_WINDOW = W_SELECT_DOWNLOADED;
-constexpr int DELETE_WINDOW = W_DELETE_DOWNLOADED;
 constexpr char MARK_RIGHT = '\x10';
 constexpr char MARK_LEFT = '\x11';
 
-int entry_under_cursor(int window) {
+int entry_under_cursor(window_id window) {
     const window_def& w = window_table[window];
     return w.first_visible + w.current - 1;
 }
 
-void reset_list_position(int window) {
+void reset_list_position(window_id window) {
     window_table[window].current = 0;
     window_table[window].first_visible = 0;
 }
@@ -63,7 +61,7 @@ void decode_downloaded_font(const uint8_t* in, downloaded_font& f) {
 
 void show_downloaded_in_windows() {
     char* text = downloaded_fonts.lines ? downloaded_fonts.lines[0].text : nullptr;
-    for (int id : {SELECT_WINDOW, DELETE_WINDOW}) {
+    for (window_id id : {W_SELECT_DOWNLOADED, W_DELETE_DOWNLOADED}) {
         window_table[id].item_count = downloaded_fonts.count;
         window_table[id].list_text = text;
     }
@@ -163,7 +161,7 @@ void set_delete_mark(int index, bool marked) {
 }
 
 void toggle_delete_mark() {
-    int index = entry_under_cursor(DELETE_WINDOW);
+    int index = entry_under_cursor(W_DELETE_DOWNLOADED);
     if (index < 0 || index >= downloaded_fonts.count) return;
     set_delete_mark(index, downloaded_fonts.records[index].marked == 0);
 }
@@ -173,8 +171,8 @@ void forget_downloaded_font(int id) {
     if (id == 0) {
         t = downloaded_fonts_table{};
         show_downloaded_in_windows();
-        reset_list_position(SELECT_WINDOW);
-        reset_list_position(DELETE_WINDOW);
+        reset_list_position(W_SELECT_DOWNLOADED);
+        reset_list_position(W_DELETE_DOWNLOADED);
         return;
     }
     int at = 0;
@@ -189,11 +187,9 @@ void forget_downloaded_font(int id) {
     t.records[t.count] = downloaded_font{};
     t.lines[t.count] = downloaded_line{};
     show_downloaded_in_windows();
-    reset_list_position(SELECT_WINDOW);
-    reset_list_position(DELETE_WINDOW);
+    reset_list_position(W_SELECT_DOWNLOADED);
+    reset_list_position(W_DELETE_DOWNLOADED);
 }
-
-int downloaded_font_count() { return downloaded_fonts.count; }
 
 int downloaded_font_id_in_use(int id) {
     for (int i = 0; i < downloaded_fonts.count; ++i)

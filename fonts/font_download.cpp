@@ -16,9 +16,8 @@
 namespace {
 
 constexpr int PCL_ID_BLOCK = 9;
-constexpr int NO_FONT_CHOSEN = 110;
 
-int family_of_menu(int menu) { return menu == KELM_MENU ? FAMILY_KELM : FAMILY_PCL; }
+font_family family_of_menu(window_id menu) { return menu == W_KELM_MENU ? FAMILY_KELM : FAMILY_PCL; }
 
 // `len` characters of a list line from column `from`, blank-padded.
 std::string line_columns(const font_line& line, int from, int len) {
@@ -28,7 +27,7 @@ std::string line_columns(const font_line& line, int from, int len) {
 }
 
 // The entry with the smallest ID above `last`, or -1.
-int next_by_id(int family, int last) {
+int next_by_id(font_family family, int last) {
     int best = -1;
     int n = font_count(family);
     for (int i = 0; i < n; ++i) {
@@ -40,8 +39,8 @@ int next_by_id(int family, int last) {
 
 }  // namespace
 
-std::string font_id_command(int menu, int id) {
-    if (menu == KELM_MENU) {
+std::string font_id_command(window_id menu, int id) {
+    if (menu == W_KELM_MENU) {
         if (id < 100) return {'\x1B', '=', '\x03', '\x00', '1', '\x08', static_cast<char>(id)};
         return {'\x1B', '=', '\x04', '\x00', '1', '\x0E', static_cast<char>(id >> 8), static_cast<char>(id)};
     }
@@ -52,14 +51,14 @@ std::string font_id_command(int menu, int id) {
     return block;
 }
 
-int send_font_id_command(int menu, int id) {
+int send_font_id_command(window_id menu, int id) {
     const std::string command = font_id_command(menu, id);
     return printer_write(command.data(), command.size()) == 0 ? 0 : 1;
 }
 
 int send_make_permanent() { return printer_write("\x1B*c5F", 5) == 0 ? 0 : 1; }
 
-int send_font_data(int handle, int window) {
+int send_font_data(int handle, window_id window) {
     const int64_t length = file_length(handle);
     if (length < 0) return 1;
     const uint64_t total = static_cast<uint64_t>(length);
@@ -68,7 +67,7 @@ int send_font_data(int handle, int window) {
     while (left > 0) {
         const size_t n = left < FONT_DATA_BLOCK ? static_cast<size_t>(left) : FONT_DATA_BLOCK;
         if (file_read(handle, block, n) != static_cast<long>(n)) return 1;
-        if (printer_write(block, n) != 0) return port.stopped ? DOWNLOAD_STOPPED : 1;
+        if (printer_write(block, n) != 0) return output_port.stopped ? DOWNLOAD_STOPPED : 1;
         left -= n;
         if (left == 0) break;
         show_download_progress(nullptr, window, 0, download_percent(total - left, total));
@@ -77,17 +76,17 @@ int send_font_data(int handle, int window) {
     return 0;
 }
 
-int download_font_file(int menu, const std::string& path, int id) {
+int download_font_file(window_id menu, const std::string& path, int id) {
     int handle = file_open_read(path);
     if (handle < 0) return 1;
     int result = send_font_id_command(menu, id);
     if (result == 0) result = send_font_data(handle, font_list_window(family_of_menu(menu)));
-    if (result == 0 && menu != KELM_MENU) result = send_make_permanent();
+    if (result == 0 && menu != W_KELM_MENU) result = send_make_permanent();
     file_close(handle);
     return result;
 }
 
-downloaded_font make_downloaded_font(int index, int family) {
+downloaded_font make_downloaded_font(int index, font_family family) {
     const font_entry& e = font_entry_at(family, index);
     downloaded_font f;
     f.family = static_cast<uint8_t>(family);
@@ -106,7 +105,7 @@ downloaded_font make_downloaded_font(int index, int family) {
     return f;
 }
 
-std::string compose_downloaded_line(int index, int family) {
+std::string compose_downloaded_line(int index, font_family family) {
     const font_entry& e = font_entry_at(family, index);
     const font_line& line = font_line_at(family, index);
     char text[LIST_SLOT];
@@ -124,9 +123,9 @@ std::string compose_downloaded_line(int index, int family) {
     return text;
 }
 
-int download_fonts(int menu) {
-    const int family = family_of_menu(menu);
-    const int window = font_list_window(family);
+int download_fonts(window_id menu) {
+    const font_family family = family_of_menu(menu);
+    const window_id window = font_list_window(family);
     if (font_count(family) == 0) return 0;
     int last = 0;
     bool any = false;
@@ -148,8 +147,8 @@ int download_fonts(int menu) {
     }
     present_held();
     if (!any) {
-        report_error(NO_FONT_CHOSEN);
-        return NO_FONT_CHOSEN;
+        report_error(ERR_CHOOSE_DOWNLOAD);
+        return ERR_CHOOSE_DOWNLOAD;
     }
     clear_font_marks(family);
     return 0;

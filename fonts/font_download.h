@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/font_family.h"
 #include "fonts/downloaded_fonts.h"
 #include "ui/ids.h"
 
 constexpr int FONT_DATA_BLOCK = 2048;  // bytes read and written at a time
-constexpr int KELM_MENU = W_KELM_MENU;  // the menu window of the KELM commands
 
 // Characters of a list line the progress box shows: the ID column and the
 // typeface.
@@ -20,16 +20,16 @@ constexpr int PCL_PROGRESS_CHARS = 23;
 // Downloads the KELM list for menu window 2, the HP PCL list for any other
 // value. 110 when no font had an ID (after error 110; the list is left as it
 // is), else 0; the IDs are removed afterwards, also after a failure.
-int download_fonts(int menu);
+int download_fonts(window_id menu);
 
 // Sends one font file with its ID command (and, for HP PCL, the command
 // that makes it permanent). 0 on success, 1 when the file could not be
 // opened or read or a printer write failed, DOWNLOAD_STOPPED when the user
 // stopped it.
-int download_font_file(int menu, const std::string& path, int id);
+int download_font_file(window_id menu, const std::string& path, int id);
 
 // The command that gives the next font its ID. 0, or 1 when the write failed.
-int send_font_id_command(int menu, int id);
+int send_font_id_command(window_id menu, int id);
 // HP PCL: makes the font just sent permanent. 0 or 1.
 int send_make_permanent();
 
@@ -37,12 +37,12 @@ int send_make_permanent();
 // writing the percent done into the progress box of `window` after every
 // block but the last, and asking after it whether the user stops. 0, 1 on
 // a short read or a failed write, or DOWNLOAD_STOPPED.
-int send_font_data(int handle, int window);
+int send_font_data(int handle, window_id window);
 
 // The record of a list entry of `family` (0 KELM, 3 HP PCL).
-downloaded_font make_downloaded_font(int index, int family);
+downloaded_font make_downloaded_font(int index, font_family family);
 // The line windows 30 and 31 show for the entry, 48 characters at most.
-std::string compose_downloaded_line(int index, int family);
+std::string compose_downloaded_line(int index, font_family family);
 
 // The bytes of the ID command, as sent.
-std::string font_id_command(int menu, int id);
+std::string font_id_command(window_id menu, int id);

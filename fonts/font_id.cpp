@@ -37,7 +37,7 @@ void write_marks(font_line& line, bool marked) {
 }  // namespace
 
 bool font_id_in_use(int id) {
-    int family = family_of_window(ui.current_window);
+    int family = family_of_window(window_flow.current_window);
     if (has_ids(family)) {
         int n = font_count(family);
         for (int i = 0; i < n; ++i)
@@ -52,7 +52,7 @@ int next_free_font_id() {
     return 99;
 }
 
-int edit_font_id(int window, int key, int& key_pending) {
+int edit_font_id(window_id window, int key, int& key_pending) {
     int family = family_of_window(window);
     if (!has_ids(family)) return key;
     const window_def& w = window_table[window];
@@ -71,7 +71,7 @@ int edit_font_id(int window, int key, int& key_pending) {
         if (cancelled) {
             entry.id = old_id;
         } else {
-            int id = input.input_number;
+            int id = typed_input.input_number;
             if (font_id_in_use(id)) report_error(ERR_ID_USED);
             else entry.id = static_cast<uint16_t>(id);
         }
@@ -80,7 +80,7 @@ int edit_font_id(int window, int key, int& key_pending) {
     return key;
 }
 
-void toggle_font_mark(int window) {
+void toggle_font_mark(window_id window) {
     int family = family_of_window(window);
     if (family != FAMILY_TYPE1) return;
     const window_def& w = window_table[window];
@@ -91,8 +91,7 @@ void toggle_font_mark(int window) {
     write_marks(font_line_at(family, index), entry.id != 0);
 }
 
-void clear_font_marks(int family) {
-    family = family_of_window(family);
+void clear_font_marks(font_family family) {
     int n = font_count(family);
     for (int i = 0; i < n; ++i) {
         font_entry_at(family, i).id = 0;

@@ -6,8 +6,10 @@
 
 #include "platform/cp437.h"
 #include "platform/screen.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/ids.h"
+#include "ui/name_end.h"
 #include "ui/window_table.h"
 
 font_list_state font_lists;
@@ -24,16 +26,16 @@ int list_top(const window_def& w) { return w.top + w.choice_row; }
 
 }  // namespace
 
-int family_of_window(int window) {
+font_family family_of_window(window_id window) {
     switch (window) {
         case W_KELM_DOWNLOAD: return FAMILY_KELM;
         case W_TYPE1_DOWNLOAD: return FAMILY_TYPE1;
         case W_PCL_DOWNLOAD: return FAMILY_PCL;
-        default: return window >= 0 && window < FONT_FAMILIES ? window : FAMILY_NONE;
+        default: return FAMILY_NONE;
     }
 }
 
-int font_list_window(font_family family) {
+window_id font_list_window(font_family family) {
     switch (family) {
         case FAMILY_KELM: return W_KELM_DOWNLOAD;
         case FAMILY_TYPE1: return W_TYPE1_DOWNLOAD;
@@ -47,24 +49,55 @@ const char* font_family_name(font_family family) { return family_names[family & 
 int font_path_known(font_family family) { return slot(family).font_path_known; }
 void set_font_path_known(font_family family, int known) { slot(family).font_path_known = known ? 1 : 0; }
 
+namespace {
+
+// A whole path that goes with its cut field: longer than the field holds
+// and beginning with what it holds. The field may be written directly.
+bool goes_with_field(const char* field, const std::string& path) {
+    const size_t held = strnlen(field, FONT_PATH_FIELD);
+    return held == FONT_PATH_FIELD - 1 && path.size() > held && path.size() <= FONT_PATH_MAX &&
+           path.compare(0, held, field, held) == 0;
+}
+
+const std::string no_path;
+
+}  // namespace
+
 std::string font_path(font_family family) {
-    const char* p = slot(family).font_path;
-    return std::string(p, strnlen(p, FONT_PATH_FIELD));
+    const font_family_slot& f = slot(family);
+    if (goes_with_field(f.font_path, f.long_path)) return f.long_path;
+    return std::string(f.font_path, strnlen(f.font_path, FONT_PATH_FIELD));
 }
 
 char* font_path_field(font_family family) { return slot(family).font_path; }
+
+const std::string& long_font_path(font_family family) {
+    const font_family_slot& f = slot(family);
+    return goes_with_field(f.font_path, f.long_path) ? f.long_path : no_path;
+}
+
+void set_long_font_path(font_family family, const std::string& path) {
+    font_family_slot& f = slot(family);
+    if (goes_with_field(f.font_path, path)) f.long_path = path;
+}
 
 void trim_path_separators(char* path) {
     size_t n = std::strlen(path);
     while (n > 1 && (path[n - 1] == '/' || path[n - 1] == '\\')) path[--n] = '\0';
 }
 
-void set_font_path(font_family family, const char* path) {
-    char* field = slot(family).font_path;
-    std::memset(field, 0, FONT_PATH_FIELD);
-    std::strncpy(field, path, FONT_PATH_FIELD - 1);
-    trim_path_separators(field);
-    slot(family).font_path_known = 1;
+void trim_path_separators(std::string& path) {
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+}
+
+void set_font_path(font_family family, const std::string& path) {
+    font_family_slot& f = slot(family);
+    std::string whole = path.substr(0, FONT_PATH_MAX);
+    trim_path_separators(whole);
+    std::memset(f.font_path, 0, FONT_PATH_FIELD);
+    whole.copy(f.font_path, FONT_PATH_FIELD - 1);
+    f.long_path = whole.size() > FONT_PATH_FIELD - 1 ? whole : std::string();
+    f.font_path_known = 1;
 }
 
 std::string font_file_path(font_family family, const std::string& file_name) {
@@ -76,8 +109,8 @@ std::string font_file_path(font_family family, const std::string& file_name) {
 }
 
 int font_count(font_family family) {
-    int w = font_list_window(family);
-    if (w == 0) return 0;
+    window_id w = font_list_window(family);
+    if (w == W_NONE) return 0;
     int n = window_table[w].item_count;
     int have = slot(family).allocated;
     return n < have ? n : have;
@@ -86,13 +119,13 @@ int font_count(font_family family) {
 font_entry& font_entry_at(font_family family, int index) { return slot(family).font_entries[index]; }
 font_line& font_line_at(font_family family, int index) { return slot(family).font_lines[index]; }
 
-static void clear_list_area(int window) {
+static void clear_list_area(window_id window) {
     const window_def& w = window_table[window];
     int top = list_top(w);
     clear_rect(w.left + 1, top, w.left + w.width - 2, top + w.visible_rows - 1, w.attr);
 }
 
-void draw_font_list(int window, int mode) {
+void draw_font_list(window_id window, int mode) {
     int family = family_of_window(window);
     if (!font_path_known(family)) {
         show_font_path_text(window);
@@ -127,30 +160,31 @@ void draw_font_list(int window, int mode) {
     }
 }
 
-void show_reading_box(int window) {
+void show_reading_box(window_id window) {
     clear_list_area(window);
     clear_to_eol(1, 24);  // the old help line goes before the wait
     const window_def& w = window_table[window];
     int x = w.left + 15, y = list_top(w) + 5;
     const std::string top = "\xC9" + std::string(45, '\xCD') + "\xBB";
     const std::string bottom = "\xC8" + std::string(45, '\xCD') + "\xBC";
-    put_text(x, y, top.c_str(), 0x70);
-    put_text(x, y + 1, "\xBA           Reading font data.                \xBA", 0x70);
-    put_text(x, y + 2, "\xBA              Please wait.                   \xBA", 0x70);
-    put_text(x, y + 3, bottom.c_str(), 0x70);
-    put_text(x + 2, y + 4, std::string(46, '\xDB').c_str(), 0);
-    for (int r = y + 1; r <= y + 3; ++r) put_text(x + 47, r, "\xDB", 0);
+    put_text(x, y, top.c_str(), colour::GREY_WINDOW);
+    put_text(x, y + 1, "\xBA           Reading font data.                \xBA", colour::GREY_WINDOW);
+    put_text(x, y + 2, "\xBA              Please wait.                   \xBA", colour::GREY_WINDOW);
+    put_text(x, y + 3, bottom.c_str(), colour::GREY_WINDOW);
+    put_text(x + 2, y + 4, std::string(46, '\xDB').c_str(), colour::BLOCK_SHADOW);
+    for (int r = y + 1; r <= y + 3; ++r) put_text(x + 47, r, "\xDB", colour::BLOCK_SHADOW);
     platform().present();  // seen while the folder is read
 }
 
-void show_font_path_text(int window) {
+void show_font_path_text(window_id window) {
     const window_def& w = window_table[window];
     int family = family_of_window(window);
     if (font_path_known(family)) {
         int top = list_top(w);
-        std::string path = font_path(family);
+        // A long path shows its end, inside the frame.
+        std::string path = name_end(font_path(family), w.width - 4);
         put_text_centred(window, top + 3, "The current font path,", w.attr);
-        put_text_centred(window, top + 4, path.c_str(), 0x3F);
+        put_text_centred(window, top + 4, path.c_str(), colour::NAME_ON_CYAN);
         put_text_centred(window, top + 5, "contains no fonts, or does not exist.", w.attr);
         put_text_centred(window, top + 7, " Press ESC to leave the menu, or ", w.attr);
         put_text_centred(window, top + 8, "   F5 to change the font path.   ", w.attr);
@@ -164,7 +198,7 @@ void show_font_path_text(int window) {
     put_text_centred(window, top + 8, last.c_str(), w.attr);
 }
 
-void show_no_downloaded_fonts(int window) {
+void show_no_downloaded_fonts(window_id window) {
     const window_def& w = window_table[window];
     put_text_centred(window, w.top + 5, "There are currently no", w.attr);
     put_text_centred(window, w.top + 6, "  fonts downloaded.   ", w.attr);

@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* pattern_of(int family) {
+const char* pattern_of(font_family family) {
     switch (family) {
         case FAMILY_KELM: return "*.dlf";
         case FAMILY_TYPE1:
@@ -41,7 +41,7 @@ bool memory_allows(uint64_t bytes) { return bytes <= platform().free_memory(); }
 
 }  // namespace
 
-int allocate_font_list(int family, int wanted) {
+int allocate_font_list(font_family family, int wanted) {
     font_family_slot& f = font_lists.slots[family & 3];
     f.font_entries.reset();
     f.font_lines.reset();
@@ -69,7 +69,7 @@ int allocate_font_list(int family, int wanted) {
     return count;
 }
 
-int read_font_headers(int count, int window) {
+int read_font_headers(int count, window_id window) {
     int family = family_of_window(window);
     font_family_slot& f = font_lists.slots[family & 3];
     if (count > f.allocated) count = f.allocated;
@@ -97,7 +97,7 @@ int read_font_headers(int count, int window) {
     return 0;
 }
 
-int scan_font_directory(int window) {
+int scan_font_directory(window_id window) {
     int family = family_of_window(window);
     const char* pattern = pattern_of(family);
     if (!pattern) return 1;

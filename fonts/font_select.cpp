@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int SELECT_WINDOW = W_SELECT_DOWNLOADED;
-constexpr int NOTHING_MARKED = 111;
-
 void write(const std::string& bytes) { printer_write(bytes.data(), bytes.size()); }
 
 }  // namespace
@@ -43,8 +40,8 @@ std::string pcl_select_command(const downloaded_font& f) {
     return std::string(block, sizeof block);
 }
 
-std::string delete_font_command(int menu, int id) {
-    if (menu == KELM_MENU) {
+std::string delete_font_command(window_id menu, int id) {
+    if (menu == W_KELM_MENU) {
         if (id < 256) return {'\x1B', '=', '\x03', '\x00', '1', '\x06', static_cast<char>(id), '\x00'};
         return {'\x1B', '=', '\x04', '\x00', '1', '\x06', static_cast<char>(id >> 8), static_cast<char>(id)};
     }
@@ -53,13 +50,13 @@ std::string delete_font_command(int menu, int id) {
     return text;
 }
 
-std::string delete_all_command(int menu) {
-    if (menu == KELM_MENU) return {'\x1B', '=', '\x02', '\x00', '1', '\x03', '\x00', '\x00'};
+std::string delete_all_command(window_id menu) {
+    if (menu == W_KELM_MENU) return {'\x1B', '=', '\x02', '\x00', '1', '\x03', '\x00', '\x00'};
     return "\x1B*c0F";
 }
 
 void select_downloaded_font() {
-    const window_def& w = window_table[SELECT_WINDOW];
+    const window_def& w = window_table[W_SELECT_DOWNLOADED];
     if (w.item_count == 0) return;
     int index = w.first_visible + w.current - 1;
     if (index < 0 || index >= downloaded_fonts.count) return;
@@ -72,8 +69,8 @@ void select_downloaded_font() {
     }
 }
 
-int delete_downloaded_fonts(int menu, int key) {
-    const bool kelm = menu == KELM_MENU;
+int delete_downloaded_fonts(window_id menu, int key) {
+    const bool kelm = menu == W_KELM_MENU;
     if (key == KEY_F7) {
         if (kelm) {
             forget_downloaded_font(0);
@@ -103,8 +100,8 @@ int delete_downloaded_fonts(int menu, int key) {
         }
     }
     if (!found && downloaded_fonts.count != 0) {
-        report_error(NOTHING_MARKED);
-        return NOTHING_MARKED;
+        report_error(ERR_CHOOSE_DELETE);
+        return ERR_CHOOSE_DELETE;
     }
     return 0;
 }

@@ -15,7 +15,7 @@ void select_downloaded_font();
 // KELM commands for menu window 2 and HP PCL commands otherwise. 111 when
 // Enter found nothing marked in a table that is not empty (after error
 // 111), else 0.
-int delete_downloaded_fonts(int menu, int key);
+int delete_downloaded_fonts(window_id menu, int key);
 
 // Esc in window 31: every mark goes.
 void clear_delete_marks();
@@ -23,5 +23,5 @@ void clear_delete_marks();
 // The bytes of the commands, as sent.
 std::string kelm_select_command(const downloaded_font& font);  // 13 bytes
 std::string pcl_select_command(const downloaded_font& font);   // the 100-byte block
-std::string delete_font_command(int menu, int id);
-std::string delete_all_command(int menu);
+std::string delete_font_command(window_id menu, int id);
+std::string delete_all_command(window_id menu);

@@ -7,6 +7,7 @@
 #include "fonts/font_list.h"
 #include "fonts/font_scan.h"
 #include "platform/keys.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/ids.h"
 #include "ui/text_field.h"
@@ -27,37 +28,38 @@ const char enter_path[] = "Enter the font path and press " ENTER_SYM ", or press
 
 static_assert(sizeof(help::enter_path) - 1 == 58);
 
-void font_list_help(int w) {
+void font_list_help(window_id w) {
     int family = family_of_window(w);
     clear_to_eol(40, 25);
     if (font_path_known(family)) {
         if (window_table[w].item_count != 0) {
-            put_text(3, 24, help::space, 0x1E);
-            put_text(56, 24, help::refresh, 0x1E);
+            put_text(3, 24, help::space, colour::HELP_LINE);
+            put_text(56, 24, help::refresh, colour::HELP_LINE);
         } else {
-            put_text(3, 24, help::exit_menu, 0x1E);
+            put_text(3, 24, help::exit_menu, colour::HELP_LINE);
         }
-        put_text(31, 24, help::change_path, 0x1E);
+        put_text(31, 24, help::change_path, colour::HELP_LINE);
     } else {
-        put_text(11, 24, help::enter_path, 0x1E);
+        put_text(11, 24, help::enter_path, colour::HELP_LINE);
     }
-    put_text(34, 25, "Font Path:", 0x17);
+    put_text(34, 25, "Font Path:", colour::STATUS_LABEL);
     std::string path = font_path(family);
     // At most 39 characters, and never past column 80.
     if (path.size() > 36) path.resize(36);
-    put_text(45, 25, path.c_str(), 0x1F);
+    put_text(45, 25, path.c_str(), colour::STATUS_VALUE);
 }
 
 // Asks for the font directory the first time a font list opens.
-int font_path_step(int w) {
+int font_path_step(window_id w) {
     window_def& d = window_table[w];
     int family = family_of_window(w);
     if (font_path_known(family)) return 0;
     int cancelled = 0;
     int row = d.top + (family == FAMILY_PCL ? 12 : 11);
-    text_field(d.left + (d.width - 60) / 2, row, 59, d.attr, 0, cancelled);
-    if (cancelled || input.text_input[0] == '\0') return KEY_ESC;
-    set_font_path(family, input.text_input);
+    std::string path;
+    name_field(d.left + (d.width - 60) / 2, row, FONT_PATH_FIELD - 1, LONG_NAME_MAX, "", d.attr, path, cancelled);
+    if (cancelled || path.empty()) return KEY_ESC;
+    set_font_path(family, path);
     show_reading_box(w);
     scan_font_directory(w);
     draw_font_list(w, DRAW_FULL);
@@ -66,7 +68,7 @@ int font_path_step(int w) {
 }
 
 // Space marks a Type 1 font; Space or a digit edits a download ID.
-int font_list_key(int w, int key, int& key_pending) {
+int font_list_key(window_id w, int key, int& key_pending) {
     if (window_kind_of(w) == WIN_TYPE1_FONTS) {
         toggle_font_mark(w);
     } else {
@@ -78,7 +80,7 @@ int font_list_key(int w, int key, int& key_pending) {
     return key;
 }
 
-int delete_list_key(int w, int key, int&) {
+int delete_list_key(window_id w, int key, int&) {
     toggle_delete_mark();
     draw_list_rows(w, DRAW_FULL);
     show_selection(w);
@@ -94,8 +96,8 @@ const window_hooks delete_list{nullptr, show_no_downloaded_fonts, delete_list_ke
 }  // namespace
 
 void register_font_windows() {
-    for (int w : {W_PCL_DOWNLOAD, W_TYPE1_DOWNLOAD, W_KELM_DOWNLOAD}) set_window_hooks(w, &download_list);
-    set_window_hooks(W_SELECT_DOWNLOADED, &select_list);
-    set_window_hooks(W_DELETE_DOWNLOADED, &delete_list);
+    set_window_hooks(HOOKS_FONT_LIST, &download_list);
+    set_window_hooks(HOOKS_SELECT_LIST, &select_list);
+    set_window_hooks(HOOKS_DELETE_LIST, &delete_list);
     set_free_id_source(lowest_free_id);
 }

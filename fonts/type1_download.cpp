@@ -11,6 +11,7 @@
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_id.h"
 #include "fonts/font_list.h"
+#include "fonts/type1_form.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/program_location.h"
@@ -25,11 +26,11 @@
 
 namespace {
 
-constexpr int TYPE1_WINDOW = W_TYPE1_DOWNLOAD;
 constexpr int SEGMENT_TEXT = 1;
 constexpr int SEGMENT_BINARY = 2;
 constexpr int SEGMENT_END = 3;
 constexpr int SEGMENT_STOPPED = -2;
+constexpr int PART_HEX_TEXT = 4;  // the encrypted part of a text-form file
 
 // One marked font of the list, taken before anything is sent.
 struct work_entry {
@@ -87,8 +88,6 @@ std::string type1_font_name(const char* line) {
     return name;
 }
 
-char hex_digit(int value) { return "0123456789ABCDEF"[value & 0x0F]; }
-
 std::string exitserver_prologue() {
     const std::string password = exitserver_password();
     std::string s = "%% BeginExitServer " + password + "\n";
@@ -99,36 +98,27 @@ std::string exitserver_prologue() {
     return s;
 }
 
-long send_segment_data(int type, const uint8_t* bytes, size_t n) {
-    if (type != SEGMENT_BINARY) return printer_write(bytes, n) == 0 ? static_cast<long>(n) : -1;
-    char hex[2 * TYPE1_BLOCK];
-    for (size_t done = 0; done < n;) {
-        size_t part = n - done < static_cast<size_t>(TYPE1_BLOCK) ? n - done : TYPE1_BLOCK;
-        put_hex(hex, bytes + done, part);
-        if (printer_write(hex, 2 * part) != 0) return -1;
-        done += part;
-    }
-    return static_cast<long>(n);
-}
-
 namespace {
 
 void show_percent(type1_file& file) {
     int percent = download_percent(static_cast<uint64_t>(file.position), static_cast<uint64_t>(file.length));
     if (percent != file.shown_percent) {
-        show_download_progress(nullptr, TYPE1_WINDOW, 0, percent);
+        show_download_progress(nullptr, W_TYPE1_DOWNLOAD, 0, percent);
         file.shown_percent = percent;
     }
 }
 
-// Writes the gathered hexadecimal; the next write may take twice as many
-// blocks when this one went quickly, one block when it did not.
+// Writes the gathered hexadecimal in whole bytes (an odd last digit of a
+// text-form block waits for its partner); the next write may take twice
+// as many blocks when this one went quickly, one block when it did not.
 bool write_gathered(type1_file& file) {
-    if (file.hex_used == 0) return true;
+    const size_t whole = file.hex_used & ~static_cast<size_t>(1);
+    if (whole == 0) return true;
     const uint64_t start = platform().clock_ms();
-    const bool written = printer_write(file.hex, file.hex_used) == 0;
+    const bool written = printer_write(file.hex, whole) == 0;
     const uint64_t end = platform().clock_ms();
-    file.hex_used = 0;
+    if (file.hex_used > whole) file.hex[0] = file.hex[whole];
+    file.hex_used -= whole;
     file.hex_blocks = 0;
     if (!written) return false;
     const bool quick = end >= start && end - start < TYPE1_QUICK_WRITE_MS;
@@ -139,6 +129,63 @@ bool write_gathered(type1_file& file) {
 
 }  // namespace
 
+namespace {
+
+// Gathers the hexadecimal digits of a text-form block in upper case, the
+// blanks between them dropped. False for any other character.
+bool gather_hex_text(type1_file& file, const uint8_t* block, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t c = block[i];
+        if (type1_hex_digit(c)) file.hex[file.hex_used++] = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+        else if (!type1_blank(c)) return false;
+    }
+    return true;
+}
+
+// The next block of a part: n bytes, or for a part that runs to the end
+// of the file, what is there up to a block; nullptr after its end.
+const uint8_t* take_block(type1_file& file, int64_t remaining, size_t& n) {
+    if (remaining != TYPE1_TO_END) {
+        n = remaining < TYPE1_BLOCK ? static_cast<size_t>(remaining) : TYPE1_BLOCK;
+        return type1_take(file, n);
+    }
+    if (type1_at_end(file)) return nullptr;
+    n = std::min(file.ahead_end - file.ahead_at, static_cast<size_t>(TYPE1_BLOCK));
+    return type1_take(file, n);
+}
+
+}  // namespace
+
+int send_type1_part(type1_file& file, int type, int64_t remaining) {
+    while (remaining != 0) {
+        size_t n = 0;
+        const uint8_t* block = take_block(file, remaining, n);
+        if (!block) {
+            if (remaining == TYPE1_TO_END) break;
+            write_gathered(file);
+            return -1;
+        }
+        if (remaining != TYPE1_TO_END) remaining -= static_cast<int64_t>(n);
+        if (type == SEGMENT_BINARY || type == PART_HEX_TEXT) {
+            if (type == SEGMENT_BINARY) {
+                put_hex(file.hex + file.hex_used, block, n);
+                file.hex_used += 2 * n;
+            } else if (!gather_hex_text(file, block, n)) {
+                write_gathered(file);
+                return -1;
+            }
+            // An odd digit left at the end has no partner: it is dropped.
+            if (remaining == 0) file.hex_used &= ~static_cast<size_t>(1);
+            if ((++file.hex_blocks >= file.gather_limit || remaining == 0) && !write_gathered(file)) return -1;
+        } else {
+            if (printer_write(block, n) != 0) return -1;
+            show_percent(file);
+        }
+        if (remaining != 0 && download_stop_asked()) return write_gathered(file) ? SEGMENT_STOPPED : -1;
+    }
+    return type;
+}
+
 int send_type1_segment(type1_file& file) {
     const uint8_t* head = type1_take(file, 2);
     if (!head || head[0] != 0x80 || head[1] < SEGMENT_TEXT || head[1] > SEGMENT_END) return -1;
@@ -146,27 +193,43 @@ int send_type1_segment(type1_file& file) {
     if (type == SEGMENT_END) return SEGMENT_END;
     const uint8_t* length = type1_take(file, 4);
     if (!length) return -1;
-    uint32_t remaining = read_le32(length);
-    while (remaining > 0) {
-        size_t n = remaining < static_cast<uint32_t>(TYPE1_BLOCK) ? remaining : TYPE1_BLOCK;
-        const uint8_t* block = type1_take(file, n);
-        if (!block) {
-            write_gathered(file);
-            return -1;
-        }
-        remaining -= static_cast<uint32_t>(n);
-        if (type == SEGMENT_BINARY) {
-            put_hex(file.hex + file.hex_used, block, n);
-            file.hex_used += 2 * n;
-            if ((++file.hex_blocks >= file.gather_limit || remaining == 0) && !write_gathered(file)) return -1;
-        } else {
-            if (printer_write(block, n) != 0) return -1;
-            show_percent(file);
-        }
-        if (remaining > 0 && download_stop_asked()) return write_gathered(file) ? SEGMENT_STOPPED : -1;
-    }
-    return type;
+    return send_type1_part(file, type, read_le32(length));
 }
+
+namespace {
+
+// Sends a text or raw file as the segments of the PFB it stands for. A
+// stream, which cannot be laid out, goes as clear text to its end.
+int send_type1_unsegmented(type1_file& file) {
+    type1_layout layout;
+    if (file_is_stream(file.handle)) return send_type1_part(file, SEGMENT_TEXT, TYPE1_TO_END);
+    if (!type1_layout_of(file.handle, file.length, layout) || file_seek(file.handle, 0) != 0) return -1;
+    file.ahead_at = file.ahead_end = 0;
+    file.position = 0;
+    const int data = layout.form == type1_form::raw ? SEGMENT_BINARY : PART_HEX_TEXT;
+    const int64_t parts[][2] = {{SEGMENT_TEXT, layout.data_start},
+                                {data, layout.trailer_start - layout.data_start},
+                                {SEGMENT_TEXT, TYPE1_TO_END}};
+    int last = 0;
+    for (const auto& part : parts) {
+        last = send_type1_part(file, static_cast<int>(part[0]), part[1]);
+        if (last < 0) return last;
+    }
+    return SEGMENT_END;
+}
+
+// The segments of the file, whichever of the three forms it has.
+int send_type1_body(type1_file& file) {
+    if (type1_at_end(file)) return 0;
+    if (type1_form_of_start(file.ahead + file.ahead_at, file.ahead_end - file.ahead_at) == type1_form::text)
+        return send_type1_unsegmented(file);
+    int last = 0;
+    while (!type1_at_end(file) && last != SEGMENT_END && last != -1 && last != SEGMENT_STOPPED)
+        last = send_type1_segment(file);
+    return last;
+}
+
+}  // namespace
 
 int send_end_of_job() {
     const uint8_t byte = END_OF_JOB;
@@ -174,7 +237,7 @@ int send_end_of_job() {
         // No key means no box was shown, so nobody could ask for another try.
         // Esc during the wait gives the byte up as well.
         int key = last_box_key();
-        if (port.stopped || key == KEY_ESC || key < 0) return 1;
+        if (output_port.stopped || key == KEY_ESC || key < 0) return 1;
     }
     return 0;
 }
@@ -182,7 +245,7 @@ int send_end_of_job() {
 int download_type1_file(const std::string& path) {
     // After a failed write of this download no job is begun that would
     // need its end.
-    if (port.action_failed) return 2;
+    if (output_port.action_failed) return 2;
     int handle = file_open_read(path);
     if (handle < 0) return 1;
     type1_file file;
@@ -194,9 +257,7 @@ int download_type1_file(const std::string& path) {
     if (printer_write(prologue.data(), prologue.size()) != 0) {
         result = 2;
     } else {
-        int last = 0;
-        while (!type1_at_end(file) && last != SEGMENT_END && last != -1 && last != SEGMENT_STOPPED)
-            last = send_type1_segment(file);
+        const int last = send_type1_body(file);
         if (last == -1) result = 2;
         if (last == SEGMENT_STOPPED) result = DOWNLOAD_STOPPED;
     }
@@ -233,7 +294,7 @@ int download_type1_fonts() {
     write_stop_scope stoppable(download_stop_asked);
     for (int k = 0; k < n; ++k) {
         const char* line = font_line_at(FAMILY_TYPE1, work[k].index).text;
-        show_download_progress(line + 2, TYPE1_WINDOW, PROGRESS_BOX, 0);
+        show_download_progress(line + 2, W_TYPE1_DOWNLOAD, PROGRESS_BOX, 0);
         const std::string path = font_file_path(FAMILY_TYPE1, work[k].file_name);
         const int result = download_type1_file(path);
         if (result == 0) remember_type1_download(type1_font_name(line), absolute_file_name(path));

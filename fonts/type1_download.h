@@ -46,7 +46,7 @@ bool type1_at_end(type1_file& file);
 int download_type1_fonts();
 
 // Sends one font: the exit-server prologue, its segments and the end-of-job
-// byte. Shows nothing itself. 0 when the whole file went out, 1 when it could
+// byte. A text or raw font goes as the PFB it stands for would. Shows nothing itself. 0 when the whole file went out, 1 when it could
 // not be opened (nothing sent), 2 when the font was cut short (also when a
 // write of this download had already failed: then nothing is sent),
 // DOWNLOAD_STOPPED when the user stopped it (the end-of-job byte still goes).
@@ -63,15 +63,15 @@ std::string exitserver_prologue();
 // blocks written.
 int send_type1_segment(type1_file& file);
 
-// Writes n bytes as they are (type 1) or as 2n upper-case hexadecimal
-// characters (type 2), one write per 1024 bytes. n, or -1 when a write failed.
-long send_segment_data(int type, const uint8_t* bytes, size_t n);
+// Sends a part of the file: `remaining` bytes (TYPE1_TO_END: up to the end
+// of the file) as clear text (1), binary in hexadecimal (2), or the
+// hexadecimal text of a text-form file (4) in upper case without its line
+// ends. Returns as send_type1_segment does.
+constexpr int64_t TYPE1_TO_END = -1;
+int send_type1_part(type1_file& file, int type, int64_t remaining);
 
 // The full name a Type 1 list line shows, without its trailing blanks.
 std::string type1_font_name(const char* line);
-
-// '0' to '9', 'A' to 'F' for 0 to 15.
-char hex_digit(int value);
 
 // Sends 0x04 until the printer takes it. Escape in the error box gives the
 // byte up (1); any other key tries again. 0 when it was written.

@@ -1,8 +1,9 @@
-// Type 1 fonts in the binary segmented form: the full name between
+// Type 1 fonts in any of their three forms: the full name between
 // "FullName (" and the next ")".
 #include <cstring>
 
 #include "fonts/font_headers.h"
+#include "fonts/type1_form.h"
 #include "platform/files.h"
 
 namespace {
@@ -24,7 +25,9 @@ int find_key(const char* buf, int len) {
 int read_type1_name(int handle, font_entry&, font_line& line) {
     char window[PREFIX + READ + 1] = {};
     long got = file_read(handle, window, PREFIX + READ);
-    if (got <= 0 || static_cast<uint8_t>(window[0]) != 0x80) return 1;
+    if (got <= 0 ||
+        type1_form_of_start(reinterpret_cast<const uint8_t*>(window), static_cast<size_t>(got)) == type1_form::none)
+        return 1;
     // Each later window starts with the last PREFIX bytes of the one
     // before, so that a key that spans two reads is found.
     int len = static_cast<int>(got);

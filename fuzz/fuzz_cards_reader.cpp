@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_platform(&io);
     static const int fd = memfd_create("cards", 0);
     if (!load_memory_file(fd, data + 2, size - 2)) return 0;
-    int mode = (data[0] & 1) ? MODE_HP : MODE_KELM;
+    emulation_mode mode = (data[0] & 1) ? MODE_HP : MODE_KELM;
     int card = data[1] % 48;
 
     font_card c;

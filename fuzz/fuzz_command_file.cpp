@@ -28,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What a counting pass alone counts, then the start-up's two passes.
     reset_command_menus();
     read_command_file(path.c_str(), COUNT_PASS);
-    uint16_t counted[MENU_LAST + 1];
-    for (int m = MENU_FIRST; m <= MENU_LAST; ++m) counted[m] = command_menus[m].custom_count;
+    uint16_t counted[W_PS_MENU + 1];
+    for (window_id m : {W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU}) counted[m] = command_menus[m].custom_count;
     reset_command_menus();
     build_command_menus(path.c_str());
-    for (int m = MENU_FIRST; m <= MENU_LAST; ++m) {
+    for (window_id m : {W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU}) {
         const command_menu& menu = command_menus[m];
         if (menu.custom_count != counted[m]) std::abort();
         if (menu.item_count != menu_builtin_count(m) + menu.custom_count) std::abort();

@@ -26,11 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const int printer = memfd_create("printer", 0);
     if (!load_memory_file(font, data, size) || !load_memory_file(printer, nullptr, 0)) return 0;
     std::string reason;
-    port.link = open_port_link(memory_file_path(printer), link_open::create, reason);
-    if (!port.link) std::abort();
+    output_port.link = open_port_link(memory_file_path(printer), link_open::create, reason);
+    if (!output_port.link) std::abort();
 
     download_type1_file(memory_file_path(font));
-    port.link.reset();
+    output_port.link.reset();
 
     const std::string prologue = exitserver_prologue();
     struct stat st {};

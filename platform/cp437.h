@@ -6,6 +6,14 @@
 char32_t cp437_to_unicode(uint8_t byte);
 // The code page 437 byte for a Unicode character, or -1 when there is none.
 int unicode_to_cp437(char32_t ch);
+// The code page 437 byte that shows a Unicode character best: its own,
+// else the nearest (a letter without its accent, a straight quote, a light
+// line for a heavy one), else '?'.
+int nearest_cp437(char32_t ch);
+// UTF-8 text in code page 437, each character as nearest_cp437 gives it
+// and ASCII as it stands. False, `out` untouched, when `text` is not
+// well-formed UTF-8.
+bool utf8_to_cp437(const std::string& text, std::string& out);
 // A run of code page 437 bytes as UTF-8.
 std::string cp437_to_utf8(const std::string& bytes);
 void append_utf8(std::string& out, char32_t ch);

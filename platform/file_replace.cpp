@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +45,7 @@ void sync_folder(const std::string& dir) {
 void set_temp_suffix_source(std::function<std::string()> source) { suffix_source = std::move(source); }
 
 bool replace_file(const std::string& path, const std::string& bytes) {
+    if (path.empty()) return false;
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     std::string temp;
@@ -63,5 +65,24 @@ bool replace_file(const std::string& path, const std::string& bytes) {
     }
     // The new file is in place; the folder flush makes its name last.
     sync_folder(dir);
+    return true;
+}
+
+bool move_users_own_file(const std::string& from, const std::string& to, bool& removed) {
+    removed = false;
+    int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    std::string bytes;
+    char buf[65536];
+    for (ssize_t n; ok && (n = ::read(fd, buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok || !replace_file(to, bytes)) return false;
+    removed = ::unlink(from.c_str()) == 0;
     return true;
 }

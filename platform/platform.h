@@ -40,6 +40,9 @@ struct platform_io {
 platform_io& platform();
 void set_platform(platform_io* io);
 
+// The exit statuses of the process.
+enum exit_status { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
+
 // Ends the process through the backend.
 [[noreturn]] void end_program(int status);
 

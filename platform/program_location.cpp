@@ -18,20 +18,41 @@ bool file_exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool file_is_users_own(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+namespace {
+constexpr char SHARED_DATA_DIR[] = "../share/printwarden/";
+}  // namespace
+
 std::string find_data_file(const std::string& dir, const std::string& name) {
     const std::string own = dir + name;
     if (file_exists(own)) return own;
-    const std::string shared = dir + "../share/printwarden/" + name;
+    const std::string shared = dir + SHARED_DATA_DIR + name;
     return file_exists(shared) ? shared : own;
+}
+
+bool installed_layout(const std::string& dir) {
+    struct stat st;
+    return ::stat((dir + SHARED_DATA_DIR).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 namespace {
 
-// $VAR, or HOME + fallback; relative values do not count.
-std::string xdg_dir(const char* var, const char* fallback) {
+// $VAR when it is set to an absolute folder name; relative values do not
+// count.
+const char* xdg_value(const char* var) {
     const char* v = std::getenv(var);
+    return v && v[0] == '/' ? v : nullptr;
+}
+
+// $VAR, or HOME + fallback.
+std::string xdg_dir(const char* var, const char* fallback) {
+    const char* v = xdg_value(var);
     std::string base;
-    if (v && v[0] == '/') {
+    if (v) {
         base = v;
     } else {
         const char* home = std::getenv("HOME");
@@ -49,6 +70,13 @@ std::string xdg_dir(const char* var, const char* fallback) {
 
 std::string user_config_dir() { return xdg_dir("XDG_CONFIG_HOME", "/.config"); }
 std::string user_state_dir() { return xdg_dir("XDG_STATE_HOME", "/.local/state"); }
+
+std::string ready_state_dir() {
+    const std::string dir = user_state_dir();
+    if (dir.empty()) return "";
+    if (!xdg_value("XDG_STATE_HOME") && !folder_writable(std::getenv("HOME"))) return "";
+    return make_folders(dir) && folder_writable(dir) ? dir : "";
+}
 
 bool folder_writable(const std::string& dir) {
     const std::string d = dir.empty() ? "." : dir;

@@ -27,7 +27,7 @@ struct screen_state {
     int video_mode = 3;        // 3 = 80-column colour text, 7 or 2 = monochrome
 };
 
-extern screen_state screen;
+extern screen_state cell_screen;
 
 void screen_reset();
 

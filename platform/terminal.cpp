@@ -22,10 +22,10 @@
 #include "platform/key_sequences.h"
 #include "platform/pc_keys.h"
 #include "platform/screen.h"
+#include "platform/screen_rows.h"
 
 namespace {
 
-constexpr int SHORT_SCREEN_ROWS = SCREEN_ROWS - 1;
 // ncurses codes given to the sequences of key_variants: far above those
 // that ncurses gives the terminal's own extended keys from KEY_MAX up, and
 // within the 16 bits it keeps for a code.
@@ -47,7 +47,7 @@ bool colour = false;
 int colour_count = 0;
 colour_pairs* pairs = nullptr;
 bool too_small = false;
-int shown_lines = 0;
+screen_rows shown_rows{};
 cell shown[SCREEN_ROWS][SCREEN_COLS];
 bool shown_valid = false;
 bool showable[256];
@@ -344,14 +344,6 @@ int next_key(platform_io& io, bool text) {
 
 }  // namespace
 
-int terminal_row(int screen_row, int lines) {
-    if (screen_row < 1 || screen_row > SCREEN_ROWS) return -1;
-    if (lines >= SCREEN_ROWS) return screen_row - 1;
-    if (lines < SHORT_SCREEN_ROWS) return -1;
-    if (screen_row == 1) return 0;
-    return screen_row == 2 ? -1 : screen_row - 2;
-}
-
 terminal_io::terminal_io() {
     std::setlocale(LC_ALL, "");
     const char* term = std::getenv("TERM");
@@ -378,7 +370,7 @@ terminal_io::terminal_io() {
         bool bold = false;
         bkgd(COLOR_PAIR(pair_for(0x07, bold)));
     }
-    screen.video_mode = colour ? 3 : 7;
+    cell_screen.video_mode = colour ? 3 : 7;
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
         std::signal(sig, restore_on_signal);
     catch_signal(SIGTSTP, on_stop);
@@ -392,24 +384,26 @@ terminal_io::~terminal_io() { release_terminal(); }
 void terminal_io::present() {
     if (!active) return;
     int lines = LINES >= SCREEN_ROWS ? SCREEN_ROWS : LINES;
-    too_small = lines < SHORT_SCREEN_ROWS || COLS < SCREEN_COLS;
+    too_small = lines < MIN_TERMINAL_ROWS || COLS < SCREEN_COLS;
     if (too_small) {
         erase();
-        mvaddstr(0, 0, "Please make the terminal at least 80x24.");
+        mvaddstr(0, 0, "Please make the terminal at least 80x23.");
         curs_set(0);
         refresh();
         shown_valid = false;
         return;
     }
-    if (lines != shown_lines) {
-        shown_lines = lines;
+    // A change of the rows shown moves the rows below it: all is drawn anew.
+    const screen_rows rows = lay_out_screen_rows(lines, cell_screen);
+    if (!(rows == shown_rows)) {
+        shown_rows = rows;
         repaint_all();
     }
     for (int r = 0; r < SCREEN_ROWS; ++r) {
-        int tr = terminal_row(r + 1, lines);
+        int tr = rows.terminal_row[r + 1];
         if (tr < 0) continue;
         for (int c = 0; c < SCREEN_COLS; ++c) {
-            const cell& x = screen.cells[r][c];
+            const cell& x = cell_screen.cells[r][c];
             if (shown_valid && shown[r][c] == x) continue;
             draw_cell(tr, c, x);
             shown[r][c] = x;
@@ -421,8 +415,10 @@ void terminal_io::present() {
         case CURSOR_LOOK_UNDERLINE: curs_set(1); break;
         case CURSOR_LOOK_NORMAL: curs_set(2); break;
     }
-    int cursor = terminal_row(screen.cursor_row, lines);
-    move(cursor < 0 ? 0 : cursor, screen.cursor_col - 1);
+    int cursor = cell_screen.cursor_row >= 1 && cell_screen.cursor_row <= SCREEN_ROWS
+                     ? rows.terminal_row[cell_screen.cursor_row]
+                     : -1;
+    move(cursor < 0 ? 0 : cursor, cell_screen.cursor_col - 1);
     refresh();
 }
 

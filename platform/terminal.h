@@ -24,7 +24,3 @@ struct terminal_io : platform_io {
 // Maps one ncurses key (from get_wch) to a key code; -1 drops it.
 int map_terminal_key(int status, unsigned int wch);
 
-// The terminal row (0-based) of a screen row (1-based) on a terminal of
-// `lines` rows, or -1 when it is not shown: with 24 rows, row 2 (which
-// nothing draws on) is left out.
-int terminal_row(int screen_row, int lines);

@@ -8,8 +8,11 @@
 
 #include "platform/port_link.h"
 
+constexpr int PORT_LAST_DEVICE = 10;  // ports 0 to 10 are the devices of the name table
 constexpr int PORT_OTHER = 11;
 constexpr int PORT_FILE = 12;
+
+inline bool is_device_port(int index) { return index >= 0 && index <= PORT_LAST_DEVICE; }
 
 struct port_state {
     std::unique_ptr<port_link> link;  // the open output channel; none when empty
@@ -21,7 +24,7 @@ struct port_state {
     bool stopped = false;         // the last write was cut by the user
 };
 
-extern port_state port;
+extern port_state output_port;
 
 void reset_port_state();
 // The device name of ports 0 to 10 ("PRN", "LPT1" ... "COM5").
@@ -32,7 +35,7 @@ const char* port_table_name(int index);
 // network printer or a print queue (platform/port_link.h). An output file
 // is created empty when `fresh`, else it grows at its end. With `later` a
 // network printer is first reached by the first write. True when the port
-// is open; otherwise port.reason tells why.
+// is open; otherwise output_port.reason tells why.
 bool reopen_printer_port(bool fresh, bool later = false);
 
 // What a write that failed reports: the port, and how many of the bytes

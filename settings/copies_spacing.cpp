@@ -13,8 +13,8 @@ constexpr uint8_t ESC = 0x1B;
 constexpr int kelm_units[] = {1440, 1200, 720, 300, 240, 216, 180, 144, 120, 96, 72, 48};
 }  // namespace
 
-void send_copies(int mode) {
-    unsigned n = input.input_number;
+void send_copies(emulation_mode mode) {
+    unsigned n = typed_input.input_number;
     if (n < 1 || n > 255) return;
     if (mode == MODE_KELM) {
         const uint8_t bytes[10] = {ESC, '[', 'F', 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, static_cast<uint8_t>(n)};
@@ -26,8 +26,8 @@ void send_copies(int mode) {
     }
 }
 
-void send_line_spacing(int mode) {
-    float v = input.input_real;
+void send_line_spacing(emulation_mode mode) {
+    float v = typed_input.input_real;
     if (v == 0.0f) return;
     if (mode == MODE_KELM) {
         for (int u : kelm_units) {

@@ -19,20 +19,17 @@
 static_assert(CARD_LIST_SLOT == LIST_SLOT && CARD_NAME_SLOT == LIST_SLOT);
 static_assert(KELM_CARD_COUNT == 41 && HP_CARD_COUNT == 8);
 
-font_card_state card_state;
+font_card_state font_card_memory;
 
 namespace {
 
 constexpr uint8_t ESC = 0x1B;
-constexpr int RESIDENT_WINDOW = W_RESIDENT_FONTS;
-constexpr int CARD_LIST_WINDOW = W_FONT_CARDS;
-constexpr int CARD_FONT_WINDOW = W_CARD_FONTS;
 
 // Window 12 shows a copy, since list windows take writable slots.
 char kelm_cards[KELM_CARD_COUNT][LIST_SLOT];
 char hp_cards[HP_CARD_COUNT][LIST_SLOT];
 
-int selection_size(int mode) { return mode == MODE_KELM ? KELM_CARD_SELECTION : HP_CARD_SELECTION; }
+int selection_size(emulation_mode mode) { return mode == MODE_KELM ? KELM_CARD_SELECTION : HP_CARD_SELECTION; }
 
 // The reader's position in the file; every move is checked against the
 // file's length, so a count that reaches past the end is a corrupt file.
@@ -63,8 +60,8 @@ struct card_file {
 
 bool enough_memory(uint64_t size) { return platform().free_memory() > size + CARD_MEMORY_RESERVE; }
 
-void set_resident_window(int mode) {
-    window_def& w = window_table[RESIDENT_WINDOW];
+void set_resident_window(emulation_mode mode) {
+    window_def& w = window_table[W_RESIDENT_FONTS];
     bool kelm = mode == MODE_KELM;
     int n = kelm ? KELM_RESIDENT_FONTS : HP_RESIDENT_FONTS;
     const char* const* texts = kelm ? kelm_resident_fonts : hp_resident_fonts;
@@ -78,8 +75,8 @@ void set_resident_window(int mode) {
     w.items[n] = nullptr;
 }
 
-void set_card_list_window(int mode) {
-    window_def& w = window_table[CARD_LIST_WINDOW];
+void set_card_list_window(emulation_mode mode) {
+    window_def& w = window_table[W_FONT_CARDS];
     bool kelm = mode == MODE_KELM;
     w.left = 12;
     w.top = 6;
@@ -104,7 +101,7 @@ void set_card_list_window(int mode) {
 // The card was loaded for the menu's mode; its own kind picks the command,
 // so the records are always read at their own size.
 int send_card_font(int line) {
-    font_card& c = card_state.card;
+    font_card& c = font_card_memory.card;
     if (!c.names || line < 1 || line > c.count) return 1;
     int result;
     if (c.mode == MODE_KELM) {
@@ -122,17 +119,17 @@ int send_card_font(int line) {
 }  // namespace
 
 void reset_font_card_state() {
-    card_state.card = font_card{};
+    font_card_memory.card = font_card{};
     std::memset(kelm_cards, 0, sizeof kelm_cards);
     std::memset(hp_cards, 0, sizeof hp_cards);
 }
 
-void prepare_font_window(int window, int mode) {
-    if (window == RESIDENT_WINDOW) set_resident_window(mode);
-    else if (window == CARD_LIST_WINDOW) set_card_list_window(mode);
+void prepare_font_window(window_id window, emulation_mode mode) {
+    if (window == W_RESIDENT_FONTS) set_resident_window(mode);
+    else if (window == W_FONT_CARDS) set_card_list_window(mode);
 }
 
-int read_font_card(int handle, int mode, int card, font_card& out) {
+int read_font_card(int handle, emulation_mode mode, int card, font_card& out) {
     constexpr int CORRUPT = ERR_CARDS_FILE;
     card_file f{handle, file_length(handle)};
     if (card < 0 || f.length <= 0) return CORRUPT;
@@ -176,7 +173,7 @@ int read_font_card(int handle, int mode, int card, font_card& out) {
     return 0;
 }
 
-int load_font_card(int mode, int card) {
+int load_font_card(emulation_mode mode, int card) {
     free_font_card();
     int handle = file_open_read(find_data_file(program_files.dir, "cards.dat"));
     if (handle == NO_HANDLE) {
@@ -191,24 +188,24 @@ int load_font_card(int mode, int card) {
         report_error(ERR_CARDS_FILE);
         return 1;
     }
-    card_state.card = std::move(loaded);
-    window_def& w = window_table[CARD_FONT_WINDOW];
-    w.item_count = card_state.card.count;
+    font_card_memory.card = std::move(loaded);
+    window_def& w = window_table[W_CARD_FONTS];
+    w.item_count = font_card_memory.card.count;
     w.current = 1;
     w.first_visible = 0;
-    w.list_text = card_state.card.names.get();
+    w.list_text = font_card_memory.card.names.get();
     return 0;
 }
 
-int send_font_selection(int kind, int mode, int line) {
+int send_font_selection(int kind, emulation_mode mode, int line) {
     if (kind == FONT_KIND_RESIDENT) return send_resident_font(mode == MODE_KELM ? MODE_KELM : MODE_HP, line);
     if (kind == FONT_KIND_CARD) return send_card_font(line);
     return 1;
 }
 
 void free_font_card() {
-    card_state.card = font_card{};
-    window_def& w = window_table[CARD_FONT_WINDOW];
+    font_card_memory.card = font_card{};
+    window_def& w = window_table[W_CARD_FONTS];
     w.list_text = nullptr;
     w.item_count = 0;
 }

@@ -27,7 +27,7 @@ struct form_state {
     uint16_t idle_font2_hsize = 10;
 };
 
-extern form_state forms;
+extern form_state form_variables;
 
 // Puts every field array and the variables above back to their initial
 // values and points form_table at the arrays and the forms' rules.
@@ -35,6 +35,6 @@ void reset_form_fields();
 void draw_infinite_marks();
 
 // The paper-source field of windows 8 and 9; the paper-size field follows it.
-inline int paper_source_field(int window) { return window == W_PAGE_FORMAT ? 1 : 0; }
+inline int paper_source_field(form_id form) { return form == FORM_PAGE_FORMAT ? 1 : 0; }
 // Gives a paper-size field the list of sizes that `source` offers.
 void set_paper_size_list(field_def& size, int source);

@@ -24,16 +24,16 @@ unsigned beyond(float inches, double edge, int units) {
 
 }  // namespace
 
-void send_margins(int mode, int action) {
+void send_margins(emulation_mode mode, int action) {
     if (action == ACTION_CANCEL) {
-        page.left_margin = page.saved_left_margin;
-        page.top_margin = page.saved_top_margin;
+        page_settings.left_margin = page_settings.saved_left_margin;
+        page_settings.top_margin = page_settings.saved_top_margin;
         return;
     }
     if (action != ACTION_APPLY) return;
     if (mode == MODE_KELM) {
-        auto t = static_cast<uint16_t>(beyond(page.top_margin, 0.1666, 1440));
-        auto l = static_cast<uint16_t>(beyond(page.left_margin, 0.25, 1440));
+        auto t = static_cast<uint16_t>(beyond(page_settings.top_margin, 0.1666, 1440));
+        auto l = static_cast<uint16_t>(beyond(page_settings.left_margin, 0.25, 1440));
         auto hi = [](uint16_t v) { return static_cast<uint8_t>(v >> 8); };
         auto lo = [](uint16_t v) { return static_cast<uint8_t>(v & 0xFF); };
         const uint8_t bytes[12] = {ESC, '[', 'S', 0x06, 0x00, hi(t), lo(t), 0x00, 0x00, hi(l), lo(l), 0x00};
@@ -41,11 +41,12 @@ void send_margins(int mode, int action) {
     } else if (mode == MODE_HP) {
         write_command("%c&l%uC", 1);
         write_command("%c&k%uH", 1);
-        write_command("%c&a%uL", beyond(page.left_margin, 0.1666, 120));
-        write_command("%c&l%uE", page.top_margin > 0 ? static_cast<unsigned>(page.top_margin * 48.0) : 0);
+        write_command("%c&a%uL", beyond(page_settings.left_margin, 0.1666, 120));
+        write_command("%c&l%uE",
+                      page_settings.top_margin > 0 ? static_cast<unsigned>(page_settings.top_margin * 48.0) : 0);
         write_command("%c&l%uC", 8);
         write_command("%c&k%uH", 12);
     }
-    page.saved_left_margin = page.left_margin;
-    page.saved_top_margin = page.top_margin;
+    page_settings.saved_left_margin = page_settings.left_margin;
+    page_settings.saved_top_margin = page_settings.top_margin;
 }

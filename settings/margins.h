@@ -1,7 +1,9 @@
 // Left and top margins (window 34).
 #pragma once
 
-// action 1 (apply) sends page.left_margin and page.top_margin in `mode`
+#include "commands/emulation_mode.h"
+
+// action 1 (apply) sends page_settings.left_margin and page_settings.top_margin in `mode`
 // (1 KELM, 2 HP) and commits them; action 2 (cancel) puts back the values of
 // the last confirmation and sends nothing.
-void send_margins(int mode, int action);
+void send_margins(emulation_mode mode, int action);

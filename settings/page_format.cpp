@@ -10,7 +10,7 @@
 #include "ui/ids.h"
 #include "ui/text_field.h"
 
-page_state page;
+page_state page_settings;
 
 namespace {
 
@@ -75,7 +75,7 @@ void send_hp_paper(int s, int i) {
     write_text("%c&l%sO", is_envelope_source(s) ? "1" : "0");
 }
 
-void send_page_length(int s, int i, int mode) {
+void send_page_length(int s, int i, emulation_mode mode) {
     bool kelm = mode == MODE_KELM;
     if (kelm) {
         const uint8_t start[9] = {ESC, '[', 'S', 0x04, 0x00, 0x00, 0x00, 0x00, 0x00};
@@ -85,12 +85,12 @@ void send_page_length(int s, int i, int mode) {
               : s == SOURCE_MANUAL_ENVELOPE ? size_width[i]
                                             : paper_length[i];
     p -= kelm ? (is_envelope_source(s) ? 0.5f : 0.3333f) : 1.0f;
-    input.input_real = static_cast<float>(page.lines_per_page) / p;
+    typed_input.input_real = static_cast<float>(page_settings.lines_per_page) / p;
     if (kelm) {
         int limit = s == SOURCE_ENVELOPE_FEEDER   ? kelm_line_limit_feeder[i]
                     : s == SOURCE_MANUAL_ENVELOPE ? kelm_line_limit_manual_envelope[i]
                                                   : kelm_line_limit_paper[i];
-        if (page.lines_per_page > limit) input.input_real += is_envelope_source(s) ? 0.15f : 0.05f;
+        if (page_settings.lines_per_page > limit) typed_input.input_real += is_envelope_source(s) ? 0.15f : 0.05f;
     }
     send_line_spacing(mode);
     if (kelm) {
@@ -101,15 +101,15 @@ void send_page_length(int s, int i, int mode) {
     }
 }
 
-void show_paper(int window, uint16_t source, uint16_t size) {
-    field_def* fields = form_table[window].fields;
-    int src = paper_source_field(window);
+void show_paper(form_id form, uint16_t source, uint16_t size) {
+    field_def* fields = form_table[form].fields;
+    int src = paper_source_field(form);
     fields[src].value = source;
     set_paper_size_list(fields[src + 1], source);
     fields[src + 1].value = size;
 }
 
-void copy_paper(int from, int to) {
+void copy_paper(form_id from, form_id to) {
     const field_def* a = form_table[from].fields;
     field_def* b = form_table[to].fields;
     int fa = paper_source_field(from), fb = paper_source_field(to);
@@ -122,36 +122,37 @@ void copy_paper(int from, int to) {
 
 }  // namespace
 
-void reset_page_state() { page = page_state{}; }
+void reset_page_state() { page_settings = page_state{}; }
 
 void reset_page_settings() {
     const uint16_t initial[PAPER_SOURCES] = {0, 0, 0, 0, 5};
-    std::memcpy(forms.paper_size_memory, initial, sizeof initial);
-    std::memcpy(page.saved_paper_size_memory, initial, sizeof initial);
-    for (int w : {8, 9}) {
-        if (!form_table[w].fields) continue;
-        show_paper(w, SOURCE_TRAY1, 0);
-        form_table[w].fields[paper_source_field(w) + 1].saved = 0;
-        window_table[w].current = 0;
+    std::memcpy(form_variables.paper_size_memory, initial, sizeof initial);
+    std::memcpy(page_settings.saved_paper_size_memory, initial, sizeof initial);
+    for (form_id f : {FORM_PAGE_FORMAT, FORM_PAPER}) {
+        if (!form_table[f].fields) continue;
+        show_paper(f, SOURCE_TRAY1, 0);
+        form_table[f].fields[paper_source_field(f) + 1].saved = 0;
+        window_table[window_of(f)].current = 0;
     }
-    page.saved_paper_source = SOURCE_TRAY1;
-    page.saved_paper_size = 0;
-    page.lines_per_page = 64;
-    page.saved_lines_per_page = 64;
+    page_settings.saved_paper_source = SOURCE_TRAY1;
+    page_settings.saved_paper_size = 0;
+    page_settings.lines_per_page = 64;
+    page_settings.saved_lines_per_page = 64;
 }
 
-void apply_paper_settings(int action, int window, int mode) {
+void apply_paper_settings(int action, form_id form, emulation_mode mode) {
     if (action == ACTION_CANCEL) {
-        page.lines_per_page = page.saved_lines_per_page;
-        std::memcpy(forms.paper_size_memory, page.saved_paper_size_memory, sizeof forms.paper_size_memory);
+        page_settings.lines_per_page = page_settings.saved_lines_per_page;
+        std::memcpy(form_variables.paper_size_memory, page_settings.saved_paper_size_memory,
+                    sizeof form_variables.paper_size_memory);
         // Both forms show the paper of the last confirmation again.
-        for (int w : {8, 9})
-            if (form_table[w].fields) show_paper(w, page.saved_paper_source, page.saved_paper_size);
+        for (form_id f : {FORM_PAGE_FORMAT, FORM_PAPER})
+            if (form_table[f].fields) show_paper(f, page_settings.saved_paper_source, page_settings.saved_paper_size);
         return;
     }
-    if (action != ACTION_APPLY || (window != W_PAGE_FORMAT && window != W_PAPER) || !form_table[window].fields) return;
-    const field_def* fields = form_table[window].fields;
-    int src = paper_source_field(window);
+    if (action != ACTION_APPLY || (form != FORM_PAGE_FORMAT && form != FORM_PAPER) || !form_table[form].fields) return;
+    const field_def* fields = form_table[form].fields;
+    int src = paper_source_field(form);
     int s = fields[src].value;
     int i = fields[src + 1].value;
     if (s >= PAPER_SOURCES || i >= sizes_of(s)) return;
@@ -160,11 +161,12 @@ void apply_paper_settings(int action, int window, int mode) {
         send_kelm_paper(s, i);
     else if (mode == MODE_HP)
         send_hp_paper(s, i);
-    if (window == W_PAGE_FORMAT && (mode == MODE_KELM || mode == MODE_HP)) send_page_length(s, i, mode);
+    if (form == FORM_PAGE_FORMAT && (mode == MODE_KELM || mode == MODE_HP)) send_page_length(s, i, mode);
 
-    page.saved_lines_per_page = page.lines_per_page;
-    std::memcpy(page.saved_paper_size_memory, forms.paper_size_memory, sizeof forms.paper_size_memory);
-    page.saved_paper_source = static_cast<uint16_t>(s);
-    page.saved_paper_size = static_cast<uint16_t>(i);
-    copy_paper(window, window == W_PAGE_FORMAT ? W_PAPER : W_PAGE_FORMAT);
+    page_settings.saved_lines_per_page = page_settings.lines_per_page;
+    std::memcpy(page_settings.saved_paper_size_memory, form_variables.paper_size_memory,
+                sizeof form_variables.paper_size_memory);
+    page_settings.saved_paper_source = static_cast<uint16_t>(s);
+    page_settings.saved_paper_size = static_cast<uint16_t>(i);
+    copy_paper(form, form == FORM_PAGE_FORMAT ? FORM_PAPER : FORM_PAGE_FORMAT);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "commands/emulation_mode.h"
 #include "settings/forms.h"
 
 constexpr int ACTION_APPLY = 1;
@@ -21,7 +22,7 @@ struct page_state {
     uint16_t saved_paper_size = 0;
 };
 
-extern page_state page;
+extern page_state page_settings;
 
 // Initial values for a new run.
 void reset_page_state();
@@ -29,6 +30,6 @@ void reset_page_state();
 // the remembered sizes and the lines per page back to their initial values.
 void reset_page_settings();
 // action 1 (apply) sends the paper, and for window 8 the page format, of
-// `window` (8 or 9) in `mode` (1 KELM, 2 HP) and commits it; action 2
+// `form` (8 or 9) in `mode` (1 KELM, 2 HP) and commits it; action 2
 // (cancel) puts back the values of the last confirmation and sends nothing.
-void apply_paper_settings(int action, int window, int mode);
+void apply_paper_settings(int action, form_id form, emulation_mode mode);

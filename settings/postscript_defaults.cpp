@@ -14,8 +14,6 @@ postscript_defaults_state postscript_defaults;
 
 namespace {
 
-constexpr int DEFAULTS_FORM = W_PS_DEFAULTS;
-constexpr int IDLE_FONTS_FORM = W_IDLE_FONTS;
 constexpr uint16_t NO_LIMIT_TIMEOUT = 14;  // Wait and Job show "infinite"
 
 constexpr int typeface_number[17] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 21, 22, 23, 24};
@@ -35,21 +33,21 @@ int send_prefix() {
 
 int pick(const int* table, int size, int index) { return table[index >= 0 && index < size ? index : 0]; }
 
-field_def* fields_of(int form) { return form_table[form].fields; }
+field_def* fields_of(form_id form) { return form_table[form].fields; }
 
 }  // namespace
 
 void reset_postscript_defaults_state() { postscript_defaults = postscript_defaults_state{}; }
 
 int send_postscript_defaults(int action) {
-    field_def* f = fields_of(DEFAULTS_FORM);
+    field_def* f = fields_of(FORM_PS_DEFAULTS);
     postscript_defaults_state& s = postscript_defaults;
     if (action == ACTION_CANCEL) {
         if (f)
             for (int i = 0; i < 3; ++i) f[i].value = f[i].saved;
-        forms.ps_wait_timeout = s.saved_wait_timeout;
-        forms.ps_manual_feed_timeout = s.saved_manual_feed_timeout;
-        forms.ps_job_timeout = s.saved_job_timeout;
+        form_variables.ps_wait_timeout = s.saved_wait_timeout;
+        form_variables.ps_manual_feed_timeout = s.saved_manual_feed_timeout;
+        form_variables.ps_job_timeout = s.saved_job_timeout;
         return 0;
     }
     if (action != ACTION_APPLY || !f) return 0;
@@ -61,30 +59,30 @@ int send_postscript_defaults(int action) {
         int n = std::snprintf(line, sizeof line, "%s%s\n\r", f[i].value ? "true  " : "false ", operators[i]);
         failed |= printer_write(line, static_cast<size_t>(n));
     }
-    unsigned job = forms.ps_job_timeout == NO_LIMIT_TIMEOUT ? 0 : forms.ps_job_timeout;
-    unsigned manual = forms.ps_manual_feed_timeout;
-    unsigned wait = forms.ps_wait_timeout == NO_LIMIT_TIMEOUT ? 0 : forms.ps_wait_timeout;
+    unsigned job = form_variables.ps_job_timeout == NO_LIMIT_TIMEOUT ? 0 : form_variables.ps_job_timeout;
+    unsigned manual = form_variables.ps_manual_feed_timeout;
+    unsigned wait = form_variables.ps_wait_timeout == NO_LIMIT_TIMEOUT ? 0 : form_variables.ps_wait_timeout;
     char line[48];
     int n = std::snprintf(line, sizeof line, "%u %u %u setdefaulttimeouts%c", job, manual, wait, 0x04);
     failed |= printer_write(line, static_cast<size_t>(n));
 
     for (int i = 0; i < 3; ++i) f[i].saved = f[i].value;
-    s.saved_wait_timeout = forms.ps_wait_timeout;
-    s.saved_manual_feed_timeout = forms.ps_manual_feed_timeout;
-    s.saved_job_timeout = forms.ps_job_timeout;
+    s.saved_wait_timeout = form_variables.ps_wait_timeout;
+    s.saved_manual_feed_timeout = form_variables.ps_manual_feed_timeout;
+    s.saved_job_timeout = form_variables.ps_job_timeout;
     return failed;
 }
 
 int send_idle_fonts(int action) {
-    field_def* f = fields_of(IDLE_FONTS_FORM);
+    field_def* f = fields_of(FORM_IDLE_FONTS);
     postscript_defaults_state& s = postscript_defaults;
     if (action == ACTION_CANCEL) {
         if (f)
             for (int i : idle_choice_fields) f[i].value = f[i].saved;
-        forms.idle_font1_vsize = s.saved_font1_vsize;
-        forms.idle_font1_hsize = s.saved_font1_hsize;
-        forms.idle_font2_vsize = s.saved_font2_vsize;
-        forms.idle_font2_hsize = s.saved_font2_hsize;
+        form_variables.idle_font1_vsize = s.saved_font1_vsize;
+        form_variables.idle_font1_hsize = s.saved_font1_hsize;
+        form_variables.idle_font2_vsize = s.saved_font2_vsize;
+        form_variables.idle_font2_hsize = s.saved_font2_hsize;
         return 0;
     }
     if (action != ACTION_APPLY || !f) return 0;
@@ -92,17 +90,18 @@ int send_idle_fonts(int action) {
     int failed = send_prefix();
     // The horizontal size goes before the vertical one.
     char text[128];
-    int n = std::snprintf(
-        text, sizeof text, "mark %d %u %u %d %d %d %u %u %d %d setidlefonts%c", pick(typeface_number, 17, f[0].value),
-        forms.idle_font1_hsize * 10u, forms.idle_font1_vsize * 10u, pick(rotation_number, 4, f[3].value),
-        pick(range_number, 3, f[4].value), pick(typeface_number, 17, f[5].value), forms.idle_font2_hsize * 10u,
-        forms.idle_font2_vsize * 10u, pick(rotation_number, 4, f[8].value), pick(range_number, 3, f[9].value), 0x04);
+    int n = std::snprintf(text, sizeof text, "mark %d %u %u %d %d %d %u %u %d %d setidlefonts%c",
+                          pick(typeface_number, 17, f[0].value), form_variables.idle_font1_hsize * 10u,
+                          form_variables.idle_font1_vsize * 10u, pick(rotation_number, 4, f[3].value),
+                          pick(range_number, 3, f[4].value), pick(typeface_number, 17, f[5].value),
+                          form_variables.idle_font2_hsize * 10u, form_variables.idle_font2_vsize * 10u,
+                          pick(rotation_number, 4, f[8].value), pick(range_number, 3, f[9].value), 0x04);
     failed |= printer_write(text, static_cast<size_t>(n));
 
     for (int i : idle_choice_fields) f[i].saved = f[i].value;
-    s.saved_font1_vsize = forms.idle_font1_vsize;
-    s.saved_font1_hsize = forms.idle_font1_hsize;
-    s.saved_font2_vsize = forms.idle_font2_vsize;
-    s.saved_font2_hsize = forms.idle_font2_hsize;
+    s.saved_font1_vsize = form_variables.idle_font1_vsize;
+    s.saved_font1_hsize = form_variables.idle_font1_hsize;
+    s.saved_font2_vsize = form_variables.idle_font2_vsize;
+    s.saved_font2_hsize = form_variables.idle_font2_hsize;
     return failed;
 }

@@ -17,12 +17,8 @@
 
 namespace {
 
-constexpr int KELM_FORM = W_KELM_DEFAULTS, HP_FORM = W_HP_DEFAULTS, PLOTTER_FORM = W_PLOTTER_DEFAULTS,
-              COMMON_FORM = W_COMMON_DEFAULTS;
-constexpr int NOTICE_WINDOW = W_SETTING_DEFAULTS;
 constexpr int DEFAULTS_WAIT = 10;  // seconds
 constexpr uint8_t ESC = 0x1B;
-constexpr uint8_t POSTSCRIPT_CODE = 0x08;
 
 // Symbol set codes by the choices of window 20 field 1.
 constexpr uint16_t symbol_set_code[21] = {4,  5,  6,  7,  9,  11,  19,  21,  36,  37, 38,
@@ -37,8 +33,9 @@ constexpr uint16_t paper_length_number[PAPER_COUNT] = {36000, 46800, 32760, 3852
 constexpr uint16_t envelope_length_number[ENVELOPE_COUNT] = {23400, 28350, 30600, 27581, 28857, 31833};
 
 // Length of each mode's command with its own group only (index 0 KELM, 1 HP,
-// 2 Plotter); the common group starts there.
+// 2 Plotter, as in mode_table); the common group starts there.
 constexpr int own_length[3] = {11, 14, 9};
+constexpr form_id mode_forms[3] = {FORM_KELM_DEFAULTS, FORM_HP_DEFAULTS, FORM_PLOTTER_DEFAULTS};
 
 struct defaults_command {
     uint8_t bytes[DEFAULTS_COMMAND_SIZE] = {};
@@ -46,7 +43,7 @@ struct defaults_command {
     bool marked = false;
 };
 
-int field(int form, int n) {
+int field(form_id form, int n) {
     const field_def* f = form_table[form].fields;
     return f ? f[n].value : 0;
 }
@@ -67,23 +64,23 @@ constexpr int size_field_of_source[PAPER_SOURCES] = {8, 5, 6, 7, 9};
 // The page-length number of the paper or envelope window 22 gives for its
 // default paper source.
 uint16_t length_number() {
-    int source = field(COMMON_FORM, 4);
+    int source = field(FORM_COMMON_DEFAULTS, 4);
     if (source >= PAPER_SOURCES) source = SOURCE_TRAY1;
-    int size = field(COMMON_FORM, size_field_of_source[source]);
+    int size = field(FORM_COMMON_DEFAULTS, size_field_of_source[source]);
     if (source == SOURCE_ENVELOPE_FEEDER || source == SOURCE_MANUAL_ENVELOPE)
         return envelope_length_number[size < ENVELOPE_COUNT ? size : 0];
     return paper_length_number[size < PAPER_COUNT ? size : 0];
 }
 
 void fill_kelm(uint8_t* b) {
-    auto f = [](int n) { return field(KELM_FORM, n); };
+    auto f = [](int n) { return field(FORM_KELM_DEFAULTS, n); };
     b[8] = static_cast<uint8_t>(0x80 | f(0) << 5 | f(1) << 4 | f(2) << 3 | f(3) << 2 | f(4) << 1 | f(5));
     b[9] = static_cast<uint8_t>(0x80 | f(7) << 5 | f(6));
     b[10] = static_cast<uint8_t>(f(8) + 1);
 }
 
 void fill_hp(uint8_t* b) {
-    auto g = [](int n) { return field(HP_FORM, n); };
+    auto g = [](int n) { return field(FORM_HP_DEFAULTS, n); };
     auto v = static_cast<uint16_t>(length_number() / static_cast<uint16_t>(g(0) + 10));
     uint16_t code = symbol_set_code[g(1) < 21 ? g(1) : 20];
     b[8] = static_cast<uint8_t>(0x80 | g(2) << 5);
@@ -95,7 +92,7 @@ void fill_hp(uint8_t* b) {
 }
 
 void fill_plotter(uint8_t* b) {
-    auto h = [](int n) { return field(PLOTTER_FORM, n); };
+    auto h = [](int n) { return field(FORM_PLOTTER_DEFAULTS, n); };
     b[8] = static_cast<uint8_t>(0x80 | h(0) << 2 | h(1) << 1 | h(2));
 }
 
@@ -105,7 +102,7 @@ int send_short_form(uint8_t mode_code) {
 }
 
 void show_notice() {
-    ui.current_window = NOTICE_WINDOW;
+    window_flow.current_window = W_SETTING_DEFAULTS;
     push_screen();
     draw_frame();
     draw_window_contents();
@@ -114,13 +111,13 @@ void show_notice() {
 
 void close_notice() {
     pop_screen();
-    ui.current_window = top_window();
+    window_flow.current_window = top_window();
 }
 
 }  // namespace
 
 void append_common_defaults(uint8_t* command, int start) {
-    auto k = [](int n) { return field(COMMON_FORM, n); };
+    auto k = [](int n) { return field(FORM_COMMON_DEFAULTS, n); };
     command[start] = static_cast<uint8_t>(0x80 | k(1) << 6 | k(4) << 3 | k(2) << 1 | k(3));
     command[start + 1] = static_cast<uint8_t>(k(8) + 1);
     command[start + 2] = static_cast<uint8_t>(k(5) + 1);
@@ -132,11 +129,12 @@ void append_common_defaults(uint8_t* command, int start) {
 
 int set_power_on_defaults() {
     bool any = false;
-    for (int w = KELM_FORM; w <= COMMON_FORM; ++w) any = any || form_table[w].changed;
+    for (form_id f : {FORM_KELM_DEFAULTS, FORM_HP_DEFAULTS, FORM_PLOTTER_DEFAULTS, FORM_COMMON_DEFAULTS})
+        any = any || form_table[f].changed;
     if (!any) return 0;
 
     int failed = 0;
-    int d = field(COMMON_FORM, 0);
+    int d = field(FORM_COMMON_DEFAULTS, 0);
     if (d > 3) d = 0;
     failed |= printer_write(mode_switch_sequences[MODE_KELM], SWITCH_SEQUENCE_LENGTH);
     show_notice();
@@ -149,8 +147,8 @@ int set_power_on_defaults() {
     defaults_command commands[3];
     void (*const fill[3])(uint8_t*) = {fill_kelm, fill_hp, fill_plotter};
     for (int i = 0; i < 3; ++i) {
-        start_command(commands[i], static_cast<uint8_t>(i + 1));
-        form_entry& form = form_table[KELM_FORM + i];
+        start_command(commands[i], mode_table[i].switch_code);
+        form_entry& form = form_table[mode_forms[i]];
         if (!form.changed) continue;
         form.changed = 0;
         fill[i](commands[i].bytes);
@@ -158,8 +156,8 @@ int set_power_on_defaults() {
         commands[i].marked = true;
         commands[i].length = own_length[i];
     }
-    if (form_table[COMMON_FORM].changed) {
-        form_table[COMMON_FORM].changed = 0;
+    if (form_table[FORM_COMMON_DEFAULTS].changed) {
+        form_table[FORM_COMMON_DEFAULTS].changed = 0;
         append_common_defaults(commands[d].bytes, own_length[d]);
         commands[d].marked = true;
         commands[d].length = own_length[d] + 6;
@@ -170,17 +168,16 @@ int set_power_on_defaults() {
             failed |= printer_write(commands[i].bytes, static_cast<size_t>(commands[i].length));
     if (commands[d].marked)
         failed |= printer_write(commands[d].bytes, static_cast<size_t>(commands[d].length));
-    else
-        failed |= send_short_form(static_cast<uint8_t>(d + 1));
+    else failed |= send_short_form(mode_table[d].switch_code);
     if (postscript) {
-        failed |= send_short_form(POSTSCRIPT_CODE);
+        failed |= send_short_form(traits_of(MODE_POSTSCRIPT)->switch_code);
         wait_seconds(DEFAULTS_WAIT);
         d = 3;
     }
 
     close_notice();
     reset_page_settings();
-    mode_state.current_mode = d + 1;
+    printer_mode.current_mode = mode_table[d].mode;
     draw_status_line(1);
     return failed;
 }

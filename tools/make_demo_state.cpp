@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
     if (std::filesystem::exists(dir + STATE_FILE_NAME)) return 0;
     reset_all_state();
     program_files.dir = dir;
-    port.port_index = PORT_FILE;
-    port.previous_port_index = PORT_FILE;
-    port.port_name = dir + "out.prn";
+    output_port.port_index = PORT_FILE;
+    output_port.previous_port_index = PORT_FILE;
+    output_port.port_name = dir + "out.prn";
     save_state();
     return std::filesystem::exists(dir + STATE_FILE_NAME) ? 0 : 1;
 }

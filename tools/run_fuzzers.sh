@@ -21,9 +21,10 @@ seed() {
     fuzz_command_file)
       [ -f "$demo/default.cds" ] && cp "$demo/default.cds" "$1/default.cds" ;;
     fuzz_type1_download|fuzz_type1_header)
+      # The PFB and the raw binary form of one font.
       for font in /usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb \
-                  /usr/share/fonts/type1/urw-base35/NimbusSans-Regular.pfb; do
-        [ -f "$font" ] && { cp "$font" "$1/"; break; }
+                  /usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1; do
+        [ -f "$font" ] && cp "$font" "$1/"
       done ;;
   esac
   return 0

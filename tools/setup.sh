@@ -13,7 +13,7 @@ needs() {
     test) echo "libgtest-dev tmux ghostscript fonts-urw-base35 t1utils cups cups-client" ;;
     bench) echo "libbenchmark-dev" ;;
     fuzz) echo "clang libclang-rt-dev" ;;
-    package) echo "dpkg-dev" ;;
+    package) echo "dpkg-dev lintian" ;;
     *) echo "tools/setup.sh: unknown kind '$1'" >&2; exit 2 ;;
   esac
 }
@@ -38,6 +38,7 @@ present() {
     libcups2-dev) any_file /usr/include/cups/cups.h ;;
     clang) have clang++ ;;
     dpkg-dev) have dpkg-shlibdeps ;;
+    lintian) have lintian ;;
     *) dpkg -s "$1" >/dev/null 2>&1 ;;
   esac
 }

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "ui/colours.h"
 #include "ui/ids.h"
 #include "ui/video.h"
 #include "ui/window_hooks.h"
 #include "ui/window_state.h"
 #include "ui/window_table.h"
 
-static int text_attr(int attr) { return video.monochrome ? 0x0F : (attr & 0xFF); }
+static int text_attr(int attr) { return video_setup.monochrome ? colour::MONO_TEXT : (attr & 0xFF); }
 
 void put_text(int col, int row, const char* text, int attr) {
     size_t n = std::strlen(text);
@@ -27,7 +28,7 @@ void put_text(int col, int row, const char* text, int attr) {
     screen_write_rect(col, row, col + static_cast<int>(n) - 1, row, buf);
 }
 
-void put_text_centred(int window, int row, const char* text, int attr) {
+void put_text_centred(window_id window, int row, const char* text, int attr) {
     const window_def& w = window_table[window];
     int len = static_cast<int>(std::strlen(text));
     put_text(w.left + w.width / 2 - len / 2, row, text, attr);
@@ -51,11 +52,11 @@ static void set_row_attr(int col, int row, int len, uint8_t attr) {
 }
 
 void highlight_row(int col, int row, int len) {
-    set_row_attr(col, row, len, video.monochrome ? 0x70 : 0x03);
+    set_row_attr(col, row, len, video_setup.monochrome ? colour::MONO_BAR : colour::SELECTION_BAR);
 }
 
-void unhighlight_row(int col, int row, int len, int window) {
-    uint8_t a = video.monochrome ? 0x0F : static_cast<uint8_t>(window_table[window].attr & 0x7F);
+void unhighlight_row(int col, int row, int len, window_id window) {
+    uint8_t a = video_setup.monochrome ? colour::MONO_TEXT : static_cast<uint8_t>(window_table[window].attr & 0x7F);
     set_row_attr(col, row, len, a);
 }
 
@@ -64,14 +65,14 @@ void clear_to_eol(int col, int row) {
     screen_clear_eol();
 }
 
-int frame_attr(int window) {
+int frame_attr(window_id window) {
     int bg = (window_table[window].attr >> 4) & 0x0F;
-    if (bg == 15) return 0x71;
-    if (bg == 3) return 0x30;
+    if (bg == 15) return colour::WHITE_FRAME;
+    if (bg == 3) return colour::CYAN_WINDOW;
     return bg << 4;
 }
 
-void draw_frame_of(int id) {
+void draw_frame_of(window_id id) {
     const window_def& w = window_table[id];
     int a = frame_attr(id);
     std::string top = "\xDA" + std::string(w.width - 2, '\xC4') + "\xBF";
@@ -81,9 +82,9 @@ void draw_frame_of(int id) {
     for (int r = w.top + 1; r <= w.top + w.height - 2; ++r) put_text(w.left, r, mid.c_str(), a);
     put_text(w.left, w.top + w.height - 1, bottom.c_str(), a);
     std::string shadow(w.width, ' ');
-    put_text(w.left + 2, w.top + w.height, shadow.c_str(), 0x0F);
-    for (int r = w.top + 1; r <= w.top + w.height; ++r) put_text(w.left + w.width, r, "  ", 0x0F);
-    if ((w.kind & WIN_KIND_MASK) == WIN_LIST && id <= W_PS_MENU) {
+    put_text(w.left + 2, w.top + w.height, shadow.c_str(), colour::SHADOW);
+    for (int r = w.top + 1; r <= w.top + w.height; ++r) put_text(w.left + w.width, r, "  ", colour::SHADOW);
+    if (description_of(id).lettered) {
         for (int j = 0; j <= w.height - 3; ++j) {
             char letter[3] = {static_cast<char>('A' + j), ':', '\0'};
             put_text(w.left + 2, w.top + 1 + j, letter, a);
@@ -91,16 +92,16 @@ void draw_frame_of(int id) {
     }
 }
 
-void draw_frame() { draw_frame_of(ui.current_window); }
+void draw_frame() { draw_frame_of(window_flow.current_window); }
 
-void draw_title(int id) {
+void draw_title(window_id id) {
     const window_def& w = window_table[id];
     if (!w.title) return;
     int len = static_cast<int>(std::strlen(w.title));
     put_text(w.left + w.width / 2 - len / 2 - 1, w.top, w.title, w.attr);
 }
 
-static void draw_static_lines(int id) {
+static void draw_static_lines(window_id id) {
     const window_def& w = window_table[id];
     int row = w.top + w.text_row;
     for (int i = 0; i < WINDOW_ITEMS && w.items[i]; ++i, row += w.line_step) {
@@ -114,7 +115,7 @@ static void draw_static_lines(int id) {
 }
 
 void draw_window_contents() {
-    int id = ui.current_window;
+    window_id id = window_flow.current_window;
     draw_title(id);
     int k = window_kind_of(id);
     switch (k) {
@@ -126,9 +127,9 @@ void draw_window_contents() {
     if (k == WIN_FORM) draw_fields(id, 2, 1);
 }
 
-void draw_list_rows(int id, int mode) {
+void draw_list_rows(window_id id, int mode) {
     const window_def& w = window_table[id];
-    int c = id <= W_PS_MENU ? w.left + 5 : w.left + 2;
+    int c = description_of(id).lettered ? w.left + 5 : w.left + 2;
     int r0 = w.top + w.choice_row;
     if (mode == DRAW_FULL) {
         clear_rect(c - 1, r0, c + w.width - 7, r0 + w.visible_rows - 1, w.attr);
@@ -140,30 +141,30 @@ void draw_list_rows(int id, int mode) {
     if (n == 0 && hooks_of(id).draw_empty) hooks_of(id).draw_empty(id);
 }
 
-void draw_more_markers(int id) {
+void draw_more_markers(window_id id) {
     const window_def& w = window_table[id];
     bool below = w.first_visible + w.visible_rows < w.item_count;
     bool above = w.first_visible > 0;
     if (!below && !above) return;
     int x = w.left + w.width - 13;
-    put_text(x, w.top, " more", 0x4E);
-    put_text(x + 5, w.top, "     ", 0x4E);
-    if (above) put_text(x + 6, w.top, "\x18", 0x4E);
-    if (below) put_text(x + 8, w.top, "\x19", 0x4E);
+    put_text(x, w.top, " more", colour::MORE_MARKER);
+    put_text(x + 5, w.top, "     ", colour::MORE_MARKER);
+    if (above) put_text(x + 6, w.top, "\x18", colour::MORE_MARKER);
+    if (below) put_text(x + 8, w.top, "\x19", colour::MORE_MARKER);
 }
 
-bar_place selection_bar(int id, int k) {
+bar_place selection_bar(window_id id, int k) {
     const window_def& w = window_table[id];
     int row = w.top + w.choice_row + (k - 1) * w.line_step;
     int kind = w.kind & WIN_KIND_MASK;
     if (kind == WIN_MENU) return {w.left + 2, row, w.width - 4};
-    if (kind == WIN_LIST && id <= W_PS_MENU) return {w.left + 4, row, w.width - 6};
+    if (kind == WIN_LIST && description_of(id).lettered) return {w.left + 4, row, w.width - 6};
     return {w.left + 1, row, w.width - 2};
 }
 
 static bool has_list_bar(int kind) { return kind == WIN_LIST || kind >= WIN_KELM_FONTS; }
 
-int show_selection(int id) {
+int show_selection(window_id id) {
     window_def& w = window_table[id];
     int kind = w.kind & WIN_KIND_MASK;
     if (kind == WIN_TEXT || kind == WIN_NUMBER || kind == WIN_ENTRY || kind == WIN_FORM) return 0;
@@ -178,7 +179,7 @@ int show_selection(int id) {
     return 1;
 }
 
-void move_selection(int choice, int first, int id) {
+void move_selection(int choice, int first, window_id id) {
     window_def& w = window_table[id];
     int kind = w.kind & WIN_KIND_MASK;
     if (kind == WIN_MENU) {
@@ -205,13 +206,13 @@ void move_selection(int choice, int first, int id) {
     highlight_row(now.col, now.row, now.len);
 }
 
-void draw_field(int id, int f, int look) {
+void draw_field(window_id id, int f, int look) {
     const window_def& w = window_table[id];
     const field_def& fd = form_table[id].fields[f];
     int attr;
-    if (video.monochrome) attr = look == 1 ? 0x0F : 0x70;
-    else attr = look == 1 ? (w.attr & 0xFF) : 0x03;
-    // put_text turns every attribute into 0x0F in monochrome; write the
+    if (video_setup.monochrome) attr = look == 1 ? colour::MONO_TEXT : colour::MONO_BAR;
+    else attr = look == 1 ? (w.attr & 0xFF) : colour::SELECTION_BAR;
+    // put_text turns every attribute into MONO_TEXT in monochrome; write the
     // field's own attribute directly instead.
     int col = w.left + fd.col, row = w.top + fd.row;
     std::string text;
@@ -244,7 +245,7 @@ void draw_field(int id, int f, int look) {
     screen_write_rect(col, row, col + static_cast<int>(cells.size()) - 1, row, cells.data());
 }
 
-void draw_fields(int id, int mode, int look) {
+void draw_fields(window_id id, int mode, int look) {
     const window_def& w = window_table[id];
     if (!form_table[id].fields) return;
     if (mode == 2) {

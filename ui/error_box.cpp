@@ -1,14 +1,15 @@
 #include "ui/error_box.h"
 
 #include <cctype>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/platform.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/help_line.h"
 #include "ui/ids.h"
+#include "ui/messages.h"
+#include "ui/name_end.h"
 #include "ui/screen_stack.h"
 #include "ui/video.h"
 #include "ui/window_loop.h"
@@ -21,203 +22,160 @@ void beep() { platform().bell(); }
 
 namespace {
 
-struct box_spec {
-    int left, top, width, height, text_row, line_step, attr, kind, visible;
-    const char* title;
-    std::initializer_list<const char*> lines;
+// Window 7 holds the box; its lines must outlive the call.
+std::string box_lines[MESSAGE_LINES];
+
+int box_key = -1;
+
+quiet_error_sink quiet_sink = nullptr;
+
+// The subject as the box shows it: the port's name and reason, or the
+// file's name in capitals.
+struct box_subject {
+    std::string name;
+    std::string line;  // the row's SUBJECT_LINE
 };
 
-// Window 7 holds the box; its lines must outlive the call.
-std::string box_lines[8];
+// The place of the box: from the row, grown for the subject, and kept on
+// the screen with its shadow and saved column.
+struct box_place {
+    int left, top, width;
+};
 
-void write_box(const box_spec& b) {
+box_place place_box(const message_def& m, const box_subject& s) {
+    const box_layout& b = m.box;
+    box_place p{b.left, b.top, b.width};
+    if (b.over != W_NONE) {
+        p.left += window_table[b.over].left;
+        p.top += window_table[b.over].top;
+    }
+    if (m.subject != SUBJECT_NONE) {
+        const int length = static_cast<int>(s.name.size());
+        p.width += length > b.min_subject ? length : b.min_subject;
+        if (p.width < b.min_width) p.width = b.min_width;
+    }
+    if (m.subject == SUBJECT_PORT) {
+        // The box grows to show the reason below the name.
+        const int wanted = static_cast<int>(s.line.size()) + 4;
+        if (p.width < wanted) p.width = wanted;
+    } else if (m.subject == SUBJECT_FILE && s.name.size() > 64) {
+        p.left = 2;
+    }
+    if (p.left + p.width + 2 > SCREEN_COLS) {
+        if (m.subject == SUBJECT_FILE) p.left = 2;
+        if (p.left + p.width + 2 > SCREEN_COLS) p.width = SCREEN_COLS - 2 - p.left;
+    }
+    return p;
+}
+
+// Writes the row into window 7; the subject's line is cut to the box.
+void write_box(const message_def& m, const box_place& p, const box_subject& s, window_id under) {
     window_def& w = window_table[W_MESSAGE_BOX];
-    w.left = static_cast<uint8_t>(b.left);
-    w.top = static_cast<uint8_t>(b.top);
-    w.width = static_cast<uint8_t>(b.width);
+    const box_layout& b = m.box;
+    w.left = static_cast<uint8_t>(p.left);
+    w.top = static_cast<uint8_t>(p.top);
+    w.width = static_cast<uint8_t>(p.width);
     w.height = static_cast<uint8_t>(b.height);
     w.text_row = static_cast<uint8_t>(b.text_row);
     w.line_step = static_cast<uint8_t>(b.line_step);
-    w.attr = static_cast<uint16_t>(b.attr);
-    w.kind = static_cast<uint8_t>(b.kind);
-    w.visible_rows = static_cast<uint8_t>(b.visible);
-    w.title = b.title;
+    const bool over_grey = window_table[under].attr == colour::GREY_WINDOW;
+    w.attr = b.attr_over_cyan && !over_grey ? b.attr_over_cyan : b.attr;
+    w.kind = b.kind;
+    w.visible_rows = b.visible_rows;
+    if (b.first_current) w.current = 1;
+    w.title = m.title;
+    const int room = p.width - 4;
     int i = 0;
-    for (const char* l : b.lines) {
-        box_lines[i] = l;
+    for (; i < MESSAGE_LINES && m.lines[i]; ++i) {
+        if (m.lines[i] != SUBJECT_LINE) box_lines[i] = m.lines[i];
+        else if (m.subject == SUBJECT_FILE) box_lines[i] = name_end(s.line, room);
+        else box_lines[i] = s.line.substr(0, static_cast<size_t>(room));
         w.items[i] = box_lines[i].c_str();
-        ++i;
     }
     w.items[i] = nullptr;
 }
 
-const char* const HLINE = "\xC4";
+box_subject subject_of(const message_def& m, std::string_view subject, std::string_view reason) {
+    box_subject s;
+    if (m.subject == SUBJECT_PORT) {
+        s.name = subject;
+        s.line = " " + std::string(reason);
+    } else if (m.subject == SUBJECT_FILE) {
+        if (subject.data()) failed_file_name = subject;  // no subject given: the name set before
+        for (char& c : failed_file_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        s.name = failed_file_name;
+        s.line = failed_file_name;
+    }
+    return s;
+}
 
-void memory_box() {
-    const std::string dtop = "\xC9" + std::string(44, '\xCD') + "\xBB";
-    const std::string dbottom = "\xC8" + std::string(44, '\xCD') + "\xBC";
-    const std::string l1 = "\xBA" "    Error: not enough memory to continue.   " "\xBA";
-    const std::string l2 = "\xBA" + std::string(44, ' ') + "\xBA";
-    const std::string l3 = "\xBA" "     Press any key to exit the program.     " "\xBA";
-    put_text(18, 8, dtop.c_str(), 0x30);
-    put_text(18, 9, l1.c_str(), 0x30);
-    put_text(18, 10, l2.c_str(), 0x30);
-    put_text(18, 11, l3.c_str(), 0x30);
-    put_text(18, 12, dbottom.c_str(), 0x30);
-    put_text(20, 13, std::string(46, ' ').c_str(), 0x0F);
-    for (int r = 9; r <= 12; ++r) put_text(64, r, "  ", 0x0F);
-    put_text(23, 9, "Error: not enough memory to continue.", 0x34);
-    put_text(24, 11, "Press any key to exit the program.", 0x34);
+// The port's name right after the first line, by its end when it is long:
+// two blanks stay before the frame, as for a short name.
+void draw_port_name(const std::string& name) {
+    const window_def& w = window_table[W_MESSAGE_BOX];
+    put_text(w.left + 35, w.top + 2, name_end(name, w.width - 38).c_str(), colour::BOX_ON_CYAN);
+}
+
+// No memory may be left for saving the screen: drawn directly, then the
+// program ends without saving its state.
+[[noreturn]] void memory_box(const message_def& m) {
+    const box_layout& b = m.box;
+    const int inner = b.width - 2;
+    put_text(b.left, b.top, ("\xC9" + std::string(inner, '\xCD') + "\xBB").c_str(), colour::CYAN_WINDOW);
+    for (int r = 1; r < b.height - 1; ++r)
+        put_text(b.left, b.top + r, ("\xBA" + std::string(inner, ' ') + "\xBA").c_str(), colour::CYAN_WINDOW);
+    put_text(b.left, b.top + b.height - 1, ("\xC8" + std::string(inner, '\xCD') + "\xBC").c_str(), colour::CYAN_WINDOW);
+    put_text(b.left + 2, b.top + b.height, std::string(b.width, ' ').c_str(), colour::SHADOW);
+    for (int r = b.top + 1; r < b.top + b.height; ++r) put_text(b.left + b.width, r, "  ", colour::SHADOW);
+    for (int i = 0; i < MESSAGE_LINES && m.lines[i]; ++i) {
+        const int len = static_cast<int>(std::string(m.lines[i]).size());
+        put_text(b.left + 1 + (inner - len + 1) / 2, b.top + 1 + i, m.lines[i], b.attr);
+    }
     discard_typeahead();
     read_key();
     restore_screen();
     end_program(0);
 }
 
-// A box for a long file name is cut so that box, shadow and saved area stay
-// on the screen; the name itself is shown as far as it fits.
-std::string name_box_text;
-
-int box_key = -1;
-
-// The printer boxes grow to show the reason for the failure below the port
-// name, as far as the box, its shadow and its saved column stay on the
-// screen; a longer reason is cut.
-std::string reason_line;
-
-uint8_t port_box_width(int left, int width) {
-    int wanted = static_cast<int>(reason_line.size()) + 4;
-    if (width < wanted) width = wanted;
-    if (left + width + 2 > SCREEN_COLS) width = SCREEN_COLS - 2 - left;
-    int room = width - 4;
-    if (static_cast<int>(reason_line.size()) > room) reason_line.resize(static_cast<size_t>(room));
-    return static_cast<uint8_t>(width);
-}
-
-quiet_error_sink quiet_sink = nullptr;
-
 }  // namespace
 
 void set_quiet_error_sink(quiet_error_sink sink) { quiet_sink = sink; }
 
+void reset_error_box_state() {
+    failed_file_name.clear();
+    box_key = -1;
+    quiet_sink = nullptr;
+}
+
 int last_box_key() { return box_key; }
 
-int report_error(int code, std::string_view subject, std::string_view reason) {
+int report_error(error_id code, std::string_view subject, std::string_view reason) {
     box_key = -1;
     if (screenless() && quiet_sink) quiet_sink(code, subject, reason);
     if (screenless() && code != ERR_NO_MEMORY) return 0;
-    bool known = (code >= ERR_NO_MEMORY && code <= ERR_SCAN_MEMORY) ||
-                 (code >= ERR_CHOOSE_DOWNLOAD && code <= ERR_STATE_UNSAVED);
-    if (!known) return code - ERR_NO_MEMORY;
-    if (code == ERR_NO_MEMORY) {
-        ui.current_window = W_MESSAGE_BOX;
-        memory_box();
-    }
-    int under = ui.current_window;
-    ui.current_window = W_MESSAGE_BOX;
-    const std::string pname(subject);
-    int plen = static_cast<int>(pname.size());
-    reason_line = " " + std::string(reason);
-    switch (code) {
-        case ERR_PRINTER_WRITE:
-            // The width first: it cuts the reason to fit.
-            write_box({14, 8, port_box_width(14, 38 + (plen > 4 ? plen : 4)), 8, 2, 1, 0x34, WIN_TEXT, 4,
-                       " ** Error ** ",
-                       {" Unable to access the printer at ", reason_line.c_str(),
-                        "  Please make sure the printer is on", " line, and press any key to continue."}});
-            window_table[W_MESSAGE_BOX].current = 1;
-            break;
-        case ERR_PORT_OPEN:
-            write_box({10, 6, port_box_width(10, 43 > 38 + plen ? 43 : 38 + plen), 9, 2, 1, 0x34, WIN_TEXT, 5,
-                       " ** Error ** ",
-                       {" Unable to access the printer at ", reason_line.c_str(),
-                        "Please choose a different printer port.", " ", "     Press any key to continue."}});
-            break;
-        case ERR_WRONG_MODE:
-            write_box({16, 7, 38, 9, 2, 1, window_table[under].attr == 0x70 ? 0x34 : 0x74, WIN_TEXT, 5,
-                       " ** Error ** ",
-                       {" ", "   The printer is in the wrong ", " emulation mode for this command.", " ",
-                        "    Press any key to continue."}});
-            break;
-        case ERR_CARDS_FILE:
-            write_box({16, 7, 38, 9, 2, 1, 0x74, WIN_TEXT, 5, " ** Error ** ",
-                       {" ", "    The file \"cards.dat\" is ", "       missing or corrupt.", " ",
-                        "    Press any key to continue."}});
-            window_table[W_MESSAGE_BOX].current = 1;
-            break;
-        case ERR_OPEN_FILE: {
-            if (subject.data()) failed_file_name = subject;  // no subject given: the name set before
-            for (char& c : failed_file_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            int nlen = static_cast<int>(failed_file_name.size());
-            int left = nlen > 64 ? 2 : 10;
-            int width = nlen + 6;
-            if (width < 33) width = 33;
-            // The box, its shadow and the saved column must end by column 80.
-            if (left + width + 2 > SCREEN_COLS) {
-                left = 2;
-                if (left + width + 2 > SCREEN_COLS) width = SCREEN_COLS - 2 - left;
-            }
-            name_box_text = failed_file_name;
-            int room = width - 4;
-            if (static_cast<int>(name_box_text.size()) > room)
-                name_box_text = "..." + name_box_text.substr(name_box_text.size() - static_cast<size_t>(room - 3));
-            write_box({left, 6, width, 8, 2, 2, 0x30, WIN_TEXT | WIN_CENTRED, 3, " ** Error ** ",
-                       {"Unable to open the file:", name_box_text.c_str(), " Press any key to continue."}});
-            break;
-        }
-        case ERR_ID_USED:
-            write_box({window_table[W_KELM_DOWNLOAD].left + 10, window_table[W_KELM_DOWNLOAD].top + 6, 46, 6, 1, 1, 0x70, WIN_TEXT, 4,
-                       " ** Error ** ",
-                       {"           The ID specified has", "            already been used.", " ",
-                        "         Press any key to continue."}});
-            break;
-        case ERR_SCAN_MEMORY:
-            write_box({window_table[W_TYPE1_DOWNLOAD].left + 2, window_table[W_TYPE1_DOWNLOAD].top + 5, 59, 7, 1, 1, 0x70, WIN_TEXT, 5,
-                       " ** Warning ** ",
-                       {" ", "  There is not enough system memory to search all",
-                        "       of the specified directory for fonts.", " ", "             Press any key to continue."}});
-            break;
-        case ERR_CHOOSE_DOWNLOAD:
-        case ERR_CHOOSE_DELETE: {
-            int base = code == ERR_CHOOSE_DOWNLOAD ? W_KELM_DOWNLOAD : W_DELETE_DOWNLOADED;
-            write_box({window_table[base].left + 5, window_table[base].top + 6, 56, 7, 1, 1, 0x70,
-                       WIN_TEXT | WIN_CENTRED, 4, HLINE,
-                       {" ", "Use the Spacebar to select the fonts to",
-                        code == ERR_CHOOSE_DOWNLOAD ? "be downloaded, then press Enter." : "be deleted, then press Enter.", " ",
-                        "Press any key to continue."}});
-            break;
-        }
-        case ERR_STATE_UNSAVED:
-            write_box({12, 7, 56, 9, 2, 1, 0x70, WIN_TEXT, 5, " ** Warning ** ",
-                       {"  The settings of this run cannot be kept: neither",
-                        "  the program's folder nor the state folder in",
-                        "  your home folder takes the file \"prev.dat\".", " ",
-                        "           Press any key to continue."}});
-            break;
-    }
-    if (code == ERR_SCAN_MEMORY) {
+    const message_def* m = message_of(code);
+    if (!m) return code - ERR_NO_MEMORY;
+    const window_id under = window_flow.current_window;
+    window_flow.current_window = W_MESSAGE_BOX;
+    if (m->action == MESSAGE_END_PROGRAM) memory_box(*m);
+    const box_subject s = subject_of(*m, subject, reason);
+    write_box(*m, place_box(*m, s), s, under);
+    if (m->action == MESSAGE_WARNING) {
         draw_frame();
         draw_window_contents();
         draw_help_line();
         discard_typeahead();
         box_key = read_key();
-        ui.current_window = top_window();
+        window_flow.current_window = top_window();
         return 0;
     }
     open_current_window();
-    if (code == ERR_PRINTER_WRITE || code == ERR_PORT_OPEN) {
-        // A name too long for the box is shown by its end.
-        const window_def& w = window_table[W_MESSAGE_BOX];
-        std::string shown = pname;
-        int room = w.width - 38;  // two blanks before the frame, as for a short name
-        if (static_cast<int>(shown.size()) > room) shown = "..." + shown.substr(shown.size() - static_cast<size_t>(room - 3));
-        put_text(w.left + 35, w.top + 2, shown.c_str(), 0x34);
-    }
+    if (m->subject == SUBJECT_PORT) draw_port_name(s.name);
     beep();
     discard_typeahead();
     box_key = read_key();
     pop_screen();
-    ui.current_window = top_window();
+    window_flow.current_window = top_window();
     draw_help_line();
     return 0;
 }

@@ -54,18 +54,18 @@ void step_down(field_def& f) {
 
 // A number typed on a numeric field, started by `key`; returns the key to
 // continue with.
-int type_number(int w, field_def& f, int key, int& key_pending) {
+int type_number(window_id w, field_def& f, int key, int& key_pending) {
     const window_def& d = window_table[w];
     int pending = 0, cancelled = 0;
     int end = number_field(d.left + f.col, d.top + f.row, f.value, d.attr, key, pending, cancelled, 1);
     if (!cancelled) {
         if (f.field_kind == FIELD_REAL) {
-            float v = input.input_real;
+            float v = typed_input.input_real;
             if (v > f.limit) v = f.limit;
             if (v < f.saved) v = f.saved;
             *static_cast<float*>(f.data) = v;
         } else {
-            uint16_t v = input.input_number;
+            uint16_t v = typed_input.input_number;
             if (v > f.limit) v = f.limit;
             if (v < f.saved) v = f.saved;
             *static_cast<uint16_t*>(f.data) = v;
@@ -77,17 +77,17 @@ int type_number(int w, field_def& f, int key, int& key_pending) {
 
 }  // namespace
 
-void redraw_form(int w) {
+void redraw_form(window_id w) {
     draw_fields(w, 2, 1);
     draw_fields(w, 1, 2);
 }
 
-void enter_form(int w) {
+void enter_form(window_id w) {
     redraw_form(w);
     if (form_table[w].after_draw) form_table[w].after_draw(w);
 }
 
-int form_key(int w, int key, int& key_pending) {
+int form_key(window_id w, int key, int& key_pending) {
     window_def& d = window_table[w];
     field_def* fields = form_table[w].fields;
     int n = d.item_count;

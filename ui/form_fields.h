@@ -2,9 +2,11 @@
 // choice or a number, typing a number.
 #pragma once
 
-void enter_form(int window);
+#include "ui/ids.h"
+
+void enter_form(window_id window);
 // Returns the key to continue with (0: it must not end the window); may set
 // key_pending.
-int form_key(int window, int key, int& key_pending);
+int form_key(window_id window, int key, int& key_pending);
 // Draws every field of the form, then the selected one.
-void redraw_form(int window);
+void redraw_form(window_id window);

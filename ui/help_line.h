@@ -12,6 +12,3 @@ void set_status_source(status_values (*source)());
 void draw_help_line();
 void draw_status_line(int values_only);
 void remove_notice();
-
-// Status-line name of an emulation mode (10 characters), or null.
-const char* mode_status_name(int mode);

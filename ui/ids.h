@@ -43,11 +43,23 @@ enum window_id : uint8_t {
     W_PORT_PROMPT = 35,
     W_DEFAULTS_QUESTION = 36,
 };
-constexpr int W_LAST = W_DEFAULTS_QUESTION;
+constexpr int W_LAST = W_DEFAULTS_QUESTION;  // the last window; the table has W_LAST + 1
 
-// Forms are indexed by the id of the window that shows them.
-constexpr int FORM_KELM_DEFAULTS = W_KELM_DEFAULTS;
-constexpr int FORM_COMMON_DEFAULTS = W_COMMON_DEFAULTS;
+// The settings forms, named by the window that shows them.
+enum form_id : uint8_t {
+    FORM_PAGE_FORMAT = W_PAGE_FORMAT,
+    FORM_PAPER = W_PAPER,
+    FORM_KELM_DEFAULTS = W_KELM_DEFAULTS,
+    FORM_HP_DEFAULTS = W_HP_DEFAULTS,
+    FORM_PLOTTER_DEFAULTS = W_PLOTTER_DEFAULTS,
+    FORM_COMMON_DEFAULTS = W_COMMON_DEFAULTS,
+    FORM_PS_DEFAULTS = W_PS_DEFAULTS,
+    FORM_IDLE_FONTS = W_IDLE_FONTS,
+    FORM_MARGINS = W_MARGINS,
+};
+constexpr window_id window_of(form_id form) { return static_cast<window_id>(form); }
+// The form a form window shows; only for the windows above.
+constexpr form_id form_of(window_id window) { return static_cast<form_id>(window); }
 
 enum error_id : uint16_t {
     ERR_NO_MEMORY = 101,
@@ -63,4 +75,4 @@ enum error_id : uint16_t {
     ERR_STATE_UNSAVED = 112,
 };
 
-static_assert(W_LAST == 36 && W_PORT_PROMPT == 35 && W_PRINTER_STATUS == 33);
+static_assert(W_DEFAULTS_QUESTION == 36 && W_PORT_PROMPT == 35 && W_PRINTER_STATUS == 33);

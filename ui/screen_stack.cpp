@@ -6,17 +6,17 @@
 #include "ui/window_state.h"
 #include "ui/window_table.h"
 
-screen_stack_state stack_state;
+screen_stack_state screen_stack;
 
-void reset_screen_stack() { stack_state = screen_stack_state{}; }
+void reset_screen_stack() { screen_stack = screen_stack_state{}; }
 
 void push_screen() {
-    int id = ui.current_window;
+    window_id id = window_flow.current_window;
     if (id == W_MAIN) return;
-    if (stack_state.screen_depth >= SCREEN_STACK_SIZE) return;
+    if (screen_stack.screen_depth >= SCREEN_STACK_SIZE) return;
     const window_def& w = window_table[id];
-    screen_entry& e = stack_state.entries[stack_state.screen_depth];
-    e.window = static_cast<uint16_t>(id);
+    screen_entry& e = screen_stack.entries[screen_stack.screen_depth];
+    e.window = id;
     e.left = w.left;
     e.top = w.top;
     e.rows = static_cast<uint16_t>(w.height + 1);
@@ -35,29 +35,29 @@ void push_screen() {
         e.cells.resize(static_cast<size_t>(e.cols + 1) * static_cast<size_t>(e.rows + 1));
         screen_read_rect(e.left, e.top, cr, cb, e.cells.data());
     }
-    stack_state.screen_depth++;
+    screen_stack.screen_depth++;
 }
 
 void pop_screen() {
-    if (stack_state.screen_depth <= 1) return;
-    stack_state.screen_depth--;
-    screen_entry& e = stack_state.entries[stack_state.screen_depth];
+    if (screen_stack.screen_depth <= 1) return;
+    screen_stack.screen_depth--;
+    screen_entry& e = screen_stack.entries[screen_stack.screen_depth];
     if (e.window == W_MAIN) return;
     if (!e.cells.empty()) screen_write_rect(e.left, e.top, e.left + e.cols, e.top + e.rows, e.cells.data());
     e.cells.clear();
     e.cells.shrink_to_fit();
 }
 
-int top_window() { return stack_state.entries[stack_state.screen_depth - 1].window; }
+window_id top_window() { return screen_stack.entries[screen_stack.screen_depth - 1].window; }
 
-int window_below_top(int n) {
-    int i = stack_state.screen_depth - 1 - n;
-    return i >= 0 ? stack_state.entries[i].window : 0;
+window_id window_below_top(int n) {
+    int i = screen_stack.screen_depth - 1 - n;
+    return i >= 0 ? screen_stack.entries[i].window : W_NONE;
 }
 
 void discard_screen_stack() {
-    while (stack_state.screen_depth > 1) {
-        stack_state.screen_depth--;
-        stack_state.entries[stack_state.screen_depth].cells.clear();
+    while (screen_stack.screen_depth > 1) {
+        screen_stack.screen_depth--;
+        screen_stack.entries[screen_stack.screen_depth].cells.clear();
     }
 }

@@ -9,7 +9,7 @@
 constexpr int SCREEN_STACK_SIZE = 9;
 
 struct screen_entry {
-    uint16_t window = 0;
+    window_id window = W_NONE;
     uint16_t left = 0, top = 0, rows = 0, cols = 0;
     std::vector<cell> cells;  // empty: nothing saved
 };
@@ -20,13 +20,13 @@ struct screen_stack_state {
     screen_stack_state() { entries[0].window = W_MAIN; }
 };
 
-extern screen_stack_state stack_state;
+extern screen_stack_state screen_stack;
 
 void reset_screen_stack();
 void push_screen();
 void pop_screen();
-int top_window();
-// The window id `n` entries below the top (0 = the top itself), or 0.
-int window_below_top(int n);
+window_id top_window();
+// The window `n` entries below the top (0 = the top itself), or W_NONE.
+window_id window_below_top(int n);
 // Drops every entry above the base without drawing.
 void discard_screen_stack();

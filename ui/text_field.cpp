@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -11,11 +12,11 @@
 #include "ui/video.h"
 #include "ui/window_loop.h"
 
-input_state input;
+input_state typed_input;
 
 static int (*free_id_source)() = nullptr;
 
-void reset_input_state() { input = input_state{}; }
+void reset_input_state() { typed_input = input_state{}; }
 
 void strip_trailing(char ch, char* text) {
     size_t n = std::strlen(text);
@@ -128,8 +129,8 @@ float read_decimal(const char* text) {
 }
 
 void copy_result(const char* buf) {
-    std::strncpy(input.text_input, buf, sizeof input.text_input - 1);
-    input.text_input[sizeof input.text_input - 1] = '\0';
+    std::strncpy(typed_input.text_input, buf, sizeof typed_input.text_input - 1);
+    typed_input.text_input[sizeof typed_input.text_input - 1] = '\0';
 }
 
 }  // namespace
@@ -148,16 +149,16 @@ int text_field(int col, int row, int len, int attr, int first_key, int& cancelle
 
 int name_field(int col, int row, int width, int max_len, const std::string& initial, int attr, std::string& name,
                int& cancelled) {
-    char buf[NAME_FIELD_MAX + 1] = {};
-    if (max_len > NAME_FIELD_MAX) max_len = NAME_FIELD_MAX;
+    if (max_len > LONG_NAME_MAX) max_len = LONG_NAME_MAX;
     if (width > max_len) width = max_len;
-    initial.copy(buf, static_cast<size_t>(max_len));
-    int key = edit(EDIT_TEXT, buf, sizeof buf, col, row, max_len, width, attr, 0, 0);
+    std::vector<char> buf(static_cast<size_t>(max_len) + 1, '\0');
+    initial.copy(buf.data(), static_cast<size_t>(max_len));
+    int key = edit(EDIT_TEXT, buf.data(), buf.size(), col, row, max_len, width, attr, 0, 0);
     cancelled = (key == KEY_ESC || key == KEY_F3) ? 2 : 0;
     if (key == KEY_ENTER) {
-        strip_trailing('_', buf);
-        strip_leading('_', buf);
-        name = buf;
+        strip_trailing('_', buf.data());
+        strip_leading('_', buf.data());
+        name = buf.data();
     }
     return key;
 }
@@ -171,7 +172,7 @@ bool read_number(int key, char* buf, int& pending, int& cancelled) {
     cancelled = (key == KEY_ESC || key == KEY_F3) ? 2 : 0;
     if (cancelled) return false;
     strip_leading('_', buf);
-    input.input_real = read_decimal(buf);
+    typed_input.input_real = read_decimal(buf);
     copy_result(buf);
     return true;
 }
@@ -183,8 +184,8 @@ int number_field(int col, int row, int len, int attr, int first_key, int& pendin
     char buf[80] = {};
     int key = edit(EDIT_NUMBER, buf, sizeof buf, col, row, len, len, attr, first_key, arrows_end);
     if (read_number(key, buf, pending, cancelled)) {
-        double rounded = std::floor(static_cast<double>(input.input_real) + 0.5);
-        input.input_number = rounded > 65535.0 ? 65535 : static_cast<uint16_t>(rounded);
+        double rounded = std::floor(static_cast<double>(typed_input.input_real) + 0.5);
+        typed_input.input_number = rounded > 65535.0 ? 65535 : static_cast<uint16_t>(rounded);
     }
     return key;
 }
@@ -196,9 +197,9 @@ int id_field(int col, int row, int len, int attr, int first_key, int& pending, i
     char buf[10] = {};
     int key = edit(EDIT_ID, buf, sizeof buf, col, row, len, len, attr, first_key, arrows_end);
     if (read_number(key, buf, pending, cancelled)) {
-        double whole = std::floor(static_cast<double>(input.input_real));
-        if (whole >= lower && whole <= upper) input.input_number = static_cast<uint16_t>(whole);
-        else input.input_number = static_cast<uint16_t>(free_id_source ? free_id_source() : lower);
+        double whole = std::floor(static_cast<double>(typed_input.input_real));
+        if (whole >= lower && whole <= upper) typed_input.input_number = static_cast<uint16_t>(whole);
+        else typed_input.input_number = static_cast<uint16_t>(free_id_source ? free_id_source() : lower);
     }
     return key;
 }

@@ -9,13 +9,15 @@ struct input_state {
     float input_real = 0.0f;
 };
 
-extern input_state input;
+extern input_state typed_input;
 
 void reset_input_state();
 
 int text_field(int col, int row, int len, int attr, int first_key, int& cancelled);
-// The longest name a name field takes.
+// The longest port name a name field takes.
 constexpr int NAME_FIELD_MAX = 119;
+// The longest file or folder name a name field takes.
+constexpr int LONG_NAME_MAX = 4095;
 // A device or file name of up to `max_len` characters in a field `width`
 // cells wide that scrolls with the cursor. It starts with `initial`, which
 // the first typed character replaces; Enter leaves the text in `name`.

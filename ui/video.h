@@ -16,10 +16,10 @@ struct video_state {
     uint8_t cursor_end = 7;
 };
 
-extern video_state video;
+extern video_state video_setup;
 
 void reset_video_state();
 void detect_video();
-void set_cursor(int mode);
+void set_cursor(cursor_mode mode);
 // Gives the terminal back: screen cleared, cursor restored at the top.
 void restore_screen();

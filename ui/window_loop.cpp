@@ -25,16 +25,16 @@ int read_text_key() {
 }
 
 void open_current_window() {
-    if (ui.window_result.window != W_NONE && ui.current_window != top_window()) push_screen();
+    if (window_flow.window_result.window != W_NONE && window_flow.current_window != top_window()) push_screen();
     draw_frame();
     draw_window_contents();
     draw_help_line();
-    show_selection(ui.current_window);
+    show_selection(window_flow.current_window);
 }
 
 void close_window() {
     pop_screen();
-    ui.current_window = top_window();
+    window_flow.current_window = top_window();
 }
 
 void list_move(int key, int& c, int& f, int rows, int n) {
@@ -87,14 +87,14 @@ static bool is_move_key(int key) {
            key == KEY_PGUP || key == KEY_PGDN || key == KEY_END;
 }
 
-static bool end_with(int key, int w) {
-    ui.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
+static bool end_with(int key, window_id w) {
+    window_flow.window_result = {static_cast<uint16_t>(key), w};
     return true;
 }
 
-static bool menu_key(int w, int key) {
+static bool menu_key(window_id w, int key) {
     window_def& d = window_table[w];
-    if (ui.notice_shown) remove_notice();
+    if (window_flow.notice_shown) remove_notice();
     int c = d.current, n = d.visible_rows;
     switch (key) {
         case KEY_F10:
@@ -112,7 +112,7 @@ static bool menu_key(int w, int key) {
     return false;
 }
 
-static bool list_key(int w, int& key, int& key_pending) {
+static bool list_key(window_id w, int& key, int& key_pending) {
     window_def& d = window_table[w];
     int c = d.current, f = d.first_visible, n = d.item_count;
     if (n != 0) {
@@ -120,7 +120,7 @@ static bool list_key(int w, int& key, int& key_pending) {
             key = hooks_of(w).on_key(w, key, key_pending);
             c = d.current;
             f = d.first_visible;
-        } else if (key == KEY_F6 && w >= W_KELM_MENU && w <= W_PS_MENU) {
+        } else if (key == KEY_F6 && description_of(w).lettered) {
             return end_with(KEY_F6, w);
         } else if (key == KEY_F7 && w == W_DELETE_DOWNLOADED) {
             return end_with(KEY_F7, W_DELETE_DOWNLOADED);
@@ -128,9 +128,9 @@ static bool list_key(int w, int& key, int& key_pending) {
             list_move(key, c, f, d.visible_rows, n);
         } else if (key < EXTENDED_KEY_BASE && std::isalpha(key)) {
             int i = std::tolower(key) - 'a' + 1;
-            if (i < d.height - 1 && w <= W_PS_MENU && n >= i) {
+            if (i < d.height - 1 && description_of(w).lettered && n >= i) {
                 c = i;
-                ui.window_result = {KEY_ENTER, static_cast<uint8_t>(w)};
+                window_flow.window_result = {KEY_ENTER, w};
                 move_selection(c, f, w);
                 return true;
             }
@@ -141,7 +141,7 @@ static bool list_key(int w, int& key, int& key_pending) {
     return false;
 }
 
-static bool font_list_key(int w, int kind, int& key, int& key_pending) {
+static bool font_list_key(window_id w, int kind, int& key, int& key_pending) {
     window_def& d = window_table[w];
     int c = d.current, f = d.first_visible, n = d.item_count;
     if (key == KEY_F5 || key == KEY_F6) return end_with(key, w);
@@ -158,7 +158,7 @@ static bool font_list_key(int w, int kind, int& key, int& key_pending) {
 }
 
 int run_window() {
-    int w = ui.current_window;
+    window_id w = window_flow.current_window;
     int kind = window_kind_of(w);
     int key_pending = 0;
     const window_def& d = window_table[w];
@@ -166,7 +166,7 @@ int run_window() {
         int pending = 0, cancelled = 0;
         int key = number_field(d.left + d.current, d.top + d.first_visible, d.item_count, d.attr, 0, pending,
                                cancelled, 0);
-        ui.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
+        window_flow.window_result = {static_cast<uint16_t>(key), w};
         return 0;
     }
     if (kind == WIN_FORM) enter_form(w);
@@ -196,6 +196,6 @@ int run_window() {
         if (key == KEY_ESC || key == KEY_ENTER || key == KEY_F3) break;
     }
     if (key == KEY_F3) key = KEY_ESC;
-    ui.window_result = {static_cast<uint16_t>(key), static_cast<uint8_t>(w)};
+    window_flow.window_result = {static_cast<uint16_t>(key), w};
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "ui/window_state.h"
 
-ui_state ui;
+ui_state window_flow;
 
-void reset_ui_state() { ui = ui_state{}; }
+void reset_ui_state() { window_flow = ui_state{}; }
 
 static bool (*screenless_source)() = nullptr;
 

@@ -7,16 +7,16 @@
 
 struct window_result_t {
     uint16_t key = 0;
-    uint8_t window = W_MAIN;
+    window_id window = W_MAIN;
 };
 
 struct ui_state {
-    int current_window = W_MAIN;
+    window_id current_window = W_MAIN;
     window_result_t window_result;
     int notice_shown = 0;
 };
 
-extern ui_state ui;
+extern ui_state window_flow;
 
 void reset_ui_state();
 

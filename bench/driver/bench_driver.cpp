@@ -78,33 +78,33 @@ void write_raster_page(const std::string& path) {
 }
 
 // Switches the printer to `mode` as the KELM menu's first four rows do.
-void in_mode(int mode) {
-    perform_command(MENU_KELM, mode - 1);
-    mode_state.current_mode = mode;
+void in_mode(emulation_mode mode) {
+    perform_command(W_KELM_MENU, mode - 1);
+    printer_mode.current_mode = mode;
 }
 
 void one_round(const std::string& kelm, const std::string& pcl, const std::string& type1, const std::string& document,
                const std::string& raster) {
-    for (int menu = MENU_FIRST; menu <= MENU_LAST; ++menu)
+    for (window_id menu : {W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU})
         for (int row = 0; row < menu_builtin_count(menu); ++row)
             if (kind_class(menu_entry(menu, row).kind) == KIND_SEND_BYTES) {
-                in_mode(menu - 1);
+                in_mode(mode_of_menu(menu));
                 perform_command(menu, row);
-                mode_state.current_mode = menu - 1;
+                printer_mode.current_mode = mode_of_menu(menu);
             }
-    for (int mode : {MODE_KELM, MODE_HP}) {
+    for (emulation_mode mode : {MODE_KELM, MODE_HP}) {
         in_mode(mode);
-        input.input_number = 3;
+        typed_input.input_number = 3;
         send_copies(mode);
-        input.input_real = 6;
+        typed_input.input_real = 6;
         send_line_spacing(mode);
-        page.left_margin = 1.0f;
-        page.top_margin = 0.5f;
+        page_settings.left_margin = 1.0f;
+        page_settings.top_margin = 0.5f;
         send_margins(mode, ACTION_APPLY);
-        apply_paper_settings(ACTION_APPLY, W_PAPER, mode);
-        apply_paper_settings(ACTION_APPLY, W_PAGE_FORMAT, mode);
+        apply_paper_settings(ACTION_APPLY, FORM_PAPER, mode);
+        apply_paper_settings(ACTION_APPLY, FORM_PAGE_FORMAT, mode);
         for (int choice = 1; choice <= resident_font_count(mode); ++choice) send_resident_font(mode, choice);
-        download_font_file(mode == MODE_KELM ? MENU_KELM : MENU_HP, mode == MODE_KELM ? kelm : pcl, 5);
+        download_font_file(mode == MODE_KELM ? W_KELM_MENU : W_HP_MENU, mode == MODE_KELM ? kelm : pcl, 5);
         send_file(mode == MODE_KELM ? document : raster, SEND_ORDINARY);
     }
     in_mode(MODE_PLOTTER);
@@ -131,14 +131,14 @@ int mixed_job(const std::string& out, long megabytes, const std::string& documen
 }
 
 void open_output(const char* out) {
-    port.port_index = PORT_FILE;
-    port.port_name = out;
+    output_port.port_index = PORT_FILE;
+    output_port.port_name = out;
     open_printer_port(1);
 }
 
 int download_all(const char* dir, bool download) {
     set_font_path(FAMILY_TYPE1, dir);
-    const int window = font_list_window(FAMILY_TYPE1);
+    const window_id window = font_list_window(FAMILY_TYPE1);
     draw_font_list(window, DRAW_FULL);
     int n = font_count(FAMILY_TYPE1);
     if (n == 0) return 1;

@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "fonts/font_files.h"
 #include "support/harness.h"
+#include "ui/window_state.h"
 #include "prev_file.h"
 
 namespace fs = std::filesystem;
@@ -96,7 +97,7 @@ TEST(CommandLineActions, WriteWhatTheMenusWrite) {
     font_folder fonts;
     struct {
         const char* what;
-        int mode;
+        emulation_mode mode;
         int remembered;  // fonts in "prev.dat"; the menus are told they are kept
         std::vector<std::string> args;
         std::vector<int> keys;  // from the main menu, standing on the mode's menu
@@ -173,7 +174,7 @@ TEST(CommandLineActions, RemembersListsAndSendsAgain) {
     font_folder fonts;
     struct {
         const char* what;
-        int mode;
+        emulation_mode mode;
         std::string font;
         std::string listed;
     } cases[] = {
@@ -202,6 +203,20 @@ TEST(CommandLineActions, RemembersListsAndSendsAgain) {
     }
 }
 
+// A command-file label in UTF-8 is named as the screen shows it, or by the
+// code page byte the row holds.
+TEST(CommandLineActions, RowsNamedAsTheScreenShowsThem) {
+    font_folder fonts;
+    const std::string out = fonts.path("out.prn");
+    const std::string prev = prev_dat(fonts, MODE_HP, 0, out);
+    for (const char* word : {"Caf\xC3\xA9", "CAF\xC3\xA9", "caf\x82"}) {
+        SCOPED_TRACE(word);
+        outcome o = run_in(prev, {"send", "HP", word}, {}, "HP Caf\xC3\xA9;65\n", out);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.port, "A");
+    }
+}
+
 // A font downloaded in the menus can be sent again from the command line
 // after the printer was switched off, and the old layout of "prev.dat"
 // still comes first.
@@ -223,7 +238,7 @@ TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {
     font_folder fonts;
     struct {
         const char* what;
-        int mode;
+        emulation_mode mode;
         int remembered;
         std::vector<std::string> args;
         std::string port;  // "" : the output file
@@ -275,16 +290,16 @@ TEST(CommandLineActions, UsageErrorsEndWithStatusTwoAndTouchNothing) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"print"}, "See printwarden --help."},
-        {{"send", "HP"}, "See printwarden --help."},
+        {{"print"}, "print needs the files to print\nSee printwarden --help."},
+        {{"send", "HP"}, "send needs a mode and a row\nSee printwarden --help."},
         {{"send", "laser", "Form Feed"}, "not a mode: laser"},
         {{"send", "HP", "Make Coffee"}, "the HP menu has no row \"Make Coffee\""},
         {{"send", "HP", "z"}, "no row"},
         {{"send", "HP", "Set Number of Copies"}, "\"Set Number of Copies\" opens the window \"Number of Copies\""},
         {{"SEND", "ps", "Print a PostScript File"}, "opens the window \"Print a File\"; use: printwarden print"},
-        {{"download"}, "See printwarden --help."},
-        {{"downloaded", "now"}, "See printwarden --help."},
-        {{"redownload", "all"}, "See printwarden --help."},
+        {{"download"}, "download needs the font files\nSee printwarden --help."},
+        {{"downloaded", "now"}, "downloaded takes no arguments\nSee printwarden --help."},
+        {{"redownload", "all"}, "redownload takes no arguments\nSee printwarden --help."},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -298,11 +313,25 @@ TEST(CommandLineActions, UsageErrorsEndWithStatusTwoAndTouchNothing) {
     }
 }
 
+// A word of no form is no action: the menus run, and nothing is sent or said.
+TEST(CommandLineActions, AWordOfNoFormReachesNoAction) {
+    for (const char* word : {"printer", "redownloads", "downloade", "modeswitches"}) {
+        SCOPED_TRACE(word);
+        harness h;
+        h.use_output_file();
+        h.write_file("doc.txt", "a page");
+        EXPECT_EQ(h.run({word, "doc.txt", "PS"}), -1);  // waits in the main menu
+        EXPECT_EQ(window_flow.current_window, W_MAIN);
+        EXPECT_EQ(h.port_bytes(), "");
+        EXPECT_EQ(h.io.err, "");
+    }
+}
+
 TEST(CommandLineActions, ACommandFileOfSuchANameIsNamedWithItsFolder) {
     harness h;
     h.write_file("print", "HP Mine;27,69\n");
     h.run({"./print"});
-    EXPECT_EQ(window_table[3].item_count, 16);
+    EXPECT_EQ(window_table[W_HP_MENU].item_count, 16);
 }
 
 TEST(CommandLineActions, TooLittleMemoryIsAFailureNotABox) {
@@ -328,7 +357,7 @@ TEST(CommandLineActions, AStateFileThatCannotBeSavedIsAFailure) {
 
 // --help names every form, each line fitting a terminal of 80 columns.
 TEST(CommandLineActions, TheUsageNamesEveryFormInEightyColumns) {
-    const std::string usage = USAGE_TEXT;
+    const std::string usage = usage_text();
     for (const char* form : {"modeswitch MODE", "print FILE...", "send MODE ROW", "download FONT...", "downloaded",
                              "redownload", "--help", "--version"})
         EXPECT_NE(usage.find(std::string("printwarden ") + form), std::string::npos) << form;

@@ -41,7 +41,7 @@ TEST_F(run_fixture, MainMenuOpensEachWindow) {
         harness h2;
         h2.io.press(KEY_DOWN, c.item - 1).press(KEY_ENTER);
         h2.run();
-        EXPECT_EQ(ui.current_window, c.window) << c.item;
+        EXPECT_EQ(window_flow.current_window, c.window) << c.item;
         EXPECT_EQ(top_window(), c.window) << c.item;
     }
 }
@@ -53,7 +53,7 @@ TEST_F(run_fixture, WrongModeRowGivesError104AndSendsNothing) {
     h.run();
     EXPECT_EQ(h.io.bells, 1);
     EXPECT_EQ(h.port_bytes(), "");
-    EXPECT_EQ(ui.current_window, 3);
+    EXPECT_EQ(window_flow.current_window, W_HP_MENU);
 }
 
 TEST_F(run_fixture, FormFeedOfTheCurrentMode) {
@@ -68,33 +68,33 @@ TEST_F(run_fixture, SwitchRowsWorkInEveryModeAndReplaceTheMenu) {
     pick(h.io, 'b');  // Switch to HP mode
     h.run();
     EXPECT_EQ(h.port_bytes(), sequence(MODE_HP));
-    EXPECT_EQ(mode_state.current_mode, MODE_HP);
-    EXPECT_EQ(ui.current_window, 3);
+    EXPECT_EQ(printer_mode.current_mode, MODE_HP);
+    EXPECT_EQ(window_flow.current_window, W_HP_MENU);
     EXPECT_EQ(top_window(), 3);
     EXPECT_EQ(window_table[W_MAIN].current, 2);
     EXPECT_EQ(screen_text(18, 25, 10), " HP       ");
 }
 
 TEST_F(run_fixture, LeavingPostScriptDetoursThroughThePowerOnMode) {
-    mode_state.current_mode = MODE_POSTSCRIPT;
+    printer_mode.current_mode = MODE_POSTSCRIPT;
     open_menu(h.io, MODE_POSTSCRIPT);
     pick(h.io, 'b');  // to HP; the power-on default mode is KELM
     h.run();
     EXPECT_EQ(h.port_bytes(), sequence(MODE_KELM) + sequence(MODE_HP));
     EXPECT_EQ(h.io.sleeps, std::vector<int>{9});
-    EXPECT_EQ(mode_state.current_mode, MODE_HP);
+    EXPECT_EQ(printer_mode.current_mode, MODE_HP);
 }
 
 TEST_F(run_fixture, NoDetourIntoTheDefaultOrFromAnotherMode) {
     struct {
-        int from;
+        emulation_mode from;
         char letter;
-        int to;
+        emulation_mode to;
     } cases[] = {{MODE_POSTSCRIPT, 'a', MODE_KELM}, {MODE_KELM, 'd', MODE_POSTSCRIPT}, {MODE_POSTSCRIPT, 'd', MODE_POSTSCRIPT}};
     for (auto& c : cases) {
         harness h2;
         h2.use_output_file();
-        mode_state.current_mode = c.from;
+        printer_mode.current_mode = c.from;
         open_menu(h2.io, c.from);
         pick(h2.io, c.letter);
         h2.run();
@@ -107,25 +107,26 @@ TEST_F(run_fixture, FailedSwitchLeavesModeAndMenu) {
     open_menu(h.io, MODE_KELM);
     pick(h.io, 'c');
     h.io.press(KEY_ENTER);
-    port.port_index = 11;
-    port.port_name = "/dev/full";
+    output_port.port_index = 11;
+    output_port.port_name = "/dev/full";
     h.run();
-    EXPECT_EQ(mode_state.current_mode, MODE_KELM);
-    EXPECT_EQ(ui.current_window, 2);
+    EXPECT_EQ(printer_mode.current_mode, MODE_KELM);
+    EXPECT_EQ(window_flow.current_window, W_KELM_MENU);
     EXPECT_EQ(h.io.bells, 1);
 }
 
 TEST_F(run_fixture, EscapeFromPowerOnSetupReturnsToTheMainMenu) {
     h.io.press(KEY_DOWN, 4).press(KEY_ENTER).press(KEY_ESC);
     h.run();
-    EXPECT_EQ(ui.current_window, 1);
-    EXPECT_EQ(stack_state.screen_depth, 1);
+    EXPECT_EQ(window_flow.current_window, W_MAIN);
+    EXPECT_EQ(screen_stack.screen_depth, 1);
 }
 
 TEST_F(run_fixture, FallbackForWindowsThatNeverEndThroughTheLoop) {
-    for (int w : {7, 16, 17, 29, 32, 33, 35, 0, 40}) {
+    for (window_id w : {W_MESSAGE_BOX, W_SEND_BOX, W_SETTING_DEFAULTS, W_FONT_PATH, W_PRINT_FILE, W_PRINTER_STATUS,
+                        W_PORT_PROMPT, W_NONE, static_cast<window_id>(40)}) {
         harness h2;
-        ui.window_result = {KEY_ENTER, static_cast<uint8_t>(w)};
+        window_flow.window_result = {KEY_ENTER, w};
         h2.io.press(KEY_ENTER);
         try {
             dispatch_result();
@@ -140,7 +141,7 @@ TEST_F(run_fixture, FallbackForWindowsThatNeverEndThroughTheLoop) {
 
 TEST_F(run_fixture, F10PrintsTheGuideBetweenTwoSwitchSequences) {
     h.write_file("gto.prn", "GUIDE\r\n\f");
-    mode_state.current_mode = MODE_HP;
+    printer_mode.current_mode = MODE_HP;
     h.io.press(KEY_F10);
     h.run();
     EXPECT_EQ(h.port_bytes(), sequence(MODE_KELM) + "GUIDE\r\n\f" + sequence(MODE_HP));
@@ -149,7 +150,7 @@ TEST_F(run_fixture, F10PrintsTheGuideBetweenTwoSwitchSequences) {
 }
 
 TEST_F(run_fixture, F10WithoutTheGuideNamesItAndSendsNoRestore) {
-    mode_state.current_mode = MODE_POSTSCRIPT;
+    printer_mode.current_mode = MODE_POSTSCRIPT;
     h.io.press(KEY_F10).press(KEY_ENTER);
     h.run();
     EXPECT_EQ(h.port_bytes(), sequence(MODE_KELM));
@@ -171,8 +172,8 @@ TEST_F(run_fixture, LeavingPowerOnSetupAfterACommitAsksTheQuestion) {
         h2.io.press(KEY_DOWN, 4).press(KEY_ENTER).press(KEY_ENTER).press('+').press(KEY_ENTER).press(KEY_ESC);
         for (int k : c.answer) h2.io.press(k);
         h2.run();
-        EXPECT_EQ(ui.current_window, 1);
-        EXPECT_EQ(stack_state.screen_depth, 1);
+        EXPECT_EQ(window_flow.current_window, W_MAIN);
+        EXPECT_EQ(screen_stack.screen_depth, 1);
         EXPECT_EQ(window_table[W_DEFAULTS_QUESTION].current, 1);
         EXPECT_EQ(!h2.port_bytes().empty(), c.sends);
         EXPECT_EQ(h2.io.seconds_slept > 0, c.sends);
@@ -182,7 +183,7 @@ TEST_F(run_fixture, LeavingPowerOnSetupAfterACommitAsksTheQuestion) {
 TEST_F(run_fixture, EscapeAfterCancellingEveryFormGoesStraightBack) {
     h.io.press(KEY_DOWN, 4).press(KEY_ENTER).press(KEY_ENTER).press('+').press(KEY_ESC).press(KEY_ESC);
     h.run();
-    EXPECT_EQ(ui.current_window, 1);
+    EXPECT_EQ(window_flow.current_window, W_MAIN);
     EXPECT_EQ(h.port_bytes(), "");
 }
 
@@ -193,7 +194,7 @@ TEST_F(run_fixture, PenThicknessNeedsPlotterMode) {
     h.run();
     EXPECT_EQ(h.io.bells, 1);  // the printer is in KELM mode
     EXPECT_EQ(h.port_bytes(), "");
-    EXPECT_EQ(ui.current_window, 4);
+    EXPECT_EQ(window_flow.current_window, W_PLOTTER_MENU);
 }
 
 TEST_F(run_fixture, PortNamePromptAndError103ComeUpOverThePortMenu) {

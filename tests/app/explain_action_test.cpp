@@ -78,7 +78,7 @@ TEST(ExplainAction, NamesWhatTheMenusSent) {
         h.io.press(key);
     ASSERT_EQ(h.run(), 0);
     ASSERT_FALSE(h.port_bytes().empty());
-    ASSERT_EQ(explain(h, {h.path("out.prn")}), EXPLAIN_DONE) << h.io.err;
+    ASSERT_EQ(explain(h, {h.path("out.prn")}), EXIT_DONE) << h.io.err;
     EXPECT_TRUE(has_line(h.io.out, {"PCL", "copies", "3"})) << h.io.out;
     EXPECT_TRUE(has_line(h.io.out, {"KELM", "Switch to ORV KELM mode"})) << h.io.out;
     EXPECT_TRUE(has_line(h.io.out, {"KELM", "\"Courier\"", "ID 1"})) << h.io.out;
@@ -101,7 +101,7 @@ TEST(ExplainAction, PasswordOfTheCommandFileNeverShows) {
     ASSERT_NE(sent.find(password), std::string::npos);
     for (const std::vector<std::string>& args : {std::vector<std::string>{h.path("out.prn")},
                                                  std::vector<std::string>{"--json", h.path("out.prn")}}) {
-        ASSERT_EQ(explain(h, args), EXPLAIN_DONE);
+        ASSERT_EQ(explain(h, args), EXIT_DONE);
         EXPECT_EQ(h.io.out.find(password), std::string::npos) << h.io.out;
         EXPECT_EQ(h.io.out.find("5a71"), std::string::npos) << h.io.out;
         EXPECT_EQ(h.io.out.find("5a 71"), std::string::npos) << h.io.out;
@@ -118,17 +118,17 @@ TEST(ExplainAction, StatusAndOutputOfEachCommandLine) {
         const char* out;  // in standard output
         const char* err;  // standard error begins with it
     } cases[] = {
-        {{"job.prn"}, EXPLAIN_DONE, "PCL    Number of copies: 3", ""},
-        {{"--json", "job.prn"}, EXPLAIN_DONE, "\"command\":\"copies\",\"description\":\"Number of copies: 3\"", ""},
-        {{"--mode", "HP", "ff.prn"}, EXPLAIN_DONE, "PCL    Form Feed", ""},
-        {{"--mode=plotter", "pg.prn"}, EXPLAIN_DONE, "HP-GL  Form Feed", ""},
-        {{"ff.prn"}, EXPLAIN_DONE, "-      Form Feed", ""},
-        {{"empty.prn"}, EXPLAIN_DONE, "", ""},
-        {{"missing.prn"}, EXPLAIN_UNREADABLE, "", "printwarden: Unable to open the file: missing.prn"},
-        {{"."}, EXPLAIN_UNREADABLE, "", "printwarden: Unable to open the file: ."},
-        {{"--bogus", "job.prn"}, EXPLAIN_USAGE, "", "printwarden: unknown option --bogus"},
-        {{"--mode", "none", "job.prn"}, EXPLAIN_USAGE, "", "printwarden: not a mode: none"},
-        {{"job.prn", "ff.prn"}, EXPLAIN_USAGE, "", "printwarden: explain takes one file"},
+        {{"job.prn"}, EXIT_DONE, "PCL    Number of copies: 3", ""},
+        {{"--json", "job.prn"}, EXIT_DONE, "\"command\":\"copies\",\"description\":\"Number of copies: 3\"", ""},
+        {{"--mode", "HP", "ff.prn"}, EXIT_DONE, "PCL    Form Feed", ""},
+        {{"--mode=plotter", "pg.prn"}, EXIT_DONE, "HP-GL  Form Feed", ""},
+        {{"ff.prn"}, EXIT_DONE, "-      Form Feed", ""},
+        {{"empty.prn"}, EXIT_DONE, "", ""},
+        {{"missing.prn"}, EXIT_FAILED, "", "printwarden: Unable to open the file: missing.prn"},
+        {{"."}, EXIT_FAILED, "", "printwarden: Unable to open the file: ."},
+        {{"--bogus", "job.prn"}, EXIT_USAGE, "", "printwarden: unknown option --bogus"},
+        {{"--mode", "none", "job.prn"}, EXIT_USAGE, "", "printwarden: not a mode: none"},
+        {{"job.prn", "ff.prn"}, EXIT_USAGE, "", "printwarden: explain takes one file"},
     };
     harness h;
     h.write_file("job.prn", "\x1B&l3X");

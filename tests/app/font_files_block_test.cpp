@@ -24,7 +24,7 @@ TEST(FontFilesBlock, OnlyAWholeBlockIsTaken) {
     const std::string pfb = "/fonts/test.pfb", name = "Test Sans";
     struct {
         const char* what;
-        int mode;
+        emulation_mode mode;
         std::string block;
         std::vector<std::string> files;  // of the two HP fonts
         size_t type1;

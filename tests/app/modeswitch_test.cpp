@@ -25,7 +25,7 @@ TEST(Modeswitch, EverySpellingOfEveryMode) {
     struct {
         const char* keyword;
         const char* word;
-        int mode;
+        emulation_mode mode;
     } cases[] = {
         {"modeswitch", "KELM", MODE_KELM}, {"MODESWITCH", "orv", MODE_KELM},  {"ModeSwitch", "hp", MODE_HP},
         {"modeswitch", "Pcl", MODE_HP},    {"modeswitch", "gl", MODE_PLOTTER}, {"modeswitch", "PLOTTER", MODE_PLOTTER},
@@ -36,7 +36,7 @@ TEST(Modeswitch, EverySpellingOfEveryMode) {
         h.use_output_file();
         EXPECT_EQ(h.run({c.keyword, c.word, "ignored"}), 0) << c.word;
         EXPECT_EQ(h.port_bytes(), sequence(c.mode)) << c.word;
-        EXPECT_EQ(mode_state.current_mode, c.mode) << c.word;
+        EXPECT_EQ(printer_mode.current_mode, c.mode) << c.word;
         EXPECT_EQ(h.io.out, "") << c.word;
         EXPECT_EQ(h.io.err, "") << c.word;
         EXPECT_EQ(h.io.bells, 0) << c.word;
@@ -64,7 +64,7 @@ TEST(Modeswitch, SavesTheNewModeWithoutTheFontListAndDrawsNothing) {
 TEST(Modeswitch, LeavingPostScriptWaitsNineSecondsAndDrawsNothing) {
     harness h;
     h.use_output_file();
-    mode_state.current_mode = MODE_POSTSCRIPT;
+    printer_mode.current_mode = MODE_POSTSCRIPT;
     EXPECT_EQ(h.run({"modeswitch", "hp"}), 0);
     EXPECT_EQ(h.port_bytes(), sequence(MODE_KELM) + sequence(MODE_HP));
     EXPECT_EQ(h.io.sleeps, std::vector<int>{9});
@@ -75,18 +75,18 @@ TEST(Modeswitch, RecordsTheModeEvenWhenTheWriteFailsButSaysSo) {
     harness h;
     h.use_output_file();
     h.io.memory = 1 << 30;
-    port.port_index = 11;
-    port.port_name = "/dev/full";
+    output_port.port_index = 11;
+    output_port.port_name = "/dev/full";
     EXPECT_EQ(h.run({"modeswitch", "plotter"}), 1);
-    EXPECT_EQ(mode_state.current_mode, MODE_PLOTTER);
+    EXPECT_EQ(printer_mode.current_mode, MODE_PLOTTER);
     EXPECT_EQ(h.io.bells, 0);
     EXPECT_EQ(h.io.err, "printwarden: the mode switch could not be written to /dev/full\n");
 }
 
 TEST(Modeswitch, APortThatDoesNotOpenIsNamedAndFails) {
     harness h;
-    port.port_index = 11;
-    port.port_name = "/nonexistent/dir/lp";
+    output_port.port_index = 11;
+    output_port.port_name = "/nonexistent/dir/lp";
     EXPECT_EQ(h.run({"modeswitch", "HP"}), 1);
     EXPECT_EQ(h.io.err, "printwarden: cannot open the printer port /nonexistent/dir/lp: No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(h.path("prev.dat")));
@@ -105,7 +105,7 @@ TEST(Modeswitch, OnlyArgumentIsACommandFileName) {
     harness h;
     h.write_file("modeswitch", "HP Mine;27,69\n");
     h.run({"modeswitch"});
-    EXPECT_EQ(ui.current_window, 1);  // a normal run
+    EXPECT_EQ(window_flow.current_window, W_MAIN);  // a normal run
     EXPECT_EQ(window_table[W_HP_MENU].item_count, 16);
 }
 
@@ -139,9 +139,9 @@ TEST(MenuSwitch, DetourOutOfPostScriptShowsTheBoxWhileWaiting) {
     snapshot_platform io;
     set_platform(&io);
     h.use_output_file();
-    mode_state.current_mode = MODE_POSTSCRIPT;
+    printer_mode.current_mode = MODE_POSTSCRIPT;
     add_font(5);
-    page.lines_per_page = 30;
+    page_settings.lines_per_page = 30;
     io.press(KEY_DOWN, 3).press(KEY_ENTER).press('b');  // PostScript menu, to HP
     h.run();
     EXPECT_EQ(h.port_bytes(), sequence(MODE_KELM) + sequence(MODE_HP));
@@ -154,35 +154,35 @@ TEST(MenuSwitch, DetourOutOfPostScriptShowsTheBoxWhileWaiting) {
     EXPECT_EQ(io.attr_shadow, 0x00);
     EXPECT_EQ(io.attr_shadow_row, 0x00);
     // The HP menu now stands where the PostScript menu was; the box is gone.
-    EXPECT_EQ(ui.current_window, 3);
+    EXPECT_EQ(window_flow.current_window, W_HP_MENU);
     EXPECT_EQ(screen_text(17, 9, 49), "Form Feed" + std::string(40, ' '));
     EXPECT_EQ(screen_text(63, 10, 1), " ");
     EXPECT_EQ(screen_text(17, 14, 25), "Set Paper Source and Size");
     EXPECT_EQ(downloaded_fonts.count, 0);
-    EXPECT_EQ(page.lines_per_page, 64);
+    EXPECT_EQ(page_settings.lines_per_page, 64);
 }
 
 TEST(MenuSwitch, KeysPressedDuringTheDetourAreDropped) {
     harness h;
     h.use_output_file();
-    mode_state.current_mode = MODE_POSTSCRIPT;
+    printer_mode.current_mode = MODE_POSTSCRIPT;
     h.io.press(KEY_DOWN, 3).press(KEY_ENTER).press('b');  // PostScript menu, to HP
     h.io.typed_while_waiting = {KEY_ESC, KEY_ESC, KEY_ESC};
     EXPECT_EQ(h.run(), -1);  // still running: the keys ran out
-    EXPECT_EQ(ui.current_window, 3);
-    EXPECT_EQ(mode_state.current_mode, MODE_HP);
+    EXPECT_EQ(window_flow.current_window, W_HP_MENU);
+    EXPECT_EQ(printer_mode.current_mode, MODE_HP);
     EXPECT_TRUE(h.io.keys.empty());
 }
 
 TEST(MenuSwitch, WhatEachSwitchSendsAndKeeps) {
     struct {
         const char* what;
-        int from;
+        emulation_mode from;
         int power_on;  // field value: mode - 1
         int menu_item;
         char letter;
         std::vector<int> sent;
-        int mode_after;
+        emulation_mode mode_after;
         bool fonts_kept;
     } cases[] = {
         {"PostScript to the power-on mode HP", MODE_POSTSCRIPT, 1, 4, 'b', {MODE_HP}, MODE_HP, false},
@@ -195,7 +195,7 @@ TEST(MenuSwitch, WhatEachSwitchSendsAndKeeps) {
         SCOPED_TRACE(c.what);
         harness h;
         h.use_output_file();
-        mode_state.current_mode = c.from;
+        printer_mode.current_mode = c.from;
         form_table[W_COMMON_DEFAULTS].fields[0].value = static_cast<uint16_t>(c.power_on);
         add_font(7);
         h.io.press(KEY_DOWN, c.menu_item - 1).press(KEY_ENTER).press(c.letter);
@@ -206,8 +206,8 @@ TEST(MenuSwitch, WhatEachSwitchSendsAndKeeps) {
         EXPECT_EQ(h.io.seconds_slept, 0);
         EXPECT_NE(screen_bytes(20, 9, 1), "\xDA");  // no box
         EXPECT_NE(screen_bytes(62, 10, 1), "\xB3");
-        EXPECT_EQ(mode_state.current_mode, c.mode_after);
-        EXPECT_EQ(ui.current_window, c.mode_after + 1);
+        EXPECT_EQ(printer_mode.current_mode, c.mode_after);
+        EXPECT_EQ(window_flow.current_window, c.mode_after + 1);
         EXPECT_EQ(downloaded_fonts.count, c.fonts_kept ? 1 : 0);
     }
 }
@@ -223,7 +223,7 @@ TEST(MenuSwitch, NewMenuGetsItsBarAndLosesTheOldMarkers) {
     ASSERT_EQ(screen_text(55, 3, 5), " more");  // 25 rows in the KELM menu
     h.io.press('c');                            // to Plotter
     h.resume();
-    ASSERT_EQ(ui.current_window, 4);
+    ASSERT_EQ(window_flow.current_window, W_PLOTTER_MENU);
     EXPECT_EQ(screen_bytes(55, 3, 12), std::string(12, '\xC4'));
     EXPECT_EQ(attr_at(55, 3), 0x70);
     EXPECT_EQ(screen_text(17, 4, 26), "Switch to ORV KELM mode   ");

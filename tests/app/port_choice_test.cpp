@@ -31,13 +31,13 @@ TEST(Port, OutputToAFileCreatesItAndShowsItsName) {
     choose_port(h.io, 12);
     h.io.type("old.prn").press(KEY_ENTER);
     h.run();
-    EXPECT_EQ(port.port_index, 12);
+    EXPECT_EQ(output_port.port_index, 12);
     EXPECT_EQ(screen_text(66, 25, 8), "old.prn ");
     EXPECT_EQ(h.read_file("old.prn"), "");  // emptied: holds only what is sent from now on
     EXPECT_EQ(printer_write("ab\n\r\x1b", 5), 0);
     EXPECT_EQ(h.read_file("old.prn"), "ab\n\r\x1b");
     // Back in the main menu with the port menu closed.
-    EXPECT_EQ(ui.current_window, 1);
+    EXPECT_EQ(window_flow.current_window, W_MAIN);
     EXPECT_EQ(window_table[W_PORT_MENU].current, 12);
 }
 
@@ -49,8 +49,8 @@ TEST(Port, CancelledOrEmptyNameKeepsThePreviousPort) {
         if (cancel == KEY_ENTER) h.io.type("   ").press(KEY_BACKSPACE, 3);
         h.io.press(cancel);
         h.run();
-        EXPECT_EQ(port.port_index, 12) << cancel;
-        EXPECT_TRUE(port.link) << cancel;
+        EXPECT_EQ(output_port.port_index, 12) << cancel;
+        EXPECT_TRUE(output_port.link) << cancel;
         EXPECT_EQ(screen_text(66, 25, 15), "..." + h.path("first.prn").substr(h.path("first.prn").size() - 12))
             << cancel;
     }
@@ -63,8 +63,8 @@ TEST(Port, UnopenablePortGivesError103AndLaterWritesError102) {
     h.io.press(KEY_ENTER);  // dismisses the box
     h.run();
     EXPECT_EQ(h.io.bells, 1);
-    EXPECT_FALSE(port.link);
-    EXPECT_EQ(port.port_name, "no/such/dev");
+    EXPECT_FALSE(output_port.link);
+    EXPECT_EQ(output_port.port_name, "no/such/dev");
     struct stat st;
     EXPECT_NE(stat("no", &st), 0);  // nothing created for port 11
     h.io.press(KEY_ENTER);
@@ -92,7 +92,7 @@ TEST(Port, AConnectionWithoutAnswerIsShownAndStoppedByEsc) {
     struct watching : fake_platform {
         bool prompt_shown_while_waiting = true;
         bool stop_requested() override {
-            prompt_shown_while_waiting = std::memcmp(shown.cells, screen.cells, sizeof screen.cells) != 0 ||
+            prompt_shown_while_waiting = std::memcmp(shown.cells, cell_screen.cells, sizeof cell_screen.cells) != 0 ||
                                          screen_dump().find("Printer name?") != std::string::npos;
             return fake_platform::stop_requested();
         }
@@ -108,8 +108,8 @@ TEST(Port, AConnectionWithoutAnswerIsShownAndStoppedByEsc) {
     EXPECT_EQ(io.stop_checks, 1);
     EXPECT_FALSE(io.prompt_shown_while_waiting);
     EXPECT_EQ(io.bells, 1);
-    EXPECT_FALSE(port.link);
-    EXPECT_EQ(port.reason, "Stopped");
+    EXPECT_FALSE(output_port.link);
+    EXPECT_EQ(output_port.reason, "Stopped");
     for (int fd : queued) close(fd);
     close(listener);
 }
@@ -120,7 +120,7 @@ TEST(Port, NameFieldTakesUpTo119Characters) {
     std::string long_name = std::string(125, 'n') + "p";
     h.io.type(long_name).press(KEY_ENTER);
     h.run();
-    EXPECT_EQ(port.port_name, std::string(118, 'n') + "p");
+    EXPECT_EQ(output_port.port_name, std::string(118, 'n') + "p");
 }
 
 TEST(Port, MenuOpensOnTheCurrentPort) {
@@ -149,7 +149,7 @@ TEST(Port, RecordedOutputFileGrowsAtItsEndAtTheNextStart) {
     EXPECT_EQ(printer_write("+now", 4), 0);
     EXPECT_EQ(h.port_bytes(), "earlier run+now");
     // Missing: created.
-    port.port_name = h.path("new.prn");
+    output_port.port_name = h.path("new.prn");
     open_printer_port(1);
     EXPECT_EQ(printer_write("x", 1), 0);
     EXPECT_EQ(h.read_file("new.prn"), "x");

@@ -33,7 +33,7 @@ struct prev_file {
     }
     static uint16_t current_value(int i) {
         form_value_place at = form_value_field(i);
-        return form_table[at.window].fields[at.field].value;
+        return form_table[at.form].fields[at.field].value;
     }
     void add_font(uint16_t id, uint8_t family = 0) {
         downloaded_font f;

@@ -26,16 +26,16 @@ void run_actions(harness& h) {
     h.write_file("doc.prn", std::string(150000, 'd') + "\f");
     h.write_file("a.dlf", font_files::kelm_font({}) + std::string(5000, '\x55'));
     h.write_file("a.pfb", font_files::type1_font("Alpha Regular"));
-    mode_state.current_mode = MODE_KELM;
+    printer_mode.current_mode = MODE_KELM;
     EXPECT_EQ(switch_emulation_mode(MODE_HP, 0), 0);
-    mode_state.current_mode = MODE_HP;
+    printer_mode.current_mode = MODE_HP;
     end_printer_action();
     EXPECT_EQ(send_file(h.path("doc.prn"), SEND_ORDINARY), 0);
     end_printer_action();
-    EXPECT_EQ(download_font_file(KELM_MENU, h.path("a.dlf"), 7), 0);
+    EXPECT_EQ(download_font_file(W_KELM_MENU, h.path("a.dlf"), 7), 0);
     end_printer_action();
     EXPECT_EQ(switch_emulation_mode(MODE_POSTSCRIPT, 0), 0);
-    mode_state.current_mode = MODE_POSTSCRIPT;
+    printer_mode.current_mode = MODE_POSTSCRIPT;
     end_printer_action();
     EXPECT_EQ(download_type1_file(h.path("a.pfb")), 0);
     end_printer_action();
@@ -70,8 +70,8 @@ std::string bytes_through_a_file() {
 }
 
 void use_port(const std::string& name) {
-    port.port_index = PORT_OTHER;
-    port.port_name = name;
+    output_port.port_index = PORT_OTHER;
+    output_port.port_name = name;
     open_printer_port(1);
 }
 
@@ -83,7 +83,7 @@ TEST(PrinterKinds, NetworkPrinterGetsTheFileBytesThenStallsAndCloses) {
     harness h;
     tcp_sink printer;
     use_port(printer.name());
-    ASSERT_TRUE(port.link) << port.reason;
+    ASSERT_TRUE(output_port.link) << output_port.reason;
     run_actions(h);
     EXPECT_TRUE(printer.wait_for(expected.size()) == expected);
     EXPECT_EQ(printer.connections(), 1);
@@ -125,7 +125,7 @@ TEST(PrinterKinds, PrintQueueGetsOneJobPerActionWithTheFileBytes) {
     ASSERT_TRUE(service.add_raw_queue("laser", printer.name()));
     harness h;
     use_port("cups:laser");
-    ASSERT_TRUE(port.link) << port.reason;
+    ASSERT_TRUE(output_port.link) << output_port.reason;
     run_actions(h);
     EXPECT_TRUE(printer.wait_for(expected.size(), 60) == expected);
     EXPECT_EQ(printer.connections(), ACTIONS);
@@ -145,7 +145,7 @@ TEST(PrinterKinds, PrintQueueJobEndsAtTheNextWaitForAKey) {
     set_platform(&io);
     io.press(KEY_ENTER, 3);
     use_port("cups:laser");
-    ASSERT_TRUE(port.link) << port.reason;
+    ASSERT_TRUE(output_port.link) << output_port.reason;
     EXPECT_EQ(printer_write("ab", 2), 0);
     EXPECT_EQ(printer_write("cd", 2), 0);
     EXPECT_EQ(printer.connections(), 0);  // a job goes out only once ended
@@ -180,7 +180,7 @@ TEST(PrinterKinds, AJobEndThatHangsIsGivenUpOrStoppedByEsc) {
         set_platform(&io);
         io.press(KEY_ENTER, 2);
         use_port("cups:laser");
-        ASSERT_TRUE(port.link) << port.reason;
+        ASSERT_TRUE(output_port.link) << output_port.reason;
         EXPECT_EQ(printer_write("ab", 2), 0);
         service.pause(true);
         io.stop_at = user_stops ? 1 : 0;
@@ -188,7 +188,7 @@ TEST(PrinterKinds, AJobEndThatHangsIsGivenUpOrStoppedByEsc) {
         service.pause(false);
         set_platform(&h.io);
         EXPECT_GE(io.presents, 1) << user_stops;
-        EXPECT_EQ(port.stopped, user_stops);
+        EXPECT_EQ(output_port.stopped, user_stops);
         EXPECT_EQ(io.bells, user_stops ? 0 : 1);
         EXPECT_EQ(io.all.find("Print service not answering") != std::string::npos, !user_stops) << io.all;
         // The service takes the next job.
@@ -211,13 +211,13 @@ TEST(PrinterKinds, ChoosingAnUnreachablePrinterNamesTheReason) {
         harness h;
         set_platform(&io);
         io.press(KEY_ENTER);
-        port.port_index = PORT_OTHER;
-        port.previous_port_index = PORT_OTHER;
-        port.port_name = c.name;
+        output_port.port_index = PORT_OTHER;
+        output_port.previous_port_index = PORT_OTHER;
+        output_port.port_name = c.name;
         open_printer_port(1);  // quiet: no box at start-up
         EXPECT_EQ(io.bells, 0);
         EXPECT_EQ(printer_write("x", 1), 1);  // the first write names it
-        EXPECT_EQ(port.reason, c.reason);
+        EXPECT_EQ(output_port.reason, c.reason);
         set_platform(&h.io);
         EXPECT_NE(io.box.find(c.reason), std::string::npos) << io.box;
     }

@@ -32,7 +32,7 @@ struct question_fixture : ::testing::Test {
         reset_screen_stack();
         EXPECT_THROW(load_state(), keys_exhausted);
     }
-    const window_def& w() const { return window_table[STATUS_WINDOW]; }
+    const window_def& w() const { return window_table[W_PRINTER_STATUS]; }
 };
 
 }  // namespace
@@ -57,7 +57,7 @@ TEST_F(question_fixture, OnlyTheThirdChoiceKeepsTheFonts) {
         EXPECT_EQ(downloaded_fonts.count, c.kept ? 2 : 0) << c.keys.size();
         EXPECT_EQ(downloaded_fonts.capacity, c.kept ? 2 : 0);
         EXPECT_EQ(window_table[W_DELETE_DOWNLOADED].item_count, c.kept ? 2 : 0);
-        EXPECT_EQ(ui.current_window, 1);
+        EXPECT_EQ(window_flow.current_window, W_MAIN);
         EXPECT_EQ(screen_text(1, 24, 80), std::string(80, ' '));
     }
 }
@@ -73,7 +73,7 @@ TEST_F(question_fixture, F3EndsTheProgramAndLeavesTheFile) {
 
 TEST_F(question_fixture, TheQuestionNamesTheModeAndListsTheFonts) {
     struct {
-        int mode;
+        emulation_mode mode;
         const char* name;
     } cases[] = {{MODE_KELM, "KELM emulation mode."}, {MODE_HP, "HP-PCL Emulation mode."}};
     for (auto& c : cases) {

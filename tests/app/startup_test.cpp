@@ -40,15 +40,15 @@ TEST(Startup, EscapeAndF3EndWithTheClosingNote) {
     for (int key : {KEY_ESC, KEY_F3}) {
         harness h;
         // A card's font list still held by " Select a Font ".
-        card_state.card.mode = FONT_KIND_RESIDENT;
-        card_state.card.count = 1;
-        card_state.card.names = std::make_unique<char[]>(CARD_NAME_SLOT);
-        window_table[W_CARD_FONTS].list_text = card_state.card.names.get();
+        font_card_memory.card.mode = MODE_KELM;
+        font_card_memory.card.count = 1;
+        font_card_memory.card.names = std::make_unique<char[]>(CARD_NAME_SLOT);
+        window_table[W_CARD_FONTS].list_text = font_card_memory.card.names.get();
         window_table[W_CARD_FONTS].item_count = 1;
         h.io.press(key);
         EXPECT_EQ(h.run(), 0);
         EXPECT_TRUE(std::filesystem::exists(h.path("prev.dat")));
-        EXPECT_EQ(card_state.card.names, nullptr);
+        EXPECT_EQ(font_card_memory.card.names, nullptr);
         EXPECT_EQ(window_table[W_CARD_FONTS].list_text, nullptr);
         EXPECT_EQ(h.io.out,
                   "\n\nNote: Many application software programs precede all printed jobs\n"
@@ -87,7 +87,7 @@ TEST(Startup, FirstKeyRemovesTheNotice) {
     EXPECT_EQ(screen_text(1, 21, 80), std::string(80, ' '));
     EXPECT_EQ(screen_text(24, 12, 31), "Setup with PostScript Commands ");
     EXPECT_EQ(attr_at(22, 8), 0x03);  // the bar moved to item 2
-    EXPECT_EQ(ui.notice_shown, 0);
+    EXPECT_EQ(window_flow.notice_shown, 0);
 }
 
 TEST(Startup, ModeswitchWithAnUnknownWordEndsAtOnce) {
@@ -103,8 +103,8 @@ TEST(Startup, ThreeWordsWithoutModeswitchStartNormally) {
     h.write_file("default.cds", "HP Mine;27,69\n");
     h.write_file("other.cds", "HP Other;1\nHP Other;2\n");
     h.run({"other.cds", "hp", "more"});
-    EXPECT_EQ(ui.current_window, 1);
-    EXPECT_EQ(core.command_line_switch, 0);
+    EXPECT_EQ(window_flow.current_window, W_MAIN);
+    EXPECT_EQ(program_run.command_line_switch, 0);
     EXPECT_EQ(window_table[W_HP_MENU].item_count, 16);  // default.cds, not the first word
     EXPECT_EQ(screen_text(30, 1, 20), "ORV 5230 PrintWarden");
 }

@@ -44,7 +44,7 @@ struct state_fixture : ::testing::Test {
     }
     static field_def& field(int i) {
         form_value_place at = form_value_field(i);
-        return form_table[at.window].fields[at.field];
+        return form_table[at.form].fields[at.field];
     }
 };
 
@@ -69,11 +69,11 @@ TEST_F(state_fixture, LoadThenSaveReproducesTheFile) {
     confirm(h);
     load_state();
 
-    EXPECT_EQ(mode_state.current_mode, MODE_HP);
+    EXPECT_EQ(printer_mode.current_mode, MODE_HP);
     EXPECT_EQ(window_table[W_MAIN].current, MODE_HP);
-    EXPECT_EQ(port.port_index, PORT_FILE);
-    EXPECT_EQ(port.previous_port_index, PORT_FILE);
-    EXPECT_EQ(port.port_name, h.path("out.prn"));
+    EXPECT_EQ(output_port.port_index, PORT_FILE);
+    EXPECT_EQ(output_port.previous_port_index, PORT_FILE);
+    EXPECT_EQ(output_port.port_name, h.path("out.prn"));
     EXPECT_EQ(font_path(FAMILY_KELM), "C:\\FONTS\\KELM");
     EXPECT_TRUE(font_path_known(FAMILY_KELM));
     EXPECT_FALSE(font_path_known(FAMILY_TYPE1));
@@ -101,8 +101,8 @@ TEST_F(state_fixture, OldTagFile) {
     f.paths[0] = prev_file::path_field(dir);
     f.paths[2] = prev_file::path_field("fonts");
     load(f);
-    EXPECT_EQ(port.port_index, 0);
-    EXPECT_EQ(port.previous_port_index, 0);
+    EXPECT_EQ(output_port.port_index, 0);
+    EXPECT_EQ(output_port.previous_port_index, 0);
     EXPECT_EQ(font_path(FAMILY_KELM), "");
     EXPECT_FALSE(font_path_known(FAMILY_KELM));
     EXPECT_FALSE(font_path_known(FAMILY_TYPE1));
@@ -136,18 +136,18 @@ TEST_F(state_fixture, HeaderChecks) {
         f.port = 3;
         f.flags = 0x04;
         load(f);
-        EXPECT_EQ(port.port_index, c.taken ? 3 : 0) << int(c.format) << " " << c.tag;
-        EXPECT_EQ(mode_state.current_mode, c.taken ? MODE_POSTSCRIPT : MODE_KELM);
+        EXPECT_EQ(output_port.port_index, c.taken ? 3 : 0) << int(c.format) << " " << c.tag;
+        EXPECT_EQ(printer_mode.current_mode, c.taken ? MODE_POSTSCRIPT : MODE_KELM);
         EXPECT_EQ(state_file.prev_format, c.taken ? c.format : 1);
     }
     // A short header, or no file at all.
     fresh();
     h.write_file("prev.dat", std::string("\x01\xFFNR\x03", 5));
     load_state();
-    EXPECT_EQ(port.port_index, 0);
+    EXPECT_EQ(output_port.port_index, 0);
     std::filesystem::remove(h.dir / "prev.dat");
     load_state();
-    EXPECT_EQ(port.port_index, 0);
+    EXPECT_EQ(output_port.port_index, 0);
 }
 
 TEST_F(state_fixture, ModeOutsideOneToFourIsKelmAndLargePortIsPrn) {
@@ -155,8 +155,8 @@ TEST_F(state_fixture, ModeOutsideOneToFourIsKelmAndLargePortIsPrn) {
     f.flags = 0x07;
     f.port = 40;
     load(f);
-    EXPECT_EQ(mode_state.current_mode, MODE_KELM);
-    EXPECT_EQ(port.port_index, 0);
+    EXPECT_EQ(printer_mode.current_mode, MODE_KELM);
+    EXPECT_EQ(output_port.port_index, 0);
 }
 
 TEST_F(state_fixture, BadPathsAreDropped) {
@@ -194,8 +194,8 @@ TEST_F(state_fixture, AShortFileKeepsTheFormDefaults) {
     f.values = values_with({{1, 1}});
     f.value_count = 25;
     load(f);
-    EXPECT_EQ(mode_state.current_mode, MODE_HP);
-    EXPECT_EQ(port.port_name, "out.prn");
+    EXPECT_EQ(printer_mode.current_mode, MODE_HP);
+    EXPECT_EQ(output_port.port_name, "out.prn");
     EXPECT_EQ(font_path(FAMILY_KELM), "kelm");
     EXPECT_EQ(field(1).value, 0);
 }
@@ -220,7 +220,7 @@ TEST_F(state_fixture, FontBlocksThatGiveNoList) {
         EXPECT_EQ(window_table[W_SELECT_DOWNLOADED].item_count, 0);
     }
     // The command-line switch never reads the block.
-    core.command_line_switch = 1;
+    program_run.command_line_switch = 1;
     load(base);
     EXPECT_EQ(downloaded_fonts.capacity, 0);
 }
@@ -249,18 +249,18 @@ TEST_F(state_fixture, UnterminatedLinesAreCut) {
 }
 
 TEST_F(state_fixture, NoFontBlockInPlotterModeOrWithoutFonts) {
-    port.port_index = 1;
+    output_port.port_index = 1;
     downloaded_font font;
     font.id = 1;
     add_downloaded_font(font, "line");
     const size_t without_block = 6 + 3 * 60 + 52;
     struct {
-        int mode;
+        emulation_mode mode;
         size_t length;
     } cases[] = {{MODE_PLOTTER, without_block}, {MODE_POSTSCRIPT, without_block},
                  {MODE_KELM, without_block + 4 + 49 + 25}};
     for (auto& c : cases) {
-        mode_state.current_mode = c.mode;
+        printer_mode.current_mode = c.mode;
         EXPECT_EQ(saved().size(), c.length) << c.mode;
     }
     forget_downloaded_font(0);
@@ -300,8 +300,8 @@ TEST_F(state_fixture, SavedPortNames) {
         {PORT_FILE, long_name, long_name},
     };
     for (auto& c : cases) {
-        port.port_index = c.port_index;
-        port.port_name = c.name;
+        output_port.port_index = c.port_index;
+        output_port.port_name = c.name;
         std::string bytes = state_file_bytes();
         std::string block = c.saved;
         block.resize(120, '\0');
@@ -310,7 +310,7 @@ TEST_F(state_fixture, SavedPortNames) {
         h.write_file("prev.dat", bytes);
         fresh();
         load_state();
-        EXPECT_EQ(port.port_name, c.saved);
+        EXPECT_EQ(output_port.port_name, c.saved);
         fresh();
     }
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <unistd.h>
 
 #include "app/startup.h"
 #include "app/state_place.h"
@@ -25,6 +27,31 @@ void unwritable_program(harness& h) {
 }
 
 std::string user_state(const harness& h) { return h.path("state") + "/printwarden/"; }
+
+// An installed program: bin/printwarden beside share/printwarden.
+void installed_program(harness& h) {
+    fs::create_directories(h.dir / "bin");
+    fs::create_directories(h.dir / "share/printwarden");
+    h.program_file = h.path("bin/printwarden");
+}
+
+// A state file whose port is the output file `port`.
+std::string state_naming(const std::string& port) {
+    prev_file f;
+    f.name = port;
+    return f.bytes();
+}
+
+// A variable set (or unset, for nullopt) for one scope.
+struct env_scope {
+    const char* var;
+    std::optional<std::string> old;
+    env_scope(const char* v, std::optional<std::string> value) : var(v) {
+        if (const char* o = std::getenv(var)) old = o;
+        value ? setenv(var, value->c_str(), 1) : unsetenv(var);
+    }
+    ~env_scope() { old ? setenv(var, old->c_str(), 1) : unsetenv(var); }
+};
 
 }  // namespace
 
@@ -47,7 +74,7 @@ TEST(StatePlace, ElseTheUsersStateFolderReadAndWritten) {
     h.io.press(KEY_ESC);
     EXPECT_EQ(h.run(), 0);
     EXPECT_EQ(state_dir(), user_state(h));
-    EXPECT_EQ(port.port_name, h.path("kept.prn"));
+    EXPECT_EQ(output_port.port_name, h.path("kept.prn"));
     EXPECT_EQ(h.io.bells, 0);  // no box
     prev_file want = f;
     std::ifstream in(user_state(h) + "prev.dat", std::ios::binary);
@@ -93,8 +120,8 @@ TEST(StatePlace, TheUsersCommandFileReplacesTheShippedOne) {
     h.write_file("mine.cds", "HP Named Row;27,69\n");
     auto hp_rows = [] {
         std::string rows;
-        for (int r = menu_builtin_count(MENU_HP); r < command_menus[MENU_HP].item_count; ++r)
-            rows += menu_label(MENU_HP, r) + std::string("|");
+        for (int r = menu_builtin_count(W_HP_MENU); r < command_menus[W_HP_MENU].item_count; ++r)
+            rows += menu_label(W_HP_MENU, r) + std::string("|");
         return rows;
     };
     h.run();
@@ -113,15 +140,90 @@ TEST(StatePlace, TheUsersCommandFileReplacesTheShippedOne) {
     EXPECT_NE(hp_rows().find("Named Row"), std::string::npos) << hp_rows();
 }
 
-TEST(StatePlace, TheInstalledLayoutFindsItsData) {
+// Run as root, the program's folder can be written: an install keeps its
+// state in the user's folder all the same, and never beside the program.
+TEST(StatePlace, TheInstalledLayoutKeepsItsStateInTheUsersFolder) {
     harness h;
-    fs::create_directories(h.dir / "bin");
-    fs::create_directories(h.dir / "share/printwarden");
-    h.program_file = h.path("bin/printwarden");
+    installed_program(h);
     h.write_file("share/printwarden/gto.prn", "the guide");
     h.use_output_file();
-    h.io.press(KEY_F10);
-    h.run();
+    h.io.press(KEY_F10).press(KEY_ESC);
+    EXPECT_EQ(h.run(), 0);
     EXPECT_NE(h.port_bytes().find("the guide"), std::string::npos);
-    EXPECT_EQ(state_dir(), h.path("bin") + "/");
+    EXPECT_EQ(state_dir(), user_state(h));
+    EXPECT_TRUE(fs::exists(user_state(h) + "prev.dat"));
+    EXPECT_FALSE(fs::exists(h.path("bin/prev.dat")));
+    EXPECT_EQ(h.io.err, "");
+}
+
+// A prev.dat that an earlier version left beside the installed program.
+TEST(StatePlace, AnEarlierVersionsStateBesideTheProgramIsMovedOnce) {
+    for (bool screen : {true, false}) {
+        harness h;
+        installed_program(h);
+        h.write_file("bin/prev.dat", state_naming(h.path("old.prn")));
+        if (screen) h.io.press(KEY_ESC);
+        int status = screen ? h.run() : h.run({"downloaded"});
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(output_port.port_name, h.path("old.prn"));
+        EXPECT_FALSE(fs::exists(h.path("bin/prev.dat")));
+        EXPECT_TRUE(fs::exists(user_state(h) + "prev.dat"));
+        EXPECT_EQ(h.io.err, "printwarden: moved " + h.path("bin/") + "prev.dat to " + user_state(h) + "prev.dat\n");
+        // The menus say it after the screen is given back, before the note.
+        if (screen) {
+            EXPECT_LT(h.io.out.find("Note:"), std::string::npos);
+        }
+
+        // Only once: the next run reads the new place and says nothing.
+        reset_all_state();
+        h.io.err.clear();
+        h.write_file("bin/prev.dat", state_naming(h.path("older.prn")));
+        h.io.press(KEY_ESC);
+        EXPECT_EQ(h.run(), 0);
+        EXPECT_EQ(output_port.port_name, h.path("old.prn"));
+        EXPECT_TRUE(fs::exists(h.path("bin/prev.dat")));  // left, as the new place has one
+        EXPECT_EQ(h.io.err, "");
+    }
+}
+
+// A file of another user's is neither read nor moved.
+TEST(StatePlace, AnotherUsersFileIsNeverRead) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    harness h;
+    installed_program(h);
+    h.write_file("bin/prev.dat", state_naming(h.path("theirs.prn")));
+    ASSERT_EQ(::chown(h.path("bin/prev.dat").c_str(), 65534, 65534), 0);
+    h.io.press(KEY_ESC);
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_NE(output_port.port_name, h.path("theirs.prn"));
+    EXPECT_TRUE(fs::exists(h.path("bin/prev.dat")));
+    EXPECT_EQ(h.io.err, "");
+}
+
+// No usable home and no XDG_STATE_HOME: the one box, nothing read from the
+// install and no home made.
+TEST(StatePlace, WithoutAUsableHomeNothingIsKept) {
+    struct {
+        const char* what;
+        std::optional<std::string> home;  // relative to the harness folder
+    } cases[] = {
+        {"no HOME", std::nullopt},
+        {"HOME missing", "nohome"},
+        {"HOME a file", "plain"},
+    };
+    for (auto& c : cases) {
+        harness h;
+        installed_program(h);
+        h.write_file("plain", "");
+        h.write_file("bin/prev.dat", state_naming(h.path("kept.prn")));
+        env_scope xdg("XDG_STATE_HOME", std::nullopt);
+        env_scope home("HOME", c.home ? std::optional(h.path(*c.home)) : std::nullopt);
+        h.io.press(KEY_ENTER).press(KEY_ESC);
+        EXPECT_EQ(h.run(), 0) << c.what;
+        EXPECT_FALSE(state_place.writable) << c.what;
+        EXPECT_EQ(h.io.bells, 1) << c.what;  // the box, once
+        EXPECT_NE(output_port.port_name, h.path("kept.prn")) << c.what;
+        EXPECT_FALSE(fs::exists(h.dir / "nohome")) << c.what;
+        EXPECT_TRUE(fs::exists(h.path("bin/prev.dat"))) << c.what;
+    }
 }

@@ -53,6 +53,8 @@ std::vector<line_case> line_cases() {
     std::string fifty;
     for (int v = 1; v <= 50; ++v) fifty += static_cast<char>(v);
     std::string label48(48, 'L');
+    std::string label48_utf8;  // 48 characters in 96 bytes
+    for (int i = 0; i < 48; ++i) label48_utf8 += "\xC3\xBC";
     return {
         {"HP Two copies;27,38,108,50,88\n", expected_row{"Two copies", 0x0082, "\x1B\x26\x6C\x32\x58"}},
         {"ANY Setup page;SETUP.PRN\n", expected_row{"Setup page", 0x4080, "SETUP.PRN"}},
@@ -92,6 +94,15 @@ std::vector<line_case> line_cases() {
         {"HP " + label48 + "L;1\n", std::nullopt},
         {"KELM X;27\n", std::nullopt},
         {"POSTSCRIPT X;27\n", std::nullopt},
+        // A UTF-8 label shows in code page 437; the bytes a row sends stay.
+        {"HP Caf\xC3\xA9;65\n", expected_row{"Caf\x82", 0x0082, "\x41"}},
+        {"HP Caf\xC3\xA9;caf\xC3\xA9.prn\n", expected_row{"Caf\x82", 0x4082, "caf\xC3\xA9.prn"}},
+        {"HP Stra\xC3\x9F\xE2\x94\x80\xE2\x82\xAC;65\n", expected_row{"Stra\xE1\xC4?", 0x0082, "\x41"}},
+        {"HP " + label48_utf8 + ";1\n", expected_row{std::string(48, '\x81'), 0x0082, "\x01"}},
+        {"HP " + label48_utf8 + "\xC3\xBC;1\n", std::nullopt},
+        // Not UTF-8: the bytes as they are, the length counted in bytes.
+        {"HP Caf\x82;65\n", expected_row{"Caf\x82", 0x0082, "\x41"}},
+        {"HP \xC3" + std::string(47, 'L') + ";1\n", expected_row{"\xC3" + std::string(47, 'L'), 0x0082, "\x01"}},
     };
 }
 
@@ -102,12 +113,12 @@ TEST_F(file_fixture, LinesOfTheCommandFile) {
         SCOPED_TRACE(c.line);
         reset_command_menus();
         build_with(c.line);
-        const command_menu& hp = command_menus[MENU_HP];
+        const command_menu& hp = command_menus[W_HP_MENU];
         ASSERT_EQ(hp.custom_count, c.row ? 1 : 0);
-        ASSERT_EQ(hp.item_count, MENU_HP_BUILTIN + hp.custom_count);
+        ASSERT_EQ(hp.item_count, menu_builtin_count(W_HP_MENU) + hp.custom_count);
         if (!c.row) continue;
-        const command_entry& e = menu_entry(MENU_HP, MENU_HP_BUILTIN);
-        EXPECT_EQ(std::string(menu_label(MENU_HP, MENU_HP_BUILTIN)), padded(c.row->label));
+        const command_entry& e = menu_entry(W_HP_MENU, menu_builtin_count(W_HP_MENU));
+        EXPECT_EQ(std::string(menu_label(W_HP_MENU, menu_builtin_count(W_HP_MENU))), padded(c.row->label));
         EXPECT_EQ(e.kind, c.row->kind);
         if (kind_class(e.kind) == KIND_SEND_FILE) {
             EXPECT_STREQ(entry_file_name(e), c.row->payload.c_str());
@@ -120,9 +131,9 @@ TEST_F(file_fixture, LinesOfTheCommandFile) {
 TEST_F(file_fixture, AnyLineGoesToEveryMenuWithOneBuffer) {
     build_with("ANY CR LF;13,10\nANY Setup page;SETUP.PRN\n");
     const int builtin[] = {0, 0, 15, 15, 9, 9};
-    const uint8_t* bytes = menu_entry(MENU_KELM, 15).bytes;
-    const uint8_t* name = menu_entry(MENU_KELM, 16).bytes;
-    for (int menu = MENU_FIRST; menu <= MENU_LAST; ++menu) {
+    const uint8_t* bytes = menu_entry(W_KELM_MENU, 15).bytes;
+    const uint8_t* name = menu_entry(W_KELM_MENU, 16).bytes;
+    for (window_id menu : {W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU}) {
         SCOPED_TRACE(menu);
         EXPECT_EQ(command_menus[menu].custom_count, 2);
         EXPECT_EQ(window_table[menu].item_count, builtin[menu] + 2);
@@ -135,9 +146,9 @@ TEST_F(file_fixture, AnyLineGoesToEveryMenuWithOneBuffer) {
         EXPECT_EQ(setup.bytes, name);
         EXPECT_EQ(std::string(menu_label(menu, builtin[menu] + 1)), padded("Setup page"));
     }
-    EXPECT_EQ(entry_bytes(menu_entry(MENU_POSTSCRIPT, 9)), "\r\n");
-    EXPECT_STREQ(entry_file_name(menu_entry(MENU_PLOTTER, 10)), "SETUP.PRN");
-    EXPECT_EQ(menus_state.buffers.size(), 2u);
+    EXPECT_EQ(entry_bytes(menu_entry(W_PS_MENU, 9)), "\r\n");
+    EXPECT_STREQ(entry_file_name(menu_entry(W_PLOTTER_MENU, 10)), "SETUP.PRN");
+    EXPECT_EQ(command_file_memory.buffers.size(), 2u);
 }
 
 TEST_F(file_fixture, ModeLinesAndAnyLinesInterleaveInFileOrder) {
@@ -150,19 +161,19 @@ TEST_F(file_fixture, ModeLinesAndAnyLinesInterleaveInFileOrder) {
         "KELM D;4\n"
         "ORVGL E;5\n"
         "POSTSCRIPT F;6\n");
-    auto labels = [](int menu) {
+    auto labels = [](window_id menu) {
         std::vector<std::string> out;
         for (int r = menu_builtin_count(menu); r < command_menus[menu].item_count; ++r)
             out.push_back(std::string(menu_label(menu, r)).substr(0, 1));
         return out;
     };
-    EXPECT_EQ(labels(MENU_KELM), (std::vector<std::string>{"B", "D"}));
-    EXPECT_EQ(labels(MENU_HP), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(labels(MENU_PLOTTER), (std::vector<std::string>{"B", "E"}));
-    EXPECT_EQ(labels(MENU_POSTSCRIPT), (std::vector<std::string>{"B", "F"}));
-    EXPECT_EQ(menu_entry(MENU_PLOTTER, 10).kind, 0x0083);
-    EXPECT_EQ(menu_entry(MENU_POSTSCRIPT, 10).kind, 0x0084);
-    EXPECT_EQ(menu_entry(MENU_KELM, 16).kind, 0x0081);
+    EXPECT_EQ(labels(W_KELM_MENU), (std::vector<std::string>{"B", "D"}));
+    EXPECT_EQ(labels(W_HP_MENU), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(labels(W_PLOTTER_MENU), (std::vector<std::string>{"B", "E"}));
+    EXPECT_EQ(labels(W_PS_MENU), (std::vector<std::string>{"B", "F"}));
+    EXPECT_EQ(menu_entry(W_PLOTTER_MENU, 10).kind, 0x0083);
+    EXPECT_EQ(menu_entry(W_PS_MENU, 10).kind, 0x0084);
+    EXPECT_EQ(menu_entry(W_KELM_MENU, 16).kind, 0x0081);
 }
 
 TEST_F(file_fixture, CountingPassAgreesWithTheFillingPass) {
@@ -175,18 +186,15 @@ TEST_F(file_fixture, CountingPassAgreesWithTheFillingPass) {
     h.write_file("default.cds", file);
     std::string path = h.path("default.cds");
     ASSERT_EQ(read_command_file(path.c_str(), COUNT_PASS), 1);
-    int counted[MENU_LAST + 1];
-    for (int m = MENU_FIRST; m <= MENU_LAST; ++m) counted[m] = command_menus[m].custom_count;
-    EXPECT_EQ(counted[MENU_HP], 27);
-    EXPECT_EQ(counted[MENU_PLOTTER], 27);
-    EXPECT_EQ(counted[MENU_KELM], 14);
-    EXPECT_TRUE(menus_state.buffers.empty());  // counting stores nothing
-    build_kelm_menu();
-    build_hp_menu();
-    build_plotter_menu();
-    build_postscript_menu();
+    int counted[W_PS_MENU + 1];
+    for (window_id m : {W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU}) counted[m] = command_menus[m].custom_count;
+    EXPECT_EQ(counted[W_HP_MENU], 27);
+    EXPECT_EQ(counted[W_PLOTTER_MENU], 27);
+    EXPECT_EQ(counted[W_KELM_MENU], 14);
+    EXPECT_TRUE(command_file_memory.buffers.empty());  // counting stores nothing
+    for (const mode_traits& m : mode_table) build_command_menu(m.menu);
     read_command_file(path.c_str(), FILL_PASS);
-    for (int m = MENU_FIRST; m <= MENU_LAST; ++m) {
+    for (window_id m : {W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU}) {
         EXPECT_EQ(command_menus[m].custom_count, counted[m]);
         EXPECT_EQ(command_menus[m].item_count, menu_builtin_count(m) + counted[m]);
         // The last row is a filled one.
@@ -198,12 +206,12 @@ TEST_F(file_fixture, FillingPassNeverWritesPastTheCountedRows) {
     h.write_file("default.cds", "HP A;1\n");
     std::string path = h.path("default.cds");
     read_command_file(path.c_str(), COUNT_PASS);
-    build_hp_menu();
+    build_command_menu(W_HP_MENU);
     h.write_file("default.cds", "HP A;1\nHP B;2\nHP C;3\n");  // changed between the passes
     read_command_file(path.c_str(), FILL_PASS);
-    EXPECT_EQ(command_menus[MENU_HP].item_count, 16);
-    EXPECT_EQ(command_menus[MENU_HP].custom_count, 1);
-    EXPECT_EQ(menus_state.buffers.size(), 1u);
+    EXPECT_EQ(command_menus[W_HP_MENU].item_count, 16);
+    EXPECT_EQ(command_menus[W_HP_MENU].custom_count, 1);
+    EXPECT_EQ(command_file_memory.buffers.size(), 1u);
 }
 
 TEST_F(file_fixture, LongLinesAreReadInPiecesOfAtMost254) {
@@ -211,12 +219,12 @@ TEST_F(file_fixture, LongLinesAreReadInPiecesOfAtMost254) {
     std::string line2 = "HP " + std::string(252, 'x') + ";3\n";          // the piece holds no ";"
     std::string line3 = std::string(254, 'y') + "KELM C;4\n";
     build_with(line1 + line2 + line3);
-    const command_menu& hp = command_menus[MENU_HP];
+    const command_menu& hp = command_menus[W_HP_MENU];
     ASSERT_EQ(hp.custom_count, 2);
-    EXPECT_EQ(std::string(menu_label(MENU_HP, 15)), padded("A"));
-    EXPECT_EQ(entry_bytes(menu_entry(MENU_HP, 15)), "\x01");
-    EXPECT_EQ(std::string(menu_label(MENU_HP, 16)), padded("B"));
-    EXPECT_EQ(command_menus[MENU_KELM].custom_count, 1);
+    EXPECT_EQ(std::string(menu_label(W_HP_MENU, 15)), padded("A"));
+    EXPECT_EQ(entry_bytes(menu_entry(W_HP_MENU, 15)), "\x01");
+    EXPECT_EQ(std::string(menu_label(W_HP_MENU, 16)), padded("B"));
+    EXPECT_EQ(command_menus[W_KELM_MENU].custom_count, 1);
 }
 
 TEST_F(file_fixture, MissingFileLeavesTheBuiltInRows) {
@@ -224,8 +232,8 @@ TEST_F(file_fixture, MissingFileLeavesTheBuiltInRows) {
     EXPECT_EQ(read_command_file(h.path("none.cds").c_str(), COUNT_PASS), 0);
     EXPECT_EQ(read_command_file(h.dir.string().c_str(), COUNT_PASS), 0);  // a folder
     build_command_menus("none.cds");
-    EXPECT_EQ(command_menus[MENU_KELM].item_count, 15);
-    EXPECT_EQ(command_menus[MENU_POSTSCRIPT].item_count, 9);
+    EXPECT_EQ(command_menus[W_KELM_MENU].item_count, 15);
+    EXPECT_EQ(command_menus[W_PS_MENU].item_count, 9);
 }
 
 TEST_F(file_fixture, WhereTheFileIsLookedFor) {
@@ -235,23 +243,23 @@ TEST_F(file_fixture, WhereTheFileIsLookedFor) {
     // A name with a folder part still goes behind the program's folder.
     program_files.dir = h.dir.string() + "/";
     build_command_menus("sub/x.cds");
-    EXPECT_EQ(std::string(menu_label(MENU_HP, 15)).substr(0, 3), "Sub");
+    EXPECT_EQ(std::string(menu_label(W_HP_MENU, 15)).substr(0, 3), "Sub");
     // An absolute path is used as it stands.
     reset_command_menus();
     program_files.dir = "/nonexistent/";
     build_command_menus(h.path("abs.cds").c_str());
-    EXPECT_EQ(std::string(menu_label(MENU_HP, 15)).substr(0, 3), "Abs");
+    EXPECT_EQ(std::string(menu_label(W_HP_MENU, 15)).substr(0, 3), "Abs");
 }
 
 TEST_F(file_fixture, ReserveIsNeededOnlyWhenTheFileOpens) {
     h.io.memory = COMMAND_FILE_RESERVE - 1;
     program_files.dir = h.dir.string() + "/";
     build_command_menus("default.cds");  // no file: no reserve needed
-    EXPECT_EQ(command_menus[MENU_HP].item_count, 15);
+    EXPECT_EQ(command_menus[W_HP_MENU].item_count, 15);
 
     h.io.memory = COMMAND_FILE_RESERVE;
     build_with("% only a comment\n");
-    EXPECT_EQ(command_menus[MENU_HP].item_count, 15);
+    EXPECT_EQ(command_menus[W_HP_MENU].item_count, 15);
 }
 
 TEST_F(file_fixture, TooLittleMemoryWhileReadingEndsTheProgram) {
@@ -283,7 +291,7 @@ TEST_F(file_fixture, FreeMemoryIsAskedPerReadNotPerLine) {
     };
     const int few = queries(2);
     EXPECT_EQ(queries(400), few);
-    EXPECT_EQ(command_menus[MENU_HP].custom_count, 400);
+    EXPECT_EQ(command_menus[W_HP_MENU].custom_count, 400);
     // What the rows take still counts against the memory found at the start.
     reset_command_menus();
     h.io.memory = COMMAND_FILE_RESERVE + 4;
@@ -297,13 +305,13 @@ TEST_F(file_fixture, MenuRowsStopAtWhatTheItemCountHolds) {
     for (int i = 0; i < 65600; ++i) file += "HP X;1\n";
     file += "ANY Last;2\n";
     build_with(file);
-    EXPECT_EQ(command_menus[MENU_HP].item_count, MAX_MENU_ROWS);
-    EXPECT_EQ(command_menus[MENU_HP].custom_count, MAX_MENU_ROWS - MENU_HP_BUILTIN);
-    EXPECT_EQ(window_table[MENU_HP].item_count, MAX_MENU_ROWS);
-    EXPECT_EQ(entry_bytes(menu_entry(MENU_HP, MAX_MENU_ROWS - 1)), "\x01");
+    EXPECT_EQ(command_menus[W_HP_MENU].item_count, MAX_MENU_ROWS);
+    EXPECT_EQ(command_menus[W_HP_MENU].custom_count, MAX_MENU_ROWS - menu_builtin_count(W_HP_MENU));
+    EXPECT_EQ(window_table[W_HP_MENU].item_count, MAX_MENU_ROWS);
+    EXPECT_EQ(entry_bytes(menu_entry(W_HP_MENU, MAX_MENU_ROWS - 1)), "\x01");
     // The other menus still take the line.
-    EXPECT_EQ(command_menus[MENU_KELM].custom_count, 1);
-    EXPECT_EQ(entry_bytes(menu_entry(MENU_KELM, 15)), "\x02");
+    EXPECT_EQ(command_menus[W_KELM_MENU].custom_count, 1);
+    EXPECT_EQ(entry_bytes(menu_entry(W_KELM_MENU, 15)), "\x02");
 }
 
 TEST(CommandFileParts, WrittenZeroTokens) {
@@ -320,7 +328,7 @@ TEST(CommandFileParts, WrittenZeroTokens) {
 TEST(CommandFileParts, KeywordsAndLabelOffsets) {
     struct {
         const char* line;
-        int mode;
+        int mode;  // the keyword's mode code, -1 for none
         int offset;
     } cases[] = {
         {"ANY x", 0, 4},       {"KELM x", 1, 5},  {"HP x", 2, 3},   {"ORVGL x", 3, 6},
@@ -371,17 +379,17 @@ TEST(CommandFileSample, EveryRowOfTheShippedFileIsAccepted) {
     std::string path = std::string(PRINTWARDEN_SOURCE_DIR) + "/data/default.cds";
     std::ifstream in(path);
     ASSERT_TRUE(in) << path;
-    int expected[MENU_LAST + 1] = {};
+    int expected[W_PS_MENU + 1] = {};
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '%') continue;
         std::string word = line.substr(0, line.find(' '));
         int mode = word == "ANY" ? 0 : word == "KELM" ? 1 : word == "HP" ? 2 : word == "ORVGL" ? 3 : 4;
-        for (int m = MENU_FIRST; m <= MENU_LAST; ++m)
-            if (mode == 0 || m == mode + 1) ++expected[m];
+        for (window_id m : {W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU})
+            if (mode == 0 || mode_of_menu(m) == mode) ++expected[m];
     }
     build_command_menus(path.c_str());
-    for (int m = MENU_FIRST; m <= MENU_LAST; ++m) {
+    for (window_id m : {W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU}) {
         EXPECT_GT(expected[m], 1);
         EXPECT_EQ(command_menus[m].custom_count, expected[m]) << m;
     }
@@ -390,7 +398,7 @@ TEST(CommandFileSample, EveryRowOfTheShippedFileIsAccepted) {
 
 TEST(CommandFileRows, SelectedInTheirMenu) {
     struct {
-        int mode;     // recorded mode of the printer
+        emulation_mode mode;  // recorded mode of the printer
         int menu;     // main-menu item of the command menu opened
         char letter;  // row picked
         std::string sent;
@@ -410,7 +418,7 @@ TEST(CommandFileRows, SelectedInTheirMenu) {
         h.use_output_file();
         h.write_file("default.cds", "HP Two copies;27,38,108,50,88\nANY Setup page;SETUP.PRN\n");
         h.write_file("SETUP.PRN", "setup page");
-        mode_state.current_mode = c.mode;
+        printer_mode.current_mode = c.mode;
         h.io.press(KEY_DOWN, c.menu - 1).press(KEY_ENTER).press(c.letter);
         if (c.bells) h.io.press(KEY_ENTER);
         h.run();

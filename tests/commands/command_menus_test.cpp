@@ -49,7 +49,7 @@ std::vector<row> with_switch_rows(std::vector<row> rest) {
 
 std::vector<row> expected_rows(int menu) {
     switch (menu) {
-        case MENU_KELM:
+        case W_KELM_MENU:
             return with_switch_rows({{"Reset Printer", 0x0009, 1, ""},
                                      {"Form Feed", 0x0001, 0, "\x0C"},
                                      {"Set Number of Copies", 0x8E01, 0, ""},
@@ -61,7 +61,7 @@ std::vector<row> expected_rows(int menu) {
                                      {"Download Fonts", 0x9C01, 0, ""},
                                      {"Select a Font", 0x8A01, 0, ""},
                                      {"Delete Downloaded Fonts", 0x9F01, 0, ""}});
-        case MENU_HP:
+        case W_HP_MENU:
             return with_switch_rows({{"Reset Printer", 0x000A, 2, ""},
                                      {"Form Feed", 0x0002, 0, "\x0C"},
                                      {"Set Number of Copies", 0x8E02, 0, ""},
@@ -73,7 +73,7 @@ std::vector<row> expected_rows(int menu) {
                                      {"Download Fonts", 0x9902, 0, ""},
                                      {"Select a Font", 0x8A02, 0, ""},
                                      {"Delete Downloaded Fonts", 0x9F02, 0, ""}});
-        case MENU_PLOTTER:
+        case W_PLOTTER_MENU:
             return with_switch_rows({{"Reset Printer", 0x000B, 3, ""},
                                      {"Initialize", 0x0003, 0, "IN;"},
                                      {"Form Feed", 0x0003, 0, "PG;"},
@@ -93,7 +93,7 @@ std::vector<row> expected_rows(int menu) {
 TEST_F(menus_fixture, BuiltInRowsWithoutACommandFile) {
     build();  // no default.cds in the folder
     const int builtin[] = {0, 0, 15, 15, 9, 9};
-    for (int menu = MENU_FIRST; menu <= MENU_LAST; ++menu) {
+    for (window_id menu : {W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU}) {
         SCOPED_TRACE(menu);
         const command_menu& m = command_menus[menu];
         std::vector<row> rows = expected_rows(menu);
@@ -124,16 +124,16 @@ TEST_F(menus_fixture, BuiltInRowsWithoutACommandFile) {
 TEST_F(menus_fixture, KindFieldsDecode) {
     build();
     // HP "Set Number of Copies": opens window 14, belongs to HP.
-    const command_entry& copies = menu_entry(MENU_HP, 6);
+    const command_entry& copies = menu_entry(W_HP_MENU, 6);
     EXPECT_EQ(kind_class(copies.kind), KIND_OPEN_WINDOW);
     EXPECT_EQ(kind_target(copies.kind), 14);
     EXPECT_EQ(kind_mode(copies.kind), 2);
     // Every "Print a File" row prompts in window 32.
-    const command_entry& print = menu_entry(MENU_PLOTTER, 8);
+    const command_entry& print = menu_entry(W_PLOTTER_MENU, 8);
     EXPECT_EQ(kind_class(print.kind), KIND_PROMPT_FILE);
     EXPECT_EQ(kind_target(print.kind), 32);
     // A switch row is a send-bytes row with the switch bit.
-    const command_entry& ps = menu_entry(MENU_KELM, 3);
+    const command_entry& ps = menu_entry(W_KELM_MENU, 3);
     EXPECT_EQ(kind_class(ps.kind), KIND_SEND_BYTES);
     EXPECT_TRUE(ps.kind & KIND_MODE_SWITCH);
     EXPECT_EQ(kind_mode(ps.kind), 4);
@@ -141,7 +141,7 @@ TEST_F(menus_fixture, KindFieldsDecode) {
 
 TEST_F(menus_fixture, LookupOutsideAMenuIsAnEmptyRow) {
     build();
-    for (auto [menu, r] : {std::pair{1, 0}, {6, 0}, {MENU_HP, -1}, {MENU_HP, 15}, {MENU_POSTSCRIPT, 9}}) {
+    for (auto [menu, r] : {std::pair{W_MAIN, 0}, {W_PORT_MENU, 0}, {W_HP_MENU, -1}, {W_HP_MENU, 15}, {W_PS_MENU, 9}}) {
         const command_entry& e = menu_entry(menu, r);
         EXPECT_EQ(e.count, 0);
         EXPECT_EQ(e.bytes, nullptr);
@@ -154,20 +154,20 @@ TEST_F(menus_fixture, TooLittleMemoryForAMenuEndsTheProgram) {
     h.io.memory = 100;
     h.io.press(KEY_ENTER);
     EXPECT_THROW(build(), program_ended);
-    EXPECT_EQ(window_table[MENU_KELM].list_text, nullptr);
+    EXPECT_EQ(window_table[W_KELM_MENU].list_text, nullptr);
 }
 
 TEST_F(menus_fixture, ResetEmptiesTheMenusAndTheirWindows) {
     h.write_file("default.cds", "HP X;1\n");
     build();
-    EXPECT_EQ(command_menus[MENU_HP].item_count, 16);
+    EXPECT_EQ(command_menus[W_HP_MENU].item_count, 16);
     reset_command_menus();
-    for (int menu = MENU_FIRST; menu <= MENU_LAST; ++menu) {
+    for (window_id menu : {W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU}) {
         EXPECT_EQ(command_menus[menu].item_count, 0);
         EXPECT_EQ(window_table[menu].item_count, 0);
         EXPECT_EQ(window_table[menu].list_text, nullptr);
     }
-    EXPECT_TRUE(menus_state.buffers.empty());
+    EXPECT_TRUE(command_file_memory.buffers.empty());
 }
 
 TEST(CommandMenusRun, FileRowsAreDrawnBehindTheBuiltInRows) {

@@ -43,7 +43,7 @@ TEST_F(send_fixture, FilesArriveUnchanged) {
         EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), 0) << size;
         EXPECT_TRUE(h.port_bytes() == bytes) << size;
     }
-    EXPECT_EQ(ui.current_window, 1);
+    EXPECT_EQ(window_flow.current_window, W_MAIN);
 }
 
 TEST_F(send_fixture, MissingFileGivesError106WithTheNameInCapitals) {
@@ -55,8 +55,8 @@ TEST_F(send_fixture, MissingFileGivesError106WithTheNameInCapitals) {
 }
 
 TEST_F(send_fixture, FailedWriteStopsTheTransfer) {
-    port.link = open_port_link("/dev/full", link_open::existing, port.reason);
-    ASSERT_TRUE(port.link) << "no /dev/full";
+    output_port.link = open_port_link("/dev/full", link_open::existing, output_port.reason);
+    ASSERT_TRUE(output_port.link) << "no /dev/full";
     h.write_file("in.bin", std::string(3000, 'a'));
     h.io.press(KEY_ENTER);  // the 102 box
     EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), 1);
@@ -91,10 +91,10 @@ TEST_F(send_fixture, BoxWidthAndPlace) {
 
 TEST_F(send_fixture, DocumentationWaitsSevenSecondsInPostScript) {
     h.write_file("gto.prn", "guide");
-    mode_state.current_mode = MODE_POSTSCRIPT;
+    printer_mode.current_mode = MODE_POSTSCRIPT;
     EXPECT_EQ(send_file(h.path("gto.prn"), SEND_DOCUMENTATION), 0);
     EXPECT_EQ(h.io.seconds_slept, 7);
-    mode_state.current_mode = MODE_HP;
+    printer_mode.current_mode = MODE_HP;
     EXPECT_EQ(send_file(h.path("gto.prn"), SEND_DOCUMENTATION), 0);
     EXPECT_EQ(h.io.seconds_slept, 7);
     EXPECT_EQ(h.port_bytes(), "guideguide");
@@ -170,7 +170,7 @@ TEST_F(send_fixture, EscDuringAStalledWriteStopsWithoutABox) {
         std::string reason() const override { return "Stopped"; }
         bool stopped() const override { return true; }
     };
-    port.link = std::make_unique<cut_link>();
+    output_port.link = std::make_unique<cut_link>();
     h.write_file("in.bin", std::string(3000, 'a'));
     EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), SEND_STOPPED);
     EXPECT_EQ(h.io.bells, 0);
@@ -191,5 +191,5 @@ TEST_F(send_fixture, TheBoxIsShownAndTheEndToo) {
     // without it when the send ends.
     EXPECT_EQ(h.io.presents, 2);
     for (int r = 0; r < SCREEN_ROWS; ++r)
-        for (int c = 0; c < SCREEN_COLS; ++c) ASSERT_EQ(h.io.shown.cells[r][c], screen.cells[r][c]);
+        for (int c = 0; c < SCREEN_COLS; ++c) ASSERT_EQ(h.io.shown.cells[r][c], cell_screen.cells[r][c]);
 }

@@ -29,10 +29,11 @@ struct password_fixture : ::testing::Test {
 TEST(SwitchSequences, LayoutOfEverySlot) {
     harness h;
     struct {
-        int mode;
+        emulation_mode mode;
         uint8_t code;
         const char* io_mode;
-    } cases[] = {{1, 0x01, "11"}, {2, 0x02, " 5"}, {3, 0x03, " 4"}, {4, 0x08, " 0"}};
+    } cases[] = {
+        {MODE_KELM, 0x01, "11"}, {MODE_HP, 0x02, " 5"}, {MODE_PLOTTER, 0x03, " 4"}, {MODE_POSTSCRIPT, 0x08, " 0"}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.mode);
         std::string s = sequence(c.mode);
@@ -53,10 +54,10 @@ TEST_F(password_fixture, PasswordLineSetsTheField) {
     EXPECT_STREQ(exitserver_password(), "12345");
     EXPECT_EQ(job_text(2), "serverdict begin 12345 exitserver statusdict begin  5 setsoftwareiomode");
     // The line is no menu row.
-    EXPECT_EQ(command_menus[MENU_HP].custom_count, 1);
-    EXPECT_EQ(command_menus[MENU_KELM].custom_count, 0);
+    EXPECT_EQ(command_menus[W_HP_MENU].custom_count, 1);
+    EXPECT_EQ(command_menus[W_KELM_MENU].custom_count, 0);
     // The switch rows send the rebuilt bytes.
-    const command_entry& e = menu_entry(MENU_HP, 1);
+    const command_entry& e = menu_entry(W_HP_MENU, 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(e.bytes) + 38, 5), "12345");
 }
 
@@ -93,7 +94,7 @@ TEST_F(password_fixture, RefusedValuesKeepTheFactoryPassword) {
         build_with(line);
         EXPECT_STREQ(exitserver_password(), "0");
         EXPECT_EQ(job_text(1).substr(17, 5), "    0");
-        for (int menu = MENU_FIRST; menu <= MENU_LAST; ++menu)
+        for (window_id menu : {W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU})
             EXPECT_EQ(command_menus[menu].custom_count, 0);
     }
 }

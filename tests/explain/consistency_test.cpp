@@ -116,10 +116,10 @@ struct consistency : ::testing::Test {
         h.use_output_file();
         open_printer_port(1);
         build_command_menus("default.cds");
-        core.command_line_switch = 1;  // no switch box, no menu redrawn
+        program_run.command_line_switch = 1;  // no switch box, no menu redrawn
     }
     // The explanation of what was sent since the last call, read in `mode`.
-    std::vector<explain_record> sent(int mode) {
+    std::vector<explain_record> sent(emulation_mode mode) {
         const std::string all = h.port_bytes();
         const std::string fresh = all.substr(seen);
         seen = all.size();
@@ -133,14 +133,14 @@ struct consistency : ::testing::Test {
 
 struct form_case {
     const char* name;
-    int mode;                    // the printer's mode, and the menu's
+    emulation_mode mode;         // the printer's mode, and the menu's
     std::function<void()> send;  // sets the form's values and runs its sender
     std::vector<wanted> want;
 };
 
-void choose_paper(int window, int source, int size) {
-    field_def* f = form_table[window].fields;
-    const int at = paper_source_field(window);
+void choose_paper(form_id form, int source, int size) {
+    field_def* f = form_table[window_of(form)].fields;
+    const int at = paper_source_field(form);
     f[at].value = static_cast<uint16_t>(source);
     set_paper_size_list(f[at + 1], source);
     f[at + 1].value = static_cast<uint16_t>(size);
@@ -167,12 +167,12 @@ std::string pcl_font_file(const font_files::pcl& p) {
 }  // namespace
 
 TEST_F(consistency, EveryBuiltInRowNamesItsLabel) {
-    for (int menu = MENU_FIRST; menu <= MENU_LAST; ++menu) {
+    for (window_id menu : {W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU}) {
         for (int row = 0; row < menu_builtin_count(menu); ++row) {
             const command_entry& e = menu_entry(menu, row);
             if (kind_class(e.kind) != KIND_SEND_BYTES) continue;
-            const int mode = menu - 1;
-            mode_state.current_mode = mode;
+            const emulation_mode mode = mode_of_menu(menu);
+            printer_mode.current_mode = mode;
             perform_command(menu, row);
             const std::string label = words(menu_label(menu, row));
             const std::vector<explain_record> records = sent(mode);
@@ -187,7 +187,7 @@ TEST_F(consistency, EveryBuiltInRowNamesItsLabel) {
 
 TEST_F(consistency, SwitchOutOfPostScriptShowsTheDetour) {
     // Power-on default KELM: leaving PostScript for HP goes by way of KELM.
-    mode_state.current_mode = MODE_POSTSCRIPT;
+    printer_mode.current_mode = MODE_POSTSCRIPT;
     set_field(W_COMMON_DEFAULTS, 0, 0);
     switch_emulation_mode(MODE_HP, 1);
     std::vector<explain_record> records = sent(MODE_POSTSCRIPT);
@@ -197,7 +197,7 @@ TEST_F(consistency, SwitchOutOfPostScriptShowsTheDetour) {
     EXPECT_TRUE(fits(records[1], {"mode_switch", "Switch to HP mode", {text("mode", "HP")}})) << listing(records);
     EXPECT_EQ(h.io.seconds_slept, 9);
     // With the power-on default the target itself, there is no detour.
-    mode_state.current_mode = MODE_POSTSCRIPT;
+    printer_mode.current_mode = MODE_POSTSCRIPT;
     set_field(W_COMMON_DEFAULTS, 0, 1);
     switch_emulation_mode(MODE_HP, 1);
     records = sent(MODE_POSTSCRIPT);
@@ -208,37 +208,37 @@ TEST_F(consistency, SwitchOutOfPostScriptShowsTheDetour) {
 TEST_F(consistency, EveryFormNamesItsValues) {
     const double kelm_unit = 1.0 / 1440, hp_column = 1.0 / 120, hp_line = 1.0 / 48, shown = 0.005;
     const form_case cases[] = {
-        {"copies, KELM", MODE_KELM, [] { input.input_number = 3; send_copies(MODE_KELM); }, {{"copies", "", {number("copies", 3)}}}},
-        {"copies, HP", MODE_HP, [] { input.input_number = 3; send_copies(MODE_HP); }, {{"copies", "copies: 3", {number("copies", 3)}}}},
-        {"copies, HP, most", MODE_HP, [] { input.input_number = 255; send_copies(MODE_HP); }, {{"copies", "", {number("copies", 255)}}}},
-        {"lines per inch 6, KELM", MODE_KELM, [] { input.input_real = 6; send_line_spacing(MODE_KELM); },
+        {"copies, KELM", MODE_KELM, [] { typed_input.input_number = 3; send_copies(MODE_KELM); }, {{"copies", "", {number("copies", 3)}}}},
+        {"copies, HP", MODE_HP, [] { typed_input.input_number = 3; send_copies(MODE_HP); }, {{"copies", "copies: 3", {number("copies", 3)}}}},
+        {"copies, HP, most", MODE_HP, [] { typed_input.input_number = 255; send_copies(MODE_HP); }, {{"copies", "", {number("copies", 255)}}}},
+        {"lines per inch 6, KELM", MODE_KELM, [] { typed_input.input_real = 6; send_line_spacing(MODE_KELM); },
          {{"line_spacing", "Lines per inch: 6", {number("lines_per_inch", 6, 0.01)}}}},
-        {"lines per inch 7, KELM", MODE_KELM, [] { input.input_real = 7; send_line_spacing(MODE_KELM); },
+        {"lines per inch 7, KELM", MODE_KELM, [] { typed_input.input_real = 7; send_line_spacing(MODE_KELM); },
          {{"line_spacing", "", {number("lines_per_inch", 7, 0.02)}}}},
-        {"lines per inch 5, KELM (a coarser unit)", MODE_KELM, [] { input.input_real = 5; send_line_spacing(MODE_KELM); },
+        {"lines per inch 5, KELM (a coarser unit)", MODE_KELM, [] { typed_input.input_real = 5; send_line_spacing(MODE_KELM); },
          {{"line_spacing", "", {number("lines_per_inch", 5, 0.01)}}}},
-        {"lines per inch 6, HP", MODE_HP, [] { input.input_real = 6; send_line_spacing(MODE_HP); },
+        {"lines per inch 6, HP", MODE_HP, [] { typed_input.input_real = 6; send_line_spacing(MODE_HP); },
          {{"lines_per_inch", "Lines per inch: 6", {number("lines_per_inch", 6, 0.001)}}}},
-        {"lines per inch 7, HP", MODE_HP, [] { input.input_real = 7; send_line_spacing(MODE_HP); },
+        {"lines per inch 7, HP", MODE_HP, [] { typed_input.input_real = 7; send_line_spacing(MODE_HP); },
          {{"lines_per_inch", "", {number("lines_per_inch", 7, 0.001)}}}},
         {"margins, KELM", MODE_KELM,
          [] {
-             page.left_margin = 1.0f;
-             page.top_margin = 0.5f;
+             page_settings.left_margin = 1.0f;
+             page_settings.top_margin = 0.5f;
              send_margins(MODE_KELM, ACTION_APPLY);
          },
          {{"margins", "", {number("left_margin", 1.0, kelm_unit + shown), number("top_margin", 0.5, kelm_unit + shown)}}}},
         {"margins, KELM, wider", MODE_KELM,
          [] {
-             page.left_margin = 2.35f;
-             page.top_margin = 1.05f;
+             page_settings.left_margin = 2.35f;
+             page_settings.top_margin = 1.05f;
              send_margins(MODE_KELM, ACTION_APPLY);
          },
          {{"margins", "", {number("left_margin", 2.35, kelm_unit + shown), number("top_margin", 1.05, kelm_unit + shown)}}}},
         {"margins, HP", MODE_HP,
          [] {
-             page.left_margin = 1.0f;
-             page.top_margin = 0.5f;
+             page_settings.left_margin = 1.0f;
+             page_settings.top_margin = 0.5f;
              send_margins(MODE_HP, ACTION_APPLY);
          },
          {{"left_margin", "", {number("left_margin", 1.0, hp_column + shown)}},
@@ -247,8 +247,8 @@ TEST_F(consistency, EveryFormNamesItsValues) {
           {"characters_per_inch", "", {number("characters_per_inch", 10)}}}},
         {"margins, HP, wider", MODE_HP,
          [] {
-             page.left_margin = 2.35f;
-             page.top_margin = 1.05f;
+             page_settings.left_margin = 2.35f;
+             page_settings.top_margin = 1.05f;
              send_margins(MODE_HP, ACTION_APPLY);
          },
          {{"left_margin", "", {number("left_margin", 2.35, hp_column + shown)}},
@@ -256,84 +256,84 @@ TEST_F(consistency, EveryFormNamesItsValues) {
         // Below the printable edge the margin is the edge.
         {"margins, HP, inside the edge", MODE_HP,
          [] {
-             page.left_margin = 0.1f;
-             page.top_margin = 0.0f;
+             page_settings.left_margin = 0.1f;
+             page_settings.top_margin = 0.0f;
              send_margins(MODE_HP, ACTION_APPLY);
          },
          {{"left_margin", "", {number("left_margin", 0.1666, shown)}}, {"top_margin", "", {number("top_margin", 0)}}}},
         {"paper, KELM, Tray 1 Letter", MODE_KELM,
          [] {
-             choose_paper(W_PAPER, SOURCE_TRAY1, 0);
-             apply_paper_settings(ACTION_APPLY, W_PAPER, MODE_KELM);
+             choose_paper(FORM_PAPER, SOURCE_TRAY1, 0);
+             apply_paper_settings(ACTION_APPLY, FORM_PAPER, MODE_KELM);
          },
          {{"paper", "", {text("source", "Tray 1"), text("size", "Letter")}}}},
         {"paper, KELM, Tray 2 A4", MODE_KELM,
          [] {
-             choose_paper(W_PAPER, SOURCE_TRAY2, 3);
-             apply_paper_settings(ACTION_APPLY, W_PAPER, MODE_KELM);
+             choose_paper(FORM_PAPER, SOURCE_TRAY2, 3);
+             apply_paper_settings(ACTION_APPLY, FORM_PAPER, MODE_KELM);
          },
          {{"paper", "", {text("source", "Tray 2"), text("size", "A4")}}}},
         {"paper, KELM, Manual Paper Legal", MODE_KELM,
          [] {
-             choose_paper(W_PAPER, SOURCE_MANUAL_PAPER, 1);
-             apply_paper_settings(ACTION_APPLY, W_PAPER, MODE_KELM);
+             choose_paper(FORM_PAPER, SOURCE_MANUAL_PAPER, 1);
+             apply_paper_settings(ACTION_APPLY, FORM_PAPER, MODE_KELM);
          },
          {{"paper", "", {text("source", "Manual Paper"), text("size", "Legal")}}}},
         {"paper, KELM, Envelope Feeder Envelope 10", MODE_KELM,
          [] {
-             choose_paper(W_PAPER, SOURCE_ENVELOPE_FEEDER, 2);
-             apply_paper_settings(ACTION_APPLY, W_PAPER, MODE_KELM);
+             choose_paper(FORM_PAPER, SOURCE_ENVELOPE_FEEDER, 2);
+             apply_paper_settings(ACTION_APPLY, FORM_PAPER, MODE_KELM);
          },
          {{"paper", "", {text("source", "Envelope Feeder"), text("size", "Envelope 10")}}}},
         {"paper, KELM, Manual Envelope Envelope DL", MODE_KELM,
          [] {
-             choose_paper(W_PAPER, SOURCE_MANUAL_ENVELOPE, 8);
-             apply_paper_settings(ACTION_APPLY, W_PAPER, MODE_KELM);
+             choose_paper(FORM_PAPER, SOURCE_MANUAL_ENVELOPE, 8);
+             apply_paper_settings(ACTION_APPLY, FORM_PAPER, MODE_KELM);
          },
          {{"paper", "", {text("source", "Manual Envelope"), text("size", "Envelope DL")}}}},
         {"paper, KELM, Manual Envelope with a paper", MODE_KELM,
          [] {
-             choose_paper(W_PAPER, SOURCE_MANUAL_ENVELOPE, 4);
-             apply_paper_settings(ACTION_APPLY, W_PAPER, MODE_KELM);
+             choose_paper(FORM_PAPER, SOURCE_MANUAL_ENVELOPE, 4);
+             apply_paper_settings(ACTION_APPLY, FORM_PAPER, MODE_KELM);
          },
          {{"paper", "", {text("size", "Executive")}}, {"paper", "", {text("source", "Manual Envelope")}}}},
         {"paper, HP, Tray 1 Letter", MODE_HP,
          [] {
-             choose_paper(W_PAPER, SOURCE_TRAY1, 0);
-             apply_paper_settings(ACTION_APPLY, W_PAPER, MODE_HP);
+             choose_paper(FORM_PAPER, SOURCE_TRAY1, 0);
+             apply_paper_settings(ACTION_APPLY, FORM_PAPER, MODE_HP);
          },
          {{"paper_size", "", {text("paper_size", "Letter")}},
           {"paper_source", "", {text("source", "Tray 1")}},
           {"orientation", "", {text("orientation", "portrait")}}}},
         {"paper, HP, Tray 2 B5", MODE_HP,
          [] {
-             choose_paper(W_PAPER, SOURCE_TRAY2, 2);
-             apply_paper_settings(ACTION_APPLY, W_PAPER, MODE_HP);
+             choose_paper(FORM_PAPER, SOURCE_TRAY2, 2);
+             apply_paper_settings(ACTION_APPLY, FORM_PAPER, MODE_HP);
          },
          {{"paper_size", "", {text("paper_size", "B5 (paper)")}}, {"paper_source", "", {text("source", "Tray 2")}}}},
         {"paper, HP, Envelope Feeder Envelope 9", MODE_HP,
          [] {
-             choose_paper(W_PAPER, SOURCE_ENVELOPE_FEEDER, 1);
-             apply_paper_settings(ACTION_APPLY, W_PAPER, MODE_HP);
+             choose_paper(FORM_PAPER, SOURCE_ENVELOPE_FEEDER, 1);
+             apply_paper_settings(ACTION_APPLY, FORM_PAPER, MODE_HP);
          },
          {{"paper_size", "", {text("paper_size", "Envelope 9")}},
           {"paper_source", "", {text("source", "Envelope Feeder")}},
           {"orientation", "", {text("orientation", "landscape")}}}},
         {"paper, HP, Manual Envelope Envelope B5", MODE_HP,
          [] {
-             choose_paper(W_PAPER, SOURCE_MANUAL_ENVELOPE, 10);
-             apply_paper_settings(ACTION_APPLY, W_PAPER, MODE_HP);
+             choose_paper(FORM_PAPER, SOURCE_MANUAL_ENVELOPE, 10);
+             apply_paper_settings(ACTION_APPLY, FORM_PAPER, MODE_HP);
          },
          {{"paper_size", "", {text("paper_size", "Envelope B5")}}, {"paper_source", "", {text("source", "Manual Envelope")}}}},
         {"paper, HP, Manual Paper Executive", MODE_HP,
          [] {
-             choose_paper(W_PAPER, SOURCE_MANUAL_PAPER, 4);
-             apply_paper_settings(ACTION_APPLY, W_PAPER, MODE_HP);
+             choose_paper(FORM_PAPER, SOURCE_MANUAL_PAPER, 4);
+             apply_paper_settings(ACTION_APPLY, FORM_PAPER, MODE_HP);
          },
          {{"paper_size", "", {text("paper_size", "Executive")}}, {"paper_source", "", {text("source", "Manual Paper")}}}},
     };
     for (const form_case& c : cases) {
-        mode_state.current_mode = c.mode;
+        printer_mode.current_mode = c.mode;
         c.send();
         expect_explained(sent(c.mode), c.want, c.name);
     }
@@ -343,7 +343,8 @@ TEST_F(consistency, EveryFormNamesItsValues) {
 // line spacing sent with it hold that many lines.
 TEST_F(consistency, PageFormatHoldsItsLinesPerPage) {
     const struct {
-        int mode, source, size, lines;
+        emulation_mode mode;
+        int source, size, lines;
     } cases[] = {
         {MODE_KELM, SOURCE_TRAY1, 0, 66},           {MODE_KELM, SOURCE_TRAY1, 0, 64},
         {MODE_KELM, SOURCE_TRAY2, 3, 60},           {MODE_KELM, SOURCE_MANUAL_PAPER, 1, 80},
@@ -355,10 +356,10 @@ TEST_F(consistency, PageFormatHoldsItsLinesPerPage) {
         {MODE_HP, SOURCE_MANUAL_ENVELOPE, 7, 20},   {MODE_HP, SOURCE_TRAY2, 2, 10},
     };
     for (const auto& c : cases) {
-        mode_state.current_mode = c.mode;
-        choose_paper(W_PAGE_FORMAT, c.source, c.size);
-        page.lines_per_page = static_cast<uint16_t>(c.lines);
-        apply_paper_settings(ACTION_APPLY, W_PAGE_FORMAT, c.mode);
+        printer_mode.current_mode = c.mode;
+        choose_paper(FORM_PAGE_FORMAT, c.source, c.size);
+        page_settings.lines_per_page = static_cast<uint16_t>(c.lines);
+        apply_paper_settings(ACTION_APPLY, FORM_PAGE_FORMAT, c.mode);
         const std::string name = std::string(c.mode == MODE_KELM ? "KELM" : "HP") + ", " +
                                  words(opt_paper_source[c.source]) + ", size " + std::to_string(c.size) + ", " +
                                  std::to_string(c.lines) + " lines";
@@ -450,7 +451,7 @@ TEST_F(consistency, PowerOnDefaultsNameEveryChoice) {
     };
     for (const form_case& c : cases) {
         reset_form_fields();
-        mode_state.current_mode = c.mode;
+        printer_mode.current_mode = c.mode;
         c.send();
         expect_explained(sent(c.mode), c.want, c.name);
     }
@@ -469,9 +470,9 @@ TEST_F(consistency, PostScriptFormsNameEveryValue) {
              set_field(W_PS_DEFAULTS, 0, 0);
              set_field(W_PS_DEFAULTS, 1, 1);
              set_field(W_PS_DEFAULTS, 2, 0);
-             forms.ps_wait_timeout = 14;
-             forms.ps_manual_feed_timeout = 0;
-             forms.ps_job_timeout = 300;
+             form_variables.ps_wait_timeout = 14;
+             form_variables.ps_manual_feed_timeout = 0;
+             form_variables.ps_job_timeout = 300;
              send_postscript_defaults(ACTION_APPLY);
          },
          {{"dostartpage", "Start Page: Disabled", {}},
@@ -487,10 +488,10 @@ TEST_F(consistency, PostScriptFormsNameEveryValue) {
          [] {
              for (auto [field, value] : {std::pair{0, 13}, {3, 2}, {4, 1}, {5, 16}, {8, 3}, {9, 2}})
                  set_field(W_IDLE_FONTS, field, value);
-             forms.idle_font1_vsize = 12;
-             forms.idle_font1_hsize = 20;
-             forms.idle_font2_vsize = 360;
-             forms.idle_font2_hsize = 6;
+             form_variables.idle_font1_vsize = 12;
+             form_variables.idle_font1_hsize = 20;
+             form_variables.idle_font2_vsize = 360;
+             form_variables.idle_font2_hsize = 6;
              send_idle_fonts(ACTION_APPLY);
          },
          {{"idle_fonts",
@@ -500,7 +501,7 @@ TEST_F(consistency, PostScriptFormsNameEveryValue) {
            {}}}},
     };
     for (const form_case& c : cases) {
-        mode_state.current_mode = c.mode;
+        printer_mode.current_mode = c.mode;
         c.send();
         expect_explained(sent(c.mode), c.want, c.name);
     }
@@ -512,7 +513,7 @@ TEST_F(consistency, PenThicknessNamesTheDotsOfItsItem) {
     const window_def& pen = window_table[W_PEN];
     for (int item = 1; item <= pen.item_count; ++item) {
         window_table[W_PEN].current = static_cast<uint8_t>(item);
-        mode_state.current_mode = MODE_PLOTTER;
+        printer_mode.current_mode = MODE_PLOTTER;
         send_pen_thickness();
         const std::string line = list_item(pen, item - 1);
         std::smatch dots;
@@ -523,7 +524,7 @@ TEST_F(consistency, PenThicknessNamesTheDotsOfItsItem) {
 
 TEST_F(consistency, ResidentFontsNameTheirMenuLines) {
     for (int k = 1; k <= KELM_RESIDENT_FONTS; ++k) {
-        mode_state.current_mode = MODE_KELM;
+        printer_mode.current_mode = MODE_KELM;
         send_resident_font(MODE_KELM, k);
         const std::string line = words(kelm_resident_fonts[k - 1]);
         expect_explained(sent(MODE_KELM), {{"resident_font", "Select a Resident Font: " + line, {}}}, line);
@@ -531,7 +532,7 @@ TEST_F(consistency, ResidentFontsNameTheirMenuLines) {
     // " Courier 16.7,          Symbol Set 10U": typeface, pitch, weight, symbol set.
     const std::regex hp_line(R"(^(\w+) ([\d.]+)( Bold)?, Symbol Set (\w+)$)");
     for (int k = 1; k <= HP_RESIDENT_FONTS; ++k) {
-        mode_state.current_mode = MODE_HP;
+        printer_mode.current_mode = MODE_HP;
         send_resident_font(MODE_HP, k);
         const std::string line = words(hp_resident_fonts[k - 1]);
         std::smatch m;
@@ -549,17 +550,17 @@ TEST_F(consistency, CardFontsNameTheirLines) {
     std::filesystem::copy_file(PRINTWARDEN_CARDS_DAT, h.dir / "cards.dat",
                                std::filesystem::copy_options::overwrite_existing);
     const std::regex size(R"( ([\d.]+) (pt|pitch),)"), code(R"((Code page|Symbol Set) +(\w+)$)");
-    for (int mode : {MODE_KELM, MODE_HP}) {
+    for (emulation_mode mode : {MODE_KELM, MODE_HP}) {
         const int cards = mode == MODE_KELM ? KELM_CARD_COUNT : HP_CARD_COUNT;
         for (int card = 0; card < cards; ++card) {
             ASSERT_EQ(load_font_card(mode, card), 0);
-            const int fonts = card_state.card.count;
+            const int fonts = font_card_memory.card.count;
             for (int line = 1; line <= fonts; ++line) {
                 if (line > 1) {
                     ASSERT_EQ(load_font_card(mode, card), 0);
                 }
-                const std::string name = words(&card_state.card.names[(line - 1) * CARD_NAME_SLOT]);
-                mode_state.current_mode = mode;
+                const std::string name = words(&font_card_memory.card.names[(line - 1) * CARD_NAME_SLOT]);
+                printer_mode.current_mode = mode;
                 ASSERT_EQ(send_font_selection(FONT_KIND_CARD, mode, line), 0) << name;
                 std::smatch s, c;
                 ASSERT_TRUE(std::regex_search(name, s, size) && std::regex_search(name, c, code)) << name;
@@ -596,26 +597,28 @@ TEST_F(consistency, SoftFontDownloadsNameTheirHeaders) {
     fixed.height = 250;  // 15 point
     const struct {
         const char* name;
-        int mode, menu, id;
+        emulation_mode mode;
+        window_id menu;
+        int id;
         std::string file;
         std::vector<wanted> want;
     } cases[] = {
-        {"KELM, fixed pitch", MODE_KELM, MENU_KELM, 7, kelm_font_file(courier),
+        {"KELM, fixed pitch", MODE_KELM, W_KELM_MENU, 7, kelm_font_file(courier),
          {{"font_id", "", {number("id", 7)}},
           {"font_download", "\"Courier\"", {number("id", 7), text("name", "Courier"), number("pitch", 10), number("point_size", 12), number("code_page", 437)}}}},
-        {"KELM, proportional, short header", MODE_KELM, MENU_KELM, 99, kelm_font_file(roman),
+        {"KELM, proportional, short header", MODE_KELM, W_KELM_MENU, 99, kelm_font_file(roman),
          {{"font_download", "", {number("id", 99), text("name", "Roman PS"), number("point_size", 14), number("code_page", 850)}}}},
-        {"PCL, fixed pitch", MODE_HP, MENU_HP, 5, pcl_font_file(fixed),
+        {"PCL, fixed pitch", MODE_HP, W_HP_MENU, 5, pcl_font_file(fixed),
          {{"font_id", "", {number("id", 5)}},
           {"font_download", "", {number("id", 5), text("name", "Courier"), number("pitch", 12), number("point_size", 15), text("symbol_set", "8U")}},
           {"font_characters", "3 characters", {number("characters", 3)}},
           {"font_permanent", "", {number("id", 5)}}}},
-        {"PCL, proportional, ID that fills the block", MODE_HP, MENU_HP, 32767, pcl_font_file(gothic),
+        {"PCL, proportional, ID that fills the block", MODE_HP, W_HP_MENU, 32767, pcl_font_file(gothic),
          {{"font_id", "", {number("id", 32767)}},
           {"font_download", "proportional", {number("id", 32767), text("name", "Gothic"), text("symbol_set", "0N")}}}},
     };
     for (const auto& c : cases) {
-        mode_state.current_mode = c.mode;
+        printer_mode.current_mode = c.mode;
         ASSERT_EQ(download_font_file(c.menu, font_file("font.bin", c.file), c.id), 0) << c.name;
         expect_explained(sent(c.mode), c.want, c.name);
     }
@@ -635,7 +638,7 @@ TEST_F(consistency, SelectAndDeleteNameTheFont) {
         select_downloaded_font();
     };
     // KELM: fixed pitch, then proportional.
-    mode_state.current_mode = MODE_KELM;
+    printer_mode.current_mode = MODE_KELM;
     with(0, 3, [](downloaded_font& f) {
         f.font_number = 0x0102;
         f.spacing = 1;
@@ -655,12 +658,12 @@ TEST_F(consistency, SelectAndDeleteNameTheFont) {
     expect_explained(sent(MODE_KELM), {{"font_select", "", {number("point_size", 12), number("code_page", 850)}}}, "KELM proportional");
     with(0, 4, [](downloaded_font&) {});
     set_delete_mark(0, true);
-    delete_downloaded_fonts(MENU_KELM, KEY_ENTER);
+    delete_downloaded_fonts(W_KELM_MENU, KEY_ENTER);
     expect_explained(sent(MODE_KELM), {{"font_delete", "", {number("id", 3)}}}, "KELM delete");
-    delete_downloaded_fonts(MENU_KELM, KEY_F7);
+    delete_downloaded_fonts(W_KELM_MENU, KEY_F7);
     expect_explained(sent(MODE_KELM), {{"font_delete_all", "", {}}}, "KELM delete all");
     // HP PCL.
-    mode_state.current_mode = MODE_HP;
+    printer_mode.current_mode = MODE_HP;
     with(3, 12, [](downloaded_font& f) {
         f.orientation = 1;
         f.code_page = 277;
@@ -678,14 +681,14 @@ TEST_F(consistency, SelectAndDeleteNameTheFont) {
                                            number("weight", -3), number("typeface", 4)}}},
                      "PCL select");
     set_delete_mark(0, true);
-    delete_downloaded_fonts(MENU_HP, KEY_ENTER);
+    delete_downloaded_fonts(W_HP_MENU, KEY_ENTER);
     expect_explained(sent(MODE_HP), {{"font_id", "", {number("id", 12)}}, {"font_delete", "", {number("id", 12)}}}, "PCL delete");
-    delete_downloaded_fonts(MENU_HP, KEY_F7);
+    delete_downloaded_fonts(W_HP_MENU, KEY_F7);
     expect_explained(sent(MODE_HP), {{"font_delete_all", "", {}}}, "PCL delete all");
 }
 
 TEST_F(consistency, Type1DownloadIsOneJobNamingTheFont) {
-    mode_state.current_mode = MODE_POSTSCRIPT;
+    printer_mode.current_mode = MODE_POSTSCRIPT;
     ASSERT_EQ(download_type1_file(font_file("test.pfb", font_files::type1_font("Test Sans Regular"))), 0);
     const std::vector<explain_record> records = sent(MODE_POSTSCRIPT);
     ASSERT_EQ(records.size(), 1u) << listing(records);

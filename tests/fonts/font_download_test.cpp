@@ -61,14 +61,15 @@ kelm named_kelm(const std::string& name, uint16_t number) {
 TEST(FontIdCommand, BytesOfEachForm) {
     harness h;
     struct {
-        int menu, id;
+        window_id menu;
+        int id;
         std::string bytes;
     } cases[] = {
-        {2, 3, kelm_command(3)},
-        {2, 99, kelm_command(99)},
-        {2, 300, {'\x1B', '=', '\x04', '\x00', '1', '\x0E', '\x01', '\x2C'}},
-        {3, 5, std::string("\x1B*c5D\0\0\0\0", 9)},
-        {3, 32767, "\x1B*c32767D"},
+        {W_KELM_MENU, 3, kelm_command(3)},
+        {W_KELM_MENU, 99, kelm_command(99)},
+        {W_KELM_MENU, 300, {'\x1B', '=', '\x04', '\x00', '1', '\x0E', '\x01', '\x2C'}},
+        {W_HP_MENU, 5, std::string("\x1B*c5D\0\0\0\0", 9)},
+        {W_HP_MENU, 32767, "\x1B*c32767D"},
     };
     for (auto& c : cases) EXPECT_EQ(font_id_command(c.menu, c.id), c.bytes) << c.id;
 }
@@ -173,7 +174,7 @@ TEST_F(download_fixture, EscStopsTheDownloadAtTheNextBlock) {
     give_id(FAMILY_KELM, "big.dlf", 1);
     give_id(FAMILY_KELM, "next.dlf", 2);
     h.io.stop_at = 1;  // Esc during the first block
-    EXPECT_EQ(download_fonts(2), 0);
+    EXPECT_EQ(download_fonts(W_KELM_MENU), 0);
     // What was sent stays sent; the cut font is not recorded and the next
     // one is not sent.
     EXPECT_EQ(h.port_bytes(), kelm_command(1) + font.substr(0, FONT_DATA_BLOCK));
@@ -213,8 +214,8 @@ TEST_F(download_fixture, PercentOfALargeFileDoesNotWrap) {
     // 50,000,000 bytes: 99 percent after the last full block; a 32-bit
     // product would wrap and show 14.
     std::filesystem::resize_file(h.dir / "fonts" / "a.dlf", 50'000'000);
-    port.port_index = PORT_OTHER;
-    port.port_name = "/dev/null";
+    output_port.port_index = PORT_OTHER;
+    output_port.port_name = "/dev/null";
     open_printer_port(1);
     give_id(FAMILY_KELM, "a.dlf", 1);
     download_fonts(W_KELM_MENU);
@@ -308,7 +309,8 @@ TEST_F(download_fixture, TheBoxIsShownAtAHumanRateAndAtTheEnd) {
             EXPECT_LE(h.io.presents, static_cast<int>(elapsed / PRESENT_INTERVAL_MS) + 2);
         }
         // What was shown last is the box as it ended: the second font at 99.
-        for (int col = 60; col < 73; ++col) EXPECT_EQ(h.io.shown.cells[8][col - 1], screen.cells[8][col - 1]) << col;
+        for (int col = 60; col < 73; ++col)
+            EXPECT_EQ(h.io.shown.cells[8][col - 1], cell_screen.cells[8][col - 1]) << col;
         EXPECT_EQ(screen_text(60, 9, 3), " 99");
     }
 }

@@ -13,6 +13,17 @@ inline void put_be32(std::string& s, size_t at, uint32_t v) {
     put_be16(s, at, static_cast<uint16_t>(v >> 16));
     put_be16(s, at + 2, static_cast<uint16_t>(v));
 }
+// Bytes as upper-case hexadecimal, two digits each.
+inline std::string hex_of(const std::string& bytes) {
+    std::string s;
+    const char* digits = "0123456789ABCDEF";
+    for (unsigned char c : bytes) {
+        s += digits[c >> 4];
+        s += digits[c & 0x0F];
+    }
+    return s;
+}
+
 inline std::string le32(uint32_t v) {
     std::string s(4, '\0');
     for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
@@ -112,5 +123,39 @@ inline std::string type1_font(const std::string& full_name, size_t at = 200,
     return "\x80\x01" + le32(static_cast<uint32_t>(text.size())) + text + "\x80\x02" +
            le32(static_cast<uint32_t>(binary.size())) + binary + "\x80\x03";
 }
+
+// One Type 1 font given by its three parts, written in each of the three
+// forms a font file takes.
+struct type1_parts {
+    std::string text = "%!PS-AdobeFont-1.0: Test 001.000\n/FullName (Test Font) readonly def\n"
+                       "currentdict end\ncurrentfile eexec\r";
+    std::string binary = std::string("\xE9\x8D\x09\xD7") + std::string(600, '\xA5');
+    std::string trailer = [] {
+        std::string t;
+        for (int i = 0; i < 8; ++i) t += std::string(64, '0') + "\r";
+        return t + "cleartomark\n";
+    }();
+};
+
+inline std::string as_pfb(const type1_parts& f) {
+    return "\x80\x01" + le32(static_cast<uint32_t>(f.text.size())) + f.text + "\x80\x02" +
+           le32(static_cast<uint32_t>(f.binary.size())) + f.binary + "\x80\x01" +
+           le32(static_cast<uint32_t>(f.trailer.size())) + f.trailer + "\x80\x03";
+}
+
+// The binary part in lower-case hexadecimal lines of `per_line` digits.
+inline std::string as_pfa(const type1_parts& f, size_t per_line = 64, const std::string& line_end = "\n") {
+    std::string hex;
+    const char* digits = "0123456789abcdef";
+    for (unsigned char c : f.binary) {
+        hex += digits[c >> 4];
+        hex += digits[c & 0x0F];
+    }
+    std::string out = f.text;
+    for (size_t at = 0; at < hex.size(); at += per_line) out += hex.substr(at, per_line) + line_end;
+    return out + f.trailer;
+}
+
+inline std::string as_raw(const type1_parts& f) { return f.text + f.binary + f.trailer; }
 
 }  // namespace font_files

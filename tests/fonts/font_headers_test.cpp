@@ -274,11 +274,21 @@ TEST_F(header_fixture, Type1NameEnds) {
     }
 }
 
+TEST_F(header_fixture, Type1NameInEveryForm) {
+    type1_parts f;
+    for (const std::string& file : {as_pfb(f), as_pfa(f), as_raw(f), std::string("%!FontType1-1.0: T\n/FullName (Test Font)")}) {
+        read_result r = read(FAMILY_TYPE1, file);
+        ASSERT_EQ(r.status, 0) << file.substr(0, 20);
+        EXPECT_EQ(r.line, "  Test Font" + std::string(61, ' '));
+    }
+}
+
 TEST_F(header_fixture, Type1Rejected) {
-    std::string text_form = type1_font("Text Form").substr(6);  // starts "%!PS"
+    // Any other PostScript file is no font, even with a full name.
+    std::string document = "%!PS-Adobe-3.0\n/FullName (Chart) def\n";
     std::string no_key = "\x80\x01" + le32(1000) + std::string(1000, 'x') + "\x80\x03";
     std::string key_cut = type1_font("X").substr(0, 200 + 9);  // "FullName " then the end
-    for (const std::string& f : {text_form, no_key, key_cut, std::string("\x80"), std::string()})
+    for (const std::string& f : {document, no_key, key_cut, std::string("\x80"), std::string()})
         EXPECT_EQ(read(FAMILY_TYPE1, f).status, 1);
 }
 

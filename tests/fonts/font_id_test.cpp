@@ -25,15 +25,15 @@ void open_list(int family, int n) {
         else std::snprintf(text, sizeof text, " _____ Font %-60d", i);
         std::memcpy(font_line_at(family, i).text, text, FONT_LINE_LEN + 1);
     }
-    int w = font_list_window(family);
+    window_id w = font_list_window(family);
     set_font_path(family, "/fonts");
     font_lists.slots[family].font_list_read = 1;
     window_table[w].item_count = static_cast<uint16_t>(n);
-    ui.current_window = w;
+    window_flow.current_window = w;
     open_current_window();
 }
 
-void select(int window, int index) {
+void select(window_id window, int index) {
     window_def& w = window_table[window];
     w.first_visible = static_cast<uint16_t>(index < w.visible_rows ? 0 : index - w.visible_rows + 1);
     w.current = static_cast<uint8_t>(index - w.first_visible + 1);
@@ -41,7 +41,7 @@ void select(int window, int index) {
 
 std::string line(int family, int i) { return font_line_at(family, i).text; }
 
-int press(int window, int key) {
+int press(window_id window, int key) {
     int pending = 0;
     return edit_font_id(window, key, pending);
 }
@@ -54,19 +54,19 @@ struct id_fixture : ::testing::Test {
 
 TEST_F(id_fixture, SpaceGivesAndTakesIds) {
     open_list(FAMILY_KELM, 3);
-    select(28, 0);
-    EXPECT_EQ(press(28, KEY_SPACE), KEY_SPACE);
-    select(28, 1);
-    press(28, KEY_SPACE);
+    select(W_KELM_DOWNLOAD, 0);
+    EXPECT_EQ(press(W_KELM_DOWNLOAD, KEY_SPACE), KEY_SPACE);
+    select(W_KELM_DOWNLOAD, 1);
+    press(W_KELM_DOWNLOAD, KEY_SPACE);
     EXPECT_EQ(font_entry_at(FAMILY_KELM, 0).id, 1);
     EXPECT_EQ(font_entry_at(FAMILY_KELM, 1).id, 2);
     EXPECT_EQ(line(FAMILY_KELM, 1).substr(0, 12), "     2 Font ");
-    select(28, 0);
-    press(28, KEY_SPACE);
+    select(W_KELM_DOWNLOAD, 0);
+    press(W_KELM_DOWNLOAD, KEY_SPACE);
     EXPECT_EQ(font_entry_at(FAMILY_KELM, 0).id, 0);
     EXPECT_EQ(line(FAMILY_KELM, 0).substr(0, 12), " _____ Font ");
-    select(28, 2);
-    press(28, KEY_SPACE);
+    select(W_KELM_DOWNLOAD, 2);
+    press(W_KELM_DOWNLOAD, KEY_SPACE);
     EXPECT_EQ(font_entry_at(FAMILY_KELM, 2).id, 1);  // the lowest free one
 }
 
@@ -74,8 +74,8 @@ TEST_F(id_fixture, NinetyNineWhenOneToNinetyEightAreTaken) {
     open_list(FAMILY_KELM, 100);
     for (int i = 0; i < 99; ++i) font_entry_at(FAMILY_KELM, i).id = static_cast<uint16_t>(i + 1);
     EXPECT_EQ(next_free_font_id(), 99);  // although entry 98 has 99
-    select(28, 99);
-    press(28, KEY_SPACE);
+    select(W_KELM_DOWNLOAD, 99);
+    press(W_KELM_DOWNLOAD, KEY_SPACE);
     EXPECT_EQ(font_entry_at(FAMILY_KELM, 99).id, 99);
     EXPECT_EQ(line(FAMILY_KELM, 99).substr(0, 7), "    99 ");
 
@@ -107,7 +107,7 @@ TEST(font_ids, TypedIds) {
         harness fresh;
         open_list(c.family, 2);
         if (HasFatalFailure()) return;
-        int w = font_list_window(c.family);
+        window_id w = font_list_window(c.family);
         font_entry_at(c.family, 0).id = c.old_id;
         font_entry_at(c.family, 1).id = 2;
         select(w, 0);
@@ -127,9 +127,9 @@ TEST(font_ids, TypedIds) {
 TEST_F(id_fixture, IdOfAnotherEntryGivesError107) {
     open_list(FAMILY_PCL, 2);
     font_entry_at(FAMILY_PCL, 1).id = 9;
-    select(25, 0);
+    select(W_PCL_DOWNLOAD, 0);
     h.io.press(KEY_ENTER).press(KEY_SPACE);  // ends the field, then closes the box
-    EXPECT_EQ(press(25, '9'), KEY_ENTER);
+    EXPECT_EQ(press(W_PCL_DOWNLOAD, '9'), KEY_ENTER);
     EXPECT_EQ(font_entry_at(FAMILY_PCL, 0).id, 0);
     EXPECT_EQ(line(FAMILY_PCL, 0).substr(0, 6), " _____");
     EXPECT_EQ(h.io.bells, 1);
@@ -142,7 +142,7 @@ TEST_F(id_fixture, OnlyTheShownListCounts) {
     open_list(FAMILY_KELM, 1);
     EXPECT_FALSE(font_id_in_use(1));
     EXPECT_EQ(next_free_font_id(), 1);
-    ui.current_window = W_PCL_DOWNLOAD;
+    window_flow.current_window = W_PCL_DOWNLOAD;
     EXPECT_TRUE(font_id_in_use(1));
     EXPECT_EQ(next_free_font_id(), 2);
 }
@@ -150,18 +150,18 @@ TEST_F(id_fixture, OnlyTheShownListCounts) {
 TEST_F(id_fixture, Type1Marks) {
     open_list(FAMILY_TYPE1, 2);
     const std::string plain = line(FAMILY_TYPE1, 1);
-    select(27, 1);
-    toggle_font_mark(27);
+    select(W_TYPE1_DOWNLOAD, 1);
+    toggle_font_mark(W_TYPE1_DOWNLOAD);
     EXPECT_EQ(font_entry_at(FAMILY_TYPE1, 1).id, 1);
     EXPECT_EQ(line(FAMILY_TYPE1, 1), "\x10\x10" + plain.substr(2, 68) + "\x11\x11");
     EXPECT_EQ(font_entry_at(FAMILY_TYPE1, 0).id, 0);
-    toggle_font_mark(27);
+    toggle_font_mark(W_TYPE1_DOWNLOAD);
     EXPECT_EQ(font_entry_at(FAMILY_TYPE1, 1).id, 0);
     EXPECT_EQ(line(FAMILY_TYPE1, 1), plain);
 
     // Space and digits are for the KELM and PCL lists only.
     int pending = 0;
-    EXPECT_EQ(edit_font_id(27, KEY_SPACE, pending), KEY_SPACE);
+    EXPECT_EQ(edit_font_id(W_TYPE1_DOWNLOAD, KEY_SPACE, pending), KEY_SPACE);
     EXPECT_EQ(line(FAMILY_TYPE1, 1), plain);
 }
 
@@ -169,8 +169,8 @@ TEST_F(id_fixture, ClearingMarks) {
     open_list(FAMILY_KELM, 3);
     const std::string plain = line(FAMILY_KELM, 2);
     for (int i = 0; i < 3; ++i) {
-        select(28, i);
-        press(28, KEY_SPACE);
+        select(W_KELM_DOWNLOAD, i);
+        press(W_KELM_DOWNLOAD, KEY_SPACE);
     }
     clear_font_marks(FAMILY_KELM);
     for (int i = 0; i < 3; ++i) {
@@ -181,8 +181,8 @@ TEST_F(id_fixture, ClearingMarks) {
 
     open_list(FAMILY_TYPE1, 2);
     const std::string t1 = line(FAMILY_TYPE1, 0);
-    select(27, 0);
-    toggle_font_mark(27);
+    select(W_TYPE1_DOWNLOAD, 0);
+    toggle_font_mark(W_TYPE1_DOWNLOAD);
     clear_font_marks(FAMILY_TYPE1);
     EXPECT_EQ(font_entry_at(FAMILY_TYPE1, 0).id, 0);
     EXPECT_EQ(line(FAMILY_TYPE1, 0), t1);

@@ -103,7 +103,7 @@ TEST_F(scan_fixture, EmptyMissingAndRefusedDirectories) {
     EXPECT_EQ(scan_font_directory(W_PCL_DOWNLOAD), 0);
     EXPECT_EQ(window_table[W_PCL_DOWNLOAD].item_count, 0);
 
-    EXPECT_EQ(scan_font_directory(1), 1);  // the family without fonts
+    EXPECT_EQ(scan_font_directory(W_MAIN), 1);  // the family without fonts
 }
 
 TEST_F(scan_fixture, NineHundredFilesListEightHundredNinetySixAndWarnOnce) {
@@ -154,9 +154,9 @@ TEST_F(scan_fixture, RescanDiscardsIds) {
     add("a.dlf", kelm_font({}));
     set_font_path(FAMILY_KELM, fonts.string().c_str());
     ASSERT_EQ(scan_font_directory(W_KELM_DOWNLOAD), 0);
-    ui.current_window = W_KELM_DOWNLOAD;
+    window_flow.current_window = W_KELM_DOWNLOAD;
     int pending = 0;
-    edit_font_id(28, KEY_SPACE, pending);
+    edit_font_id(W_KELM_DOWNLOAD, KEY_SPACE, pending);
     ASSERT_EQ(font_entry_at(FAMILY_KELM, 0).id, 1);
     ASSERT_EQ(scan_font_directory(W_KELM_DOWNLOAD), 0);
     EXPECT_EQ(font_entry_at(FAMILY_KELM, 0).id, 0);
@@ -167,32 +167,55 @@ TEST(font_paths, TrailingSeparatorsAndLength) {
     harness h;
     struct { std::string given, stored; } cases[] = {
         {"fonts/", "fonts"}, {"C:\\FONTS\\", "C:\\FONTS"}, {"a/b//\\", "a/b"}, {"/", "/"}, {"\\", "\\"},
-        {"plain", "plain"}, {std::string(70, 'p'), std::string(59, 'p')},
+        {"plain", "plain"}, {std::string(59, 'p'), std::string(59, 'p')},
+        // A longer path is kept whole; its field holds a cut copy.
+        {std::string(70, 'p') + "/", std::string(70, 'p')}, {std::string(5000, 'p'), std::string(FONT_PATH_MAX, 'p')},
     };
     for (const auto& c : cases) {
         set_font_path(FAMILY_PCL, c.given.c_str());
         EXPECT_EQ(font_path(FAMILY_PCL), c.stored) << c.given;
         EXPECT_EQ(font_path_known(FAMILY_PCL), 1);
+        EXPECT_EQ(std::string(font_path_field(FAMILY_PCL), FONT_PATH_FIELD),
+                  (c.stored.substr(0, 59) + std::string(60, '\0')).substr(0, 60));
+        EXPECT_EQ(long_font_path(FAMILY_PCL), c.stored.size() > 59 ? c.stored : "") << c.given;
     }
+    // The whole path of a cut field is taken back only when it goes with it.
+    const std::string whole = std::string(59, 'q') + "/rest";
+    for (const std::string& offered : {std::string(59, 'q'), std::string(58, 'q') + "x/rest", std::string(FONT_PATH_MAX + 1, 'q')}) {
+        set_font_path(FAMILY_PCL, whole.substr(0, 59));
+        set_long_font_path(FAMILY_PCL, offered);
+        EXPECT_EQ(font_path(FAMILY_PCL), whole.substr(0, 59)) << offered.size();
+    }
+    set_long_font_path(FAMILY_PCL, whole);
+    EXPECT_EQ(font_path(FAMILY_PCL), whole);
     set_font_path(FAMILY_KELM, "/");
     EXPECT_EQ(font_file_path(FAMILY_KELM, "x.dlf"), "/x.dlf");
     set_font_path(FAMILY_KELM, "/usr/fonts");
     EXPECT_EQ(font_file_path(FAMILY_KELM, "x.dlf"), "/usr/fonts/x.dlf");
 
-    // The field the state file reads and writes byte for byte.
+    // The field the state file reads and writes byte for byte; a whole
+    // path that no longer goes with it is not used.
+    set_font_path(FAMILY_TYPE1, std::string(80, 't'));
     char* field = font_path_field(FAMILY_TYPE1);
     std::memset(field, 0, FONT_PATH_FIELD);
     std::memcpy(field, "/opt/t1", 7);
     set_font_path_known(FAMILY_TYPE1, 1);
     EXPECT_EQ(font_path(FAMILY_TYPE1), "/opt/t1");
+    EXPECT_EQ(long_font_path(FAMILY_TYPE1), "");
     EXPECT_EQ(font_path_known(FAMILY_TYPE1), 1);
     std::memset(field, 'z', FONT_PATH_FIELD);  // even without a terminator
     EXPECT_EQ(font_path(FAMILY_TYPE1), std::string(FONT_PATH_FIELD, 'z'));
 }
 
 TEST(font_paths, FamilyOfWindow) {
-    struct { int window, family; } cases[] = {
-        {28, FAMILY_KELM}, {27, FAMILY_TYPE1}, {25, FAMILY_PCL}, {0, 0}, {2, 2}, {3, 3}, {26, FAMILY_NONE}, {36, FAMILY_NONE},
+    struct {
+        window_id window;
+        font_family family;
+    } cases[] = {
+        {W_KELM_DOWNLOAD, FAMILY_KELM},     {W_TYPE1_DOWNLOAD, FAMILY_TYPE1},
+        {W_PCL_DOWNLOAD, FAMILY_PCL},       {W_NONE, FAMILY_NONE},
+        {W_HP_MENU, FAMILY_NONE},           {W_PEN, FAMILY_NONE},
+        {W_DEFAULTS_QUESTION, FAMILY_NONE},
     };
     for (const auto& c : cases) EXPECT_EQ(family_of_window(c.window), c.family) << c.window;
 }
@@ -203,8 +226,8 @@ TEST(font_paths, FamilyOfWindow) {
 TEST_F(scan_fixture, ListRowsAndScrolling) {
     add("a.dlf", kelm_font({.name = "Alpha"}));
     set_font_path(FAMILY_KELM, fonts.string().c_str());
-    ui.current_window = W_KELM_DOWNLOAD;
-    draw_font_list(28, DRAW_FULL);  // reads the list on first display
+    window_flow.current_window = W_KELM_DOWNLOAD;
+    draw_font_list(W_KELM_DOWNLOAD, DRAW_FULL);  // reads the list on first display
     ASSERT_EQ(font_count(FAMILY_KELM), 1);
     EXPECT_EQ(screen_text(4, 6, 13), " _____ Alpha ");
     EXPECT_EQ(attr_at(4, 6), 0x30);
@@ -212,13 +235,13 @@ TEST_F(scan_fixture, ListRowsAndScrolling) {
 
     // A shorter line drawn over a longer one leaves nothing of it.
     std::memcpy(font_line_at(FAMILY_KELM, 0).text, " short", 7);
-    draw_font_list(28, DRAW_ROWS);
+    draw_font_list(W_KELM_DOWNLOAD, DRAW_ROWS);
     EXPECT_EQ(screen_text(4, 6, 72), " short" + std::string(66, ' '));
 }
 
 TEST_F(scan_fixture, ReadingBox) {
     put_text(1, 24, "an old help line", 0x1E);
-    show_reading_box(25);
+    show_reading_box(W_PCL_DOWNLOAD);
     EXPECT_EQ(screen_text(1, 24, 16), std::string(16, ' '));
     // The box at column 3 + 15, row 7 + 5; its shadow under and right of it.
     std::string top = "╔";
@@ -236,18 +259,18 @@ TEST_F(scan_fixture, ReadingBox) {
 
 TEST_F(scan_fixture, PathTexts) {
     // Path unknown: the request, one row lower for HP PCL.
-    show_font_path_text(25);
+    show_font_path_text(W_PCL_DOWNLOAD);
     EXPECT_EQ(screen_text(40 - 23, 8, 46), "In order to download fonts to the printer, the");
     EXPECT_EQ(screen_text(40 - 27, 9, 55), "Utility must know the path where the fonts are located.");
     EXPECT_EQ(screen_text(40 - 12, 12, 25), "HP PCL fonts are located:");
-    show_font_path_text(27);
+    show_font_path_text(W_TYPE1_DOWNLOAD);
     EXPECT_EQ(screen_text(40 - 21, 11, 42), "Adobe Type 1 PostScript fonts are located:");
-    show_font_path_text(28);
+    show_font_path_text(W_KELM_DOWNLOAD);
     EXPECT_EQ(screen_text(40 - 13, 11, 27), "ORV KELM fonts are located:");
 
     // Path known, nothing found.
     set_font_path(FAMILY_PCL, "/no/such/folder");
-    draw_font_list(25, DRAW_FULL);
+    draw_font_list(W_PCL_DOWNLOAD, DRAW_FULL);
     EXPECT_EQ(screen_text(40 - 11, 10, 22), "The current font path,");
     EXPECT_EQ(screen_text(40 - 7, 11, 15), "/no/such/folder");
     EXPECT_EQ(attr_at(33, 11), 0x3F);
@@ -258,7 +281,7 @@ TEST_F(scan_fixture, PathTexts) {
 }
 
 TEST_F(scan_fixture, NoDownloadedFonts) {
-    show_no_downloaded_fonts(30);
+    show_no_downloaded_fonts(W_SELECT_DOWNLOADED);
     const window_def& w = window_table[W_SELECT_DOWNLOADED];
     int mid = w.left + w.width / 2;
     EXPECT_EQ(screen_text(mid - 11, w.top + 5, 22), "There are currently no");
@@ -271,7 +294,7 @@ TEST_F(scan_fixture, NoDownloadedFonts) {
 TEST_F(scan_fixture, FirstOpenAsksForThePathAndGivesIds) {
     add("a.dlf", kelm_font({.name = "Alpha"}));
     add("b.dlf", kelm_font({.name = "Beta"}));
-    ui.current_window = W_KELM_DOWNLOAD;
+    window_flow.current_window = W_KELM_DOWNLOAD;
     open_current_window();
     EXPECT_EQ(screen_text(40 - 13, 11, 27), "ORV KELM fonts are located:");
     h.io.type(fonts.string() + "/").press(KEY_ENTER);
@@ -279,7 +302,7 @@ TEST_F(scan_fixture, FirstOpenAsksForThePathAndGivesIds) {
     h.io.press(KEY_ESC);
     run_window();
 
-    EXPECT_EQ(ui.window_result.key, KEY_ESC);
+    EXPECT_EQ(window_flow.window_result.key, KEY_ESC);
     EXPECT_EQ(font_path(FAMILY_KELM), fonts.string());
     ASSERT_EQ(font_count(FAMILY_KELM), 2);
     EXPECT_EQ(font_entry_at(FAMILY_KELM, 0).id, 1);

@@ -111,11 +111,11 @@ TEST_F(select_fixture, SelectSendsNothingForAnEmptyTableOrAnotherFamily) {
 
 TEST_F(select_fixture, EnterDeletesTheMarkedFontsInOrder) {
     struct {
-        int menu;
+        window_id menu;
         std::string sent;
     } cases[] = {
-        {2, kelm_delete(20) + kelm_delete(30)},
-        {3, "\x1B*c20D\x1B*c2F\x1B*c30D\x1B*c2F"},
+        {W_KELM_MENU, kelm_delete(20) + kelm_delete(30)},
+        {W_HP_MENU, "\x1B*c20D\x1B*c2F\x1B*c30D\x1B*c2F"},
     };
     for (auto& c : cases) {
         forget_downloaded_font(0);
@@ -127,7 +127,7 @@ TEST_F(select_fixture, EnterDeletesTheMarkedFontsInOrder) {
         EXPECT_EQ(h.port_bytes().substr(before), c.sent) << c.menu;
         EXPECT_EQ(ids(), (std::vector<int>{10, 40, 50}));
         EXPECT_EQ(std::string(downloaded_fonts.lines[1].text).substr(0, 11), "    40 font");
-        for (int w : {30, 31}) {
+        for (window_id w : {W_SELECT_DOWNLOADED, W_DELETE_DOWNLOADED}) {
             EXPECT_EQ(window_table[w].item_count, 3);
             EXPECT_EQ(window_table[w].current, 0);
         }
@@ -136,11 +136,11 @@ TEST_F(select_fixture, EnterDeletesTheMarkedFontsInOrder) {
 
 TEST_F(select_fixture, F7DeletesEveryFont) {
     struct {
-        int menu;
+        window_id menu;
         std::string sent;
     } cases[] = {
-        {2, bytes({0x1B, '=', 0x02, 0x00, '1', 0x03, 0x00, 0x00})},
-        {3, "\x1B*c0F"},
+        {W_KELM_MENU, bytes({0x1B, '=', 0x02, 0x00, '1', 0x03, 0x00, 0x00})},
+        {W_HP_MENU, "\x1B*c0F"},
     };
     for (auto& c : cases) {
         add({1, 2});
@@ -154,9 +154,9 @@ TEST_F(select_fixture, F7DeletesEveryFont) {
 }
 
 TEST_F(select_fixture, DeleteCommandForms) {
-    EXPECT_EQ(delete_font_command(2, 255), kelm_delete(255));
-    EXPECT_EQ(delete_font_command(2, 300), bytes({0x1B, '=', 0x04, 0x00, '1', 0x06, 0x01, 0x2C}));
-    EXPECT_EQ(delete_font_command(3, 32767), "\x1B*c32767D\x1B*c2F");
+    EXPECT_EQ(delete_font_command(W_KELM_MENU, 255), kelm_delete(255));
+    EXPECT_EQ(delete_font_command(W_KELM_MENU, 300), bytes({0x1B, '=', 0x04, 0x00, '1', 0x06, 0x01, 0x2C}));
+    EXPECT_EQ(delete_font_command(W_HP_MENU, 32767), "\x1B*c32767D\x1B*c2F");
 }
 
 TEST_F(select_fixture, EnterWithNothingMarkedIsError111UnlessTheTableIsEmpty) {
@@ -172,11 +172,11 @@ TEST_F(select_fixture, EnterWithNothingMarkedIsError111UnlessTheTableIsEmpty) {
 
 TEST_F(select_fixture, SpaceMarksInTheWindowAndEscapeClears) {
     add({1, 2, 3});
-    ui.current_window = W_DELETE_DOWNLOADED;
+    window_flow.current_window = W_DELETE_DOWNLOADED;
     window_table[W_DELETE_DOWNLOADED].current = 2;
     h.io.press(KEY_SPACE).press(KEY_DOWN).press(KEY_SPACE).press(KEY_UP).press(KEY_SPACE).press(KEY_ESC);
     run_window();
-    EXPECT_EQ(ui.window_result.key, KEY_ESC);
+    EXPECT_EQ(window_flow.window_result.key, KEY_ESC);
     EXPECT_EQ(downloaded_fonts.records[1].marked, 0);
     EXPECT_EQ(downloaded_fonts.records[2].marked, 1);
     const char* marked = downloaded_fonts.lines[2].text;

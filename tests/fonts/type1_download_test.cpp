@@ -13,6 +13,7 @@
 #include "fonts/font_list.h"
 #include "fonts/font_scan.h"
 #include "fonts/type1_download.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
@@ -24,6 +25,7 @@
 
 namespace {
 
+using font_files::hex_of;
 using font_files::le32;
 
 const std::string PROLOGUE = std::string("%% BeginExitServer 0\n"
@@ -40,16 +42,6 @@ const std::string END_SEGMENT = "\x80\x03";
 std::string pattern(size_t n, int seed) {
     std::string s(n, '\0');
     for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + static_cast<size_t>(seed)) & 0xFF);
-    return s;
-}
-
-std::string hex_of(const std::string& bytes) {
-    std::string s;
-    char two[3];
-    for (unsigned char c : bytes) {
-        std::snprintf(two, sizeof two, "%02X", c);
-        s += two;
-    }
     return s;
 }
 
@@ -81,7 +73,7 @@ struct type1_fixture : ::testing::Test {
     void list_fonts() {
         set_font_path(FAMILY_TYPE1, h.path("fonts").c_str());
         ASSERT_EQ(scan_font_directory(W_TYPE1_DOWNLOAD), 0);
-        ui.current_window = W_TYPE1_DOWNLOAD;
+        window_flow.current_window = W_TYPE1_DOWNLOAD;
         open_current_window();
     }
     int index_of(const std::string& file_name) const {
@@ -156,31 +148,68 @@ TEST_F(type1_fixture, SegmentsAreFramedAndUnpacked) {
     EXPECT_EQ(h.io.bells, 0);
 }
 
-TEST_F(type1_fixture, HexDigitsAreUpperCase) {
-    std::string digits;
-    for (int v = 0; v < 16; ++v) digits += hex_digit(v);
-    EXPECT_EQ(digits, "0123456789ABCDEF");
-
-    const uint8_t bytes[] = {0x3A, 0xF0};
-    EXPECT_EQ(send_segment_data(2, bytes, 2), 2);
-    EXPECT_EQ(send_segment_data(1, bytes, 2), 2);
-    EXPECT_EQ(h.port_bytes(), "3AF0\x3A\xF0");
-
-    // A block longer than the buffer still goes out whole.
-    const std::string big = pattern(2500, 9);
-    std::filesystem::remove(h.path("out.prn"));
-    open_printer_port(1);
-    EXPECT_EQ(send_segment_data(2, reinterpret_cast<const uint8_t*>(big.data()), big.size()), 2500);
-    EXPECT_EQ(h.port_bytes(), hex_of(big));
+// A text or raw file gets the job of the PFB made of the same parts.
+TEST_F(type1_fixture, TextAndRawFormsGoAsTheirPfb) {
+    using font_files::type1_parts;
+    const std::string lead = "\xE9\x8D\x09\xD7";  // no hexadecimal digit among them
+    auto parts = [&](const std::string& binary, const std::string& trailer, const std::string& text = type1_parts{}.text) {
+        type1_parts f;
+        f.text = text;
+        f.binary = binary;
+        f.trailer = trailer;
+        return f;
+    };
+    const std::string trailer = type1_parts{}.trailer;
+    const type1_parts cases[] = {
+        type1_parts{},
+        parts(lead + pattern(256 * 7, 0), trailer),  // every byte value
+        // Encrypted bytes that look like the trailer's: '0's, line ends.
+        parts(lead + pattern(100, 1) + "00", trailer),
+        parts(lead + pattern(100, 1) + "0\r\n", trailer),
+        parts(lead + pattern(3000, 2), trailer, "%!FontType1-1.0: T\ncurrentfile eexec\r\n\t "),
+        parts(lead + pattern(100, 3), std::string(100, '0') + "\ncleartomark\n{restore}if\n"),
+        parts(lead + pattern(100, 4), ""),  // no trailer
+        parts("", "", "%!PS-AdobeFont-1.0: T\n/FullName (Clear) def\n"),  // no encrypted part
+    };
+    int n = 0;
+    for (const type1_parts& f : cases) {
+        const std::string want = PROLOGUE + expected_body(font_files::as_pfb(f)) + "\x04";
+        const std::string forms[] = {font_files::as_raw(f), font_files::as_pfa(f), font_files::as_pfa(f, 78, "\r\n")};
+        for (const std::string& file : forms) {
+            std::filesystem::remove(h.path("out.prn"));
+            open_printer_port(1);
+            write_font("f.t1", file);
+            EXPECT_EQ(download_type1_file(font_path_of("f.t1")), 0) << "case " << n << ": " << file.substr(0, 40);
+            EXPECT_EQ(h.port_bytes(), want) << "case " << n << ": " << file.substr(0, 40);
+        }
+        ++n;
+    }
 }
 
-TEST_F(type1_fixture, FailedWriteReturnsMinusOne) {
+TEST_F(type1_fixture, BrokenHexTextEndsTheFont) {
+    std::string file = font_files::as_pfa(font_files::type1_parts{});
+    const size_t at = file.find("eexec\r") + 6 + 10;
+    file[at] = 'g';
+    write_font("f.pfa", file);
+    EXPECT_EQ(download_type1_file(font_path_of("f.pfa")), 2);
+    const std::string sent = h.port_bytes();
+    EXPECT_EQ(sent.back(), '\x04');
+    EXPECT_EQ(sent.find("cleartomark"), std::string::npos);
+}
+
+// A write that fails ends the segment; the next is not tried within the
+// same action.
+TEST_F(type1_fixture, FailedWriteEndsTheSegment) {
+    write_font("f.pfb", segment(1, "text") + segment(2, "\x3A\xF0") + END_SEGMENT);
     reset_port_state();  // no channel: every write fails with error 102
     h.io.press(KEY_ENTER);
-    const uint8_t bytes[] = {1, 2};
-    EXPECT_EQ(send_segment_data(1, bytes, 2), -1);
-    EXPECT_EQ(send_segment_data(2, bytes, 2), -1);
-    EXPECT_EQ(h.io.bells, 1);  // the second is not tried within the same action
+    type1_file file;
+    file.handle = file_open_read(font_path_of("f.pfb"));
+    ASSERT_GE(file.handle, 0);
+    EXPECT_EQ(send_type1_segment(file), -1);
+    EXPECT_EQ(send_type1_segment(file), -1);
+    file_close(file.handle);
+    EXPECT_EQ(h.io.bells, 1);
 }
 
 TEST(type1_percent, WideArithmetic) {
@@ -221,11 +250,11 @@ TEST_F(type1_fixture, EndOfJobByteAfterAFailedWrite) {
         set_platform(&io);
         std::filesystem::remove(h.path("out.prn"));
         reset_port_state();
-        port.port_index = PORT_FILE;
-        port.port_name = h.path("out.prn");
-        core.command_line_switch = c.command_line;
+        output_port.port_index = PORT_FILE;
+        output_port.port_name = h.path("out.prn");
+        program_run.command_line_switch = c.command_line;
         EXPECT_EQ(send_end_of_job(), c.result) << c.name;
-        core.command_line_switch = 0;
+        program_run.command_line_switch = 0;
         set_platform(&h.io);
         EXPECT_EQ(io.bells, c.boxes) << c.name;
         EXPECT_TRUE(io.keys.empty()) << c.name;
@@ -236,8 +265,8 @@ TEST_F(type1_fixture, EndOfJobByteAfterAFailedWrite) {
 TEST_F(type1_fixture, FailedPrologueStillEndsTheJob) {
     write_font("a.pfb", segment(1, "abc") + END_SEGMENT);
     reset_port_state();
-    port.port_index = PORT_FILE;
-    port.port_name = h.path("out.prn");
+    output_port.port_index = PORT_FILE;
+    output_port.port_name = h.path("out.prn");
     reconnecting_io io;
     io.press('r');  // the prologue's box; the printer is back for 0x04
     set_platform(&io);
@@ -257,7 +286,7 @@ TEST_F(type1_fixture, NothingMarked) {
     EXPECT_EQ(h.io.bells, 1);
     EXPECT_TRUE(h.io.keys.empty());
     EXPECT_EQ(h.port_bytes(), "");
-    EXPECT_EQ(ui.current_window, 27);
+    EXPECT_EQ(window_flow.current_window, W_TYPE1_DOWNLOAD);
 
     // An empty list asks nothing.
     window_table[W_TYPE1_DOWNLOAD].item_count = 0;
@@ -320,8 +349,8 @@ TEST_F(type1_fixture, EscStopsTheDownloadButTheJobStillEnds) {
 TEST_F(type1_fixture, PercentAfterTheLastBlock) {
     write_font("ends.pfb", segment(1, pattern(2000, 1)) + END_SEGMENT);
     write_font("open.pfb", segment(1, pattern(2000, 1)));
-    ui.current_window = W_TYPE1_DOWNLOAD;
-    show_download_progress("", 27, PROGRESS_BOX, 0);
+    window_flow.current_window = W_TYPE1_DOWNLOAD;
+    show_download_progress("", W_TYPE1_DOWNLOAD, PROGRESS_BOX, 0);
     const window_def& w = window_table[W_TYPE1_DOWNLOAD];
     int col = w.left + 2 + 55, row = w.top + 3 + 3;
     download_type1_file(font_path_of("ends.pfb"));
@@ -335,7 +364,7 @@ TEST_F(type1_fixture, ProgressBox) {
     int x = w.left + 2, y = w.top + 3;
     std::string long_name(72, 'N');
     long_name[65] = 'L';
-    show_download_progress(long_name.c_str(), 27, PROGRESS_BOX, 0);
+    show_download_progress(long_name.c_str(), W_TYPE1_DOWNLOAD, PROGRESS_BOX, 0);
     EXPECT_EQ(char_at(x, y), 0xC9);
     EXPECT_EQ(char_at(x + 69, y), 0xBB);
     EXPECT_EQ(char_at(x, y + 4), 0xC8);
@@ -353,9 +382,9 @@ TEST_F(type1_fixture, ProgressBox) {
     for (int r = y + 1; r <= y + 4; ++r) EXPECT_EQ(char_at(x + 70, r), 0xDB) << r;
     EXPECT_NE(char_at(x + 70, y), 0xDB);
 
-    show_download_progress(nullptr, 27, 0, 7);
+    show_download_progress(nullptr, W_TYPE1_DOWNLOAD, 0, 7);
     EXPECT_EQ(screen_text(x + 55, y + 3, 13), "  7% complete");
-    show_download_progress(nullptr, 27, 0, 100);
+    show_download_progress(nullptr, W_TYPE1_DOWNLOAD, 0, 100);
     EXPECT_EQ(screen_text(x + 55, y + 3, 13), "100% complete");
     EXPECT_EQ(attr_at(x + 55, y + 3), 0x70);
 }
@@ -371,7 +400,7 @@ struct watching_io : fake_platform {
     bool stop_requested() override {
         held.push_back(h->port_bytes().size());
         if (stop_checks + 1 == fail_at) {
-            port.port_name = "/dev/full";
+            output_port.port_name = "/dev/full";
             open_printer_port(1);
         }
         return fake_platform::stop_requested();

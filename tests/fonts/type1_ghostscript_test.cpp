@@ -1,5 +1,6 @@
-// A Type 1 download of a real URW font (Debian's fonts-urw-base35) fed to
-// Ghostscript running as a job server: the font must outlive its job.
+// A Type 1 download of a real URW font (Debian's fonts-urw-base35) in each
+// of its three forms fed to Ghostscript running as a job server: the font
+// must outlive its job.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,13 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const FONT_FILE = "NimbusSans-Regular.pfb";
 const char* const FONT_NAME = "NimbusSans-Regular";
 
-fs::path urw_folder() {
+fs::path folder_of(const std::string& file) {
     std::error_code ec;
     for (fs::recursive_directory_iterator it("/usr/share/fonts", ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename() == FONT_FILE) return it->path().parent_path();
+        if (it->path().filename() == file) return it->path().parent_path();
     return {};
 }
 
@@ -76,43 +76,52 @@ std::string check_job() {
 
 TEST(type1_ghostscript, DownloadedFontStaysDefined) {
     ASSERT_TRUE(have_ghostscript()) << "ghostscript is not installed: run tools/setup.sh test";
-    fs::path folder = urw_folder();
-    ASSERT_FALSE(folder.empty()) << "fonts-urw-base35 is not installed: run tools/setup.sh test";
+    const std::string pfb = std::string(FONT_NAME) + ".pfb", raw = std::string(FONT_NAME) + ".t1";
+    const fs::path pfb_folder = folder_of(pfb), raw_folder = folder_of(raw);
+    ASSERT_FALSE(pfb_folder.empty() || raw_folder.empty()) << "fonts-urw-base35 is not installed: run tools/setup.sh test";
 
     harness h;
-    h.use_output_file();
-    open_printer_port(1);
-    set_font_path(FAMILY_TYPE1, folder.string().c_str());
-    ASSERT_EQ(scan_font_directory(W_TYPE1_DOWNLOAD), 0);
-    int marked = 0;
-    for (int i = 0; i < font_count(FAMILY_TYPE1); ++i)
-        if (font_entry_at(FAMILY_TYPE1, i).file_name == FONT_FILE) {
-            font_entry_at(FAMILY_TYPE1, i).id = 1;
-            ++marked;
-        }
-    ASSERT_EQ(marked, 1);
-    ui.current_window = W_TYPE1_DOWNLOAD;
-    ASSERT_EQ(download_type1_fonts(), 0);
-    const std::string sent = h.port_bytes();
-    ASSERT_FALSE(sent.empty());
-    ASSERT_EQ(sent.back(), '\x04');
-    // The job the interpreter takes is one download, named by the font's full name.
-    const std::vector<explain_record> records = explained(sent, explain_language::postscript);
-    ASSERT_EQ(records.size(), 1u) << listing(records);
-    EXPECT_EQ(records[0].what, "font_download") << listing(records);
-    EXPECT_EQ(field_of(records[0], "name"), stated_full_name(folder / FONT_FILE)) << listing(records);
-    EXPECT_EQ(field_of(records[0], "permanent"), "true") << listing(records);
-    EXPECT_FALSE(records[0].truncated) << listing(records);
+    const std::string pfa = std::string(FONT_NAME) + ".pfa";
+    fs::create_directories(h.dir / "pfa");
+    ASSERT_EQ(std::system(("t1ascii '" + (pfb_folder / pfb).string() + "' '" + h.path("pfa/" + pfa) + "'").c_str()), 0)
+        << "t1utils is not installed: run tools/setup.sh test";
 
     // Without the download the interpreter has no such font loaded, so the
     // check tells a permanent font from none.
     h.write_file("control.ps", check_job());
     EXPECT_NE(run_job_server(h.path("control.ps")).find("FONT UNKNOWN"), std::string::npos);
 
-    h.write_file("jobs.ps", SET_PASSWORD + sent + check_job());
-    std::string out = run_job_server(h.path("jobs.ps"));
-    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
-    size_t at = out.find("FONT KNOWN ");
-    ASSERT_NE(at, std::string::npos) << out;
-    EXPECT_GT(std::atoi(out.c_str() + at + 11), 300) << out;  // the glyphs came through eexec
+    for (const auto& [folder, file] : {std::pair{pfb_folder, pfb}, std::pair{raw_folder, raw}, std::pair{h.dir / "pfa", pfa}}) {
+        fs::remove(h.path("out.prn"));
+        h.use_output_file();
+        open_printer_port(1);
+        set_font_path(FAMILY_TYPE1, folder.string().c_str());
+        ASSERT_EQ(scan_font_directory(W_TYPE1_DOWNLOAD), 0);
+        int marked = 0;
+        for (int i = 0; i < font_count(FAMILY_TYPE1); ++i)
+            if (font_entry_at(FAMILY_TYPE1, i).file_name == file) {
+                font_entry_at(FAMILY_TYPE1, i).id = 1;
+                ++marked;
+            }
+        ASSERT_EQ(marked, 1) << file;
+        window_flow.current_window = W_TYPE1_DOWNLOAD;
+        ASSERT_EQ(download_type1_fonts(), 0);
+        const std::string sent = h.port_bytes();
+        ASSERT_FALSE(sent.empty()) << file;
+        ASSERT_EQ(sent.back(), '\x04') << file;
+        // The job the interpreter takes is one download, named by the font's full name.
+        const std::vector<explain_record> records = explained(sent, explain_language::postscript);
+        ASSERT_EQ(records.size(), 1u) << file << "\n" << listing(records);
+        EXPECT_EQ(records[0].what, "font_download") << file << "\n" << listing(records);
+        EXPECT_EQ(field_of(records[0], "name"), stated_full_name(pfb_folder / pfb)) << file << "\n" << listing(records);
+        EXPECT_EQ(field_of(records[0], "permanent"), "true") << file << "\n" << listing(records);
+        EXPECT_FALSE(records[0].truncated) << file << "\n" << listing(records);
+
+        h.write_file("jobs.ps", SET_PASSWORD + sent + check_job());
+        std::string out = run_job_server(h.path("jobs.ps"));
+        EXPECT_EQ(out.find("Error"), std::string::npos) << file << ": " << out;
+        size_t at = out.find("FONT KNOWN ");
+        ASSERT_NE(at, std::string::npos) << file << ": " << out;
+        EXPECT_GT(std::atoi(out.c_str() + at + 11), 300) << file << ": " << out;  // the glyphs came through eexec
+    }
 }

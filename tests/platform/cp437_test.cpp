@@ -38,3 +38,33 @@ TEST(Cp437Fallback, TypedNamesInTheLocalesEncoding) {
     EXPECT_EQ(locale_file_name(typed), "caf\xC3\xA9.txt");
     std::setlocale(LC_CTYPE, "C");
 }
+
+TEST(Cp437FromUtf8, NearestCharacters) {
+    struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Caf\xC3\xA9", "Caf\x82"},                                // its own: é
+        {"\xC3\xBC\xC3\x9F\xC3\x84", "\x81\xE1\x8E"},           // ü ß Ä
+        {"\xE2\x94\x8C\xE2\x95\x90\xE2\x94\x98", "\xDA\xCD\xD9"},  // box lines of its own
+        {"\xE2\x94\x8F\xE2\x94\x81\xE2\x95\xAF", "\xDA\xC4\xD9"},  // heavy and round ones: light
+        {"\xC3\x80\xC5\x81\xE1\xBA\xA1", "ALa"},                // À Ł ạ: without the accent
+        {"\xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\x94", "\"x\" -"},   // quotes and dash
+        {"\xE2\x82\xAC \xF0\x9F\x98\x80", "? ?"},                  // none: € and an emoji
+        {"plain \x01 ASCII", "plain \x01 ASCII"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        ASSERT_TRUE(utf8_to_cp437(c.text, out)) << c.text;
+        EXPECT_EQ(out, c.shown) << c.text;
+    }
+}
+
+TEST(Cp437FromUtf8, MalformedTextIsRefused) {
+    for (const char* text : {"Caf\x82", "\xC3", "\xC3(", "\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80",
+                             "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xE2\x94"}) {
+        std::string out = "kept";
+        EXPECT_FALSE(utf8_to_cp437(text, out)) << text;
+        EXPECT_EQ(out, "kept");
+    }
+}

@@ -41,14 +41,14 @@ TEST(Channel, FailedWritesGoToTheSinkAndDrawNothing) {
     heard.clear();
     EXPECT_EQ(printer_write("ab", 2), 0);
     EXPECT_TRUE(heard.empty());
-    port.port_name = h.path("no/such/dir/out.prn");
+    output_port.port_name = h.path("no/such/dir/out.prn");
     EXPECT_FALSE(reopen_printer_port(true));
-    const screen_state before = screen;
+    const screen_state before = cell_screen;
     EXPECT_EQ(printer_write("cd", 2), 1);
     ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0], port.port_name);
+    EXPECT_EQ(heard[0], output_port.port_name);
     EXPECT_EQ(heard_written, -1);
-    EXPECT_EQ(std::memcmp(before.cells, screen.cells, sizeof screen.cells), 0);
+    EXPECT_EQ(std::memcmp(before.cells, cell_screen.cells, sizeof cell_screen.cells), 0);
     EXPECT_EQ(h.io.bells, 0);
     // With no sink a failure is only returned.
     set_write_failure_sink(nullptr);
@@ -78,8 +78,8 @@ TEST(Channel, JobEndsWithTheActionAndARefusalIsReported) {
     harness h;
     auto owned = std::make_unique<job_link>();
     job_link& link = *owned;
-    port.link = std::move(owned);
-    port.port_name = "cups:laser";
+    output_port.link = std::move(owned);
+    output_port.port_name = "cups:laser";
     set_write_failure_sink(record);
     heard.clear();
     EXPECT_EQ(printer_write("ab", 2), 0);
@@ -94,6 +94,6 @@ TEST(Channel, JobEndsWithTheActionAndARefusalIsReported) {
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], "cups:laser");
     EXPECT_EQ(heard_reason, "No room for the job");
-    EXPECT_EQ(port.reason, "No room for the job");
+    EXPECT_EQ(output_port.reason, "No room for the job");
     set_write_failure_sink(nullptr);
 }

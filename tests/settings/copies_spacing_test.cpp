@@ -19,13 +19,13 @@ struct copies_spacing : ::testing::Test {
 };
 
 struct copies_case {
-    int mode;
+    emulation_mode mode;
     uint16_t copies;
     std::string sent;
 };
 
 struct spacing_case {
-    int mode;
+    emulation_mode mode;
     float lines_per_inch;
     std::string sent;
 };
@@ -50,7 +50,7 @@ TEST_F(copies_spacing, CopiesCommands) {
     };
     std::string all;
     for (const copies_case& c : cases) {
-        input.input_number = c.copies;
+        typed_input.input_number = c.copies;
         send_copies(c.mode);
         all += c.sent;
         EXPECT_EQ(h.port_bytes(), all) << "mode " << c.mode << ", " << c.copies << " copies";
@@ -82,7 +82,7 @@ TEST_F(copies_spacing, LineSpacingCommands) {
     };
     std::string all;
     for (const spacing_case& c : cases) {
-        input.input_real = c.lines_per_inch;
+        typed_input.input_real = c.lines_per_inch;
         send_line_spacing(c.mode);
         all += c.sent;
         EXPECT_EQ(h.port_bytes(), all) << "mode " << c.mode << ", " << c.lines_per_inch << " lines per inch";

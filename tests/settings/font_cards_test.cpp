@@ -78,7 +78,7 @@ struct font_cards : ::testing::Test {
         h.write_file("cards.dat", cards_file(kelm_cards, hp_cards));
     }
     // Loads with one key queued for a box; true when error 105 was shown.
-    int load(int mode, int card, bool& box_105) {
+    int load(emulation_mode mode, int card, bool& box_105) {
         int bells = h.io.bells;
         h.io.keys.clear();
         h.io.press(KEY_ENTER);
@@ -87,7 +87,7 @@ struct font_cards : ::testing::Test {
                   std::strcmp(window_table[W_MESSAGE_BOX].items[1], "    The file \"cards.dat\" is ") == 0;
         return r;
     }
-    int load(int mode, int card) {
+    int load(emulation_mode mode, int card) {
         bool box;
         return load(mode, card, box);
     }
@@ -98,8 +98,8 @@ struct font_cards : ::testing::Test {
         return lines;
     }
     static bool nothing_loaded() {
-        return !card_state.card.names && !card_state.card.selections && window_table[W_CARD_FONTS].list_text == nullptr &&
-               window_table[W_CARD_FONTS].item_count == 0;
+        return !font_card_memory.card.names && !font_card_memory.card.selections &&
+               window_table[W_CARD_FONTS].list_text == nullptr && window_table[W_CARD_FONTS].item_count == 0;
     }
 };
 
@@ -133,7 +133,8 @@ TEST_F(font_cards, ResidentWindowFollowsTheMenuMode) {
 
 TEST_F(font_cards, CardListWindowFollowsTheMenuMode) {
     const struct {
-        int mode, height, rows, items;
+        emulation_mode mode;
+        int height, rows, items;
         const char (*list)[CARD_LIST_SLOT];
     } cases[] = {{MODE_KELM, 12, 10, KELM_CARD_COUNT, kelm_card_list}, {MODE_HP, 9, 7, HP_CARD_COUNT, hp_card_list}};
     for (const auto& c : cases) {
@@ -170,14 +171,14 @@ TEST_F(font_cards, CardListRowsAreOptionNumberAndTitle) {
 
 TEST_F(font_cards, WindowsDrawTheirLines) {
     prepare_font_window(W_FONT_CARDS, MODE_HP);
-    ui.current_window = W_FONT_CARDS;
+    window_flow.current_window = W_FONT_CARDS;
     draw_frame();
     draw_window_contents();
     EXPECT_EQ(screen_text(14, 7, 28), hp_card_list[0]);
     EXPECT_EQ(screen_text(14, 13, 28), hp_card_list[6]);
 
     prepare_font_window(W_RESIDENT_FONTS, MODE_KELM);
-    ui.current_window = W_RESIDENT_FONTS;
+    window_flow.current_window = W_RESIDENT_FONTS;
     draw_frame();
     draw_window_contents();
     EXPECT_EQ(screen_text(20, 8, 38), kelm_resident_fonts[0]);
@@ -196,7 +197,7 @@ TEST_F(font_cards, LoadsTheChosenCardIntoWindow13) {
     // The third HP card lies past the KELM section's end word and two HP cards.
     ASSERT_EQ(load(MODE_HP, 2), 0);
     EXPECT_EQ(window_13_lines(), hp_cards[2].names);
-    EXPECT_EQ(card_state.card.mode, MODE_HP);
+    EXPECT_EQ(font_card_memory.card.mode, MODE_HP);
     EXPECT_EQ(h.io.bells, 0);
 }
 
@@ -221,7 +222,8 @@ TEST_F(font_cards, CutOrCorruptFilesAreError105) {
     const struct {
         const char* what;
         std::string file;
-        int mode, card;
+        emulation_mode mode;
+        int card;
     } cases[] = {
         {"empty", "", MODE_KELM, 0},
         {"cut in the first header", good.substr(0, 3), MODE_KELM, 0},
@@ -267,7 +269,8 @@ TEST_F(font_cards, NameWithoutTerminatorIsCutToItsSlot) {
 
 TEST_F(font_cards, CardFontSelections) {
     const struct {
-        int mode, card, line;
+        emulation_mode mode;
+        int card, line;
         std::string sent;
     } cases[] = {
         {MODE_KELM, 1, 1,
@@ -312,12 +315,13 @@ TEST_F(font_cards, BuiltCardsFileHoldsEveryListedCard) {
     std::filesystem::copy_file(PRINTWARDEN_CARDS_DAT, h.dir / "cards.dat",
                                std::filesystem::copy_options::overwrite_existing);
     const struct {
-        int mode, cards, selection;
+        emulation_mode mode;
+        int cards, selection;
     } sections[] = {{MODE_KELM, KELM_CARD_COUNT, KELM_CARD_SELECTION}, {MODE_HP, HP_CARD_COUNT, HP_CARD_SELECTION}};
     for (const auto& s : sections) {
         for (int card = 0; card < s.cards; ++card) {
             ASSERT_EQ(load(s.mode, card), 0) << "mode " << s.mode << ", card " << card;
-            const font_card& c = card_state.card;
+            const font_card& c = font_card_memory.card;
             ASSERT_GE(c.count, 1);
             for (int i = 0; i < c.count; ++i) {
                 std::string name(&c.names[i * CARD_NAME_SLOT]);

@@ -75,9 +75,9 @@ TEST(Ghostscript, DefaultsAndIdleFontJobsRun) {
          [] {
              field_def* d = form_table[W_PS_DEFAULTS].fields;
              d[0].value = d[1].value = d[2].value = 0;
-             forms.ps_wait_timeout = 14;
-             forms.ps_manual_feed_timeout = 0;
-             forms.ps_job_timeout = 14;
+             form_variables.ps_wait_timeout = 14;
+             form_variables.ps_manual_feed_timeout = 0;
+             form_variables.ps_job_timeout = 14;
              field_def* f = form_table[W_IDLE_FONTS].fields;
              f[0].value = 16;
              f[3].value = 3;
@@ -85,17 +85,17 @@ TEST(Ghostscript, DefaultsAndIdleFontJobsRun) {
              f[5].value = 13;
              f[8].value = 1;
              f[9].value = 1;
-             forms.idle_font1_vsize = forms.idle_font1_hsize = 360;
-             forms.idle_font2_vsize = 6;
-             forms.idle_font2_hsize = 360;
+             form_variables.idle_font1_vsize = form_variables.idle_font1_hsize = 360;
+             form_variables.idle_font2_vsize = 6;
+             form_variables.idle_font2_hsize = 360;
          }},
         {"everything enabled, longest timeouts",
          [] {
              field_def* d = form_table[W_PS_DEFAULTS].fields;
              d[0].value = d[1].value = d[2].value = 1;
-             forms.ps_wait_timeout = 255;
-             forms.ps_manual_feed_timeout = 255;
-             forms.ps_job_timeout = 32767;
+             form_variables.ps_wait_timeout = 255;
+             form_variables.ps_manual_feed_timeout = 255;
+             form_variables.ps_job_timeout = 32767;
          }},
     };
     for (const auto& c : cases) {

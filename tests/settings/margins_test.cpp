@@ -19,7 +19,7 @@ struct margin_fixture : ::testing::Test {
 };
 
 struct margin_case {
-    int mode;
+    emulation_mode mode;
     float left, top;
     std::string sent;
 };
@@ -43,25 +43,25 @@ TEST_F(margin_fixture, Commands) {
     };
     std::string all;
     for (const margin_case& c : cases) {
-        page.left_margin = c.left;
-        page.top_margin = c.top;
+        page_settings.left_margin = c.left;
+        page_settings.top_margin = c.top;
         send_margins(c.mode, ACTION_APPLY);
         all += c.sent;
         EXPECT_EQ(h.port_bytes(), all) << "mode " << c.mode << ", left " << c.left << ", top " << c.top;
-        EXPECT_EQ(page.saved_left_margin, c.left);
-        EXPECT_EQ(page.saved_top_margin, c.top);
+        EXPECT_EQ(page_settings.saved_left_margin, c.left);
+        EXPECT_EQ(page_settings.saved_top_margin, c.top);
     }
 }
 
 TEST_F(margin_fixture, CancelRestoresTheLastConfirmedValuesAndSendsNothing) {
-    page.left_margin = 1.0f;
-    page.top_margin = 0.5f;
+    page_settings.left_margin = 1.0f;
+    page_settings.top_margin = 0.5f;
     send_margins(MODE_KELM, ACTION_APPLY);
     std::string confirmed = h.port_bytes();
-    page.left_margin = 2.5f;
-    page.top_margin = 3.0f;
+    page_settings.left_margin = 2.5f;
+    page_settings.top_margin = 3.0f;
     send_margins(MODE_KELM, ACTION_CANCEL);
-    EXPECT_EQ(page.left_margin, 1.0f);
-    EXPECT_EQ(page.top_margin, 0.5f);
+    EXPECT_EQ(page_settings.left_margin, 1.0f);
+    EXPECT_EQ(page_settings.top_margin, 0.5f);
     EXPECT_EQ(h.port_bytes(), confirmed);
 }

@@ -48,15 +48,19 @@ void set_defaults_form(const choices_and_timeouts& v) {
     f[0].value = v.start_page;
     f[1].value = v.tray_switch;
     f[2].value = v.jam_recovery;
-    forms.ps_wait_timeout = v.wait;
-    forms.ps_manual_feed_timeout = v.manual;
-    forms.ps_job_timeout = v.job;
+    form_variables.ps_wait_timeout = v.wait;
+    form_variables.ps_manual_feed_timeout = v.manual;
+    form_variables.ps_job_timeout = v.job;
 }
 
 choices_and_timeouts defaults_form() {
     const field_def* f = defaults_fields();
-    return {f[0].value, f[1].value, f[2].value, forms.ps_wait_timeout, forms.ps_manual_feed_timeout,
-            forms.ps_job_timeout};
+    return {f[0].value,
+            f[1].value,
+            f[2].value,
+            form_variables.ps_wait_timeout,
+            form_variables.ps_manual_feed_timeout,
+            form_variables.ps_job_timeout};
 }
 
 bool operator==(const choices_and_timeouts& a, const choices_and_timeouts& b) {
@@ -72,16 +76,16 @@ struct idle_values {
 void set_idle_form(const idle_values& x) {
     field_def* f = idle_fields();
     for (int i : {0, 3, 4, 5, 8, 9}) f[i].value = x.v[i];
-    forms.idle_font1_vsize = x.v[1];
-    forms.idle_font1_hsize = x.v[2];
-    forms.idle_font2_vsize = x.v[6];
-    forms.idle_font2_hsize = x.v[7];
+    form_variables.idle_font1_vsize = x.v[1];
+    form_variables.idle_font1_hsize = x.v[2];
+    form_variables.idle_font2_vsize = x.v[6];
+    form_variables.idle_font2_hsize = x.v[7];
 }
 
 idle_values idle_form() {
     const field_def* f = idle_fields();
-    return {{f[0].value, forms.idle_font1_vsize, forms.idle_font1_hsize, f[3].value, f[4].value, f[5].value,
-             forms.idle_font2_vsize, forms.idle_font2_hsize, f[8].value, f[9].value}};
+    return {{f[0].value, form_variables.idle_font1_vsize, form_variables.idle_font1_hsize, f[3].value, f[4].value,
+             f[5].value, form_variables.idle_font2_vsize, form_variables.idle_font2_hsize, f[8].value, f[9].value}};
 }
 
 }  // namespace
@@ -172,7 +176,7 @@ TEST_F(postscript_fixture, IdleFontsCancelRestoresAllTenValues) {
 }
 
 TEST_F(postscript_fixture, OfflinePrinterStillCommits) {
-    port.link.reset();
+    output_port.link.reset();
     const choices_and_timeouts values = {0, 0, 0, 20, 30, 40};
     set_defaults_form(values);
     // The prefix fails with a box; the lines and timeouts are not tried.
@@ -189,7 +193,7 @@ TEST_F(postscript_fixture, OfflinePrinterStillCommits) {
     EXPECT_EQ(send_idle_fonts(ACTION_APPLY), 1);
     EXPECT_EQ(h.io.bells, 2);
     EXPECT_TRUE(h.io.keys.empty());
-    forms.idle_font2_hsize = 6;
+    form_variables.idle_font2_hsize = 6;
     send_idle_fonts(ACTION_CANCEL);
-    EXPECT_EQ(forms.idle_font2_hsize, 50);
+    EXPECT_EQ(form_variables.idle_font2_hsize, 50);
 }

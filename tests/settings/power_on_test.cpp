@@ -23,12 +23,11 @@
 
 namespace {
 
-enum { KELM_FORM = 19, HP_FORM = 20, PLOTTER_FORM = 21, COMMON_FORM = 22 };
 enum { DEFAULT_KELM, DEFAULT_HP, DEFAULT_PLOTTER, DEFAULT_POSTSCRIPT };
 
-void set_field(int form, int n, int value) { form_table[form].fields[n].value = static_cast<uint16_t>(value); }
+void set_field(form_id form, int n, int value) { form_table[form].fields[n].value = static_cast<uint16_t>(value); }
 // The user confirms the form with Enter.
-void confirm(int form) { settle_form(1, form); }
+void confirm(form_id form) { settle_form(1, form); }
 
 std::string kelm_switch() {
     return std::string(reinterpret_cast<const char*>(mode_switch_sequences[MODE_KELM]), SWITCH_SEQUENCE_LENGTH);
@@ -56,7 +55,7 @@ struct power_on_run {
         set_platform(&io);
         h.use_output_file();
         open_printer_port(1);
-        ui.current_window = W_POWER_ON;
+        window_flow.current_window = W_POWER_ON;
         open_current_window();
     }
     ~power_on_run() { set_platform(&h.io); }
@@ -73,97 +72,112 @@ struct defaults_case {
     std::function<void()> forms;
     std::string sent;  // after the KELM switch sequence
     std::vector<int> waits;
-    int mode;
+    emulation_mode mode;
 };
 
 }  // namespace
 
 TEST_F(power_on_fixture, NothingChangedSendsAndShowsNothing) {
-    mode_state.current_mode = MODE_HP;
+    printer_mode.current_mode = MODE_HP;
     std::string before = screen_dump();
     EXPECT_EQ(set_power_on_defaults(), 0);
     EXPECT_EQ(h.port_bytes(), "");
     EXPECT_TRUE(io.sleeps.empty());
     EXPECT_EQ(screen_dump(), before);
-    EXPECT_EQ(mode_state.current_mode, MODE_HP);
+    EXPECT_EQ(printer_mode.current_mode, MODE_HP);
 }
 
 TEST(PowerOnDefaults, CommandsByChangedForms) {
     const defaults_case cases[] = {
         {"only Plotter, default KELM",
          [] {
-             set_field(PLOTTER_FORM, 0, 1);
-             set_field(PLOTTER_FORM, 2, 1);
-             confirm(PLOTTER_FORM);
+             set_field(FORM_PLOTTER_DEFAULTS, 0, 1);
+             set_field(FORM_PLOTTER_DEFAULTS, 2, 1);
+             confirm(FORM_PLOTTER_DEFAULTS);
          },
-         frame(4, 3) + bytes({0x85}) + short_form(1), {10}, MODE_KELM},
+         frame(4, 3) + bytes({0x85}) + short_form(1),
+         {10},
+         MODE_KELM},
         {"only common, default HP",
          [] {
              const int k[10] = {DEFAULT_HP, 1, 1, 1, SOURCE_TRAY2, 3, 4, 5, 2, 1};
-             for (int n = 0; n < 10; ++n) set_field(COMMON_FORM, n, k[n]);
-             confirm(COMMON_FORM);
+             for (int n = 0; n < 10; ++n) set_field(FORM_COMMON_DEFAULTS, n, k[n]);
+             confirm(FORM_COMMON_DEFAULTS);
          },
-         frame(15, 2) + bytes({0, 0, 0, 0, 0, 0, 0x80 | 0x40 | 2 << 3 | 0x02 | 0x01, 3, 4, 5, 6, 2}), {10},
+         frame(15, 2) + bytes({0, 0, 0, 0, 0, 0, 0x80 | 0x40 | 2 << 3 | 0x02 | 0x01, 3, 4, 5, 6, 2}),
+         {10},
          MODE_HP},
         {"KELM values, default KELM: no short form",
          [] {
              const int f[9] = {1, 0, 1, 1, 1, 0, 1, 2, 4};
-             for (int n = 0; n < 9; ++n) set_field(KELM_FORM, n, f[n]);
-             confirm(KELM_FORM);
+             for (int n = 0; n < 9; ++n) set_field(FORM_KELM_DEFAULTS, n, f[n]);
+             confirm(FORM_KELM_DEFAULTS);
          },
-         frame(6, 1) + bytes({0x80 | 0x20 | 0x08 | 0x04 | 0x02, 0x80 | 2 << 5 | 1, 5}), {10},
+         frame(6, 1) + bytes({0x80 | 0x20 | 0x08 | 0x04 | 0x02, 0x80 | 2 << 5 | 1, 5}),
+         {10},
          MODE_KELM},
         {"KELM unchanged values, confirmed",
-         [] { confirm(KELM_FORM); },
-         frame(6, 1) + bytes({0x84, 0xA0, 1}), {10}, MODE_KELM},
+         [] { confirm(FORM_KELM_DEFAULTS); },
+         frame(6, 1) + bytes({0x84, 0xA0, 1}),
+         {10},
+         MODE_KELM},
         {"HP initial values: Letter on tray 1, 60 lines, Roman-8",
-         [] { confirm(HP_FORM); },
-         frame(9, 2) + bytes({0xA0, 1, 0x02, 0x58, 0x01, 0x15}) + short_form(1), {10}, MODE_KELM},
+         [] { confirm(FORM_HP_DEFAULTS); },
+         frame(9, 2) + bytes({0xA0, 1, 0x02, 0x58, 0x01, 0x15}) + short_form(1),
+         {10},
+         MODE_KELM},
         {"HP card slot 2, position 31, ISO 60, default HP",
          [] {
-             set_field(HP_FORM, 0, 0);  // 10 lines
-             set_field(HP_FORM, 1, 0);
-             set_field(HP_FORM, 2, 3);
-             set_field(HP_FORM, 3, 30);
-             confirm(HP_FORM);
-             set_field(COMMON_FORM, 0, DEFAULT_HP);
+             set_field(FORM_HP_DEFAULTS, 0, 0);  // 10 lines
+             set_field(FORM_HP_DEFAULTS, 1, 0);
+             set_field(FORM_HP_DEFAULTS, 2, 3);
+             set_field(FORM_HP_DEFAULTS, 3, 30);
+             confirm(FORM_HP_DEFAULTS);
+             set_field(FORM_COMMON_DEFAULTS, 0, DEFAULT_HP);
          },
-         frame(9, 2) + bytes({0x80 | 3 << 5, 31, 3600 >> 8, 3600 & 0xFF, 0x00, 0x04}), {10}, MODE_HP},
+         frame(9, 2) + bytes({0x80 | 3 << 5, 31, 3600 >> 8, 3600 & 0xFF, 0x00, 0x04}),
+         {10},
+         MODE_HP},
         {"PostScript default with KELM and common",
          [] {
-             confirm(KELM_FORM);
-             set_field(COMMON_FORM, 0, DEFAULT_POSTSCRIPT);
-             confirm(COMMON_FORM);
+             confirm(FORM_KELM_DEFAULTS);
+             set_field(FORM_COMMON_DEFAULTS, 0, DEFAULT_POSTSCRIPT);
+             confirm(FORM_COMMON_DEFAULTS);
          },
-         frame(12, 1) + bytes({0x84, 0xA0, 1, 0x88, 1, 1, 1, 1, 1}) + short_form(0x08), {10, 10},
+         frame(12, 1) + bytes({0x84, 0xA0, 1, 0x88, 1, 1, 1, 1, 1}) + short_form(0x08),
+         {10, 10},
          MODE_POSTSCRIPT},
         {"PostScript default with only Plotter",
          [] {
-             confirm(PLOTTER_FORM);
-             set_field(COMMON_FORM, 0, DEFAULT_POSTSCRIPT);
+             confirm(FORM_PLOTTER_DEFAULTS);
+             set_field(FORM_COMMON_DEFAULTS, 0, DEFAULT_POSTSCRIPT);
          },
-         frame(4, 3) + bytes({0x80}) + short_form(1) + short_form(0x08), {10, 10}, MODE_POSTSCRIPT},
+         frame(4, 3) + bytes({0x80}) + short_form(1) + short_form(0x08),
+         {10, 10},
+         MODE_POSTSCRIPT},
         {"all four, default Plotter: the Plotter command last with the common group",
          [] {
-             for (int w : {KELM_FORM, HP_FORM, PLOTTER_FORM}) confirm(w);
-             set_field(COMMON_FORM, 0, DEFAULT_PLOTTER);
-             confirm(COMMON_FORM);
+             for (form_id f : {FORM_KELM_DEFAULTS, FORM_HP_DEFAULTS, FORM_PLOTTER_DEFAULTS}) confirm(f);
+             set_field(FORM_COMMON_DEFAULTS, 0, DEFAULT_PLOTTER);
+             confirm(FORM_COMMON_DEFAULTS);
          },
-         frame(6, 1) + bytes({0x84, 0xA0, 1}) + frame(9, 2) + bytes({0xA0, 1, 0x02, 0x58, 0x01, 0x15}) +
-             frame(10, 3) + bytes({0x80, 0x88, 1, 1, 1, 1, 1}),
-         {10}, MODE_PLOTTER},
+         frame(6, 1) + bytes({0x84, 0xA0, 1}) + frame(9, 2) + bytes({0xA0, 1, 0x02, 0x58, 0x01, 0x15}) + frame(10, 3) +
+             bytes({0x80, 0x88, 1, 1, 1, 1, 1}),
+         {10},
+         MODE_PLOTTER},
     };
     for (const auto& c : cases) {
         power_on_run fresh;
-        mode_state.current_mode = MODE_HP;
+        printer_mode.current_mode = MODE_HP;
         c.forms();
         EXPECT_EQ(set_power_on_defaults(), 0) << c.name;
         std::string sent = fresh.h.port_bytes();
         EXPECT_EQ(sent.substr(0, SWITCH_SEQUENCE_LENGTH), kelm_switch()) << c.name;
         EXPECT_EQ(sent.substr(SWITCH_SEQUENCE_LENGTH), c.sent) << c.name;
         EXPECT_EQ(fresh.io.sleeps, c.waits) << c.name;
-        EXPECT_EQ(mode_state.current_mode, c.mode) << c.name;
-        for (int w = KELM_FORM; w <= COMMON_FORM; ++w) EXPECT_EQ(form_table[w].changed, 0) << c.name << " " << w;
+        EXPECT_EQ(printer_mode.current_mode, c.mode) << c.name;
+        for (int w = FORM_KELM_DEFAULTS; w <= FORM_COMMON_DEFAULTS; ++w)
+            EXPECT_EQ(form_table[w].changed, 0) << c.name << " " << w;
     }
 }
 
@@ -188,13 +202,13 @@ TEST(PowerOnDefaults, MotionValueBySourceAndSize) {
     };
     for (const auto& c : cases) {
         power_on_run fresh;
-        set_field(COMMON_FORM, 4, c.source);
-        set_field(COMMON_FORM, c.size_field, c.size);
+        set_field(FORM_COMMON_DEFAULTS, 4, c.source);
+        set_field(FORM_COMMON_DEFAULTS, c.size_field, c.size);
         // The other sources' sizes must not count.
         for (int f : {5, 6, 7, 8, 9})
-            if (f != c.size_field) set_field(COMMON_FORM, f, 1);
-        set_field(HP_FORM, 0, c.lines - 10);
-        confirm(HP_FORM);
+            if (f != c.size_field) set_field(FORM_COMMON_DEFAULTS, f, 1);
+        set_field(FORM_HP_DEFAULTS, 0, c.lines - 10);
+        confirm(FORM_HP_DEFAULTS);
         set_power_on_defaults();
         std::string cmd = fresh.h.port_bytes().substr(SWITCH_SEQUENCE_LENGTH, 14);
         ASSERT_EQ(cmd.size(), 14u) << c.name;
@@ -213,32 +227,32 @@ static std::string window_rows() {
 
 TEST_F(power_on_fixture, NoticeShownDuringEachWaitThenClosed) {
     std::string before = window_rows();
-    int depth = stack_state.screen_depth;
-    set_field(COMMON_FORM, 0, DEFAULT_POSTSCRIPT);
-    confirm(COMMON_FORM);
+    int depth = screen_stack.screen_depth;
+    set_field(FORM_COMMON_DEFAULTS, 0, DEFAULT_POSTSCRIPT);
+    confirm(FORM_COMMON_DEFAULTS);
     set_power_on_defaults();
     EXPECT_EQ(io.notice_at_wait, (std::vector<bool>{true, true}));
-    EXPECT_EQ(ui.current_window, 18);
-    EXPECT_EQ(stack_state.screen_depth, depth);
+    EXPECT_EQ(window_flow.current_window, W_POWER_ON);
+    EXPECT_EQ(screen_stack.screen_depth, depth);
     EXPECT_EQ(window_rows(), before);
     EXPECT_EQ(screen_text(18, 25, 10), "PostScript");
 }
 
 TEST_F(power_on_fixture, PageSettingsReset) {
-    page.lines_per_page = 30;
-    page.saved_lines_per_page = 30;
-    forms.paper_size_memory[SOURCE_TRAY2] = 3;
+    page_settings.lines_per_page = 30;
+    page_settings.saved_lines_per_page = 30;
+    form_variables.paper_size_memory[SOURCE_TRAY2] = 3;
     form_table[W_PAGE_FORMAT].fields[1].value = SOURCE_TRAY2;
-    confirm(PLOTTER_FORM);
+    confirm(FORM_PLOTTER_DEFAULTS);
     set_power_on_defaults();
-    EXPECT_EQ(page.lines_per_page, 64);
-    EXPECT_EQ(page.saved_lines_per_page, 64);
-    EXPECT_EQ(forms.paper_size_memory[SOURCE_TRAY2], 0);
+    EXPECT_EQ(page_settings.lines_per_page, 64);
+    EXPECT_EQ(page_settings.saved_lines_per_page, 64);
+    EXPECT_EQ(form_variables.paper_size_memory[SOURCE_TRAY2], 0);
     EXPECT_EQ(form_table[W_PAGE_FORMAT].fields[1].value, SOURCE_TRAY1);
 }
 
 TEST_F(power_on_fixture, SecondRunWithoutNewConfirmationSendsNothing) {
-    confirm(HP_FORM);
+    confirm(FORM_HP_DEFAULTS);
     set_power_on_defaults();
     size_t sent = h.port_bytes().size();
     io.sleeps.clear();
@@ -248,10 +262,10 @@ TEST_F(power_on_fixture, SecondRunWithoutNewConfirmationSendsNothing) {
 }
 
 TEST_F(power_on_fixture, OfflinePrinterGivesOneBoxAndStillTheMode) {
-    port.link.reset();
-    mode_state.current_mode = MODE_PLOTTER;
-    set_field(COMMON_FORM, 0, DEFAULT_HP);
-    confirm(PLOTTER_FORM);
+    output_port.link.reset();
+    printer_mode.current_mode = MODE_PLOTTER;
+    set_field(FORM_COMMON_DEFAULTS, 0, DEFAULT_HP);
+    confirm(FORM_PLOTTER_DEFAULTS);
     // The switch sequence fails with a box; the Plotter command and the HP
     // short form are not tried.
     io.press(KEY_ENTER);
@@ -259,15 +273,15 @@ TEST_F(power_on_fixture, OfflinePrinterGivesOneBoxAndStillTheMode) {
     EXPECT_EQ(io.bells, 1);
     EXPECT_TRUE(io.keys.empty());
     EXPECT_EQ(io.sleeps, std::vector<int>{10});
-    EXPECT_EQ(mode_state.current_mode, MODE_HP);
-    EXPECT_EQ(form_table[PLOTTER_FORM].changed, 0);
-    EXPECT_EQ(ui.current_window, 18);
+    EXPECT_EQ(printer_mode.current_mode, MODE_HP);
+    EXPECT_EQ(form_table[FORM_PLOTTER_DEFAULTS].changed, 0);
+    EXPECT_EQ(window_flow.current_window, W_POWER_ON);
 }
 
 TEST(CommonDefaults, BytesAndCountAtEachStart) {
     harness h;
     const int k[10] = {0, 1, 0, 1, SOURCE_MANUAL_ENVELOPE, 4, 3, 5, 2, 0};
-    for (int n = 0; n < 10; ++n) set_field(COMMON_FORM, n, k[n]);
+    for (int n = 0; n < 10; ++n) set_field(FORM_COMMON_DEFAULTS, n, k[n]);
     for (int start : {9, 11, 14}) {
         uint8_t command[DEFAULTS_COMMAND_SIZE + 2] = {};
         append_common_defaults(command, start);

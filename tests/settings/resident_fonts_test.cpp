@@ -19,7 +19,7 @@ struct resident_fonts : ::testing::Test {
         open_printer_port(1);
     }
     // What one selection sent.
-    std::string sent_by(int mode, int choice) {
+    std::string sent_by(emulation_mode mode, int choice) {
         size_t before = h.port_bytes().size();
         send_font_selection(FONT_KIND_RESIDENT, mode, choice);
         return h.port_bytes().substr(before);
@@ -53,7 +53,8 @@ TEST_F(resident_fonts, HpChoicesSendTheir25Bytes) {
 
 TEST_F(resident_fonts, ChoicesOutsideTheMenuSendNothing) {
     const struct {
-        int mode, choice;
+        emulation_mode mode;
+        int choice;
     } cases[] = {{MODE_KELM, 0}, {MODE_KELM, 11}, {MODE_HP, 0}, {MODE_HP, 13}, {MODE_HP, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(send_font_selection(FONT_KIND_RESIDENT, c.mode, c.choice), 1);

@@ -46,7 +46,7 @@ struct fake_platform : platform_io {
     int read_key() override;
     void present() override {
         ++presents;
-        shown = screen;
+        shown = cell_screen;
     }
     uint64_t clock_ms() override {
         uint64_t now = clock;

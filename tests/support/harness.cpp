@@ -21,7 +21,6 @@ harness::harness() {
     // The user's own folders, so that no file of the real user's counts.
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
-    screen_reset();
     reset_all_state();
     set_platform(&io);
 }
@@ -62,9 +61,9 @@ int harness::resume() {
 }
 
 void harness::use_output_file(const std::string& name) {
-    port.port_index = 12;
-    port.previous_port_index = 12;
-    port.port_name = path(name);
+    output_port.port_index = 12;
+    output_port.previous_port_index = 12;
+    output_port.port_name = path(name);
 }
 
 std::string harness::port_bytes(const std::string& name) const { return read_file(name); }
@@ -82,7 +81,8 @@ std::string harness::read_file(const std::string& name) const {
 
 std::string screen_bytes(int col, int row, int len) {
     std::string s;
-    for (int c = col; c < col + len && c <= SCREEN_COLS; ++c) s += static_cast<char>(screen.cells[row - 1][c - 1].ch);
+    for (int c = col; c < col + len && c <= SCREEN_COLS; ++c)
+        s += static_cast<char>(cell_screen.cells[row - 1][c - 1].ch);
     return s;
 }
 
@@ -96,5 +96,5 @@ std::string screen_dump() {
     return s;
 }
 
-int attr_at(int col, int row) { return screen.cells[row - 1][col - 1].attr; }
-uint8_t char_at(int col, int row) { return screen.cells[row - 1][col - 1].ch; }
+int attr_at(int col, int row) { return cell_screen.cells[row - 1][col - 1].attr; }
+uint8_t char_at(int col, int row) { return cell_screen.cells[row - 1][col - 1].ch; }

@@ -39,6 +39,14 @@ check "$(pw downloaded)" "$(printf -- '-\tTest Sans Regular\t%s/fonts/type1/test
 pw redownload; check $? 0 "redownload"
 cmp -s out.prn first.prn || { echo "redownload sent other bytes"; FAILED=1; }
 
+# A Type 1 font in the raw binary form, as Debian ships them, defines the
+# font in a PostScript interpreter.
+: > out.prn
+pw download /usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1; check $? 0 "raw Type 1 download"
+{ printf '<< /StartJobPassword (0) >> setsystemparams\n\004'; cat out.prn
+  echo '/NimbusSans-Regular FontDirectory exch known { (FONT KNOWN) } { (FONT UNKNOWN) } ifelse = flush'; } > jobs.ps
+check "$(gs -q -dNOSAFER -dJOBSERVER -dBATCH -dNOPAUSE -sDEVICE=nullpage - < jobs.ps 2>&1)" "FONT KNOWN" "raw Type 1 font defined"
+
 pw send; check $? 2 "send without its words"
 pw send PS "Set Defaults"; check $? 2 "a row that opens a window"
 grep -q '"PostScript Defaults"' err.txt || { echo "window not named"; FAILED=1; }

@@ -9,6 +9,7 @@ ANY Setup page;SETUP.PRN
 hp lower case;27
 HP ;27
 HP X;27,0 ,69
+HP Café;65
 CDS
 start
 choose_output_file out.prn
@@ -35,6 +36,11 @@ size=$(stat -c %s "$WORK/out.prn")
 keys p
 sleep 0.2
 tail -c 5 "$WORK/out.prn" | cmp -s - <(printf '\033&l2X') || { echo "user row bytes"; FAILED=1; }
+# A UTF-8 label shows as written; its row sends its byte.
+expect_screen "R: Café "
+keys r
+sleep 0.2
+tail -c 1 "$WORK/out.prn" | cmp -s - <(printf 'A') || { echo "UTF-8 row bytes"; FAILED=1; }
 # Escape goes back to the main menu on the HP item.
 keys Escape
 sleep 0.2

@@ -1,62 +1,61 @@
 #!/bin/bash
 # The installed layout in a real terminal: installed into a folder, started
-# by its name through PATH and through a symlink from other folders, then by
-# a user who may not write the install folder, then with the state writable
-# nowhere; and removed again.
+# by its name through PATH and through a symlink from other folders (its
+# state in the user's folder, never beside the program, even for root), then
+# by another user, then with no usable home; and removed again.
 . "$(dirname "$0")/lib.sh"
 BUILD="$(dirname "$PROGRAM")"
 P="$WORK/prefix"
 chmod 755 "$WORK"
-cmake --install "$BUILD" --prefix "$P" >/dev/null || { echo "install failed"; exit 1; }
+DESTDIR= sh "$SOURCE/tools/install.sh" "$BUILD" "$P" >/dev/null || { echo "install failed"; exit 1; }
 for f in bin/printwarden share/printwarden/default.cds share/printwarden/gto.prn \
-         share/printwarden/cards.dat share/man/man1/printwarden.1; do
+         share/printwarden/cards.dat share/man/man1/printwarden.1 share/doc/printwarden/LICENSE; do
     [ -f "$P/$f" ] || { echo "not installed: $f"; FAILED=1; }
 done
 MAN="$P/share/man/man1/printwarden.1"
 groff -man -ww -z "$MAN" 2>&1 | grep . && { echo "man page warnings"; FAILED=1; }
 MANWIDTH=80 man -l "$MAN" 2>/dev/null | grep -q "^EXIT STATUS" || { echo "man page does not render"; FAILED=1; }
 
-# pane COMMAND: a fresh 80x25 pane, as start() makes, running COMMAND.
-pane() {
-    tmux -L "$SOCK" kill-server 2>/dev/null && sleep 0.5
-    tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 -e TERM=xterm-256color \
-        "unset XDG_STATE_HOME XDG_CONFIG_HOME; $1; echo EXITED \$?; sleep 30"
-    wait_for "ORV 5230 PrintWarden"
-}
-# The KELM menu shows the shipped command file's row.
-expect_own_rows() {
-    keys Home Enter
-    wait_for " ORV KELM Commands "
-    expect_screen "Two Copies"
-    keys Escape
-}
-# The status line shows the end of a saved output file's whole path.
-expect_port() { expect_at 25 66 "...${1: -12}"; }
-quit() { keys Escape; wait_for "EXITED 0"; }
 
 # By name through PATH, from another folder: the data comes from
-# share/printwarden, F10 finds the guide, prev.dat goes beside the program.
-mkdir -p "$WORK/elsewhere" "$WORK/elsewhere2" "$WORK/links"
-pane "cd '$WORK/elsewhere' && PATH='$P/bin':\$PATH printwarden"
+# share/printwarden, F10 finds the guide, prev.dat goes to the user's state
+# folder although the one of the program can be written.
+mkdir -p "$WORK/elsewhere" "$WORK/elsewhere2" "$WORK/links" "$WORK/me"
+ME="HOME='$WORK/me'"
+pane "cd '$WORK/elsewhere' && $ME PATH='$P/bin':\$PATH printwarden"
 choose_output_file out.prn
 expect_own_rows
 keys F10
 sleep 0.5
 grep -q "ORV 5230 PrintWarden" "$WORK/elsewhere/out.prn" || { echo "F10 sent no guide"; FAILED=1; }
 quit
-[ -f "$P/bin/prev.dat" ] || { echo "no prev.dat beside the program"; FAILED=1; }
+MINE="$WORK/me/.local/state/printwarden/prev.dat"
+[ -f "$MINE" ] || { echo "no prev.dat in the state folder"; FAILED=1; }
+[ -e "$P/bin/prev.dat" ] && { echo "prev.dat beside the program"; FAILED=1; }
 [ -e "$WORK/elsewhere/prev.dat" ] && { echo "prev.dat in the current folder"; FAILED=1; }
 
 # Through a symlink from a third folder: the same files, the same state.
 ln -s "$P/bin/printwarden" "$WORK/links/pw"
-pane "cd '$WORK/elsewhere2' && '$WORK/links/pw'"
+pane "cd '$WORK/elsewhere2' && $ME '$WORK/links/pw'"
 wait_for " Main Menu "
 expect_port "$WORK/elsewhere/out.prn"
 expect_own_rows
 quit
 ls "$WORK/links" "$WORK/elsewhere2" | grep -q prev.dat && { echo "prev.dat beside the link"; FAILED=1; }
 
-# A user who may not write the install folder keeps a chosen output file.
+# A prev.dat an earlier version left beside the program is taken over
+# once, and the line that says so stays on the terminal.
+mv "$MINE" "$P/bin/prev.dat"
+pane "cd '$WORK/elsewhere2' && $ME '$P/bin/printwarden'"
+wait_for " Main Menu "
+expect_port "$WORK/elsewhere/out.prn"
+quit
+screen | tr -d '\n' | grep -qF "printwarden: moved $P/bin/prev.dat to $MINE" || { echo "the move was not said"; screen; FAILED=1; }
+[ -f "$MINE" ] && [ ! -e "$P/bin/prev.dat" ] || { echo "the earlier prev.dat was not moved"; FAILED=1; }
+
+# Another user, who may not write the install folder, keeps a chosen output
+# file of his own; a prev.dat that is not his beside the program is neither
+# read nor moved.
 if [ "$(id -u)" = 0 ]; then
     AS_USER="setpriv --reuid=65534 --regid=65534 --clear-groups"
 else
@@ -66,14 +65,14 @@ fi
 H="$WORK/home"
 mkdir -p "$H/other"
 [ -n "$AS_USER" ] && chown -R 65534:65534 "$H"
-before="$(md5sum < "$P/bin/prev.dat")"
+[ -n "$AS_USER" ] && cp "$MINE" "$P/bin/prev.dat"
 pane "cd '$H' && HOME='$H' PATH='$P/bin':\$PATH $AS_USER printwarden"
 wait_for " Main Menu "
 screen | grep -q "cannot be kept" && { echo "a box for a writable state folder"; FAILED=1; }
+screen | grep -q "out.prn" && { echo "another user's prev.dat was read"; FAILED=1; }
 choose_output_file mine.prn
 quit
 [ -f "$H/.local/state/printwarden/prev.dat" ] || { echo "no prev.dat in the state folder"; FAILED=1; }
-[ "$(md5sum < "$P/bin/prev.dat")" = "$before" ] || { echo "the install's prev.dat changed"; FAILED=1; }
 pane "cd '$H/other' && HOME='$H' PATH='$P/bin':\$PATH $AS_USER printwarden"
 wait_for " Main Menu "
 expect_port "$H/mine.prn"
@@ -82,19 +81,23 @@ sleep 0.5
 grep -q "ORV 5230 PrintWarden" "$H/mine.prn" || { echo "the saved output file is not the port"; FAILED=1; }
 quit
 
-# Writable nowhere: said once, then the program runs on.
-pane "cd '$H' && HOME=/nonexistent PATH='$P/bin':\$PATH $AS_USER printwarden"
-wait_for "cannot be kept"
-expect_screen " ** Warning ** "
-keys Enter
-wait_for " Main Menu "
-screen | grep -q "cannot be kept" && { echo "the box stayed"; FAILED=1; }
-quit
+# No usable home: said once, then the program runs on; nothing of another
+# user's is read, and the home folder is not made (not even by root).
+for who in "$AS_USER" ""; do
+    pane "cd '$H' && HOME='$WORK/nonexistent' PATH='$P/bin':\$PATH $who printwarden"
+    wait_for "cannot be kept"
+    expect_screen " ** Warning ** "
+    keys Enter
+    wait_for " Main Menu "
+    screen | grep -q "cannot be kept" && { echo "the box stayed"; FAILED=1; }
+    screen | grep -qE "mine.prn|out.prn" && { echo "a prev.dat was read without a home"; FAILED=1; }
+    quit
+done
+[ -e "$WORK/nonexistent" ] && { echo "a missing home was made"; FAILED=1; }
+rm -f "$P/bin/prev.dat"
 
-# Uninstalled: no installed file is left; the user's state stays.
+# Uninstalled: nothing of the install is left, not even its folders.
 chmod -R u+w "$P"
-DESTDIR= sh "$SOURCE/tools/uninstall.sh" "$BUILD/install_manifest.txt" >/dev/null || { echo "uninstall failed"; FAILED=1; }
-left="$(find "$P" -type f ! -name prev.dat)"
-[ -z "$left" ] || { echo "left after uninstall: $left"; FAILED=1; }
-[ -e "$P/share/printwarden" ] && { echo "share/printwarden left"; FAILED=1; }
+DESTDIR= sh "$SOURCE/tools/uninstall.sh" "$BUILD" "$P" >/dev/null || { echo "uninstall failed"; FAILED=1; }
+[ -e "$P" ] && { echo "left after uninstall: $(find "$P")"; FAILED=1; }
 finish

@@ -30,6 +30,25 @@ launch() {
         "cd '$WORK' && export TERM='${PW_TERM:-xterm-256color}' && env ${PW_ENV:-} ./printwarden $*; echo EXITED \$?; sleep 30"
 }
 
+# The installed program in a real terminal (install and package scenarios):
+# pane COMMAND: a fresh 80x25 pane, as start() makes, running COMMAND
+# without the user's XDG folders.
+pane() {
+    tmux -L "$SOCK" kill-server 2>/dev/null && sleep 0.5
+    tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 -e TERM=xterm-256color \
+        "unset XDG_STATE_HOME XDG_CONFIG_HOME; $1; echo EXITED \$?; sleep 30"
+    wait_for "ORV 5230 PrintWarden"
+}
+# The KELM menu shows the shipped command file's row.
+expect_own_rows() {
+    keys Home Enter
+    wait_for " ORV KELM Commands "
+    expect_screen "Two Copies"
+    keys Escape
+}
+# The status line shows the end of a saved output file's whole path.
+expect_port() { expect_at 25 66 "...${1: -12}"; }
+quit() { keys Escape; wait_for "EXITED 0"; }
 # The program's process id.
 program_pid() { pgrep -P "$(tmux -L "$SOCK" display -p '#{pane_pid}')" -x printwarden; }
 

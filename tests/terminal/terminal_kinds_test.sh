@@ -1,5 +1,6 @@
 #!/bin/bash
-# Terminals as users meet them: 8 colours, a C locale, 80x24 and smaller.
+# Terminals as users meet them: 8 colours, a C locale, 80x24, 80x23 and
+# smaller.
 . "$(dirname "$0")/lib.sh"
 
 # An 8-colour terminal: grey stays grey behind black menu items, the bar
@@ -55,12 +56,61 @@ wait_for "EXITED 0"
 [ -f "$WORK/prev.dat" ] || { echo "prev.dat not written at 80x24"; FAILED=1; }
 tmux -L "$SOCK" kill-server
 
-# Smaller than 80x24: the notice, and F3 still ends the program normally.
+# 80x23 (a status line of tmux or screen in 80x24): row 2 and one more row
+# that nothing draws on are left out, or the title when a window fills the
+# rows between; every window stays whole and usable.
+rm -f "$WORK/prev.dat"
+PW_SIZE=80x23 start
+expect_at 1 30 "ORV 5230 PrintWarden"
+expect_at 3 34 " Main Menu "
+expect_at 20 12 "PostScript is a trademark"
+expect_at 22 2 "ESC or F3 = Quit"
+expect_at 23 2 "Emulation Mode:  KELM"
+choose_output_file out.prn
+expect_at 23 52 "Printer Port: out.prn"
+# The KELM menu runs from row 3 to its shadow on row 23: the title goes.
+keys Home Enter
+wait_for "ORV KELM Commands"
+expect_at 1 12 "┌"
+expect_at 2 12 "│ A: Switch to ORV KELM mode"
+expect_at 19 12 "│ R:"
+expect_at 20 12 "└"
+expect_at 22 2 "Highlight the desired command"
+expect_at 23 2 "Emulation Mode:  KELM"
+# J: the margins form, typed into and sent.
+keys j
+wait_for " Set Margins "
+expect_at 7 14 "┌────── Set Margins"
+expect_at 8 16 "Left Margin :   0.00"
+expect_at 22 2 "ESC=Cancel"
+before=$(stat -c %s "$WORK/out.prn")
+keys 7
+expect_screen "Left Margin :  7_"
+keys Enter
+expect_screen "Left Margin :   7.00"
+keys Enter
+for _ in $(seq 50); do screen | grep -q "Set Margins" || break; sleep 0.02; done
+after=$(stat -c %s "$WORK/out.prn")
+[ "$after" -gt "$before" ] || { echo "the margins were not sent at 80x23"; FAILED=1; }
+keys Escape
+wait_for " Main Menu "
+expect_at 1 30 "ORV 5230 PrintWarden"
+# Below 80x23 the notice.
+tmux -L "$SOCK" resize-window -x 80 -y 22
+wait_for "Please make the terminal at least 80x23."
+tmux -L "$SOCK" resize-window -x 80 -y 23
+wait_for " Main Menu "
+expect_at 3 34 " Main Menu "
+keys Escape
+wait_for "EXITED 0"
+tmux -L "$SOCK" kill-server
+
+# Smaller than 80x23: the notice, and F3 still ends the program normally.
 rm -f "$WORK/prev.dat"
 PW_SIZE=60x20 launch
-wait_for "Please make the terminal at least 80x24."
+wait_for "Please make the terminal at least 80x23."
 keys Down Enter
-expect_screen "Please make the terminal at least 80x24."
+expect_screen "Please make the terminal at least 80x23."
 keys F3
 wait_for "EXITED 0"
 expect_screen "Note: Many application software programs"

@@ -14,7 +14,7 @@ expect_at 4 20 "┌"
 screen_colours | head -1 | grep -q $'\e\[' || { echo "no colours"; FAILED=1; }
 # Too small a terminal shows a notice until it is large enough again.
 tmux -L "$SOCK" resize-window -x 70 -y 20
-wait_for "Please make the terminal at least 80x24."
+wait_for "Please make the terminal at least 80x23."
 tmux -L "$SOCK" resize-window -x 80 -y 25
 wait_for " Main Menu "
 expect_at 1 30 "ORV 5230 PrintWarden"

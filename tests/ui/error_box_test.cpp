@@ -22,19 +22,19 @@ struct box_fixture : ::testing::Test {
     harness h;
     screen_state at_key;
     struct snap : fake_platform {};
-    void report(int code) {
+    void report(error_id code) {
         struct capture : fake_platform {
             screen_state* out;
             int read_key() override {
-                *out = screen;
+                *out = cell_screen;
                 return KEY_ENTER;
             }
         } io;
         io.out = &at_key;
         set_platform(&io);
         // The port boxes are handed the port's name.
-        bool port_box = code == 102 || code == 103;
-        report_error(code, port_box ? std::string_view(port.port_name) : std::string_view());
+        bool port_box = code == ERR_PRINTER_WRITE || code == ERR_PORT_OPEN;
+        report_error(code, port_box ? std::string_view(output_port.port_name) : std::string_view());
         bells = io.bells;
         set_platform(&h.io);
     }
@@ -53,22 +53,18 @@ struct box_fixture : ::testing::Test {
 
 TEST_F(box_fixture, Geometry) {
     struct {
-        int code;
+        error_id code;
         const char* port_name;
         int left, top, width, attr;
     } cases[] = {
-        {102, "LPT1", 14, 8, 42, 0x34},
-        {102, "REPORT12.PRN", 14, 8, 50, 0x34},
-        {103, "LPT1", 10, 6, 43, 0x34},
-        {103, "REPORT12.PRN", 10, 6, 50, 0x34},
-        {105, "", 16, 7, 38, 0x74},
-        {107, "", 13, 9, 46, 0x70},
-        {110, "", 8, 9, 56, 0x70},
-        {111, "", 18, 10, 56, 0x70},
+        {ERR_PRINTER_WRITE, "LPT1", 14, 8, 42, 0x34}, {ERR_PRINTER_WRITE, "REPORT12.PRN", 14, 8, 50, 0x34},
+        {ERR_PORT_OPEN, "LPT1", 10, 6, 43, 0x34},     {ERR_PORT_OPEN, "REPORT12.PRN", 10, 6, 50, 0x34},
+        {ERR_CARDS_FILE, "", 16, 7, 38, 0x74},        {ERR_ID_USED, "", 13, 9, 46, 0x70},
+        {ERR_CHOOSE_DOWNLOAD, "", 8, 9, 56, 0x70},    {ERR_CHOOSE_DELETE, "", 18, 10, 56, 0x70},
     };
     for (auto& c : cases) {
-        port.port_name = c.port_name;
-        ui.current_window = W_MAIN;
+        output_port.port_name = c.port_name;
+        window_flow.current_window = W_MAIN;
         report(c.code);
         EXPECT_EQ(at(c.left, c.top), 0xDA) << c.code;
         EXPECT_EQ(frame_width(c.left, c.top), c.width) << c.code;
@@ -78,8 +74,8 @@ TEST_F(box_fixture, Geometry) {
 }
 
 TEST_F(box_fixture, PortNameFollowsTheFirstLine) {
-    port.port_name = "COM2";
-    report(102);
+    output_port.port_name = "COM2";
+    report(ERR_PRINTER_WRITE);
     std::string line;
     for (int c = 14 + 2; c < 14 + 2 + 37; ++c) line += static_cast<char>(at(c, 10));
     EXPECT_EQ(line, " Unable to access the printer at COM2");
@@ -89,14 +85,14 @@ TEST_F(box_fixture, PortBoxesAddTheReasonAndKeepLongNamesOnTheScreen) {
     struct capture : fake_platform {
         screen_state* out;
         int read_key() override {
-            *out = screen;
+            *out = cell_screen;
             return KEY_ENTER;
         }
     };
     const std::string long_name = "/home/someone/" + std::string(80, 'p') + "/lp0";
     const std::string long_reason = "Permission denied: add yourself to group " + std::string(40, 'g');
     struct {
-        int code;
+        error_id code;
         std::string name, reason;
         int left, top, width;
         std::string name_shown, reason_shown;
@@ -135,17 +131,17 @@ TEST_F(box_fixture, PortBoxesAddTheReasonAndKeepLongNamesOnTheScreen) {
 }
 
 TEST_F(box_fixture, WrongModeBoxTakesTheOtherColour) {
-    ui.current_window = W_HP_MENU;  // grey command menu
-    report(104);
+    window_flow.current_window = W_HP_MENU;  // grey command menu
+    report(ERR_WRONG_MODE);
     EXPECT_EQ(attr(18, 9), 0x34);
-    ui.current_window = W_PAGE_FORMAT;  // cyan form
-    report(104);
+    window_flow.current_window = W_PAGE_FORMAT;  // cyan form
+    report(ERR_WRONG_MODE);
     EXPECT_EQ(attr(18, 9), 0x74);
 }
 
 TEST_F(box_fixture, FileNameBoxes) {
     failed_file_name = "abcdefghij";
-    report(106);
+    report(ERR_OPEN_FILE);
     EXPECT_EQ(frame_width(10, 6), 33);
     EXPECT_EQ(failed_file_name, "ABCDEFGHIJ");
     // Lines centred, one blank row between them.
@@ -154,7 +150,7 @@ TEST_F(box_fixture, FileNameBoxes) {
     // Names that would reach past column 80 stay inside the screen.
     for (size_t len : {63u, 64u, 65u, 70u, 71u, 200u, 5000u}) {
         failed_file_name = std::string(len, 'x');
-        report(106);
+        report(ERR_OPEN_FILE);
         bool found = false;
         for (int col : {2, 10})
             if (at(col, 6) == 0xDA) {
@@ -169,21 +165,23 @@ TEST_F(box_fixture, FileNameBoxes) {
 }
 
 TEST_F(box_fixture, ScreenIsRestoredAndHelpLineRedrawn) {
-    ui.current_window = W_MAIN;
+    window_flow.current_window = W_MAIN;
     open_current_window();
-    screen_state before = screen;
-    port.port_name = "LPT1";
-    report(102);
-    EXPECT_EQ(std::memcmp(before.cells, screen.cells, sizeof screen.cells), 0);
-    EXPECT_EQ(ui.current_window, 1);
-    EXPECT_EQ(stack_state.screen_depth, 1);
+    screen_state before = cell_screen;
+    output_port.port_name = "LPT1";
+    report(ERR_PRINTER_WRITE);
+    EXPECT_EQ(std::memcmp(before.cells, cell_screen.cells, sizeof cell_screen.cells), 0);
+    EXPECT_EQ(window_flow.current_window, W_MAIN);
+    EXPECT_EQ(screen_stack.screen_depth, 1);
 }
 
 TEST_F(box_fixture, UnknownCodesAndTheCommandLine) {
-    EXPECT_EQ(report_error(109), 8);
-    EXPECT_EQ(report_error(120), 19);
-    core.command_line_switch = 1;
-    for (int code : {102, 103, 104, 105, 106, 107, 108, 110, 111}) EXPECT_EQ(report_error(code), 0);
+    EXPECT_EQ(report_error(static_cast<error_id>(109)), 8);
+    EXPECT_EQ(report_error(static_cast<error_id>(120)), 19);
+    program_run.command_line_switch = 1;
+    for (error_id code : {ERR_PRINTER_WRITE, ERR_PORT_OPEN, ERR_WRONG_MODE, ERR_CARDS_FILE, ERR_OPEN_FILE, ERR_ID_USED,
+                          ERR_SCAN_MEMORY, ERR_CHOOSE_DOWNLOAD, ERR_CHOOSE_DELETE})
+        EXPECT_EQ(report_error(code), 0);
     EXPECT_EQ(h.io.bells, 0);
 }
 

@@ -27,8 +27,8 @@ struct form_fixture : ::testing::Test {
         h.reset();
         h.emplace();
     }
-    void open(int w) {
-        ui.current_window = w;
+    void open(window_id w) {
+        window_flow.current_window = w;
         push_screen();
         draw_frame();
         draw_window_contents();
@@ -55,34 +55,35 @@ struct form_fixture : ::testing::Test {
 
 TEST_F(form_fixture, InitialValuesAsShown) {
     struct {
-        int window, field;
+        window_id window;
+        int field;
         std::string text;
     } cases[] = {
-        {8, 0, "  64"},
-        {8, 1, " Tray 1          "},
-        {8, 2, " Letter               "},
-        {19, 0, "Print Page"},
-        {19, 3, " 2 "},
-        {19, 7, " Resident  "},
-        {19, 8, "  1 "},
-        {20, 0, " 60 "},  // the list of lines per page starts at 10
-        {20, 1, " Roman-8                     "},
-        {21, 2, "OFF"},
-        {22, 0, "  ORV KELM  "},
-        {22, 4, " Tray 1          "},
-        {22, 7, " Envelope 7 3/4       "},  // the envelopes alone
-        {22, 9, " Envelope 7 3/4       "},
-        {23, 0, " Enabled  "},
-        {23, 3, "      40"},
-        {23, 4, "      60"},
-        {23, 5, "infinite"},
-        {24, 0, " Courier                     "},
-        {24, 1, "  10"},
-        {24, 3, "   0\xF8 (Upright)        "},
-        {24, 5, " Times-Roman                 "},
-        {24, 9, " 'a'-'z' and 'A'-'Z' only      "},
-        {34, 0, " 0.00 "},
-        {34, 1, " 0.00 "},
+        {W_PAGE_FORMAT, 0, "  64"},
+        {W_PAGE_FORMAT, 1, " Tray 1          "},
+        {W_PAGE_FORMAT, 2, " Letter               "},
+        {W_KELM_DEFAULTS, 0, "Print Page"},
+        {W_KELM_DEFAULTS, 3, " 2 "},
+        {W_KELM_DEFAULTS, 7, " Resident  "},
+        {W_KELM_DEFAULTS, 8, "  1 "},
+        {W_HP_DEFAULTS, 0, " 60 "},  // the list of lines per page starts at 10
+        {W_HP_DEFAULTS, 1, " Roman-8                     "},
+        {W_PLOTTER_DEFAULTS, 2, "OFF"},
+        {W_COMMON_DEFAULTS, 0, "  ORV KELM  "},
+        {W_COMMON_DEFAULTS, 4, " Tray 1          "},
+        {W_COMMON_DEFAULTS, 7, " Envelope 7 3/4       "},  // the envelopes alone
+        {W_COMMON_DEFAULTS, 9, " Envelope 7 3/4       "},
+        {W_PS_DEFAULTS, 0, " Enabled  "},
+        {W_PS_DEFAULTS, 3, "      40"},
+        {W_PS_DEFAULTS, 4, "      60"},
+        {W_PS_DEFAULTS, 5, "infinite"},
+        {W_IDLE_FONTS, 0, " Courier                     "},
+        {W_IDLE_FONTS, 1, "  10"},
+        {W_IDLE_FONTS, 3, "   0\xF8 (Upright)        "},
+        {W_IDLE_FONTS, 5, " Times-Roman                 "},
+        {W_IDLE_FONTS, 9, " 'a'-'z' and 'A'-'Z' only      "},
+        {W_MARGINS, 0, " 0.00 "},
+        {W_MARGINS, 1, " 0.00 "},
     };
     for (const auto& c : cases) {
         restart();
@@ -94,7 +95,7 @@ TEST_F(form_fixture, InitialValuesAsShown) {
 }
 
 TEST_F(form_fixture, SelectionMovesAndWraps) {
-    open(20);
+    open(W_HP_DEFAULTS);
     run({KEY_UP});
     EXPECT_EQ(window_table[W_HP_DEFAULTS].current, 3);
     EXPECT_EQ(attr_of(20, 3), 0x03);
@@ -106,7 +107,7 @@ TEST_F(form_fixture, SelectionMovesAndWraps) {
 }
 
 TEST_F(form_fixture, ChoiceStepsWrapAtBothEnds) {
-    open(21);
+    open(W_PLOTTER_DEFAULTS);
     run({'-'});
     EXPECT_EQ(field(21, 0).value, 1);
     EXPECT_EQ(shown(21, 0, 3), " ON");
@@ -134,11 +135,11 @@ TEST_F(form_fixture, LinesPerPageStaysInRange) {
     };
     for (const auto& c : cases) {
         restart();
-        page.lines_per_page = c.start;
-        open(8);
+        page_settings.lines_per_page = c.start;
+        open(W_PAGE_FORMAT);
         run(c.keys);
-        EXPECT_EQ(page.lines_per_page, c.want) << "from " << c.start;
-        EXPECT_EQ(ui.window_result.key, KEY_ENTER);
+        EXPECT_EQ(page_settings.lines_per_page, c.want) << "from " << c.start;
+        EXPECT_EQ(window_flow.window_result.key, KEY_ENTER);
         EXPECT_EQ(shown(8, 0, 4), (c.want < 10 ? "   " : "  ") + std::to_string(c.want));
     }
 }
@@ -162,17 +163,17 @@ TEST_F(form_fixture, MarginsStayInRangeAndStep) {
     };
     for (const auto& c : cases) {
         restart();
-        page.left_margin = c.start;
-        open(34);
+        page_settings.left_margin = c.start;
+        open(W_MARGINS);
         run(c.keys);
-        EXPECT_FLOAT_EQ(page.left_margin, c.want) << "from " << c.start;
+        EXPECT_FLOAT_EQ(page_settings.left_margin, c.want) << "from " << c.start;
         EXPECT_EQ(shown(34, 0, 6), c.text) << "from " << c.start;
     }
     restart();
-    open(34);
+    open(W_MARGINS);
     run({KEY_DOWN, '+', '+'});
-    EXPECT_FLOAT_EQ(page.top_margin, 0.1f);
-    EXPECT_EQ(page.left_margin, 0.0f);
+    EXPECT_FLOAT_EQ(page_settings.top_margin, 0.1f);
+    EXPECT_EQ(page_settings.left_margin, 0.0f);
 }
 
 TEST_F(form_fixture, PostScriptTimeoutsAndInfiniteMarks) {
@@ -194,12 +195,16 @@ TEST_F(form_fixture, PostScriptTimeoutsAndInfiniteMarks) {
         {5, 32767, {'+'}, 32767, "   32767"},
         {5, 14, {'9', '9', '9', '9', '9', KEY_ENTER}, 32767, "   32767"},
     };
-    uint16_t* vars[] = {
-        nullptr, nullptr, nullptr, &forms.ps_wait_timeout, &forms.ps_manual_feed_timeout, &forms.ps_job_timeout};
+    uint16_t* vars[] = {nullptr,
+                        nullptr,
+                        nullptr,
+                        &form_variables.ps_wait_timeout,
+                        &form_variables.ps_manual_feed_timeout,
+                        &form_variables.ps_job_timeout};
     for (const auto& c : cases) {
         restart();
         *vars[c.f] = c.start;
-        open(23);
+        open(W_PS_DEFAULTS);
         go_to(23, c.f);
         run(c.keys);
         EXPECT_EQ(*vars[c.f], c.want) << "field " << c.f << " from " << c.start;
@@ -209,7 +214,7 @@ TEST_F(form_fixture, PostScriptTimeoutsAndInfiniteMarks) {
 }
 
 TEST_F(form_fixture, InfiniteMarkFollowsTheSelection) {
-    open(23);
+    open(W_PS_DEFAULTS);
     go_to(23, 4);
     run({KEY_DOWN});
     EXPECT_EQ(shown(23, 5, 8), "infinite");
@@ -220,36 +225,37 @@ TEST_F(form_fixture, InfiniteMarkFollowsTheSelection) {
 }
 
 TEST_F(form_fixture, NumberEndedWithAnArrowMovesOnAtOnce) {
-    open(23);
+    open(W_PS_DEFAULTS);
     go_to(23, 3);
     run({'1', '0', '0', KEY_DOWN});  // the Enter after it ends the form
-    EXPECT_EQ(forms.ps_wait_timeout, 100);
+    EXPECT_EQ(form_variables.ps_wait_timeout, 100);
     EXPECT_EQ(window_table[W_PS_DEFAULTS].current, 4);
-    EXPECT_EQ(ui.window_result.key, KEY_ENTER);
+    EXPECT_EQ(window_flow.window_result.key, KEY_ENTER);
     EXPECT_EQ(shown(23, 3, 8), "     100");
     EXPECT_EQ(attr_of(23, 3), 0x30);
     EXPECT_EQ(attr_of(23, 4), 0x03);
 
     run({'3', '0', KEY_UP});
-    EXPECT_EQ(forms.ps_manual_feed_timeout, 30);
+    EXPECT_EQ(form_variables.ps_manual_feed_timeout, 30);
     EXPECT_EQ(window_table[W_PS_DEFAULTS].current, 3);
 }
 
 TEST_F(form_fixture, FontPositionLimitFollowsTheSource) {
     struct {
-        int window, source_field;
+        window_id window;
+        int source_field;
         std::vector<int> keys;  // pressed on the source field
         uint16_t position, want_limit, want_position;
         std::string text;
     } cases[] = {
-        {19, 7, {'-'}, 49, 99, 49, " 50 "},            // Download
-        {19, 7, {'-', '-'}, 49, 31, 30, " 31 "},       // Card Slot 2
-        {19, 7, {'+'}, 49, 31, 30, " 31 "},            // Card Slot 1
-        {19, 7, {KEY_SPACE, '-'}, 49, 10, 9, " 10 "},  // back to Resident
-        {19, 7, {'-', '-', '+', '+'}, 5, 10, 5, "  6 "},
-        {20, 2, {'-'}, 80, 99, 80, " 81 "},
-        {20, 2, {'+'}, 49, 31, 30, " 31 "},
-        {20, 2, {KEY_SPACE, '-'}, 49, 12, 11, " 12 "},
+        {W_KELM_DEFAULTS, 7, {'-'}, 49, 99, 49, " 50 "},            // Download
+        {W_KELM_DEFAULTS, 7, {'-', '-'}, 49, 31, 30, " 31 "},       // Card Slot 2
+        {W_KELM_DEFAULTS, 7, {'+'}, 49, 31, 30, " 31 "},            // Card Slot 1
+        {W_KELM_DEFAULTS, 7, {KEY_SPACE, '-'}, 49, 10, 9, " 10 "},  // back to Resident
+        {W_KELM_DEFAULTS, 7, {'-', '-', '+', '+'}, 5, 10, 5, "  6 "},
+        {W_HP_DEFAULTS, 2, {'-'}, 80, 99, 80, " 81 "},
+        {W_HP_DEFAULTS, 2, {'+'}, 49, 31, 30, " 31 "},
+        {W_HP_DEFAULTS, 2, {KEY_SPACE, '-'}, 49, 12, 11, " 12 "},
     };
     for (const auto& c : cases) {
         restart();
@@ -266,7 +272,7 @@ TEST_F(form_fixture, FontPositionLimitFollowsTheSource) {
 }
 
 TEST_F(form_fixture, DownloadedFontPositionsRunFromOneTo99) {
-    open(19);
+    open(W_KELM_DEFAULTS);
     go_to(19, 7);
     run({'-', KEY_DOWN, '-'});
     EXPECT_EQ(shown(19, 8, 4), " 99 ");
@@ -275,7 +281,7 @@ TEST_F(form_fixture, DownloadedFontPositionsRunFromOneTo99) {
 }
 
 TEST_F(form_fixture, EnvelopeFeederOffersTheSixEnvelopesOnly) {
-    open(8);
+    open(W_PAGE_FORMAT);
     go_to(8, 1);
     run({'+', '+'});
     EXPECT_EQ(shown(8, 1, 17), " Envelope Feeder ");
@@ -289,17 +295,18 @@ TEST_F(form_fixture, EnvelopeFeederOffersTheSixEnvelopesOnly) {
     }
     run({'-'});
     EXPECT_EQ(shown(8, 2, 22), " Envelope B5          ");
-    EXPECT_EQ(forms.paper_size_memory[SOURCE_ENVELOPE_FEEDER], 5);
+    EXPECT_EQ(form_variables.paper_size_memory[SOURCE_ENVELOPE_FEEDER], 5);
 }
 
 TEST_F(form_fixture, TrayOneStartsWithThePapersOnly) {
     struct {
-        int window, size_field, key;
+        window_id window;
+        int size_field, key;
         std::string text;
     } cases[] = {
-        {8, 2, '-', " Executive            "},
-        {9, 1, '-', " Executive            "},
-        {9, 1, KEY_SPACE, " Legal                "},
+        {W_PAGE_FORMAT, 2, '-', " Executive            "},
+        {W_PAPER, 1, '-', " Executive            "},
+        {W_PAPER, 1, KEY_SPACE, " Legal                "},
     };
     for (const auto& c : cases) {
         restart();
@@ -312,10 +319,10 @@ TEST_F(form_fixture, TrayOneStartsWithThePapersOnly) {
 }
 
 TEST_F(form_fixture, EachSourceRemembersItsSize) {
-    open(9);
+    open(W_PAPER);
     go_to(9, 1);
     run({'+', '+', '+'});  // Tray 1: A4
-    EXPECT_EQ(forms.paper_size_memory[SOURCE_TRAY1], 3);
+    EXPECT_EQ(form_variables.paper_size_memory[SOURCE_TRAY1], 3);
     run({KEY_UP, '+'});  // Tray 2 shows its own size
     EXPECT_EQ(shown(9, 1, 22), " Letter               ");
     run({'-'});  // back to Tray 1
@@ -333,7 +340,7 @@ TEST_F(form_fixture, EachSourceRemembersItsSize) {
 
 TEST_F(form_fixture, ManualEnvelopeTakesOnlyEnvelopesInHpMode) {
     struct {
-        int mode;
+        emulation_mode mode;
         uint16_t start;
         int key;
         uint16_t want;
@@ -346,15 +353,15 @@ TEST_F(form_fixture, ManualEnvelopeTakesOnlyEnvelopesInHpMode) {
     };
     for (const auto& c : cases) {
         restart();
-        mode_state.current_mode = c.mode;
-        open(9);
+        printer_mode.current_mode = c.mode;
+        open(W_PAPER);
         field(9, 0).value = SOURCE_MANUAL_ENVELOPE;
         set_paper_size_list(field(9, 1), SOURCE_MANUAL_ENVELOPE);
         field(9, 1).value = c.start;
         go_to(9, 1);
         run({c.key});
         EXPECT_EQ(field(9, 1).value, c.want) << "mode " << c.mode << " from " << c.start;
-        EXPECT_EQ(forms.paper_size_memory[SOURCE_MANUAL_ENVELOPE], c.want);
+        EXPECT_EQ(form_variables.paper_size_memory[SOURCE_MANUAL_ENVELOPE], c.want);
         EXPECT_EQ(attr_of(9, 1), 0x03);
     }
 }
@@ -362,9 +369,9 @@ TEST_F(form_fixture, ManualEnvelopeTakesOnlyEnvelopesInHpMode) {
 TEST_F(form_fixture, MonochromeFieldsAndMarks) {
     h->io.colour = false;
     detect_video();
-    open(23);
+    open(W_PS_DEFAULTS);
     go_to(23, 5);
-    enter_form(23);
+    enter_form(W_PS_DEFAULTS);
     EXPECT_EQ(shown(23, 5, 8), "infinite");
     EXPECT_EQ(attr_of(23, 5), 0x70);
     EXPECT_EQ(attr_of(23, 3), 0x0F);

@@ -26,43 +26,60 @@ std::string row_with(std::initializer_list<std::pair<int, std::string>> parts) {
 
 TEST(HelpLine, EveryWindow) {
     harness h;
-    screen.fill_attr = 0x17;
+    cell_screen.fill_attr = 0x17;
     const std::string select = "ESC=Cancel" + b(18) + ARROWS + " to move cursor" + b(19) + ENTER + " to Select";
     const std::string change = "ESC=Cancel" + b(19) + ARROWS + " to move cursor" + b(10) + "+/- to change values";
     const std::string cont = "ESC=Cancel" + b(53) + ENTER + " to Continue";
     const std::string del = "F7 = Delete All" + b(11) + "Space = Select/Deselect" + b(15) + ENTER + " to Delete";
     const std::string commands =
         "Highlight the desired command and press " + ENTER + ", or press the corresponding letter";
-    for (int w = 0; w < WINDOW_COUNT; ++w) {
-        if (w == 25 || w == 27 || w == 28) continue;
-        ui.current_window = w;
+    for (int i = 0; i < WINDOW_COUNT; ++i) {
+        const window_id w = static_cast<window_id>(i);
+        if (w == W_PCL_DOWNLOAD || w == W_TYPE1_DOWNLOAD || w == W_KELM_DOWNLOAD) continue;
+        window_flow.current_window = w;
         draw_help_line();
         std::string want;
+        bool none = false;
         switch (w) {
-            case 1: want = row_with({{2, "ESC or F3 = Quit"}, {51, "F10 = Print Documentation"}}); break;
-            case 2: case 3: case 4: case 5: want = row_with({{2, commands}}); break;
-            case 6: case 10: case 11: case 12: case 13: case 18: case 26: case 30: case 36:
-                want = row_with({{2, select}});
+            case W_MAIN: want = row_with({{2, "ESC or F3 = Quit"}, {51, "F10 = Print Documentation"}}); break;
+            case W_KELM_MENU:
+            case W_HP_MENU:
+            case W_PLOTTER_MENU:
+            case W_PS_MENU: want = row_with({{2, commands}}); break;
+            case W_PORT_MENU:
+            case W_FONT_SELECTION:
+            case W_RESIDENT_FONTS:
+            case W_FONT_CARDS:
+            case W_CARD_FONTS:
+            case W_POWER_ON:
+            case W_PEN:
+            case W_SELECT_DOWNLOADED:
+            case W_DEFAULTS_QUESTION: want = row_with({{2, select}}); break;
+            case W_PAGE_FORMAT:
+            case W_PAPER:
+            case W_KELM_DEFAULTS:
+            case W_HP_DEFAULTS:
+            case W_PLOTTER_DEFAULTS:
+            case W_COMMON_DEFAULTS:
+            case W_PS_DEFAULTS:
+            case W_IDLE_FONTS:
+            case W_MARGINS: want = row_with({{2, change}}); break;
+            case W_COPIES:
+            case W_LINE_SPACING: want = row_with({{2, cont}}); break;
+            case W_DELETE_DOWNLOADED: want = row_with({{2, del}}); break;
+            default:
+                want = b(80);
+                none = true;
                 break;
-            case 8: case 9: case 19: case 20: case 21: case 22: case 23: case 24: case 34:
-                want = row_with({{2, change}});
-                break;
-            case 14: case 15: want = row_with({{2, cont}}); break;
-            case 31: want = row_with({{2, del}}); break;
-            default: want = b(80); break;
         }
-        EXPECT_EQ(screen_bytes(1, 24, 80), want) << "window " << w;
-        EXPECT_EQ(attr_at(2, 24), w == 0 || w == 7 || w == 16 || w == 17 || w == 29 || w == 32 || w == 33 ||
-                                          w == 35
-                                      ? 0x17
-                                      : 0x1E)
-            << "window " << w;
+        EXPECT_EQ(screen_bytes(1, 24, 80), want) << "window " << i;
+        EXPECT_EQ(attr_at(2, 24), none ? 0x17 : 0x1E) << "window " << i;
     }
 }
 
 TEST(HelpLine, FontLists) {
     harness h;
-    ui.current_window = W_KELM_DOWNLOAD;
+    window_flow.current_window = W_KELM_DOWNLOAD;
     draw_status_line(0);
     draw_help_line();
     EXPECT_EQ(screen_bytes(1, 24, 80),
@@ -83,21 +100,21 @@ TEST(HelpLine, FontLists) {
 
 TEST(StatusLine, ModeAndPort) {
     harness h;
-    port.port_name = "LPT2";
-    mode_state.current_mode = MODE_HP;
+    output_port.port_name = "LPT2";
+    printer_mode.current_mode = MODE_HP;
     draw_status_line(0);
     EXPECT_EQ(screen_bytes(1, 25, 80), row_with({{2, "Emulation Mode:"}, {18, " HP       "},
                                                  {52, "Printer Port:"}, {66, "LPT2"}}));
     EXPECT_EQ(attr_at(2, 25), 0x17);
     EXPECT_EQ(attr_at(19, 25), 0x1F);
     EXPECT_EQ(attr_at(66, 25), 0x1F);
-    mode_state.current_mode = MODE_POSTSCRIPT;
-    port.port_name = "COM1";
+    printer_mode.current_mode = MODE_POSTSCRIPT;
+    output_port.port_name = "COM1";
     draw_status_line(1);
     EXPECT_EQ(screen_bytes(18, 25, 10), "PostScript");
     EXPECT_EQ(screen_bytes(66, 25, 15), "COM1" + b(11));
     // A whole file path shows its end.
-    port.port_name = "/home/alice/prints/out.prn";
+    output_port.port_name = "/home/alice/prints/out.prn";
     draw_status_line(1);
     EXPECT_EQ(screen_bytes(66, 25, 15), "...ints/out.prn");
 }

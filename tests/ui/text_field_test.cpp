@@ -48,7 +48,7 @@ TEST(TextField, EditingModel) {
         EXPECT_EQ(text_field(5, 10, c.len, 0x70, 0, cancelled), KEY_ENTER);
         EXPECT_EQ(cancelled, 0);
         EXPECT_EQ(screen_bytes(5, 10, c.len), c.shown) << c.shown;
-        EXPECT_STREQ(input.text_input, c.result) << c.shown;
+        EXPECT_STREQ(typed_input.text_input, c.result) << c.shown;
         EXPECT_EQ(screen_cursor_look(), CURSOR_LOOK_HIDDEN);
     }
 }
@@ -56,12 +56,12 @@ TEST(TextField, EditingModel) {
 TEST(TextField, CancelKeepsThePreviousResult) {
     for (int key : {KEY_ESC, KEY_F3}) {
         harness h;
-        std::snprintf(input.text_input, sizeof input.text_input, "before");
+        std::snprintf(typed_input.text_input, sizeof typed_input.text_input, "before");
         h.io.type("new").press(key);
         int cancelled = 0;
         EXPECT_EQ(text_field(5, 10, 8, 0x70, 0, cancelled), key);
         EXPECT_EQ(cancelled, 2);
-        EXPECT_STREQ(input.text_input, "before");
+        EXPECT_STREQ(typed_input.text_input, "before");
     }
 }
 
@@ -71,7 +71,7 @@ TEST(TextField, CursorIsAnUnderlineWhileEditing) {
         int col = 0;
         int read_key() override {
             seen = screen_cursor_look();
-            col = screen.cursor_col;
+            col = cell_screen.cursor_col;
             return KEY_ENTER;
         }
     } io;
@@ -100,8 +100,8 @@ TEST(NumberField, ReadsTheLongestDecimalStart) {
         int pending = 0, cancelled = 0;
         EXPECT_EQ(number_field(5, 10, 8, 0x30, 0, pending, cancelled, 0), KEY_ENTER);
         EXPECT_EQ(pending, 1);
-        EXPECT_NEAR(input.input_real, c.real, 1e-4) << c.typed;
-        EXPECT_EQ(input.input_number, c.number) << c.typed;
+        EXPECT_NEAR(typed_input.input_real, c.real, 1e-4) << c.typed;
+        EXPECT_EQ(typed_input.input_number, c.number) << c.typed;
     }
 }
 
@@ -112,16 +112,16 @@ TEST(NumberField, ArrowsEndOnlyWhenAllowed) {
     EXPECT_EQ(number_field(5, 10, 4, 0x30, 0, pending, cancelled, 0), KEY_ENTER);
     h.io.type("34").press(KEY_UP);
     EXPECT_EQ(number_field(5, 10, 4, 0x30, 0, pending, cancelled, 1), KEY_UP);
-    EXPECT_EQ(input.input_number, 34);
+    EXPECT_EQ(typed_input.input_number, 34);
     h.io.type("56").press(KEY_ESC);
     EXPECT_EQ(number_field(5, 10, 4, 0x30, 0, pending, cancelled, 1), KEY_ESC);
     EXPECT_EQ(cancelled, 2);
     EXPECT_EQ(pending, 1);
-    EXPECT_EQ(input.input_number, 34);
+    EXPECT_EQ(typed_input.input_number, 34);
     // A first key starts the field; letters are ignored.
     h.io.type("x9").press(KEY_ENTER);
     EXPECT_EQ(number_field(5, 10, 4, 0x30, '4', pending, cancelled, 0), KEY_ENTER);
-    EXPECT_EQ(input.input_number, 49);
+    EXPECT_EQ(typed_input.input_number, 49);
 }
 
 TEST(IdField, OutOfRangeGetsTheLowestFreeId) {
@@ -129,10 +129,10 @@ TEST(IdField, OutOfRangeGetsTheLowestFreeId) {
     h.io.type("0").press(KEY_ENTER);
     int pending = 0, cancelled = 0;
     id_field(5, 10, 5, 0x30, 0, pending, cancelled, 0, 32767, 1);
-    EXPECT_EQ(input.input_number, 1);
+    EXPECT_EQ(typed_input.input_number, 1);
     h.io.type("42").press(KEY_ENTER);
     id_field(5, 10, 5, 0x30, 0, pending, cancelled, 0, 32767, 1);
-    EXPECT_EQ(input.input_number, 42);
+    EXPECT_EQ(typed_input.input_number, 42);
 }
 
 TEST(Strip, LeadingAndTrailing) {
@@ -171,7 +171,7 @@ TEST(NameField, LongNamesScrollInTheField) {
         struct probe : fake_platform {
             int col = 0;
             int read_key() override {
-                col = screen.cursor_col;
+                col = cell_screen.cursor_col;
                 return fake_platform::read_key();
             }
         } io;
@@ -188,6 +188,15 @@ TEST(NameField, LongNamesScrollInTheField) {
         EXPECT_EQ(name, c.result);
         EXPECT_EQ(io.col, c.cursor) << c.result;
     }
+}
+
+TEST(NameField, FileNamesUpToTheLongest) {
+    harness h;
+    h.io.type(std::string(LONG_NAME_MAX + 5, 'n')).press(KEY_ENTER);
+    std::string name;
+    int cancelled = -1;
+    EXPECT_EQ(name_field(20, 10, 53, LONG_NAME_MAX + 100, "", 0x70, name, cancelled), KEY_ENTER);
+    EXPECT_EQ(name, std::string(LONG_NAME_MAX, 'n'));
 }
 
 TEST(NameField, CancelLeavesTheNameAlone) {

@@ -55,12 +55,12 @@ namespace {
 struct loop_fixture : ::testing::Test {
     harness h;
     std::vector<char> slots;
-    void show(int id, int count) {
+    void show(window_id id, int count) {
         slots.assign(static_cast<size_t>(count) * LIST_SLOT, 0);
         for (int i = 0; i < count; ++i) std::snprintf(&slots[i * LIST_SLOT], LIST_SLOT, "Row %d", i + 1);
         window_table[id].list_text = slots.data();
         window_table[id].item_count = static_cast<uint16_t>(count);
-        ui.current_window = id;
+        window_flow.current_window = id;
         open_current_window();
     }
 };
@@ -79,51 +79,51 @@ TEST_F(loop_fixture, LettersPickARowOfTheVisiblePage) {
     for (auto& t : cases) {
         window_table[W_HP_MENU].current = 1;
         window_table[W_HP_MENU].first_visible = 0;
-        show(3, t.items);
+        show(W_HP_MENU, t.items);
         h.io.keys.clear();
         h.io.press(t.key);
         if (!t.ends) h.io.press(KEY_ESC);
         run_window();
-        EXPECT_EQ(ui.window_result.key, t.ends ? (t.key == KEY_F6 ? KEY_F6 : KEY_ENTER) : KEY_ESC) << t.key;
+        EXPECT_EQ(window_flow.window_result.key, t.ends ? (t.key == KEY_F6 ? KEY_F6 : KEY_ENTER) : KEY_ESC) << t.key;
         EXPECT_EQ(window_table[W_HP_MENU].current, t.row) << t.key;
     }
 }
 
 TEST_F(loop_fixture, MenuWrapsAndEndingKeys) {
-    ui.current_window = W_MAIN;
+    window_flow.current_window = W_MAIN;
     open_current_window();
     h.io.press(KEY_UP).press(KEY_ENTER);
     run_window();
     EXPECT_EQ(window_table[W_MAIN].current, 6);
-    EXPECT_EQ(ui.window_result.key, KEY_ENTER);
+    EXPECT_EQ(window_flow.window_result.key, KEY_ENTER);
     h.io.press(KEY_DOWN).press(KEY_F3);
     run_window();
     EXPECT_EQ(window_table[W_MAIN].current, 1);
-    EXPECT_EQ(ui.window_result.key, KEY_ESC);  // F3 arrives as Esc
+    EXPECT_EQ(window_flow.window_result.key, KEY_ESC);  // F3 arrives as Esc
     h.io.press(KEY_F10);
     run_window();
-    EXPECT_EQ(ui.window_result.key, KEY_F10);
+    EXPECT_EQ(window_flow.window_result.key, KEY_F10);
     // F10 does nothing in another menu.
-    ui.current_window = W_POWER_ON;
+    window_flow.current_window = W_POWER_ON;
     open_current_window();
     h.io.press(KEY_F10).press(KEY_END).press(KEY_ENTER);
     run_window();
-    EXPECT_EQ(ui.window_result.key, KEY_ENTER);
+    EXPECT_EQ(window_flow.window_result.key, KEY_ENTER);
     EXPECT_EQ(window_table[W_POWER_ON].current, 5);
 }
 
 TEST_F(loop_fixture, NumberWindowPassesF3On) {
-    ui.current_window = W_COPIES;
+    window_flow.current_window = W_COPIES;
     open_current_window();
     h.io.type("12").press(KEY_F3);
     run_window();
-    EXPECT_EQ(ui.window_result.key, KEY_F3);
-    EXPECT_EQ(ui.window_result.window, 14);
+    EXPECT_EQ(window_flow.window_result.key, KEY_F3);
+    EXPECT_EQ(window_flow.window_result.window, 14);
 }
 
 TEST_F(loop_fixture, F7EndsTheEmptyDeleteList) {
-    show(31, 0);
+    show(W_DELETE_DOWNLOADED, 0);
     h.io.press(KEY_F7);
     run_window();
-    EXPECT_EQ(ui.window_result.key, KEY_F7);
+    EXPECT_EQ(window_flow.window_result.key, KEY_F7);
 }

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ui/ids.h"
+#include "ui/messages.h"
+#include "ui/name_end.h"
+
+// The command line says each box in one line: the box's words, then the
+// subject.
+TEST(Messages, OneLineForEachBox) {
+    struct {
+        error_id code;
+        const char* subject;
+        const char* reason;
+        std::string said;
+    } cases[] = {
+        {ERR_NO_MEMORY, "", "", "Not enough memory to continue."},
+        {ERR_PRINTER_WRITE, "/dev/full", "No space left on device",
+         "Unable to access the printer at /dev/full: No space left on device"},
+        {ERR_PORT_OPEN, "LPT1", "", "Unable to access the printer at LPT1"},
+        {ERR_WRONG_MODE, "", "", "The printer is in the wrong emulation mode for this command."},
+        {ERR_CARDS_FILE, "", "", "The file \"cards.dat\" is missing or corrupt."},
+        {ERR_OPEN_FILE, "gone.txt", "", "Unable to open the file: gone.txt"},
+        {ERR_ID_USED, "", "", "The ID specified has already been used."},
+        {ERR_SCAN_MEMORY, "", "", "Not enough memory for the font list."},
+        {ERR_CHOOSE_DOWNLOAD, "", "", "Use the Spacebar to select the fonts to be downloaded, then press Enter."},
+        {ERR_CHOOSE_DELETE, "", "", "Use the Spacebar to select the fonts to be deleted, then press Enter."},
+        {ERR_STATE_UNSAVED, "", "",
+         "The settings of this run cannot be kept: neither the program's folder nor the state folder in your "
+         "home folder takes the file \"prev.dat\"."},
+        {static_cast<error_id>(109), "", "", "error 109"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(message_text(c.code, c.subject, c.reason), c.said) << c.code;
+}
+
+TEST(Messages, EndOfALongName) {
+    struct {
+        const char* name;
+        int room;
+        const char* shown;
+    } cases[] = {
+        {"LPT1", 15, "LPT1"},
+        {"/tmp/abcdefghijk", 16, "/tmp/abcdefghijk"},
+        {"/tmp/abcdefghijkl", 16, ".../abcdefghijkl"},
+        {"/home/someone/printer.prn", 15, ".../printer.prn"},
+        {"abcdef", 3, "..."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(name_end(c.name, c.room), c.shown) << c.name << " " << c.room;
+}
