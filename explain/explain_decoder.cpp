@@ -1,6 +1,9 @@
 #include "explain/explain_decoder.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "explain/explain_render.h"
@@ -28,13 +31,39 @@ constexpr std::array<uint8_t, 256> byte_classes = [] {
     return t;
 }();
 
-bool is_run(const explain_record& r) { return r.what == "text" || r.what == "data" || r.what == "fill"; }
+bool is_run(const explain_record& r) { return is_what(r, "text") || is_what(r, "data") || is_what(r, "fill"); }
 
 // Text this short between binary bytes is binary too.
 constexpr uint64_t SHORT_TEXT = 8;
 
 std::string run_description(const explain_record& r) {
-    return run_text(r.what == "text", r.length);
+    return run_text(is_what(r, "text"), r.length);
+}
+
+size_t same_class_end(const uint8_t* p, size_t i, size_t n, uint8_t c) {
+    while (i < n && byte_classes[p[i]] == c) ++i;
+    return i;
+}
+
+// Where the text from p[i] ends: eight bytes at a time, a byte below 0x20
+// (the only ones that may not be text) looked at in the table.
+size_t text_end(const uint8_t* p, size_t i, size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+        while (i + 8 <= n) {
+            uint64_t x;
+            std::memcpy(&x, p + i, 8);
+            const uint64_t low = (x - 0x20 * ones) & ~x & highs;
+            if (low == 0) {
+                i += 8;
+                continue;
+            }
+            const size_t k = i + static_cast<size_t>(std::countr_zero(low) >> 3);
+            if (byte_classes[p[k]] != TEXT) return k;
+            i = k + 1;
+        }
+    }
+    return same_class_end(p, i, n, TEXT);
 }
 
 // A byte of no known mode may begin a PJL line, a PostScript job or HP-GL.
@@ -70,7 +99,11 @@ size_t explain_decoder::step(const uint8_t* p, size_t n, bool at_end) {
 
 void explain_decoder::finish() {
     while (!buf_.empty()) process(nullptr, 0, true);
-    if (skip_left_ > 0) {
+    if (skip_left_ > 0 && skip_pending_) {
+        pending_.truncated = true;
+        skip_left_ = 0;
+        skip_pending_ = false;
+    } else if (skip_left_ > 0) {
         const uint64_t total = skip_.length + skip_left_;
         skip_.truncated = true;
         skip_.description += " (truncated: " + std::to_string(skip_.length) + " of " + byte_count(total) + ")";
@@ -89,10 +122,11 @@ std::string explain_decoder::summary() const { return explain_summary(totals_); 
 size_t explain_decoder::process(const uint8_t* p, size_t n, bool at_end) {
     if (skip_left_ > 0) {
         const size_t take = skip_left_ < n ? static_cast<size_t>(skip_left_) : n;
-        skip_.length += take;
+        (skip_pending_ ? pending_ : skip_).length += take;
         skip_left_ -= take;
         offset_ += take;
-        if (skip_left_ == 0) put(std::move(skip_));
+        if (skip_left_ == 0 && !skip_pending_) put(std::move(skip_));
+        if (skip_left_ == 0) skip_pending_ = false;
         return take;
     }
     if (!buf_.empty()) return take_buffered(p, n, at_end);
@@ -131,15 +165,39 @@ size_t explain_decoder::scan_runs(const uint8_t* p, size_t n, bool at_end) {
             ++i;
             continue;
         }
-        size_t j = i + 1;
-        while (j < n && byte_classes[p[j]] == c) ++j;
+        const size_t j = c == TEXT ? text_end(p, i + 1, n) : same_class_end(p, i + 1, n, c);
         extend_run(c == TEXT ? run_kind::text : c == FILL ? run_kind::fill : run_kind::data, p + i, j - i);
         i = j;
     }
     return n;
 }
 
+// Characters of a soft font and raster rows come by the thousand: each one
+// that joins the record before it is counted into it at once.
+size_t explain_decoder::gather(const uint8_t* p, size_t n) {
+    if (!has_pending_ || run_kind_ != run_kind::none || pending_.language != explain_language::pcl ||
+        pending_.offset + pending_.length != offset_ || state_.context == explain_language::postscript)
+        return 0;
+    const bool characters = is_what(pending_, "font_characters");
+    if (!characters && !is_what(pending_, "raster_rows")) return 0;
+    gathered_command g;
+    if (!read_gathered(p, n, g)) return 0;
+    const std::string_view what = g.what;
+    if (characters ? what != "font_characters" : what == "font_characters") return 0;
+    if (pending_.first_count == pending_.length) pending_.take_first(p, g.length);
+    pending_.length += g.length;
+    pending_.tally.items += g.items;
+    pending_.tally.bytes += g.data_after;
+    offset_ += g.length;
+    if (g.data_after) {
+        skip_left_ = g.data_after;
+        skip_pending_ = true;
+    }
+    return g.length;
+}
+
 size_t explain_decoder::start_command(const uint8_t* p, size_t n, bool at_end) {
+    if (const size_t gathered = gather(p, n)) return gathered;
     stream_state trial = state_;
     command_match m = try_command(p, n, at_end, trial);
     if (m.status == command_match::need_more && n < COMMAND_VIEW) {
@@ -209,24 +267,35 @@ command_match explain_decoder::try_command(const uint8_t* p, size_t n, bool at_e
 
 command_match explain_decoder::escape(const uint8_t* p, size_t n, bool at_end, stream_state& trial) {
     const explain_language was = trial.context;
-    command_match m = parse_initial_conditions(p, n, at_end, trial);
-    if (m.status != command_match::no_match) return m;
-    m = parse_kelm_counted(p, n, at_end, trial);
-    if (m.status == command_match::no_match && (was == explain_language::kelm || was == explain_language::unknown))
+    if (n < 2 && !at_end) return need_more();
+    // The byte after the escape tells which commands it may begin.
+    const uint8_t second = n < 2 ? 0 : p[1];
+    command_match m;
+    if (second == '[' || second == '=') {
+        m = n >= 3 && p[2] == 'K' ? parse_initial_conditions(p, n, at_end, trial) : parse_kelm_counted(p, n, at_end, trial);
+    } else if ((second == 'I' || second == 'A' || second == '2') &&
+               (was == explain_language::kelm || was == explain_language::unknown)) {
         m = parse_kelm_short(p, n, at_end, trial);
-    if (m.status == command_match::matched && was != explain_language::postscript) trial.context = explain_language::kelm;
-    if (m.status != command_match::no_match) return m;
+    }
+    if (m.status == command_match::need_more) return m;
+    if (m.status == command_match::matched) {
+        if (!is_what(m.rec, "mode_switch") && !is_what(m.rec, "power_on_defaults") && !is_what(m.rec, "default_mode") &&
+            was != explain_language::postscript)
+            trial.context = explain_language::kelm;
+        return m;
+    }
     m = parse_pcl(p, n, at_end, trial);
     if (m.status != command_match::matched) return m;
     if (was == explain_language::postscript) {
         // In PostScript only the exit to PJL is a command; the rest is data.
-        return m.rec.what == "uel" ? m : command_match{};
+        if (is_what(m.rec, "uel")) return m;
+        return {};
     }
-    if (m.rec.what == "pcl_unknown" && was == explain_language::kelm) {
+    if (is_what(m.rec, "pcl_unknown") && was == explain_language::kelm) {
         m.rec.language = explain_language::kelm;
         m.rec.what = "kelm_command";
         m.rec.description = "KELM command " + m.rec.description.substr(12);
-    } else if (trial.context == was && m.rec.what != "pcl_unknown" && m.rec.what != "uel" &&
+    } else if (trial.context == was && !is_what(m.rec, "pcl_unknown") && !is_what(m.rec, "uel") &&
                (was == explain_language::unknown || was == explain_language::kelm)) {
         trial.context = explain_language::pcl;
     }
@@ -289,7 +358,7 @@ void explain_decoder::emit(explain_record& r) {
     if (r.language == explain_language::pcl) finish_pcl(r);
     ++totals_.records;
     if (r.truncated) ++totals_.truncated;
-    if (r.what == "text") {
+    if (is_what(r, "text")) {
         totals_.text_bytes += r.length;
     } else if (is_run(r)) {
         totals_.data_bytes += r.length;
@@ -306,12 +375,14 @@ bool explain_decoder::merge(explain_record& into, const explain_record& next) {
     const bool whole = into.first_count == into.length;
     if (!join(into, next)) return false;
     if (whole) into.take_first(next.first, next.first_count);
+    // A stream cut inside the last command cuts the record it joined.
+    into.truncated = into.truncated || next.truncated;
     return true;
 }
 
 bool explain_decoder::join(explain_record& into, const explain_record& next) {
     const bool command = !is_run(into) && (into.language == explain_language::kelm || into.language == explain_language::pcl);
-    if (next.what == "fill" && command) {
+    if (is_what(next, "fill") && command) {
         // Zero bytes that fill a command's block.
         into.length += next.length;
         into.add("padding", static_cast<long long>(next.length));
@@ -322,9 +393,9 @@ bool explain_decoder::join(explain_record& into, const explain_record& next) {
         return true;
     }
     if (is_run(into) && is_run(next) && into.language == next.language) {
-        const bool same = into.what == next.what || (into.what != "text" && next.what != "text");
-        const bool binary = (into.what == "text" && into.length < SHORT_TEXT && next.what != "text") ||
-                            (next.what == "text" && next.length < SHORT_TEXT && into.what != "text");
+        const bool same = into.what == next.what || (!is_what(into, "text") && !is_what(next, "text"));
+        const bool binary = (is_what(into, "text") && into.length < SHORT_TEXT && !is_what(next, "text")) ||
+                            (is_what(next, "text") && next.length < SHORT_TEXT && !is_what(into, "text"));
         if (same || binary) {
             if (!same) into.what = "data";
             into.length += next.length;
@@ -332,7 +403,7 @@ bool explain_decoder::join(explain_record& into, const explain_record& next) {
             return true;
         }
     }
-    if (into.what == "mode_switch" && next.what == "mode_switch") {
+    if (is_what(into, "mode_switch") && is_what(next, "mode_switch")) {
         // Out of PostScript by way of the power-on default mode.
         const explain_field* before = into.field("previous_mode");
         const explain_field* via = into.field("mode");

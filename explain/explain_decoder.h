@@ -54,6 +54,7 @@ private:
     size_t process(const uint8_t* p, size_t n, bool at_end);
     size_t take_buffered(const uint8_t* p, size_t n, bool at_end);
     size_t start_command(const uint8_t* p, size_t n, bool at_end);
+    size_t gather(const uint8_t* p, size_t n);
     // The outcome of a command parse at offset_ over the view p[0..n).
     size_t apply(command_match& m, const uint8_t* view, size_t n, bool at_end);
     command_match try_command(const uint8_t* p, size_t n, bool at_end, stream_state& trial);
@@ -76,6 +77,7 @@ private:
     std::vector<uint8_t> buf_;        // a command's first bytes, not yet taken
     uint64_t skip_left_ = 0;          // data bytes of skip_ still to come
     explain_record skip_;
+    bool skip_pending_ = false;       // the data joins pending_ instead
     explain_record run_;              // the open text, data or zero run
     run_kind run_kind_ = run_kind::none;
     explain_record pending_;          // the last record, for what may join it

@@ -27,20 +27,32 @@ void explain_record::hide_from(size_t n) {
     if (first_count > shown_limit) first_count = shown_limit;
 }
 
+namespace {
+
+// Most records have a few fields: room for them at once.
+constexpr size_t FIELDS_AT_ONCE = 6;
+
+void push(std::vector<explain_field>& fields, explain_field&& f) {
+    if (fields.empty()) fields.reserve(FIELDS_AT_ONCE);
+    fields.push_back(std::move(f));
+}
+
+}  // namespace
+
 void explain_record::add(std::string_view name, long long value) {
-    fields.push_back({std::string(name), std::to_string(value), true});
+    push(fields, {std::string(name), std::to_string(value), true});
 }
 
 void explain_record::add(std::string_view name, double value, int decimals) {
-    fields.push_back({std::string(name), number_text(value, decimals), true});
+    push(fields, {std::string(name), number_text(value, decimals), true});
 }
 
 void explain_record::add(std::string_view name, std::string_view text) {
-    fields.push_back({std::string(name), std::string(text), false});
+    push(fields, {std::string(name), std::string(text), false});
 }
 
 void explain_record::add_flag(std::string_view name, bool value) {
-    fields.push_back({std::string(name), value ? "true" : "false", true});
+    push(fields, {std::string(name), value ? "true" : "false", true});
 }
 
 const explain_field* explain_record::field(std::string_view name) const {

@@ -56,6 +56,12 @@ struct explain_record {
     const explain_field* field(std::string_view name) const;
 };
 
+// True when the record's command is `name`; compares without a call.
+template <size_t N>
+inline bool is_what(const explain_record& r, const char (&name)[N]) {
+    return r.what.size() == N - 1 && std::char_traits<char>::compare(r.what.data(), name, N - 1) == 0;
+}
+
 // Bytes of a name or comment as the output shows them: code page 437
 // above 0x7F, a blank for a control byte, trailing blanks and NULs cut.
 std::string shown_text(const uint8_t* bytes, size_t n);

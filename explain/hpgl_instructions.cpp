@@ -97,7 +97,7 @@ bool looks_like_hpgl(const uint8_t* p, size_t n, bool at_end, bool& need_more) {
 }
 
 void hpgl_reader::hold(explain_record&& r) {
-    if (holding_ && held_.what == "drawing" && r.what == "drawing" && held_.offset + held_.length == r.offset) {
+    if (holding_ && is_what(held_, "drawing") && is_what(r, "drawing") && held_.offset + held_.length == r.offset) {
         held_.length += r.length;
         ++held_.tally.items;
         return;
@@ -110,7 +110,7 @@ void hpgl_reader::hold(explain_record&& r) {
 
 void hpgl_reader::release() {
     if (!holding_) return;
-    if (held_.what == "drawing" && held_.tally.items > 1) {
+    if (is_what(held_, "drawing") && held_.tally.items > 1) {
         const auto count = static_cast<long long>(held_.tally.items);
         held_.fields.clear();
         held_.add("instructions", count);

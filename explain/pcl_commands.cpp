@@ -21,11 +21,14 @@ constexpr size_t DESCRIPTOR_VIEW = 64;
 
 constexpr size_t MAX_VALUES = 32;
 
+// Filled as each value is read; left uninitialised before, for speed.
 struct pcl_value {
-    std::string_view text;  // as sent, sign and decimals included
-    double number = 0;
-    char param = 0;         // upper case
-    std::string str() const { return std::string(text); }
+    const char* at;   // the value as sent, sign and decimals included
+    uint8_t len;
+    double number;
+    char param;       // upper case
+    std::string_view text() const { return {at, len}; }
+    std::string str() const { return std::string(at, len); }
 };
 
 // The value of "[+-]digits[.digits]" as sent.
@@ -154,7 +157,7 @@ std::string sequence_text(char pc, char group, const pcl_value* values, size_t c
     s += pc;
     if (group) s += group;
     for (size_t i = 0; i < count; ++i) {
-        s += values[i].text;
+        s += values[i].text();
         s += i + 1 < count ? static_cast<char>(std::tolower(static_cast<unsigned char>(values[i].param))) : values[i].param;
     }
     return s;
@@ -176,7 +179,7 @@ int whole(const pcl_value& v) {
 // description from them.
 void describe_font_select(explain_record& r) {
     const explain_field* typeface = r.field("typeface");
-    std::string text = r.what == "font_select" ? "Select font" : "Secondary font";
+    std::string text = is_what(r, "font_select") ? "Select font" : "Secondary font";
     std::string parts;
     auto say = [&parts](const std::string& s) { parts += parts.empty() ? ": " + s : ", " + s; };
     if (typeface) {
@@ -273,21 +276,21 @@ std::string describe_value(char pc, char group, const pcl_value& v, stream_state
                 r.what = "paper_size";
                 s.pcl_page_size = n;
                 const page_size_word* w = page_size_by_code(n);
-                r.add("paper_size", w ? std::string_view(w->name) : v.text);
+                r.add("paper_size", w ? std::string_view(w->name) : v.text());
                 return std::string("Paper size ") + (w ? w->name : "number " + v.str());
             }
             case 'H': {
                 r.what = "paper_source";
                 const page_size_word* w = page_size_by_code(s.pcl_page_size);
                 const char* name = pcl_source_name(n, w && std::strncmp(w->name, "Envelope", 8) == 0);
-                r.add("source", *name ? std::string_view(name) : v.text);
+                r.add("source", *name ? std::string_view(name) : v.text());
                 return std::string("Paper source ") + (*name ? name : "number " + v.str());
             }
             case 'O': {
                 r.what = "orientation";
                 static const char* const names[4] = {"portrait", "landscape", "reverse portrait", "reverse landscape"};
                 s.pcl_landscape = n == 1 || n == 3;
-                r.add("orientation", n >= 0 && n < 4 ? std::string_view(names[n]) : v.text);
+                r.add("orientation", n >= 0 && n < 4 ? std::string_view(names[n]) : v.text());
                 return std::string("Orientation ") + (n >= 0 && n < 4 ? std::string(names[n]) : v.str());
             }
             case 'C': {
@@ -369,7 +372,7 @@ std::string describe_value(char pc, char group, const pcl_value& v, stream_state
             default: return "Font control " + v.str();
         }
     }
-    if (pc == '%' && group == 0 && param == 'X' && v.text == "-12345") {
+    if (pc == '%' && group == 0 && param == 'X' && v.text() == "-12345") {
         r.what = "uel";
         s.context = explain_language::unknown;
         return "Universal exit language: back to PJL";
@@ -378,7 +381,7 @@ std::string describe_value(char pc, char group, const pcl_value& v, stream_state
     if (pc == '%' && group == 0 && param == 'A') s.context = explain_language::pcl;
     for (const named_command& c : named_commands)
         if (c.pc == pc && c.group == group && c.param == param) {
-            if (r.what.empty() || r.what == "pcl_command") r.what = c.what;
+            if (r.what.empty() || is_what(r, "pcl_command")) r.what = c.what;
             if (param == 'X' && group == 'l') r.add("copies", n);
             return with_value(c.text, v.str());
         }
@@ -439,7 +442,8 @@ command_match parameterised(const uint8_t* p, size_t n, bool at_end, stream_stat
         const uint8_t c = p[i];
         if (c >= 0x40 && c <= 0x7E) {
             pcl_value& v = values[count++];
-            v.text = std::string_view(reinterpret_cast<const char*>(p + start), i - start);
+            v.at = reinterpret_cast<const char*>(p + start);
+            v.len = static_cast<uint8_t>(i - start);
             v.number = value_of(p + start, i - start);
             v.param = static_cast<char>(c >= 0x60 ? c - 0x20 : c);
             ended = c < 0x60 || data_command_of(pc, group, v.param);
@@ -494,7 +498,7 @@ command_match parameterised(const uint8_t* p, size_t n, bool at_end, stream_stat
         text += (text.empty() ? "" : "; ") + part;
     }
     if (data) {
-        if (r.what == "pcl_command") r.what = data->what;
+        if (is_what(r, "pcl_command")) r.what = data->what;
         std::string part = std::string(data->name) + " (" + byte_count(bytes) + ")";
         part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
         text += (text.empty() ? "" : "; ") + part;
@@ -530,15 +534,15 @@ command_match parse_pcl(const uint8_t* p, size_t n, bool at_end, stream_state& s
 
 bool merge_pcl(explain_record& into, const explain_record& next) {
     if (into.language != explain_language::pcl || next.language != explain_language::pcl) return false;
-    if ((into.what == "font_select" || into.what == "secondary_font_select") && next.what == into.what) {
+    if ((is_what(into, "font_select") || is_what(into, "secondary_font_select")) && next.what == into.what) {
         for (const explain_field& f : next.fields) set_field(into, f);
         describe_font_select(into);
         return true;
     }
-    const bool characters = into.what == "font_characters" && next.what == "font_characters";
-    const bool rows = into.what == "raster_rows" && (next.what == "raster_rows" || next.what == "raster_row_control");
+    const bool characters = is_what(into, "font_characters") && is_what(next, "font_characters");
+    const bool rows = is_what(into, "raster_rows") && (is_what(next, "raster_rows") || is_what(next, "raster_row_control"));
     if (!characters && !rows) return false;
-    if (next.what != "raster_row_control") into.tally.items += next.tally.items;
+    if (!is_what(next, "raster_row_control")) into.tally.items += next.tally.items;
     into.tally.bytes += next.tally.bytes;
     return true;
 }
@@ -546,7 +550,7 @@ bool merge_pcl(explain_record& into, const explain_record& next) {
 void finish_pcl(explain_record& r) {
     if (!r.description.empty()) return;
     const auto items = static_cast<long long>(r.tally.items), bytes = static_cast<long long>(r.tally.bytes);
-    if (r.what == "font_characters") {
+    if (is_what(r, "font_characters")) {
         if (items == 1 && bytes == 0) {
             r.description = "Character code " + std::to_string(r.tally.value);
         } else {
@@ -555,13 +559,42 @@ void finish_pcl(explain_record& r) {
         }
         r.add("characters", items);
         r.add("data_bytes", bytes);
-    } else if (r.what == "raster_rows") {
+    } else if (is_what(r, "raster_rows")) {
         r.description = items == 1 ? "Raster row (" + byte_count(r.tally.bytes) + ")"
                                    : "Raster graphics: " + std::to_string(items) + " rows (" + byte_count(r.tally.bytes) + ")";
         r.add("rows", items);
         r.add("data_bytes", bytes);
-    } else if (r.what == "raster_row_control") {
+    } else if (is_what(r, "raster_row_control")) {
         r.description = (r.tally.items == 'M' ? "Raster compression mode " : "Raster offset ") +
                         std::to_string(r.tally.value) + (r.tally.items == 'M' ? "" : " rows");
     }
+}
+
+bool read_gathered(const uint8_t* p, size_t n, gathered_command& g) {
+    if (n < 5 || (p[1] != '*' && p[1] != '(')) return false;
+    const uint8_t group = p[2];
+    if (!(p[1] == '*' && (group == 'c' || group == 'b')) && !(p[1] == '(' && group == 's')) return false;
+    size_t i = 3;
+    uint64_t value = 0;
+    while (i < n && i < 13 && p[i] >= '0' && p[i] <= '9') value = value * 10 + (p[i++] - '0');
+    if (i == 3 || i >= n || i == 13) return false;
+    const uint8_t param = p[i];
+    g = gathered_command{};
+    g.length = i + 1;
+    if (p[1] == '*' && group == 'c' && param == 'E') {
+        g.what = "font_characters";
+        g.items = 1;
+    } else if (p[1] == '(' && param == 'W') {
+        g.what = "font_characters";
+        g.data_after = value;
+    } else if (group == 'b' && (param == 'W' || param == 'V')) {
+        g.what = "raster_rows";
+        g.items = 1;
+        g.data_after = value;
+    } else if (group == 'b' && (param == 'M' || param == 'Y')) {
+        g.what = "raster_row_control";
+    } else {
+        return false;
+    }
+    return true;
 }

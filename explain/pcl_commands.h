@@ -13,3 +13,15 @@ command_match parse_pcl(const uint8_t* p, size_t n, bool at_end, stream_state& s
 bool merge_pcl(explain_record& into, const explain_record& next);
 // Writes the words and fields of a record that gathered commands.
 void finish_pcl(explain_record& record);
+
+// A character or raster-row command read without a record of its own, to
+// be counted into the record it joins: ESC * c # E, ESC ( s # W,
+// ESC * b # W (or V, M, Y), with a plain number.
+struct gathered_command {
+    size_t length = 0;        // of the escape sequence
+    uint64_t data_after = 0;  // data bytes behind it
+    const char* what = "";    // "font_characters", "raster_rows", "raster_row_control"
+    uint64_t items = 0;       // characters or rows it adds
+};
+// True with `g` filled when p[0..n) begins with such a command, whole.
+bool read_gathered(const uint8_t* p, size_t n, gathered_command& g);

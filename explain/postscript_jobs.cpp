@@ -55,17 +55,28 @@ size_t zeros_end(const uint8_t* p, size_t n, int& zeros) {
     while (i < n) {
         if (zeros == 0) {
             // A run that ends within the next EEXEC_END_ZEROS bytes covers
-            // the last of them: look there first.
+            // the last of them: look there first, then back from it.
             const size_t probe = i + EEXEC_END_ZEROS - 1;
-            if (probe < n && p[probe] != '0') {
+            if (probe >= n) {
+                // Too near the end to skip: count the zeros at the end.
+                for (; i < n; ++i) zeros = p[i] == '0' ? zeros + 1 : 0;
+                return n;
+            }
+            if (p[probe] != '0') {
                 i = probe + 1;
                 continue;
             }
+            size_t start = probe;
+            while (start > i && p[start - 1] == '0') --start;
+            zeros = static_cast<int>(probe + 1 - start);
+            if (zeros >= EEXEC_END_ZEROS) return probe + 1;
+            i = probe + 1;
+            continue;
         }
-        if (p[i] == '0') {
-            if (++zeros >= EEXEC_END_ZEROS) return i + 1;
-        } else {
+        if (p[i] != '0') {
             zeros = 0;
+        } else if (++zeros >= EEXEC_END_ZEROS) {
+            return i + 1;
         }
         ++i;
     }
@@ -133,8 +144,8 @@ void postscript_reader::hold(explain_record&& r) {
 
 void postscript_reader::grow(explain_record& r, uint64_t n) {
     r.length += n;
-    if (r.what == "text" || r.what == "data")
-        r.description = run_text(r.what == "text", r.length);
+    if (is_what(r, "text") || is_what(r, "data"))
+        r.description = run_text(is_what(r, "text"), r.length);
 }
 
 void postscript_reader::put_held() {
@@ -159,7 +170,7 @@ void postscript_reader::cut_run(uint64_t at) {
         r.description = run_text(!binary, r.length);
         r.truncated = cut_tail_;
         // Text of a job is never shown byte by byte: it may hold a password.
-        if (binary) r.take_first(region_first_.bytes, region_first_.len);
+        if (binary) r.take_first(region_first_.bytes, region_first_.len < r.length ? region_first_.len : r.length);
         r.hide_from(binary ? EXPLAIN_FIRST_BYTES : 0);
         hold(std::move(r));
     }
@@ -223,9 +234,9 @@ void postscript_reader::end_job(uint64_t at, bool with_byte) {
     const explain_record* font = nullptr;
     bool only_font = !job_put_ && !held_.empty();
     for (const explain_record& r : held_) {
-        if (r.what == "font_definition" && !font) font = &r;
-        else if (r.what != "comment" && r.what != "exitserver" && r.what != "ps_header" &&
-                 !(r.what == "text" && r.length <= TRAILER_BYTES))
+        if (is_what(r, "font_definition") && !font) font = &r;
+        else if (!is_what(r, "comment") && !is_what(r, "exitserver") && !is_what(r, "ps_header") &&
+                 !(is_what(r, "text") && r.length <= TRAILER_BYTES))
             only_font = false;
     }
     if (font && only_font) {

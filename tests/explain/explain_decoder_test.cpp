@@ -49,6 +49,13 @@ std::string mixed_job() {
     return s;
 }
 
+// Many characters of a PCL soft font, then raster rows with their controls.
+std::string soft_font_and_rows() {
+    std::string s = "\x1B)s64W" + std::string(64, '\0');
+    for (int c = 33; c < 60; ++c) s += "\x1B*c" + std::to_string(c) + "E\x1B(s20W" + std::string(20, 'x');
+    return s + "\x1B*b3W...\x1B*b2M\x1B*b1Y\x1B*b4W....\x1B*b10W..";
+}
+
 std::string random_bytes(unsigned seed, size_t n) {
     std::mt19937 gen(seed);
     std::string s(n, '\0');
@@ -165,6 +172,7 @@ TEST(explain_decoder, PiecesOfAnySizeGiveTheSameRecords) {
         std::string bytes;
     } streams[] = {
         {"mixed job", mixed_job()},
+        {"soft font characters and raster rows", soft_font_and_rows()},
         {"random bytes 1", random_bytes(1, 3000)},
         {"random bytes 2", random_bytes(2, 3000)},
         {"random bytes with escapes", [] {
@@ -190,6 +198,7 @@ TEST(explain_decoder, StreamCutInsideACommandSaysSo) {
         {"escape byte alone", lang::pcl, "\x1B", "truncated"},
         {"PCL command without its terminator", lang::pcl, "\x1B&l3", "truncated"},
         {"PCL data block", lang::pcl, "\x1B*b100W" + std::string(10, 'x'), "truncated: 17 of 107 bytes"},
+        {"last of several raster rows", lang::pcl, "\x1B*b2W..\x1B*b2W..\x1B*b9W...", "truncated"},
         {"PCL soft font header", lang::pcl, "\x1B)s64W" + std::string(20, '\0'), "truncated"},
         {"switch sequence", lang::kelm, switch_to(2).substr(0, 50), "truncated: 50 of 93 bytes"},
         {"KELM soft font", lang::kelm, "\x1B=\x40\x00"s + "1\x01" + std::string(20, '\0'), "truncated"},
