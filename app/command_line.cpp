@@ -11,6 +11,7 @@
 #include "commands/emulation_mode.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/printable_text.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ std::string usage_text() {
 }
 
 void usage_error(const std::string& why, bool show_forms) {
-    platform().write_stderr("printwarden: " + why + "\n");
+    say_error(why);
     if (show_forms) platform().write_stderr("See printwarden --help.\n");
     end_program(EXIT_USAGE);
 }

@@ -1,5 +1,6 @@
 #include "ui/messages.h"
 
+#include "platform/printable_text.h"
 #include "ui/colours.h"
 #include "ui/window_table.h"
 
@@ -77,6 +78,11 @@ const message_def messages[] = {
      {"  The settings of this run cannot be kept: neither", "  the program's folder nor the state folder in",
       "  your home folder takes the file \"prev.dat\".", " ", "           Press any key to continue."},
      0, 3, nullptr, SUBJECT_NONE},
+    {ERR_JOB_WAITS, MESSAGE_BOX,
+     {W_NONE, 12, 7, 56, 0, 0, 8, 2, 1, colour::GREY_WINDOW, 0, WIN_TEXT, 4, false},
+     " ** Note ** ",
+     {"  The print service keeps the job for now:", SUBJECT_LINE, " ", "           Press any key to continue."},
+     0, 1, nullptr, SUBJECT_NOTE},
 };
 // clang-format on
 
@@ -104,9 +110,9 @@ std::string message_text(error_id code, std::string_view subject, std::string_vi
         if (!part.empty()) text += (text.empty() ? "" : " ") + part;
     }
     switch (m->subject) {
-        case SUBJECT_PORT:
-            return text + " " + std::string(subject) + (reason.empty() ? "" : ": " + std::string(reason));
-        case SUBJECT_FILE: return text + " " + std::string(subject);
+        case SUBJECT_PORT: return text + " " + shown_name(subject) + (reason.empty() ? "" : ": " + std::string(reason));
+        case SUBJECT_FILE: return text + " " + shown_name(subject);
+        case SUBJECT_NOTE: return text + " " + std::string(subject);
         case SUBJECT_NONE: break;
     }
     return text;

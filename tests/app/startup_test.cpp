@@ -108,3 +108,13 @@ TEST(Startup, ThreeWordsWithoutModeswitchStartNormally) {
     EXPECT_EQ(window_table[W_HP_MENU].item_count, 16);  // default.cds, not the first word
     EXPECT_EQ(screen_text(30, 1, 20), "ORV 5230 PrintWarden");
 }
+
+// A command file that never ends is read as far as its limit: the menus
+// come up, with the built-in rows.
+TEST(Startup, ACommandFileThatNeverEndsStillReachesTheMenus) {
+    harness h;
+    h.io.press(KEY_ENTER);  // the KELM menu
+    EXPECT_EQ(h.run({"/dev/zero"}), -1);
+    EXPECT_EQ(window_table[W_KELM_MENU].item_count, 15);
+    EXPECT_NE(screen_dump().find("Switch to HP mode"), std::string::npos) << screen_dump();
+}

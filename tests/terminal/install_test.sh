@@ -12,6 +12,8 @@ for f in bin/printwarden share/printwarden/default.cds share/printwarden/gto.prn
          share/printwarden/cards.dat share/man/man1/printwarden.1 share/doc/printwarden/LICENSE; do
     [ -f "$P/$f" ] || { echo "not installed: $f"; FAILED=1; }
 done
+# F10 sends the guide between two mode-switch sequences of 93 bytes.
+GUIDE_BYTES=$(( $(stat -c %s "$P/share/printwarden/gto.prn") + 186 ))
 MAN="$P/share/man/man1/printwarden.1"
 groff -man -ww -z "$MAN" 2>&1 | grep . && { echo "man page warnings"; FAILED=1; }
 MANWIDTH=80 man -l "$MAN" 2>/dev/null | grep -q "^EXIT STATUS" || { echo "man page does not render"; FAILED=1; }
@@ -26,7 +28,7 @@ pane "cd '$WORK/elsewhere' && $ME PATH='$P/bin':\$PATH printwarden"
 choose_output_file out.prn
 expect_own_rows
 keys F10
-sleep 0.5
+wait_bytes "$WORK/elsewhere/out.prn" "$GUIDE_BYTES"
 grep -q "ORV 5230 PrintWarden" "$WORK/elsewhere/out.prn" || { echo "F10 sent no guide"; FAILED=1; }
 quit
 MINE="$WORK/me/.local/state/printwarden/prev.dat"
@@ -77,7 +79,7 @@ pane "cd '$H/other' && HOME='$H' PATH='$P/bin':\$PATH $AS_USER printwarden"
 wait_for " Main Menu "
 expect_port "$H/mine.prn"
 keys F10
-sleep 0.5
+wait_bytes "$H/mine.prn" "$GUIDE_BYTES"
 grep -q "ORV 5230 PrintWarden" "$H/mine.prn" || { echo "the saved output file is not the port"; FAILED=1; }
 quit
 
