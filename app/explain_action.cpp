@@ -3,21 +3,22 @@
 #include <cstring>
 #include <string>
 
+#include "app/explain_writer.h"
 #include "app/startup.h"
 #include "commands/emulation_mode.h"
-#include "explain/explain_decoder.h"
-#include "explain/explain_render.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/printable_text.h"
+#include "ui/messages.h"
 
 namespace {
 
 constexpr size_t READ_BLOCK = 256 * 1024;
-constexpr size_t OUTPUT_BLOCK = 64 * 1024;  // written when this much is waiting
 constexpr int STDIN_HANDLE = 0;
 
 int usage(const std::string& why) {
-    platform().write_stderr("printwarden: " + why + "\nUsage: printwarden explain [--json] [--mode MODE] [FILE | -]\n");
+    say_error(why);
+    platform().write_stderr("Usage: printwarden explain [--json] [--mode MODE] [FILE | -]\n");
     return EXIT_USAGE;
 }
 
@@ -56,36 +57,23 @@ int run_explain(int argc, char** argv) {
     const bool from_stdin = !file || std::strcmp(file, "-") == 0;
     const int handle = from_stdin ? STDIN_HANDLE : file_open_read(file);
     if (handle == NO_HANDLE) {
-        platform().write_stderr(std::string("printwarden: Unable to open the file: ") + file + "\n");
+        say_error(message_text(ERR_OPEN_FILE, file));
         return EXIT_FAILED;
     }
-    std::string out;
-    out.reserve(OUTPUT_BLOCK + 1024);
-    explain_decoder decoder(
-        [&](const explain_record& r) {
-            out += json ? explain_json(r) : explain_line(r);
-            out += '\n';
-            if (out.size() >= OUTPUT_BLOCK) {
-                platform().write_stdout(out);
-                out.clear();
-            }
-        },
-        start);
+    explain_writer writer(json, start);
     std::string block(READ_BLOCK, '\0');
     int status = EXIT_DONE;
     for (;;) {
         const long got = file_read(handle, block.data(), block.size());
         if (got < 0) {
-            platform().write_stderr(std::string("printwarden: Unable to read the file: ") + (from_stdin ? "-" : file) +
-                                    "\n");
+            say_error("Unable to read the file: " + shown_name(from_stdin ? "-" : file));
             status = EXIT_FAILED;
             break;
         }
         if (got == 0) break;
-        decoder.feed(block.data(), static_cast<size_t>(got));
+        writer.feed(block.data(), static_cast<size_t>(got));
     }
-    decoder.finish();
+    writer.finish();
     if (!from_stdin) file_close(handle);
-    platform().write_stdout(out);
     return status;
 }

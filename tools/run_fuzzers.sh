@@ -14,9 +14,6 @@ status=0
 # A few real inputs to start from, where the machine has them.
 seed() {
   [ -z "$(ls -A "$1")" ] || return 0
-  # A target's own small seeds, kept in the source tree.
-  seeds="$(dirname "$0")/../fuzz/seeds/$(basename "$1")"
-  [ -d "$seeds" ] && cp "$seeds"/* "$1/"
   case "$(basename "$1")" in
     fuzz_cards_reader)
       [ -f "$demo/cards.dat" ] || return 0
