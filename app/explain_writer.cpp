@@ -16,7 +16,8 @@ explain_writer::explain_writer(bool json, explain_language start)
 }
 
 void explain_writer::write(const explain_record& r) {
-    out_ += json_ ? explain_json(r) : explain_line(r);
+    if (json_) append_explain_json(out_, r);
+    else append_explain_line(out_, r);
     out_ += '\n';
     if (out_.size() >= OUTPUT_BLOCK) {
         platform().write_stdout(out_);

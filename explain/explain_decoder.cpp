@@ -180,20 +180,29 @@ size_t explain_decoder::gather(const uint8_t* p, size_t n) {
         return 0;
     const bool characters = is_what(pending_, "font_characters");
     if (!characters && !is_what(pending_, "raster_rows")) return 0;
+    // Those that follow each other in this piece are taken in one go.
+    size_t used = 0;
     gathered_command g;
-    if (!read_gathered(p, n, g)) return 0;
-    const std::string_view what = g.what;
-    if (characters ? what != "font_characters" : what == "font_characters") return 0;
-    if (pending_.first_count == pending_.length) pending_.take_first(p, g.length);
-    pending_.length += g.length;
-    pending_.tally.items += g.items;
-    pending_.tally.bytes += g.data_after;
-    offset_ += g.length;
-    if (g.data_after) {
-        skip_left_ = g.data_after;
-        skip_pending_ = true;
+    while (used < n && p[used] == ESC && read_gathered(p + used, n - used, g) &&
+           characters == (g.kind == gathered_command::characters)) {
+        if (pending_.first_count == pending_.length) pending_.take_first(p + used, g.length);
+        pending_.length += g.length;
+        pending_.tally.items += g.items;
+        pending_.tally.bytes += g.data_after;
+        offset_ += g.length;
+        used += g.length;
+        const uint64_t here = n - used;
+        const uint64_t data = g.data_after < here ? g.data_after : here;
+        pending_.length += data;
+        offset_ += data;
+        used += static_cast<size_t>(data);
+        if (data < g.data_after) {
+            skip_left_ = g.data_after - data;
+            skip_pending_ = true;
+            break;
+        }
     }
-    return g.length;
+    return used;
 }
 
 size_t explain_decoder::start_command(const uint8_t* p, size_t n, bool at_end) {

@@ -1,5 +1,6 @@
 #include "explain/explain_record.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,27 +33,30 @@ namespace {
 // Most records have a few fields: room for them at once.
 constexpr size_t FIELDS_AT_ONCE = 6;
 
-void push(std::vector<explain_field>& fields, explain_field&& f) {
+explain_field& new_field(std::vector<explain_field>& fields, std::string_view name, bool number) {
     if (fields.empty()) fields.reserve(FIELDS_AT_ONCE);
-    fields.push_back(std::move(f));
+    explain_field& f = fields.emplace_back();
+    f.name.assign(name);
+    f.number = number;
+    return f;
 }
 
 }  // namespace
 
 void explain_record::add(std::string_view name, long long value) {
-    push(fields, {std::string(name), std::to_string(value), true});
+    new_field(fields, name, true).value = std::to_string(value);
 }
 
 void explain_record::add(std::string_view name, double value, int decimals) {
-    push(fields, {std::string(name), number_text(value, decimals), true});
+    new_field(fields, name, true).value = number_text(value, decimals);
 }
 
 void explain_record::add(std::string_view name, std::string_view text) {
-    push(fields, {std::string(name), std::string(text), false});
+    new_field(fields, name, false).value.assign(text);
 }
 
 void explain_record::add_flag(std::string_view name, bool value) {
-    push(fields, {std::string(name), value ? "true" : "false", true});
+    new_field(fields, name, true).value.assign(value ? "true" : "false");
 }
 
 const explain_field* explain_record::field(std::string_view name) const {
@@ -87,9 +91,49 @@ long long number_of(std::string_view text) {
     return whole_number(static_cast<double>(std::strtoll(s.c_str(), nullptr, 10)));
 }
 
-std::string byte_count(uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+std::string byte_count(uint64_t n) {
+    std::string s = std::to_string(n);
+    s += n == 1 ? " byte" : " bytes";
+    return s;
+}
+
+std::string run_text(bool text, uint64_t n) {
+    std::string s = text ? "text (" : "data (";
+    s += std::to_string(n);
+    s += n == 1 ? " byte)" : " bytes)";
+    return s;
+}
+
+namespace {
+
+// Decimal places worked out in whole numbers; beyond these, and for a
+// value halfway between two shown ones, printf rounds.
+constexpr int EXACT_DECIMALS = 6;
+constexpr double EXACT_LIMIT = 1e12;
+
+}  // namespace
 
 std::string number_text(double value, int decimals) {
+    static constexpr long long scales[EXACT_DECIMALS + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    if (decimals >= 0 && decimals <= EXACT_DECIMALS && value > -EXACT_LIMIT && value < EXACT_LIMIT) {
+        const double scaled = std::fabs(value) * static_cast<double>(scales[decimals]);
+        const double fraction = scaled - std::floor(scaled);
+        if (std::fabs(fraction - 0.5) > 1e-6) {
+            long long whole = std::llround(scaled);
+            int places = decimals;
+            while (places > 0 && whole % 10 == 0) {
+                whole /= 10;
+                --places;
+            }
+            std::string digits = std::to_string(whole);
+            if (places > 0) {
+                if (static_cast<int>(digits.size()) <= places) digits.insert(0, places + 1 - digits.size(), '0');
+                digits.insert(digits.size() - places, 1, '.');
+            }
+            if (value < 0 && whole != 0) digits.insert(0, 1, '-');
+            return digits;
+        }
+    }
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
     std::string s = buf;

@@ -71,7 +71,7 @@ inline std::string shown_text(std::string_view s) {
 // "1 byte", "2 bytes".
 std::string byte_count(uint64_t n);
 // "text (12 bytes)" or "data (1 byte)".
-inline std::string run_text(bool text, uint64_t n) { return (text ? "text (" : "data (") + byte_count(n) + ")"; }
+std::string run_text(bool text, uint64_t n);
 // A value as a whole number, cut towards zero and kept within +-10^15.
 long long whole_number(double value);
 // The whole number a text begins with (as strtoll reads it), so kept; 0 for none.

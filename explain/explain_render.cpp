@@ -1,6 +1,7 @@
 #include "explain/explain_render.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -10,72 +11,115 @@ constexpr size_t SUMMARY_ITEM = 60; // characters of one command in the summary
 
 const char hex_digits[] = "0123456789abcdef";
 
-std::string description_of(const explain_record& r) {
-    if (r.truncated && r.description.find("truncated") == std::string::npos &&
-        r.description.find("cut short") == std::string::npos)
-        return r.description + " (truncated)";
-    return r.description;
+// The words " (truncated)" are added unless the description says so.
+bool says_cut(const explain_record& r) {
+    return r.description.find("truncated") != std::string::npos || r.description.find("cut short") != std::string::npos;
 }
 
-void append_json_string(std::string& out, const std::string& s) {
+void append_description(std::string& out, const explain_record& r) {
+    out += r.description;
+    if (r.truncated && !says_cut(r)) out += " (truncated)";
+}
+
+// Writes n's digits at p; returns their end.
+char* put_number(char* p, uint64_t n) {
+    char digits[20];
+    int k = 0;
+    do {
+        digits[k++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n);
+    while (k) *p++ = digits[--k];
+    return p;
+}
+
+char* put_hex(char* p, uint8_t b) {
+    *p++ = hex_digits[b >> 4];
+    *p++ = hex_digits[b & 0x0F];
+    return p;
+}
+
+char* pad(char* p, char* column, int width) {
+    if (p >= column + width) return p;
+    std::memset(p, ' ', static_cast<size_t>(column + width - p));
+    return column + width;
+}
+
+void append_number(std::string& out, uint64_t n) {
+    char buf[20];
+    out.append(buf, put_number(buf, n));
+}
+
+void append_hex(std::string& out, uint8_t b) {
+    char buf[2];
+    out.append(buf, put_hex(buf, b));
+}
+
+void append_json_string(std::string& out, std::string_view s) {
     out += '"';
-    for (unsigned char c : s) {
+    size_t plain = 0;  // the start of bytes that need no escape
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c != '"' && c != '\\' && c >= 0x20) continue;
+        out.append(s.data() + plain, i - plain);
+        plain = i + 1;
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
         } else {
-            out += static_cast<char>(c);
+            out += "\\u00";
+            append_hex(out, c);
         }
     }
+    out.append(s.data() + plain, s.size() - plain);
     out += '"';
 }
 
 }  // namespace
 
-std::string explain_line(const explain_record& r) {
-    std::string hex;
+void append_explain_line(std::string& out, const explain_record& r) {
+    // Columns of 10, 15 and 5 characters; the offset and the bytes may be wider.
+    char buf[64];
+    char* p = pad(put_number(buf, r.offset), buf, 10);
+    *p++ = ' ';
+    char* column = p;
     const int shown = r.shown_count();
     const bool cut = r.length > static_cast<uint64_t>(SHOWN_BYTES) || shown < static_cast<int>(r.length);
     const int count = cut ? (shown < SHOWN_BYTES - 1 ? shown : SHOWN_BYTES - 1) : shown;
     for (int i = 0; i < count; ++i) {
-        if (i) hex += ' ';
-        hex += hex_digits[r.first[i] >> 4];
-        hex += hex_digits[r.first[i] & 0x0F];
+        if (i) *p++ = ' ';
+        p = put_hex(p, r.first[i]);
     }
-    if (cut) hex += hex.empty() ? "..." : " ...";
-    // Columns of 10, 15 and 5 characters.
-    std::string line = std::to_string(r.offset);
-    line.resize(line.size() < 10 ? 10 : line.size(), ' ');
-    line += ' ';
-    line += hex;
-    line.resize(line.size() + (hex.size() < 15 ? 15 - hex.size() : 0), ' ');
-    line += "  ";
-    const std::string_view language = language_name(r.language);
-    line += language;
-    line.resize(line.size() + (language.size() < 5 ? 5 - language.size() : 0), ' ');
-    line += "  ";
-    if (r.truncated) line += description_of(r);
-    else line += r.description;
-    return line;
+    if (cut) {
+        if (count) *p++ = ' ';
+        for (int i = 0; i < 3; ++i) *p++ = '.';
+    }
+    p = pad(p, column, 15);
+    *p++ = ' ';
+    *p++ = ' ';
+    column = p;
+    for (const char* l = language_name(r.language); *l;) *p++ = *l++;
+    p = pad(p, column, 5);
+    *p++ = ' ';
+    *p++ = ' ';
+    out.append(buf, p);
+    append_description(out, r);
 }
 
-std::string explain_json(const explain_record& r) {
-    std::string out = "{\"offset\":" + std::to_string(r.offset) + ",\"length\":" + std::to_string(r.length) +
-                      ",\"bytes\":\"";
-    for (int i = 0; i < r.shown_count(); ++i) {
-        out += hex_digits[r.first[i] >> 4];
-        out += hex_digits[r.first[i] & 0x0F];
-    }
+void append_explain_json(std::string& out, const explain_record& r) {
+    out += "{\"offset\":";
+    append_number(out, r.offset);
+    out += ",\"length\":";
+    append_number(out, r.length);
+    out += ",\"bytes\":\"";
+    for (int i = 0; i < r.shown_count(); ++i) append_hex(out, r.first[i]);
     out += "\",\"language\":";
     append_json_string(out, language_name(r.language));
     out += ",\"command\":";
     append_json_string(out, r.what);
     out += ",\"description\":";
-    append_json_string(out, description_of(r));
+    if (r.truncated && !says_cut(r)) append_json_string(out, r.description + " (truncated)");
+    else append_json_string(out, r.description);
     out += ",\"truncated\":";
     out += r.truncated ? "true" : "false";
     out += ",\"fields\":{";
@@ -87,6 +131,17 @@ std::string explain_json(const explain_record& r) {
         else append_json_string(out, r.fields[i].value);
     }
     out += "}}";
+}
+
+std::string explain_line(const explain_record& r) {
+    std::string line;
+    append_explain_line(line, r);
+    return line;
+}
+
+std::string explain_json(const explain_record& r) {
+    std::string out;
+    append_explain_json(out, r);
     return out;
 }
 

@@ -582,17 +582,17 @@ bool read_gathered(const uint8_t* p, size_t n, gathered_command& g) {
     g = gathered_command{};
     g.length = i + 1;
     if (p[1] == '*' && group == 'c' && param == 'E') {
-        g.what = "font_characters";
+        g.kind = gathered_command::characters;
         g.items = 1;
     } else if (p[1] == '(' && param == 'W') {
-        g.what = "font_characters";
+        g.kind = gathered_command::characters;
         g.data_after = value;
     } else if (group == 'b' && (param == 'W' || param == 'V')) {
-        g.what = "raster_rows";
+        g.kind = gathered_command::rows;
         g.items = 1;
         g.data_after = value;
     } else if (group == 'b' && (param == 'M' || param == 'Y')) {
-        g.what = "raster_row_control";
+        g.kind = gathered_command::row_control;
     } else {
         return false;
     }

@@ -18,9 +18,9 @@ void finish_pcl(explain_record& record);
 // be counted into the record it joins: ESC * c # E, ESC ( s # W,
 // ESC * b # W (or V, M, Y), with a plain number.
 struct gathered_command {
+    enum kind_t : uint8_t { characters, rows, row_control } kind = characters;
     size_t length = 0;        // of the escape sequence
     uint64_t data_after = 0;  // data bytes behind it
-    const char* what = "";    // "font_characters", "raster_rows", "raster_row_control"
     uint64_t items = 0;       // characters or rows it adds
 };
 // True with `g` filled when p[0..n) begins with such a command, whole.

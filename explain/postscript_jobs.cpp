@@ -54,18 +54,15 @@ size_t zeros_end(const uint8_t* p, size_t n, int& zeros) {
     size_t i = 0;
     while (i < n) {
         if (zeros == 0) {
-            // A run that ends within the next EEXEC_END_ZEROS bytes covers
+            // A run that starts within the next EEXEC_END_ZEROS bytes covers
             // the last of them: look there first, then back from it.
-            const size_t probe = i + EEXEC_END_ZEROS - 1;
-            if (probe >= n) {
+            while (i + EEXEC_END_ZEROS <= n && p[i + EEXEC_END_ZEROS - 1] != '0') i += EEXEC_END_ZEROS;
+            if (i + EEXEC_END_ZEROS > n) {
                 // Too near the end to skip: count the zeros at the end.
                 for (; i < n; ++i) zeros = p[i] == '0' ? zeros + 1 : 0;
                 return n;
             }
-            if (p[probe] != '0') {
-                i = probe + 1;
-                continue;
-            }
+            const size_t probe = i + EEXEC_END_ZEROS - 1;
             size_t start = probe;
             while (start > i && p[start - 1] == '0') --start;
             zeros = static_cast<int>(probe + 1 - start);

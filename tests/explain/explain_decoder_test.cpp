@@ -56,6 +56,15 @@ std::string soft_font_and_rows() {
     return s + "\x1B*b3W...\x1B*b2M\x1B*b1Y\x1B*b4W....\x1B*b10W..";
 }
 
+// A Type 1 font whose encrypted part holds runs of zeros too short to end
+// it, then the zeros that do, then a command.
+std::string type1_then_command() {
+    std::string s = "%!PS-AdobeFont-1.0: Z-Test 001.000\n/FontName /Z-Test def\n/FontType 1 def\ncurrentfile eexec\n";
+    s += "A5F0" + std::string(31, '0') + "B7\n" + std::string(30, '0') + "C1" + std::string(2, '0') + "\n";
+    for (int line = 0; line < 8; ++line) s += std::string(64, '0') + "\n";
+    return s + "cleartomark\n<< /Duplex true >> setpagedevice\n";
+}
+
 std::string random_bytes(unsigned seed, size_t n) {
     std::mt19937 gen(seed);
     std::string s(n, '\0');
@@ -131,6 +140,8 @@ TEST(explain_decoder, EachGrammarYieldsItsRecords) {
         {"PostScript font within a document", lang::postscript,
          "%%BeginResource: font Foo\n/FontType 3 def /FontName /Foo def definefont pop\n%%EndResource\nshowpage",
          {{"font_definition", "Type 3 font \"Foo\" defined"}, {"form_feed", ""}}},
+        {"PostScript Type 1 font, its encrypted part ended by the zeros", lang::postscript, type1_then_command(),
+         {{"font_definition", "Type 1 font \"Z-Test\" defined"}, {"pagedevice", "Page device: Duplex true"}}},
         {"PostScript job that changes the mode", lang::postscript,
          "\x04serverdict begin 0 exitserver statusdict begin 5 setsoftwareiomode\x04\x1B&l2X",
          {{"exitserver", "Leave the server loop"},
@@ -173,6 +184,7 @@ TEST(explain_decoder, PiecesOfAnySizeGiveTheSameRecords) {
     } streams[] = {
         {"mixed job", mixed_job()},
         {"soft font characters and raster rows", soft_font_and_rows()},
+        {"Type 1 font", "\x1B%-12345X@PJL ENTER LANGUAGE=POSTSCRIPT\r\n" + type1_then_command()},
         {"random bytes 1", random_bytes(1, 3000)},
         {"random bytes 2", random_bytes(2, 3000)},
         {"random bytes with escapes", [] {
