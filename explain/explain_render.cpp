@@ -1,5 +1,6 @@
 #include "explain/explain_render.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -22,16 +23,7 @@ void append_description(std::string& out, const explain_record& r) {
 }
 
 // Writes n's digits at p; returns their end.
-char* put_number(char* p, uint64_t n) {
-    char digits[20];
-    int k = 0;
-    do {
-        digits[k++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n);
-    while (k) *p++ = digits[--k];
-    return p;
-}
+char* put_number(char* p, uint64_t n) { return std::to_chars(p, p + 20, n).ptr; }
 
 char* put_hex(char* p, uint8_t b) {
     *p++ = hex_digits[b >> 4];

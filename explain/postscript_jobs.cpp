@@ -56,7 +56,11 @@ size_t zeros_end(const uint8_t* p, size_t n, int& zeros) {
         if (zeros == 0) {
             // A run that starts within the next EEXEC_END_ZEROS bytes covers
             // the last of them: look there first, then back from it.
-            while (i + EEXEC_END_ZEROS <= n && p[i + EEXEC_END_ZEROS - 1] != '0') i += EEXEC_END_ZEROS;
+            constexpr size_t Z = EEXEC_END_ZEROS;
+            while (i + 4 * Z <= n && p[i + Z - 1] != '0' && p[i + 2 * Z - 1] != '0' && p[i + 3 * Z - 1] != '0' &&
+                   p[i + 4 * Z - 1] != '0')
+                i += 4 * Z;
+            while (i + Z <= n && p[i + Z - 1] != '0') i += Z;
             if (i + EEXEC_END_ZEROS > n) {
                 // Too near the end to skip: count the zeros at the end.
                 for (; i < n; ++i) zeros = p[i] == '0' ? zeros + 1 : 0;
