@@ -19,7 +19,8 @@ bool starts(const uint8_t* p, size_t n, const char* word) {
 command_match pjl_line(const uint8_t* p, size_t n, bool at_end, stream_state& s) {
     size_t end = 0;
     while (end < n && end < PJL_LINE && p[end] != '\n') ++end;
-    if (end == n && n < PJL_LINE && !at_end) return need_more();
+    // At the cut, the next byte tells whether the line end goes with it.
+    if (end == n && n <= PJL_LINE && !at_end) return need_more();
     const size_t length = end < n && p[end] == '\n' ? end + 1 : end;
     size_t text_end = end;
     while (text_end > 0 && (p[text_end - 1] == '\r' || p[text_end - 1] == ' ')) --text_end;
