@@ -223,8 +223,9 @@ void postscript_reader::end_font(uint64_t end, bool cut) {
     if (font_type_) r.add("font_type", font_type_);
     r.truncated = cut;
     if (cut) r.description += " (cut short)";
-    // The font's start moved the region there: its own first bytes hold.
-    item(font_start_, end, std::move(r), font_first_, false);
+    // The font's start moved the region there: its own first bytes hold,
+    // or the region's, which have grown since as the bytes came.
+    item(font_start_, end, std::move(r), font_start_ == done_ ? region_first_ : font_first_, false);
 }
 
 void postscript_reader::end_job(uint64_t at, bool with_byte) {
