@@ -102,12 +102,14 @@ bool postscript_reader::glue(const token& t) const {
     return false;
 }
 
-void postscript_reader::take_region_first() {
-    const uint64_t next = done_ + region_first_.len;
-    if (region_first_.len == EXPLAIN_FIRST_BYTES || next < chunk_at_ || next >= chunk_at_ + chunk_len_) return;
-    for (size_t i = static_cast<size_t>(next - chunk_at_); i < chunk_len_ && region_first_.len < EXPLAIN_FIRST_BYTES; ++i)
-        region_first_.add(chunk_[i]);
+void postscript_reader::take_first_from_chunk(lead& l, uint64_t start) const {
+    const uint64_t next = start + l.len;
+    if (l.len == EXPLAIN_FIRST_BYTES || next < chunk_at_ || next >= chunk_at_ + chunk_len_) return;
+    for (size_t i = static_cast<size_t>(next - chunk_at_); i < chunk_len_ && l.len < EXPLAIN_FIRST_BYTES; ++i)
+        l.add(chunk_[i]);
 }
+
+void postscript_reader::take_region_first() { take_first_from_chunk(region_first_, done_); }
 
 void postscript_reader::set_done(uint64_t at) {
     done_ = at;
@@ -223,9 +225,8 @@ void postscript_reader::end_font(uint64_t end, bool cut) {
     if (font_type_) r.add("font_type", font_type_);
     r.truncated = cut;
     if (cut) r.description += " (cut short)";
-    // The font's start moved the region there: its own first bytes hold,
-    // or the region's, which have grown since as the bytes came.
-    item(font_start_, end, std::move(r), font_start_ == done_ ? region_first_ : font_first_, false);
+    // The font's start moved the region there: its own first bytes hold.
+    item(font_start_, end, std::move(r), font_first_, false);
 }
 
 void postscript_reader::end_job(uint64_t at, bool with_byte) {
@@ -604,6 +605,7 @@ size_t postscript_reader::read(const uint8_t* p, size_t n, uint64_t at, bool esc
     chunk_len_ = n;
     if (at != pos_) set_done(at);  // the bytes since the last read went to other commands
     take_region_first();
+    if (in_font_) take_first_from_chunk(font_first_, font_start_);
     size_t i = 0;
     while (i < n) {
         const uint8_t b = p[i];

@@ -125,4 +125,7 @@ private:
     uint64_t chunk_at_ = 0;
     size_t chunk_len_ = 0;
     void take_region_first();
+    // Adds to `l`, the first bytes of what begins at `start`, those of the
+    // current piece that follow them.
+    void take_first_from_chunk(lead& l, uint64_t start) const;
 };
