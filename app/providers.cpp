@@ -1,6 +1,7 @@
 #include "app/providers.h"
 
 #include "app/core_state.h"
+#include "app/port_choice.h"
 #include "commands/emulation_mode.h"
 #include "fonts/font_windows.h"
 #include "platform/files.h"
@@ -46,4 +47,5 @@ void install_providers() {
     set_write_failure_sink(show_write_failure);
     set_key_wait_hook(end_action);
     register_font_windows();
+    register_port_prompt();
 }

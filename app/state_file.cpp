@@ -10,6 +10,7 @@
 #include "app/font_paths_block.h"
 #include "app/mode_switch.h"
 #include "app/printer_status.h"
+#include "app/run_port.h"
 #include "app/state_place.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
@@ -37,9 +38,8 @@ bool named_port(int index) { return index == PORT_OTHER || index == PORT_FILE; }
 
 // A device name typed as a file ("LPT1") stays as it is, and so does a name
 // that would not fit the name block when joined to the folder.
-std::string saved_port_name() {
-    const std::string& name = output_port.port_name;
-    if (output_port.port_index != PORT_FILE || device_path(name) != name) return name;
+std::string saved_port_name(int index, const std::string& name) {
+    if (index != PORT_FILE || device_path(name) != name) return name;
     std::string whole = absolute_file_name(name);
     return whole.size() < STATE_NAME_BYTES ? whole : name;
 }
@@ -142,13 +142,16 @@ std::string state_file_bytes() {
     s += static_cast<char>(format);
     s += static_cast<char>((256 - format) & 0xFF);
     s += TAG_NEW;
-    s += static_cast<char>(output_port.port_index);
+    int port_index = 0;
+    std::string port_name;
+    port_to_save(port_index, port_name);
+    s += static_cast<char>(port_index);
     uint8_t flags = static_cast<uint8_t>(printer_mode.current_mode & 0x0F);
     for (int f = 0; f < FONT_FAMILIES; ++f)
         if (font_path_known(f)) flags = static_cast<uint8_t>(flags | 1 << (4 + f));
     s += static_cast<char>(flags);
-    if (named_port(output_port.port_index)) {
-        std::string name = saved_port_name().substr(0, STATE_NAME_BYTES - 1);
+    if (named_port(port_index)) {
+        std::string name = saved_port_name(port_index, port_name).substr(0, STATE_NAME_BYTES - 1);
         name.resize(STATE_NAME_BYTES, '\0');
         s += name;
     }
@@ -179,7 +182,9 @@ std::string state_file_path() { return state_place.readable ? state_dir() + STAT
 
 bool save_state() { return replace_file(state_file_path(), state_file_bytes()); }
 
-void load_state() {
+namespace {
+
+void load_saved_state() {
     uint8_t header[STATE_HEADER_BYTES] = {};
     int handle = file_open_read(state_file_path());
     if (handle >= 0 && !read_exact(handle, header, sizeof header)) std::memset(header, 0, sizeof header);
@@ -237,4 +242,11 @@ void load_state() {
     if (fonts) load_font_block(handle, values_end, header_mode);
     load_font_paths_block(handle, load_font_files_block(handle, values_end, header_mode, fonts));
     file_close(handle);
+}
+
+}  // namespace
+
+void load_state() {
+    load_saved_state();
+    take_run_port();
 }

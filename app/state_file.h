@@ -31,13 +31,14 @@ extern state_file_state state_file;
 void reset_state_file();
 // Takes what a valid "prev.dat" holds; asks the " Downloaded Fonts "
 // question when it lists fonts (never while the command-line switch runs;
-// with fonts_unasked the fonts are taken without the question).
+// with fonts_unasked the fonts are taken without the question). The port
+// of the run (app/run_port.h) then takes the place of the file's.
 void load_state();
+// Where prev.dat is read and written; empty when no folder takes it.
+std::string state_file_path();
 // Writes "prev.dat" whole, or leaves the old one in place. An output
 // file's relative name is saved joined to the current folder, so that it
 // names the same file from any folder. False when it could not be written.
-// Where prev.dat is read and written; empty when no folder takes it.
-std::string state_file_path();
 bool save_state();
 
 // The bytes save_state writes.

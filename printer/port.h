@@ -19,6 +19,7 @@ struct port_state {
     std::string reason;           // why the last open or write failed, in words
     bool action_failed = false;   // a write of the current action failed
     bool stopped = false;         // the last write was cut by the user
+    std::string job_title;        // the current action's job title; empty: none named
 };
 
 extern port_state output_port;
@@ -59,3 +60,6 @@ int printer_write_always(const void* bytes, size_t count);
 bool end_printer_action();
 // True while a print job of the current action waits for its end.
 bool printer_job_open();
+// Names the print job of the current action (the first name given in an
+// action counts; none: "PrintWarden"), as lp names a job after its file.
+void name_printer_job(const std::string& title);

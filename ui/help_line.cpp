@@ -68,6 +68,7 @@ constexpr window_help help_rows[] = {
     {W_SELECT_DOWNLOADED, HELP_SELECT},
     {W_DELETE_DOWNLOADED, HELP_DELETE},
     {W_MARGINS, HELP_CHANGE},
+    {W_PORT_PROMPT, HELP_OWNER},
     {W_DEFAULTS_QUESTION, HELP_SELECT},
 };
 

@@ -73,6 +73,7 @@ enum error_id : uint16_t {
     ERR_CHOOSE_DOWNLOAD = 110,
     ERR_CHOOSE_DELETE = 111,
     ERR_STATE_UNSAVED = 112,
+    ERR_PASSWORD_REFUSED = 113,
 };
 
 static_assert(W_LAST == 36 && W_PORT_PROMPT == 35 && W_PRINTER_STATUS == 33);

@@ -1,5 +1,6 @@
 #include "ui/messages.h"
 
+#include "platform/files.h"
 #include "ui/colours.h"
 #include "ui/window_table.h"
 
@@ -77,6 +78,13 @@ const message_def messages[] = {
      {"  The settings of this run cannot be kept: neither", "  the program's folder nor the state folder in",
       "  your home folder takes the file \"prev.dat\".", " ", "           Press any key to continue."},
      0, 3, nullptr, SUBJECT_NONE},
+    {ERR_PASSWORD_REFUSED, MESSAGE_BOX,
+     {W_NONE, 12, 7, 56, 0, 0, 10, 2, 1, colour::GREY_WINDOW, 0, WIN_TEXT, 6, false},
+     WARNING_TITLE,
+     {"  The command file's PASSWORD line was ignored: the", "  password is 1 to 5 printable characters without",
+      "  blanks, \"%\" or \"\\\", with parentheses only around", "  the whole value, as in (abc).", " ",
+      "           Press any key to continue."},
+     0, 4, nullptr, SUBJECT_NONE},
 };
 // clang-format on
 
@@ -87,6 +95,15 @@ std::string trimmed(std::string_view s) {
 }
 
 }  // namespace
+
+std::string port_named(std::string_view name) {
+    const std::string given(name);
+    const std::string device = device_path(given);
+    if (device == given) return given;
+    std::string dos = given;
+    if (dos.size() == 4) dos += ':';  // LPT1, COM1
+    return dos + " (" + device + ")";
+}
 
 const message_def* message_of(error_id code) {
     for (const message_def& m : messages)
@@ -105,7 +122,7 @@ std::string message_text(error_id code, std::string_view subject, std::string_vi
     }
     switch (m->subject) {
         case SUBJECT_PORT:
-            return text + " " + std::string(subject) + (reason.empty() ? "" : ": " + std::string(reason));
+            return text + " " + port_named(subject) + (reason.empty() ? "" : ": " + std::string(reason));
         case SUBJECT_FILE: return text + " " + std::string(subject);
         case SUBJECT_NONE: break;
     }
