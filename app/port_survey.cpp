@@ -22,9 +22,10 @@ std::string saved_state(int index, const std::string& name) {
     if (index == PORT_FILE) return "output file";
     if (is_socket_name(name)) return "network printer";
     if (is_queue_name(name)) return "print queue";
-    const std::string device = device_path(name);
+    const std::string to_use = port_name_to_use(index, name);
+    const std::string device = device_path(to_use);
     const std::string state = device_state(printer_device_at(device));
-    return device == name ? state : device + ", " + state;
+    return device == to_use ? state : device + ", " + state;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include "app/command_line.h"
@@ -413,4 +415,76 @@ TEST(CommandLineActions, TheUsageNamesEveryFormInEightyColumns) {
     size_t start = 0;
     for (size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
+}
+
+namespace {
+
+std::string shipped_command_file() {
+    std::ifstream in(std::string(PRINTWARDEN_SOURCE_DIR) + "/data/default.cds", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// rows lists a menu as send names its rows: letter (none past Z), label as
+// the screen shows it, what Enter does.
+TEST(CommandLineActions, RowsListsWhatEachRowDoes) {
+    std::string cds = "HP Two copies;27,38,108,50,88\nANY Setup page;doc.txt\nHP Caf\xC3\xA9;65\n";
+    for (int i = 1; i <= 10; ++i) cds += "HP Row " + std::to_string(i) + ";65\n";
+    harness h;
+    h.write_file("default.cds", cds);
+    EXPECT_EQ(h.run({"rows", "pcl"}), 0);
+    for (const char* line : {"A\tSwitch to ORV KELM mode\tswitches to KELM\n", "E\tReset Printer\tswitches to HP\n",
+                             "F\tForm Feed\tsends 1 byte\n", "G\tSet Number of Copies\topens Number of Copies\n",
+                             "L\tPrint a File\topens Print a File\n", "P\tTwo copies\tsends 5 bytes\n",
+                             "Q\tSetup page\tsends doc.txt\n", "R\tCaf\xC3\xA9\tsends 1 byte\n",
+                             "Z\tRow 8\tsends 1 byte\n", "\tRow 9\tsends 1 byte\n\tRow 10\tsends 1 byte\n"})
+        EXPECT_NE(h.io.out.find(line), std::string::npos) << line;
+    EXPECT_EQ(std::count(h.io.out.begin(), h.io.out.end(), '\n'), 28);
+    EXPECT_FALSE(fs::exists(h.dir / "prev.dat"));
+
+    harness ps;
+    ps.write_file("default.cds", shipped_command_file());
+    EXPECT_EQ(ps.run({"rows", "PS"}), 0);
+    EXPECT_NE(ps.io.out.find("K\tEnd of Job (Ctrl-D)\tsends 1 byte\n"), std::string::npos) << ps.io.out;
+}
+
+// send takes the letter, the whole label or a unique beginning of one, in
+// any case; a whole label wins over a beginning, and over a letter when
+// the word is longer than one character.
+TEST(CommandLineActions, SendTakesALetterALabelOrItsBeginning) {
+    font_folder fonts;
+    const std::string out = fonts.path("out.prn");
+    const std::string cds = shipped_command_file() + "POSTSCRIPT A;65\nPOSTSCRIPT Form Feed and more;66\n";
+    struct {
+        const char* row;
+        std::string sent;
+    } cases[] = {
+        {"k", "\x04"},
+        {"End of Job (Ctrl-D)", "\x04"},
+        {"end of job", "\x04"},
+        {"  END", "\x04"},
+        {"inter", "\x03"},
+        {"Form Feed", "showpage\x04"},  // whole, though it begins another
+        {"form feed and", "B"},
+        {"A ", "A"},                                  // the label "A"
+        {"a", sequence(MODE_KELM)},                   // the letter: Switch to ORV KELM mode
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        outcome o = run_in(prev_dat(fonts, MODE_POSTSCRIPT, 0, out), {"send", "PS", c.row}, {}, cds, out);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.port, c.sent);
+    }
+}
+
+TEST(CommandLineActions, AnAmbiguousBeginningListsTheRows) {
+    harness h;
+    h.use_output_file();
+    EXPECT_EQ(h.run({"send", "KELM", "set l"}), 2);
+    EXPECT_EQ(h.io.err,
+              "printwarden: \"set l\" begins several rows of the KELM menu:\n"
+              "  H\tSet Lines Per Inch\n  I\tSet Lines Per Page\n  J\tSet Left and Top Margins\n");
+    EXPECT_EQ(h.port_bytes(), "");
+    EXPECT_FALSE(fs::exists(h.dir / "prev.dat"));
 }
