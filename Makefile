@@ -2,12 +2,13 @@
 # target builds only what it asks for: `make` and `make run` the program,
 # `make test`, `make bench` and `make fuzz` theirs.
 BUILD   ?= build
+INSTALL_BUILD ?= $(BUILD)-install
 RELEASE ?= $(BUILD)-release
 PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 SETUP    = sh tools/setup.sh
 
-.PHONY: all build run test fuzz fuzz-run bench release install uninstall package clean
+.PHONY: all build run test fuzz fuzz-run bench install uninstall package clean
 
 all: build
 
@@ -20,7 +21,7 @@ run: build
 	cd $(BUILD)/demo && ./printwarden
 
 test:
-	@$(SETUP) build test
+	@$(SETUP) build test package
 	cmake -S . -B $(BUILD) -DPRINTWARDEN_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -29,7 +30,7 @@ bench:
 	@$(SETUP) build bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DPRINTWARDEN_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
-	$(BUILD)-bench/bench/printwarden_bench
+	$(BUILD)-bench/bench/printwarden_bench $(BENCH_ARGS)
 
 # libFuzzer targets, built with clang and the sanitizers.
 fuzz:
@@ -41,24 +42,27 @@ fuzz:
 fuzz-run: fuzz
 	sh tools/run_fuzzers.sh $(BUILD)-fuzz/fuzz
 
-# A stripped Release build into PREFIX (DESTDIR honoured). What the last
-# install put in place is listed in $(RELEASE)/install_manifest.txt, which
-# `make uninstall` (with the same DESTDIR) removes.
-release:
+# A stripped Release build into PREFIX (DESTDIR honoured), from a build
+# folder of its own. What it put in place is listed for each PREFIX and
+# DESTDIR in $(INSTALL_BUILD)/manifests/; `make uninstall` with the same
+# PREFIX and DESTDIR removes exactly that. Neither touches a file that a
+# package owns.
+install:
 	@$(SETUP) build
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE) -j $(JOBS)
-
-install: release
-	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --prefix "$(PREFIX)" --strip
+	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(INSTALL_BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" sh tools/install.sh $(INSTALL_BUILD) "$(PREFIX)"
 
 uninstall:
-	DESTDIR="$(DESTDIR)" sh tools/uninstall.sh $(RELEASE)/install_manifest.txt
+	DESTDIR="$(DESTDIR)" sh tools/uninstall.sh $(INSTALL_BUILD) "$(PREFIX)"
 
-# A Debian package of the same build, in $(RELEASE)/.
-package: release
-	@$(SETUP) package
+# The Debian package, $(RELEASE)/printwarden_VERSION_ARCH.deb, from a build
+# of its own (shared libraries, hardened, the package's documents).
+package:
+	@$(SETUP) build package
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DPRINTWARDEN_PACKAGE=ON
+	cmake --build $(RELEASE) -j $(JOBS)
 	cd $(RELEASE) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(RELEASE)
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(INSTALL_BUILD) $(RELEASE)

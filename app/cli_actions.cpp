@@ -77,9 +77,7 @@ std::string wrong_mode_line(const std::string& detail) {
 // What the boxes would have said, in their words.
 void on_error(error_id code, std::string_view subject, std::string_view reason) {
     switch (code) {
-        case ERR_NO_MEMORY:
-            fail(message_text(code));
-            end_program(EXIT_FAILED);
+        case ERR_NO_MEMORY: fail(message_text(code)); end_program(EXIT_FAILED);
         case ERR_PRINTER_WRITE:
         case ERR_PORT_OPEN:
             printer_failed(subject.empty() ? std::string_view(output_port.port_name) : subject, reason);
@@ -148,7 +146,7 @@ emulation_mode mode_of_family(font_family family) {
     return MODE_POSTSCRIPT;
 }
 
-const char* family_name(int family) {
+const char* family_name(font_family family) {
     return family == FAMILY_KELM ? "a KELM" : family == FAMILY_PCL ? "an HP PCL" : "a Type 1";
 }
 

@@ -21,7 +21,7 @@ struct command_line_form {
     const char* wrong_args;  // what a wrong count says
     form_run run_as;
     int (*run)(int argc, char** argv);  // returns the exit status, or ends the program
-    const char* synopsis;  // the arguments as --help shows them; null: on the line above
+    const char* synopsis;               // the arguments as --help shows them; null: on the line above
     const char* summary;
 };
 

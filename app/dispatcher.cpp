@@ -28,6 +28,7 @@
 #include "settings/postscript_defaults.h"
 #include "settings/power_on.h"
 #include "ui/ids.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/help_line.h"
@@ -107,7 +108,7 @@ constexpr int STAY = 0;
     clear_to_eol(1, 25);
     char text[80];
     std::snprintf(text, sizeof text, "Error in decide (%d)...press any key to continue", id);
-    put_text(1, 25, text, 0x07);
+    put_text(1, 25, text, colour::PLAIN);
     read_key();
     end_program(0);
 }
@@ -131,7 +132,7 @@ int close_and_show() {
 int main_menu(int key) {
     if (key == KEY_ESC) return RESULT_QUIT;
     if (key == KEY_ENTER) {
-        static const window_id targets[] = {W_NONE,     W_KELM_MENU, W_HP_MENU,  W_PLOTTER_MENU,
+        static const window_id targets[] = {W_NONE,    W_KELM_MENU, W_HP_MENU,  W_PLOTTER_MENU,
                                             W_PS_MENU, W_POWER_ON,  W_PORT_MENU};
         int item = window_table[W_MAIN].current;
         if (item < 1 || item > 6) return STAY;
@@ -171,9 +172,7 @@ int command_menu_row(window_id w, int key) {
             }
             draw_help_line();  // an error box over the send box leaves row 24 empty
             return STAY;
-        case KIND_OPEN_WINDOW:
-            window_flow.current_window = target;
-            return RESULT_SHOW;
+        case KIND_OPEN_WINDOW: window_flow.current_window = target; return RESULT_SHOW;
         default:
             ask_and_send_file(target);
             return RESULT_SHOW;

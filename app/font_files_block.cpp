@@ -37,7 +37,7 @@ bool has_font_block(uint8_t mode) { return mode == MODE_KELM || mode == MODE_HP;
 
 }  // namespace
 
-std::string font_files_block(int mode, int saved) {
+std::string font_files_block(emulation_mode mode, int saved) {
     const std::vector<type1_download> none;
     const std::vector<type1_download>& type1 = mode == MODE_POSTSCRIPT ? downloaded_fonts.type1 : none;
     bool any = !type1.empty();

@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/emulation_mode.h"
+
 constexpr char FONT_FILES_TAG[] = "FN";
 constexpr size_t MAX_FONT_FILE_NAME = 4096;
 
 // The block for the first `saved` entries of the downloaded-font table
 // (those the font block holds) and, in PostScript mode, the Type 1 fonts;
 // empty when no file is known.
-std::string font_files_block(int mode, int saved);
+std::string font_files_block(emulation_mode mode, int saved);
 
 // Reads the block that follows the form values (ending at `values_end`) and
 // the font block, if the file has one, and takes it when `take` is set.

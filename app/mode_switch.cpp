@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "printer/port.h"
 #include "settings/page_format.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/help_line.h"
 #include "ui/ids.h"
@@ -23,14 +24,17 @@ emulation_mode power_on_default_mode() {
     return mode != MODE_NONE ? mode : MODE_KELM;
 }
 
+// Seconds the printer needs to leave PostScript.
+constexpr int LEAVING_POSTSCRIPT_WAIT = 9;
+
 static void draw_switch_box() {
     const std::string line(41, '\xC4');
-    put_text(20, 9, ("\xDA" + line + "\xBF").c_str(), 0x30);
-    put_text(20, 10, "\xB3  Mode switch in progress, please wait.  \xB3", 0x30);
-    put_text(20, 11, ("\xC0" + line + "\xD9").c_str(), 0x30);
-    put_text(63, 10, "\xDB", 0x00);
-    put_text(63, 11, "\xDB", 0x00);
-    put_text(22, 12, std::string(42, '\xDB').c_str(), 0x00);
+    put_text(20, 9, ("\xDA" + line + "\xBF").c_str(), colour::CYAN_WINDOW);
+    put_text(20, 10, "\xB3  Mode switch in progress, please wait.  \xB3", colour::CYAN_WINDOW);
+    put_text(20, 11, ("\xC0" + line + "\xD9").c_str(), colour::CYAN_WINDOW);
+    put_text(63, 10, "\xDB", colour::BLOCK_SHADOW);
+    put_text(63, 11, "\xDB", colour::BLOCK_SHADOW);
+    put_text(22, 12, std::string(42, '\xDB').c_str(), colour::BLOCK_SHADOW);
 }
 
 int switch_emulation_mode(emulation_mode target, int row) {
@@ -39,7 +43,7 @@ int switch_emulation_mode(emulation_mode target, int row) {
     if (cur == MODE_POSTSCRIPT && target != MODE_POSTSCRIPT && d != MODE_POSTSCRIPT && d != target) {
         if (printer_write(mode_switch_sequences[d], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
         if (!program_run.command_line_switch) draw_switch_box();
-        wait_seconds(9);
+        wait_seconds(LEAVING_POSTSCRIPT_WAIT);
     }
     if (printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
     if (target != cur) forget_downloaded_font(0);

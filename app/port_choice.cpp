@@ -48,7 +48,7 @@ static void draw_port_prompt_help(window_id) {
 
 void register_port_prompt() {
     static const window_hooks hooks{.draw_help = draw_port_prompt_help};
-    set_window_hooks(W_PORT_PROMPT, &hooks);
+    set_window_hooks(HOOKS_PORT_PROMPT, &hooks);
 }
 
 // Asks for a device or file name in window 35; false when cancelled.
@@ -74,7 +74,7 @@ static bool ask_port_name(const char* prompt, const std::string& offered, std::s
 }
 
 void open_printer_port(int quiet) {
-    if (output_port.port_index >= 0 && output_port.port_index <= 10) output_port.port_name = port_table_name(output_port.port_index);
+    if (is_device_port(output_port.port_index)) output_port.port_name = port_table_name(output_port.port_index);
     if (output_port.port_index == PORT_OTHER || output_port.port_index == PORT_FILE) {
         if (!quiet) {
             // A USB printer is offered, so that it is one Enter away.

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "fonts/downloaded_fonts.h"
 #include "platform/keys.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/ids.h"
 #include "ui/screen_stack.h"
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int CHOICE_ITEM = 6;  // item index of the first choice
 constexpr int CHOICES = 3;
-constexpr int HELP_ATTR = 0x1E;
-constexpr int LIST_ATTR = 0x71;
 
 const char* mode_name() {
     return printer_mode.current_mode == MODE_KELM ? "KELM emulation mode." : "HP-PCL Emulation mode.";
@@ -35,8 +34,8 @@ void draw_mode_names() {
 }
 
 void draw_bottom_lines() {
-    put_text(40, 24, "\x18,\x19 to move cursor        \x11\xC4\xD9 to select", HELP_ATTR);
-    put_text(3, 25, "F3 = Quit", HELP_ATTR);
+    put_text(40, 24, "\x18,\x19 to move cursor        \x11\xC4\xD9 to select", colour::HELP_LINE);
+    put_text(3, 25, "F3 = Quit", colour::HELP_LINE);
 }
 
 }  // namespace
@@ -46,8 +45,8 @@ void draw_downloaded_list(int first) {
     const int n = w.item_count;
     const int shown = n < STATUS_SHOWN_LINES ? n : STATUS_SHOWN_LINES;
     if (first < 0 || first + shown > n || !w.list_text) return;
-    for (int i = 0; i < shown; ++i) put_text(w.left + 7, w.top + 12 + i, list_item(w, first + i), LIST_ATTR);
-    if (n > STATUS_SHOWN_LINES) put_text(1, 24, "  PgUp, PgDn to scroll fonts", HELP_ATTR);
+    for (int i = 0; i < shown; ++i) put_text(w.left + 7, w.top + 12 + i, list_item(w, first + i), colour::NAME_ON_GREY);
+    if (n > STATUS_SHOWN_LINES) put_text(1, 24, "  PgUp, PgDn to scroll fonts", colour::HELP_LINE);
 }
 
 int ask_printer_status() {

@@ -26,6 +26,7 @@
 #include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/help_line.h"
@@ -39,6 +40,7 @@
 #include "ui/window_table.h"
 
 void reset_all_state() {
+    screen_reset();
     install_providers();
     reset_core_state();
     reset_window_table();
@@ -56,7 +58,7 @@ void reset_all_state() {
     reset_downloaded_fonts();
     reset_state_file();
     reset_run_port();
-    set_quiet_error_sink(nullptr);
+    reset_error_box_state();
 }
 
 void set_program_dir(const char* path) {
@@ -129,15 +131,15 @@ void prepare_run(const char* command_file) {
 
 void show_title_screen(int full) {
     detect_video();
-    cell_screen.fill_attr = video_setup.monochrome ? 0x0F : 0x17;
+    cell_screen.fill_attr = video_setup.monochrome ? colour::MONO_TEXT : colour::BACKGROUND;
     set_cursor(CURSOR_HIDE_SAVE);
     screen_clear();
-    put_text(30, 1, "ORV 5230 PrintWarden", 0x1E);
-    put_text(67, 1, "Version 3.3ms", 0x17);
+    put_text(30, 1, "ORV 5230 PrintWarden", colour::TITLE);
+    put_text(67, 1, "Version 3.3ms", colour::VERSION);
     if (full) {
         draw_status_line(0);
-        put_text(12, 21, "PostScript is a trademark of Adobe Systems Incorporated,", 0x1F);
-        put_text(12, 22, "            registered in the United States.", 0x1F);
+        put_text(12, 21, "PostScript is a trademark of Adobe Systems Incorporated,", colour::NOTICE);
+        put_text(12, 22, "            registered in the United States.", colour::NOTICE);
         window_flow.notice_shown = 1;
         window_table[W_MAIN].items[3] = MAIN_ITEM4_NOTICE;
     }

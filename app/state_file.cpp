@@ -61,7 +61,7 @@ bool path_acceptable(const char* field) {
     return true;
 }
 
-void clear_path(int family) {
+void clear_path(font_family family) {
     std::memset(font_path_field(family), 0, FONT_PATH_FIELD);
     set_font_path_known(family, 0);
 }
@@ -161,7 +161,7 @@ std::string state_file_bytes() {
         const field_def* fields = form_table[at.form].fields;
         append_le16(s, fields ? fields[at.field].value : 0);
     }
-    const int mode = printer_mode.current_mode;
+    const emulation_mode mode = printer_mode.current_mode;
     const int n = downloaded_fonts.count;
     if ((mode == MODE_KELM || mode == MODE_HP) && n != 0) {
         append_le16(s, static_cast<uint16_t>(mode));
@@ -202,7 +202,7 @@ void load_saved_state() {
     window_table[W_MAIN].current = static_cast<uint8_t>(printer_mode.current_mode);
 
     output_port.port_index = header[4] > PORT_FILE ? 0 : header[4];
-    if (tag_old && output_port.port_index > 10) output_port.port_index = 0;
+    if (tag_old && !is_device_port(output_port.port_index)) output_port.port_index = 0;
     // Taken after the old-form rule, so that a cancelled name prompt goes
     // back to the port really in use, not to the one the old file named.
     output_port.previous_port_index = output_port.port_index;

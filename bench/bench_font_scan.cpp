@@ -1,8 +1,8 @@
 // Scanning a folder of 896 fonts (the most a list holds), warm cache, in
 // the process: the program's scan against a minimal loop that opens each
-// file of the folder, reads its first 300 bytes and closes it.
-#include <benchmark/benchmark.h>
-
+// file of the folder, reads its first 300 bytes and closes it. The times
+// are per scan.
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -12,6 +12,7 @@
 
 #include "app/startup.h"
 #include "bench/support/bench_folder.h"
+#include "bench/support/figure.h"
 #include "fonts/font_list.h"
 #include "fonts/font_scan.h"
 #include "platform/headless.h"
@@ -37,29 +38,34 @@ std::string folder(int family) {
     return d;
 }
 
-void scan_program(benchmark::State& state) {
+// A run: SCANS scans one after another, each a sample's share.
+constexpr int SCANS = 20;
+
+template <typename F>
+sample timed_scans(F scan) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < SCANS; ++i)
+        if (!scan()) return {-1, 0, "the scan failed"};
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / SCANS, 0, ""};
+}
+
+sample scan_program(int family) {
     static headless_io io;
     set_platform(&io);
-    const int family = static_cast<int>(state.range(0));
     const std::string dir = folder(family);
     reset_all_state();
     set_font_path(family, dir.c_str());
     const window_id window = font_list_window(family);
-    for (auto _ : state) {
-        if (scan_font_directory(window) != 0 || font_count(family) != MAX_FONT_ENTRIES) {
-            state.SkipWithError("scan failed");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * MAX_FONT_ENTRIES);
+    return timed_scans([&] { return scan_font_directory(window) == 0 && font_count(family) == MAX_FONT_ENTRIES; });
 }
 
-void scan_peer(benchmark::State& state) {
-    const std::string dir = folder(static_cast<int>(state.range(0)));
+sample scan_peer(int family) {
+    const std::string dir = folder(family);
     char buf[300];
-    for (auto _ : state) {
+    return timed_scans([&] {
         int files = 0;
         DIR* d = opendir(dir.c_str());
+        if (!d) return false;
         while (struct dirent* e = readdir(d)) {
             if (e->d_name[0] == '.') continue;
             int fd = open((dir + "/" + e->d_name).c_str(), O_RDONLY | O_CLOEXEC);
@@ -68,16 +74,20 @@ void scan_peer(benchmark::State& state) {
             close(fd);
         }
         closedir(d);
-        benchmark::DoNotOptimize(files);
-    }
-    state.SetItemsProcessed(state.iterations() * MAX_FONT_ENTRIES);
+        return files == MAX_FONT_ENTRIES;
+    });
 }
 
-}  // namespace
+bool add_scan(const char* name, int family) {
+    return add_figure({
+        .name = name,
+        .program = {"program", [family] { return scan_program(family); }},
+        .peer = {"open-read-close", [family] { return scan_peer(family); }},
+    });
+}
 
-BENCHMARK(scan_program)->Name("scan 896 KELM fonts/program")->Arg(FAMILY_KELM)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(scan_peer)->Name("scan 896 KELM fonts/open-read-close")->Arg(FAMILY_KELM)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(scan_program)->Name("scan 896 Type 1 fonts/program")->Arg(FAMILY_TYPE1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(scan_peer)->Name("scan 896 Type 1 fonts/open-read-close")->Arg(FAMILY_TYPE1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(scan_program)->Name("scan 896 PCL fonts/program")->Arg(FAMILY_PCL)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(scan_peer)->Name("scan 896 PCL fonts/open-read-close")->Arg(FAMILY_PCL)->UseRealTime()->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool added = add_scan("scan 896 KELM fonts", FAMILY_KELM) &&
+                                    add_scan("scan 896 Type 1 fonts", FAMILY_TYPE1) &&
+                                    add_scan("scan 896 PCL fonts", FAMILY_PCL);
+
+}  // namespace

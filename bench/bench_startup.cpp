@@ -1,16 +1,17 @@
-// Start-up in a pseudo terminal, from the start of the process to the
-// painted main menu: against dialog showing a menu of 6 items in the same
-// kind of terminal (whiptail stands in where dialog is missing), and with a
-// command file of 60,000 lines against a plain start.
-#include <benchmark/benchmark.h>
-
+// Start-up of the installed program in a pseudo terminal, from the start of
+// the process to the painted main menu: against dialog showing a menu of 6
+// items in the same kind of terminal, and with a command file of 60,000
+// lines against a plain start.
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/support/bench_folder.h"
+#include "bench/support/figure.h"
+#include "bench/support/installed_program.h"
 #include "bench/support/run_process.h"
+#include "commands/emulation_mode.h"
 
 namespace fs = std::filesystem;
 
@@ -21,59 +22,54 @@ constexpr char MENU_MARKER[] = "Printer Port: ";
 constexpr char DIALOG_MARKER[] = "Cancel";
 constexpr int BIG_FILE_LINES = 60000;
 
-// The program copied into a folder of its own with the shipped command
-// file and a command file of 60,000 lines.
-const std::string& program_folder() {
-    static const std::string dir = [] {
-        std::string d = bench_folder("start");
-        const fs::path build = fs::path(own_folder()).parent_path();
-        fs::copy_file(build / "printwarden", fs::path(d) / "printwarden", fs::copy_options::overwrite_existing);
-        for (const char* f : {"demo/default.cds", "demo/cards.dat"}) {
-            std::error_code ec;
-            fs::copy_file(build / f, fs::path(d) / fs::path(f).filename(), fs::copy_options::overwrite_existing, ec);
-        }
-        std::ofstream big(fs::path(d) / "big.cds");
+const std::string& big_command_file() {
+    static const std::string path = [] {
+        std::string p = bench_folder("start") + "/big.cds";
+        std::ofstream big(p);
         for (int i = 0; i < BIG_FILE_LINES; ++i)
             big << (i % 2 ? "HP Row " : "KELM Row ") << i << ";27," << 40 + i % 50 << ",69\n";
-        return d;
+        return p;
     }();
-    return dir;
+    return path;
 }
 
-void in_pty(benchmark::State& state, std::vector<std::string> argv, const std::string& marker) {
-    const std::string& dir = program_folder();
-    if (argv[0] == "printwarden") argv[0] = dir + "/printwarden";
-    for (auto _ : state) {
-        pty_run r = run_in_pty(argv, dir, marker);
-        if (r.seconds < 0) {
-            state.SkipWithError("the menu never appeared");
-            break;
-        }
-        state.SetIterationTime(r.seconds);
-    }
+sample in_pty(const std::vector<std::string>& argv, const std::string& marker) {
+    return process_sample(run_in_pty(argv, bench_folder("start"), marker));
 }
 
-void start_program(benchmark::State& state) { in_pty(state, {"printwarden"}, MENU_MARKER); }
-
-void start_dialog(benchmark::State& state) {
-    std::string tool = have_program("dialog") ? "dialog" : have_program("whiptail") ? "whiptail" : "";
-    if (tool.empty()) {
-        state.SkipWithError("neither dialog nor whiptail is installed");
-        return;
-    }
-    state.SetLabel(tool);
-    in_pty(state,
-           {tool, "--menu", "Main Menu", "20", "44", "6", "1", "Setup KELM", "2", "Setup HP", "3", "Setup Plotter",
-            "4", "Setup PostScript", "5", "Power-On Defaults", "6", "Printer Port"},
-           DIALOG_MARKER);
+// The program's start, from a "prev.dat" whose port is an output file.
+sample start(std::vector<std::string> args) {
+    static const std::string state = state_bytes(bench_folder("start") + "/out.prn", MODE_KELM);
+    put_state(state);
+    args.insert(args.begin(), installed_program());
+    return in_pty(args, MENU_MARKER);
 }
 
-void big_file_program(benchmark::State& state) { in_pty(state, {"printwarden", "big.cds"}, MENU_MARKER); }
-void big_file_plain(benchmark::State& state) { in_pty(state, {"printwarden"}, MENU_MARKER); }
+sample start_dialog() {
+    return in_pty({"dialog", "--menu", "Main Menu", "20", "44", "6", "1", "Setup KELM", "2", "Setup HP", "3",
+                   "Setup Plotter", "4", "Setup PostScript", "5", "Power-On Defaults", "6", "Printer Port"},
+                  DIALOG_MARKER);
+}
+
+std::string program_missing() { return installed_program().empty() ? "the program could not be installed" : ""; }
+
+[[maybe_unused]] const bool added =
+    add_figure({
+        .name = "start to a painted main menu",
+        .program = {"printwarden", [] { return start({}); }},
+        .peer = {"dialog --menu", start_dialog},
+        .missing =
+            [] {
+                if (!have_program("dialog")) return std::string("dialog is not installed (tools/setup.sh bench)");
+                return program_missing();
+            },
+        .pairs = 25,
+    }) &&
+    add_figure({
+        .name = "start, 60,000-line command file",
+        .program = {"printwarden big.cds", [] { return start({big_command_file()}); }},
+        .peer = {"plain start", [] { return start({}); }},
+        .missing = program_missing,
+    });
 
 }  // namespace
-
-BENCHMARK(start_program)->Name("start to a painted main menu/program")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(start_dialog)->Name("start to a painted main menu/dialog")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(big_file_program)->Name("start, 60,000-line command file/program")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(big_file_plain)->Name("start, 60,000-line command file/plain start")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

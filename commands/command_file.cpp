@@ -94,9 +94,7 @@ void strip_carriage_return(char* line) {
     }
 }
 
-bool room_in(window_id menu) {
-    return command_menus[menu].custom_count < MAX_MENU_ROWS - menu_builtin_count(menu);
-}
+bool room_in(window_id menu) { return command_menus[menu].custom_count < MAX_MENU_ROWS - menu_builtin_count(menu); }
 
 // A row of mode code `mode` goes into the menu of that mode, or into all
 // four for ANY.

@@ -41,7 +41,7 @@ constexpr builtin_row prompt_row(const char* label, emulation_mode mode) {
     return {label, static_cast<uint16_t>(KIND_PROMPT_FILE | (W_PRINT_FILE << KIND_TARGET_SHIFT) | mode), 0, 0, nullptr};
 }
 
-#define SWITCH_ROWS                                                                     \
+#define SWITCH_ROWS                                                                             \
     switch_row("Switch to ORV KELM mode", MODE_KELM), switch_row("Switch to HP mode", MODE_HP), \
         switch_row("Switch to Plotter mode", MODE_PLOTTER), switch_row("Switch to PostScript mode", MODE_POSTSCRIPT)
 
@@ -189,7 +189,7 @@ void build_command_menus(const char* file_name) {
     // The menus are sized from the counting pass; the filling pass writes
     // behind the built-in rows, so it comes last.
     read_command_file(path.c_str(), COUNT_PASS);
-    for (const menu_layout& l : layouts) build_menu(l);
+    for (const menu_layout& l : layouts) build_command_menu(l.window);
     read_command_file(path.c_str(), FILL_PASS);
     rebuild_switch_sequences();
 }

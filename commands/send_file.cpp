@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/throttled_present.h"
 #include "printer/port.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/ids.h"
@@ -15,6 +16,9 @@
 #include "ui/screen_stack.h"
 #include "ui/window_state.h"
 #include "ui/window_table.h"
+
+// Seconds a PostScript printer needs before the guide.
+constexpr int GUIDE_WAIT = 7;
 
 void show_send_box(int kind, int show, const std::string& name) {
     if (screenless()) return;
@@ -34,14 +38,14 @@ void show_send_box(int kind, int show, const std::string& name) {
         draw_frame();
         if (kind == SEND_ORDINARY) {
             put_text(w.left + 2, w.top + 1, "Sending ", w.attr);
-            put_text(w.left + 10, w.top + 1, shown.c_str(), 0x71);
+            put_text(w.left + 10, w.top + 1, shown.c_str(), colour::NAME_ON_GREY);
             put_text(w.left + 2, w.top + 2, "to the printer.", w.attr);
         } else {
             put_text(w.left + 2, w.top + 2, "Printing the Guide To Operations.", w.attr);
         }
         put_text(w.left + width / 2 - 7, w.top + 4, " Please wait. ", w.attr);
         present_now();  // on screen before the first byte
-        if (kind == SEND_DOCUMENTATION && printer_mode.current_mode == MODE_POSTSCRIPT) wait_seconds(7);
+        if (kind == SEND_DOCUMENTATION && printer_mode.current_mode == MODE_POSTSCRIPT) wait_seconds(GUIDE_WAIT);
     } else {
         pop_screen();
         window_flow.current_window = top_window();

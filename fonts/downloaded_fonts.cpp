@@ -191,8 +191,6 @@ void forget_downloaded_font(int id) {
     reset_list_position(W_DELETE_DOWNLOADED);
 }
 
-int downloaded_font_count() { return downloaded_fonts.count; }
-
 int downloaded_font_id_in_use(int id) {
     for (int i = 0; i < downloaded_fonts.count; ++i)
         if (downloaded_fonts.records[i].id == id) return 1;

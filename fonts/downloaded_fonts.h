@@ -92,6 +92,5 @@ void toggle_delete_mark();
 void set_delete_mark(int index, bool marked);
 // Forgets the font with `id`, or every font (the Type 1 ones too) for id 0.
 void forget_downloaded_font(int id);
-int downloaded_font_count();
 // Nonzero when a downloaded font has this ID.
 int downloaded_font_id_in_use(int id);

@@ -28,7 +28,7 @@ std::string line_columns(const font_line& line, int from, int len) {
 }
 
 // The entry with the smallest ID above `last`, or -1.
-int next_by_id(int family, int last) {
+int next_by_id(font_family family, int last) {
     int best = -1;
     int n = font_count(family);
     for (int i = 0; i < n; ++i) {
@@ -87,7 +87,7 @@ int download_font_file(window_id menu, const std::string& path, int id) {
     return result;
 }
 
-downloaded_font make_downloaded_font(int index, int family) {
+downloaded_font make_downloaded_font(int index, font_family family) {
     const font_entry& e = font_entry_at(family, index);
     downloaded_font f;
     f.family = static_cast<uint8_t>(family);
@@ -106,7 +106,7 @@ downloaded_font make_downloaded_font(int index, int family) {
     return f;
 }
 
-std::string compose_downloaded_line(int index, int family) {
+std::string compose_downloaded_line(int index, font_family family) {
     const font_entry& e = font_entry_at(family, index);
     const font_line& line = font_line_at(family, index);
     char text[LIST_SLOT];

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/font_family.h"
 #include "fonts/downloaded_fonts.h"
 #include "ui/ids.h"
 
@@ -39,9 +40,9 @@ int send_make_permanent();
 int send_font_data(int handle, window_id window);
 
 // The record of a list entry of `family` (0 KELM, 3 HP PCL).
-downloaded_font make_downloaded_font(int index, int family);
+downloaded_font make_downloaded_font(int index, font_family family);
 // The line windows 30 and 31 show for the entry, 48 characters at most.
-std::string compose_downloaded_line(int index, int family);
+std::string compose_downloaded_line(int index, font_family family);
 
 // The bytes of the ID command, as sent.
 std::string font_id_command(window_id menu, int id);

@@ -15,7 +15,7 @@ void set_font_line(font_line& line, const char* text) {
     line.text[n] = '\0';
 }
 
-int parse_font_header(int family, int handle, font_entry& entry, font_line& line) {
+int parse_font_header(font_family family, int handle, font_entry& entry, font_line& line) {
     switch (family) {
         case FAMILY_KELM: return read_kelm_header(handle, entry, line);
         case FAMILY_PCL: return read_pcl_header(handle, entry, line);

@@ -17,7 +17,7 @@ void set_font_line(font_line& line, const char* text);
 
 // The reader of the family: KELM, HP PCL or Type 1. The handle stands at
 // the start of the file (a file just opened).
-int parse_font_header(int family, int handle, font_entry& entry, font_line& line);
+int parse_font_header(font_family family, int handle, font_entry& entry, font_line& line);
 
 int read_kelm_header(int handle, font_entry& entry, font_line& line);
 int read_pcl_header(int handle, font_entry& entry, font_line& line);

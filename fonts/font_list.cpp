@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/screen.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/ids.h"
 #include "ui/name_end.h"
@@ -166,12 +167,12 @@ void show_reading_box(window_id window) {
     int x = w.left + 15, y = list_top(w) + 5;
     const std::string top = "\xC9" + std::string(45, '\xCD') + "\xBB";
     const std::string bottom = "\xC8" + std::string(45, '\xCD') + "\xBC";
-    put_text(x, y, top.c_str(), 0x70);
-    put_text(x, y + 1, "\xBA           Reading font data.                \xBA", 0x70);
-    put_text(x, y + 2, "\xBA              Please wait.                   \xBA", 0x70);
-    put_text(x, y + 3, bottom.c_str(), 0x70);
-    put_text(x + 2, y + 4, std::string(46, '\xDB').c_str(), 0);
-    for (int r = y + 1; r <= y + 3; ++r) put_text(x + 47, r, "\xDB", 0);
+    put_text(x, y, top.c_str(), colour::GREY_WINDOW);
+    put_text(x, y + 1, "\xBA           Reading font data.                \xBA", colour::GREY_WINDOW);
+    put_text(x, y + 2, "\xBA              Please wait.                   \xBA", colour::GREY_WINDOW);
+    put_text(x, y + 3, bottom.c_str(), colour::GREY_WINDOW);
+    put_text(x + 2, y + 4, std::string(46, '\xDB').c_str(), colour::BLOCK_SHADOW);
+    for (int r = y + 1; r <= y + 3; ++r) put_text(x + 47, r, "\xDB", colour::BLOCK_SHADOW);
     platform().present();  // seen while the folder is read
 }
 
@@ -183,7 +184,7 @@ void show_font_path_text(window_id window) {
         // A long path shows its end, inside the frame.
         std::string path = name_end(font_path(family), w.width - 4);
         put_text_centred(window, top + 3, "The current font path,", w.attr);
-        put_text_centred(window, top + 4, path.c_str(), 0x3F);
+        put_text_centred(window, top + 4, path.c_str(), colour::NAME_ON_CYAN);
         put_text_centred(window, top + 5, "contains no fonts, or does not exist.", w.attr);
         put_text_centred(window, top + 7, " Press ESC to leave the menu, or ", w.attr);
         put_text_centred(window, top + 8, "   F5 to change the font path.   ", w.attr);

@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* pattern_of(int family) {
+const char* pattern_of(font_family family) {
     switch (family) {
         case FAMILY_KELM: return "*.dlf";
         case FAMILY_TYPE1:
@@ -41,7 +41,7 @@ bool memory_allows(uint64_t bytes) { return bytes <= platform().free_memory(); }
 
 }  // namespace
 
-int allocate_font_list(int family, int wanted) {
+int allocate_font_list(font_family family, int wanted) {
     font_family_slot& f = font_lists.slots[family & 3];
     f.font_entries.reset();
     f.font_lines.reset();

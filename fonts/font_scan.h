@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "commands/font_family.h"
 #include "ui/ids.h"
 
 // What a list entry and its line count against the free working memory.
@@ -16,7 +17,7 @@ int scan_font_directory(window_id window);
 // Replaces the family's arrays by room for `wanted` entries (at most 896),
 // stepping down by 5 while the memory is short; warns with error 108 when
 // fewer than wanted fit. Returns the entries made, or -1 when none fit.
-int allocate_font_list(int family, int wanted);
+int allocate_font_list(font_family family, int wanted);
 
 // Reads the header of entries 0 to count - 1, drops the files that are not
 // fonts of the family, and sets the window's item count. Returns 0.

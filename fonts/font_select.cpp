@@ -13,7 +13,6 @@
 
 namespace {
 
-
 void write(const std::string& bytes) { printer_write(bytes.data(), bytes.size()); }
 
 }  // namespace

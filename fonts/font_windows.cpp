@@ -7,6 +7,7 @@
 #include "fonts/font_list.h"
 #include "fonts/font_scan.h"
 #include "platform/keys.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/ids.h"
 #include "ui/text_field.h"
@@ -32,20 +33,20 @@ void font_list_help(window_id w) {
     clear_to_eol(40, 25);
     if (font_path_known(family)) {
         if (window_table[w].item_count != 0) {
-            put_text(3, 24, help::space, 0x1E);
-            put_text(56, 24, help::refresh, 0x1E);
+            put_text(3, 24, help::space, colour::HELP_LINE);
+            put_text(56, 24, help::refresh, colour::HELP_LINE);
         } else {
-            put_text(3, 24, help::exit_menu, 0x1E);
+            put_text(3, 24, help::exit_menu, colour::HELP_LINE);
         }
-        put_text(31, 24, help::change_path, 0x1E);
+        put_text(31, 24, help::change_path, colour::HELP_LINE);
     } else {
-        put_text(11, 24, help::enter_path, 0x1E);
+        put_text(11, 24, help::enter_path, colour::HELP_LINE);
     }
-    put_text(34, 25, "Font Path:", 0x17);
+    put_text(34, 25, "Font Path:", colour::STATUS_LABEL);
     std::string path = font_path(family);
     // At most 39 characters, and never past column 80.
     if (path.size() > 36) path.resize(36);
-    put_text(45, 25, path.c_str(), 0x1F);
+    put_text(45, 25, path.c_str(), colour::STATUS_VALUE);
 }
 
 // Asks for the font directory the first time a font list opens.
@@ -95,8 +96,8 @@ const window_hooks delete_list{nullptr, show_no_downloaded_fonts, delete_list_ke
 }  // namespace
 
 void register_font_windows() {
-    for (window_id w : {W_PCL_DOWNLOAD, W_TYPE1_DOWNLOAD, W_KELM_DOWNLOAD}) set_window_hooks(w, &download_list);
-    set_window_hooks(W_SELECT_DOWNLOADED, &select_list);
-    set_window_hooks(W_DELETE_DOWNLOADED, &delete_list);
+    set_window_hooks(HOOKS_FONT_LIST, &download_list);
+    set_window_hooks(HOOKS_SELECT_LIST, &select_list);
+    set_window_hooks(HOOKS_DELETE_LIST, &delete_list);
     set_free_id_source(lowest_free_id);
 }

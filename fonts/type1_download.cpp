@@ -89,8 +89,6 @@ std::string type1_font_name(const char* line) {
     return name;
 }
 
-char hex_digit(int value) { return "0123456789ABCDEF"[value & 0x0F]; }
-
 std::string exitserver_prologue() {
     const std::string password = exitserver_password();
     std::string s = "%% BeginExitServer " + password + "\n";
@@ -99,18 +97,6 @@ std::string exitserver_prologue() {
     s += "%% EndExitServer\n";
     s += '\0';
     return s;
-}
-
-long send_segment_data(int type, const uint8_t* bytes, size_t n) {
-    if (type != SEGMENT_BINARY) return printer_write(bytes, n) == 0 ? static_cast<long>(n) : -1;
-    char hex[2 * TYPE1_BLOCK];
-    for (size_t done = 0; done < n;) {
-        size_t part = n - done < static_cast<size_t>(TYPE1_BLOCK) ? n - done : TYPE1_BLOCK;
-        put_hex(hex, bytes + done, part);
-        if (printer_write(hex, 2 * part) != 0) return -1;
-        done += part;
-    }
-    return static_cast<long>(n);
 }
 
 namespace {

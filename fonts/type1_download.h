@@ -70,15 +70,8 @@ int send_type1_segment(type1_file& file);
 constexpr int64_t TYPE1_TO_END = -1;
 int send_type1_part(type1_file& file, int type, int64_t remaining);
 
-// Writes n bytes as they are (type 1) or as 2n upper-case hexadecimal
-// characters (type 2), one write per 1024 bytes. n, or -1 when a write failed.
-long send_segment_data(int type, const uint8_t* bytes, size_t n);
-
 // The full name a Type 1 list line shows, without its trailing blanks.
 std::string type1_font_name(const char* line);
-
-// '0' to '9', 'A' to 'F' for 0 to 15.
-char hex_digit(int value);
 
 // Sends 0x04 until the printer takes it. Escape in the error box gives the
 // byte up (1); any other key tries again. 0 when it was written.

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         write_all(path, data, size);
         start(pass);
         load_state();
-        for (int i = 0; i < downloaded_font_count(); ++i)
+        for (int i = 0; i < downloaded_fonts.count; ++i)
             if (strnlen(downloaded_fonts.lines[i].text, LIST_SLOT) > DOWNLOADED_LINE_LEN) std::abort();
         save_state();
         const std::string first = read_all(path);

@@ -187,11 +187,4 @@ int64_t file_seek(int handle, int64_t offset) {
     return static_cast<int64_t>(::lseek(handle, static_cast<off_t>(offset), SEEK_SET));
 }
 
-bool file_at_end(int handle) {
-    off_t pos = ::lseek(handle, 0, SEEK_CUR);
-    struct stat st;
-    if (pos < 0 || fstat(handle, &st) != 0) return true;
-    return pos >= st.st_size;
-}
-
 void install_critical_error_handler() { std::signal(SIGPIPE, SIG_IGN); }

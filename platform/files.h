@@ -39,7 +39,6 @@ long file_read_stream(int handle, void* buf, size_t count, bool (*stop)(), bool&
 // its bytes are read until the end, never counted beforehand.
 bool file_is_stream(int handle);
 int64_t file_seek(int handle, int64_t offset);  // from the start
-bool file_at_end(int handle);
 
 // Seconds a device may refuse every byte before a write counts as failed.
 int write_timeout_seconds();

@@ -91,7 +91,7 @@ static bool service_reachable(print_queue& q, const char* server, int port) {
 static bool connect_service(print_queue& q) {
     if (q.http) return true;
     if (!cups()) {
-        q.reason = "Print service library missing (libcups2)";
+        q.reason = "Print service library missing: install " PRINTWARDEN_CUPS_PACKAGE;
         return false;
     }
     int msec = write_timeout_seconds() * 1000;

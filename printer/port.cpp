@@ -11,11 +11,11 @@ void reset_port_state() { output_port = port_state{}; }
 const char* port_table_name(int index) {
     static const char* const names[] = {"PRN",  "LPT1", "LPT2", "LPT3", "LPT4", "LPT5",
                                         "COM1", "COM2", "COM3", "COM4", "COM5"};
-    return (index >= 0 && index <= 10) ? names[index] : "";
+    return is_device_port(index) ? names[index] : "";
 }
 
 bool reopen_printer_port(bool fresh, bool later) {
-    if (output_port.port_index >= 0 && output_port.port_index <= 10) output_port.port_name = port_table_name(output_port.port_index);
+    if (is_device_port(output_port.port_index)) output_port.port_name = port_table_name(output_port.port_index);
     output_port.link.reset();
     output_port.action_failed = false;
     output_port.reason.clear();
@@ -23,8 +23,8 @@ bool reopen_printer_port(bool fresh, bool later) {
     // exactly what was sent since; reopened at a later start it grows at
     // its end, so that nothing sent in an earlier run is overwritten.
     link_open how = output_port.port_index != PORT_FILE ? (later ? link_open::later : link_open::existing)
-                    : fresh                       ? link_open::create
-                                                  : link_open::append;
+                    : fresh                             ? link_open::create
+                                                        : link_open::append;
     output_port.link = open_port_link(locale_file_name(output_port.port_name), how, output_port.reason);
     if (output_port.link) output_port.link->name_job(output_port.job_title);
     return output_port.link != nullptr;

@@ -8,8 +8,11 @@
 
 #include "platform/port_link.h"
 
+constexpr int PORT_LAST_DEVICE = 10;  // ports 0 to 10 are the devices of the name table
 constexpr int PORT_OTHER = 11;
 constexpr int PORT_FILE = 12;
+
+inline bool is_device_port(int index) { return index >= 0 && index <= PORT_LAST_DEVICE; }
 
 struct port_state {
     std::unique_ptr<port_link> link;  // the open output channel; none when empty

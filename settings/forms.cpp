@@ -7,6 +7,7 @@
 #include "platform/screen.h"
 #include "settings/form_options.h"
 #include "settings/page_format.h"
+#include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/form_fields.h"
 #include "ui/ids.h"
@@ -28,19 +29,12 @@ field_def real(uint16_t col, uint16_t row, uint16_t width, uint16_t high, uint16
     return {col, row, FIELD_REAL, width, high, low, var};
 }
 
-field_def page_format_fields[3];
-field_def paper_fields[2];
-field_def kelm_default_fields[9];
-field_def hp_default_fields[4];
-field_def plotter_default_fields[3];
-field_def common_default_fields[10];
-field_def postscript_fields[6];
-field_def idle_font_fields[10];
-field_def margin_fields[2];
+// The fields of each form, where form_table points; as many as its
+// form_defs row has, and its window shows that many.
+std::vector<field_def> field_arrays[WINDOW_COUNT];
 
 struct form_def {
     form_id form;
-    field_def* fields;
     std::vector<field_def> initial;
 };
 
@@ -51,44 +45,39 @@ std::vector<form_def> form_defs() {
     const char* const* envelopes = &opt_paper_size[PAPER_COUNT];
     return {
         {FORM_PAGE_FORMAT,
-         page_format_fields,
          {whole(20, 2, 4, 99, 10, &page_settings.lines_per_page), choice(18, 4, 1, 5, opt_paper_source),
           choice(18, 5, 0, 5, opt_paper_size)}},
-        {FORM_PAPER, paper_fields, {choice(18, 2, 1, 5, opt_paper_source), choice(18, 4, 0, 5, opt_paper_size)}},
+        {FORM_PAPER, {choice(18, 2, 1, 5, opt_paper_source), choice(18, 4, 0, 5, opt_paper_size)}},
         {FORM_KELM_DEFAULTS,
-         kelm_default_fields,
          {choice(30, 2, 0, 2, opt_page_coords), choice(30, 4, 0, 2, opt_off_on), choice(30, 6, 0, 2, opt_off_on),
-          choice(30, 8, 1, 2, opt_one_two), choice(30, 10, 0, 2, opt_six_eight),
-          choice(30, 12, 0, 2, opt_three_two), choice(30, 14, 0, 2, opt_stop_continue),
-          choice(30, 16, 1, 4, opt_font_source), choice(30, 18, 0, 10, opt_numbers)}},
+          choice(30, 8, 1, 2, opt_one_two), choice(30, 10, 0, 2, opt_six_eight), choice(30, 12, 0, 2, opt_three_two),
+          choice(30, 14, 0, 2, opt_stop_continue), choice(30, 16, 1, 4, opt_font_source),
+          choice(30, 18, 0, 10, opt_numbers)}},
         {FORM_HP_DEFAULTS,
-         hp_default_fields,
          {choice(27, 2, 50, 90, &opt_numbers[9]), choice(27, 4, 20, 21, opt_symbol_set),
           choice(27, 6, 1, 4, opt_font_source), choice(27, 8, 0, 12, opt_numbers)}},
         {FORM_PLOTTER_DEFAULTS,
-         plotter_default_fields,
          {choice(29, 2, 0, 2, opt_off_on), choice(29, 4, 0, 2, opt_off_on), choice(29, 6, 0, 2, opt_off_on)}},
         {FORM_COMMON_DEFAULTS,
-         common_default_fields,
          {choice(27, 2, 0, 4, opt_modes), choice(36, 4, 0, 2, opt_honor_ignore),
           choice(26, 6, 0, 2, opt_tray_definition), choice(26, 8, 0, 2, opt_orientation),
           choice(26, 10, 1, 5, opt_paper_source), choice(41, 11, 0, 5, opt_paper_size),
-          choice(41, 12, 0, 5, opt_paper_size), choice(41, 13, 0, 6, envelopes),
-          choice(41, 14, 0, 5, opt_paper_size), choice(41, 15, 0, 6, envelopes)}},
+          choice(41, 12, 0, 5, opt_paper_size), choice(41, 13, 0, 6, envelopes), choice(41, 14, 0, 5, opt_paper_size),
+          choice(41, 15, 0, 6, envelopes)}},
         {FORM_PS_DEFAULTS,
-         postscript_fields,
          {choice(23, 2, 1, 2, opt_disabled_enabled), choice(23, 4, 0, 2, opt_disabled_enabled),
           choice(23, 6, 1, 2, opt_disabled_enabled), whole(19, 10, 8, 255, 14, &form_variables.ps_wait_timeout),
           whole(19, 11, 8, 255, 0, &form_variables.ps_manual_feed_timeout),
           whole(19, 12, 8, 32767, 14, &form_variables.ps_job_timeout)}},
         {FORM_IDLE_FONTS,
-         idle_font_fields,
          {choice(13, 2, 0, 17, opt_typeface), whole(26, 4, 4, 360, 6, &form_variables.idle_font1_vsize),
           whole(26, 5, 4, 360, 6, &form_variables.idle_font1_hsize), choice(26, 6, 0, 4, opt_rotation),
           choice(26, 7, 0, 3, opt_char_range), choice(13, 10, 4, 17, opt_typeface),
-          whole(26, 12, 4, 360, 6, &form_variables.idle_font2_vsize), whole(26, 13, 4, 360, 6, &form_variables.idle_font2_hsize),
-          choice(26, 14, 0, 4, opt_rotation), choice(26, 15, 0, 3, opt_char_range)}},
-        {FORM_MARGINS, margin_fields, {real(17, 1, 6, 13, 0, &page_settings.left_margin), real(17, 3, 6, 13, 0, &page_settings.top_margin)}},
+          whole(26, 12, 4, 360, 6, &form_variables.idle_font2_vsize),
+          whole(26, 13, 4, 360, 6, &form_variables.idle_font2_hsize), choice(26, 14, 0, 4, opt_rotation),
+          choice(26, 15, 0, 3, opt_char_range)}},
+        {FORM_MARGINS,
+         {real(17, 1, 6, 13, 0, &page_settings.left_margin), real(17, 3, 6, 13, 0, &page_settings.top_margin)}},
     };
 }
 
@@ -116,8 +105,7 @@ void paper_rule(window_id w) {
         if (size.value >= size.limit) size.value = 0;
         redraw_form(w);
     } else if (current == src_index + 1) {
-        if (printer_mode.current_mode == MODE_HP && src.value == SOURCE_MANUAL_ENVELOPE &&
-            size.value < PAPER_COUNT) {
+        if (printer_mode.current_mode == MODE_HP && src.value == SOURCE_MANUAL_ENVELOPE && size.value < PAPER_COUNT) {
             size.value = size.value == 0 ? PAPER_COUNT : PAPER_COUNT + ENVELOPE_COUNT - 1;
             draw_fields(w, 1, 2);
         }
@@ -152,8 +140,12 @@ void reset_form_fields() {
     form_variables = form_state{};
     for (form_entry& e : form_table) e = form_entry{};
     for (const form_def& f : form_defs()) {
-        for (size_t i = 0; i < f.initial.size(); ++i) f.fields[i] = f.initial[i];
-        form_table[f.form].fields = f.fields;
+        std::vector<field_def>& fields = field_arrays[f.form];
+        fields = f.initial;
+        form_table[f.form].fields = fields.data();
+        window_def& w = window_table[window_of(f.form)];
+        w.item_count = static_cast<uint16_t>(fields.size());
+        w.visible_rows = static_cast<uint8_t>(fields.size());
     }
     for (form_id f : {FORM_PAGE_FORMAT, FORM_PAPER, FORM_KELM_DEFAULTS, FORM_HP_DEFAULTS, FORM_PS_DEFAULTS})
         form_table[f].after_key = form_rules;
@@ -171,7 +163,8 @@ void draw_infinite_marks() {
         int f = 3 + i;
         bool selected = d.current == f;
         // The same looks as a field drawn by draw_field.
-        uint8_t attr = video_setup.monochrome ? (selected ? 0x70 : 0x0F) : (selected ? 0x03 : 0x30);
+        uint8_t attr = video_setup.monochrome ? (selected ? colour::MONO_BAR : colour::MONO_TEXT)
+                                              : (selected ? colour::SELECTION_BAR : colour::CYAN_WINDOW);
         cell cells[8];
         for (int c = 0; c < 8; ++c) cells[c] = cell{static_cast<uint8_t>("infinite"[c]), attr};
         int col = d.left + fields[f].col, row = d.top + fields[f].row;

@@ -42,7 +42,8 @@ void send_margins(emulation_mode mode, int action) {
         write_command("%c&l%uC", 1);
         write_command("%c&k%uH", 1);
         write_command("%c&a%uL", beyond(page_settings.left_margin, 0.1666, 120));
-        write_command("%c&l%uE", page_settings.top_margin > 0 ? static_cast<unsigned>(page_settings.top_margin * 48.0) : 0);
+        write_command("%c&l%uE",
+                      page_settings.top_margin > 0 ? static_cast<unsigned>(page_settings.top_margin * 48.0) : 0);
         write_command("%c&l%uC", 8);
         write_command("%c&k%uH", 12);
     }

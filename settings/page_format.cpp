@@ -143,7 +143,8 @@ void reset_page_settings() {
 void apply_paper_settings(int action, form_id form, emulation_mode mode) {
     if (action == ACTION_CANCEL) {
         page_settings.lines_per_page = page_settings.saved_lines_per_page;
-        std::memcpy(form_variables.paper_size_memory, page_settings.saved_paper_size_memory, sizeof form_variables.paper_size_memory);
+        std::memcpy(form_variables.paper_size_memory, page_settings.saved_paper_size_memory,
+                    sizeof form_variables.paper_size_memory);
         // Both forms show the paper of the last confirmation again.
         for (form_id f : {FORM_PAGE_FORMAT, FORM_PAPER})
             if (form_table[f].fields) show_paper(f, page_settings.saved_paper_source, page_settings.saved_paper_size);
@@ -163,7 +164,8 @@ void apply_paper_settings(int action, form_id form, emulation_mode mode) {
     if (form == FORM_PAGE_FORMAT && (mode == MODE_KELM || mode == MODE_HP)) send_page_length(s, i, mode);
 
     page_settings.saved_lines_per_page = page_settings.lines_per_page;
-    std::memcpy(page_settings.saved_paper_size_memory, form_variables.paper_size_memory, sizeof form_variables.paper_size_memory);
+    std::memcpy(page_settings.saved_paper_size_memory, form_variables.paper_size_memory,
+                sizeof form_variables.paper_size_memory);
     page_settings.saved_paper_source = static_cast<uint16_t>(s);
     page_settings.saved_paper_size = static_cast<uint16_t>(i);
     copy_paper(form, form == FORM_PAGE_FORMAT ? FORM_PAPER : FORM_PAGE_FORMAT);

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // By item: 1, 2, 4, 8 and 12 dots.
 const char* const pen_instruction[5] = {"PT 0.1;", "PT 0.2;", "PT 0.3;", "PT 0.68;", "PT 1.0;"};
 

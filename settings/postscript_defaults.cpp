@@ -90,11 +90,12 @@ int send_idle_fonts(int action) {
     int failed = send_prefix();
     // The horizontal size goes before the vertical one.
     char text[128];
-    int n = std::snprintf(
-        text, sizeof text, "mark %d %u %u %d %d %d %u %u %d %d setidlefonts%c", pick(typeface_number, 17, f[0].value),
-        form_variables.idle_font1_hsize * 10u, form_variables.idle_font1_vsize * 10u, pick(rotation_number, 4, f[3].value),
-        pick(range_number, 3, f[4].value), pick(typeface_number, 17, f[5].value), form_variables.idle_font2_hsize * 10u,
-        form_variables.idle_font2_vsize * 10u, pick(rotation_number, 4, f[8].value), pick(range_number, 3, f[9].value), 0x04);
+    int n = std::snprintf(text, sizeof text, "mark %d %u %u %d %d %d %u %u %d %d setidlefonts%c",
+                          pick(typeface_number, 17, f[0].value), form_variables.idle_font1_hsize * 10u,
+                          form_variables.idle_font1_vsize * 10u, pick(rotation_number, 4, f[3].value),
+                          pick(range_number, 3, f[4].value), pick(typeface_number, 17, f[5].value),
+                          form_variables.idle_font2_hsize * 10u, form_variables.idle_font2_vsize * 10u,
+                          pick(rotation_number, 4, f[8].value), pick(range_number, 3, f[9].value), 0x04);
     failed |= printer_write(text, static_cast<size_t>(n));
 
     for (int i : idle_choice_fields) f[i].saved = f[i].value;

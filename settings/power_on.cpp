@@ -168,8 +168,7 @@ int set_power_on_defaults() {
             failed |= printer_write(commands[i].bytes, static_cast<size_t>(commands[i].length));
     if (commands[d].marked)
         failed |= printer_write(commands[d].bytes, static_cast<size_t>(commands[d].length));
-    else
-        failed |= send_short_form(mode_table[d].switch_code);
+    else failed |= send_short_form(mode_table[d].switch_code);
     if (postscript) {
         failed |= send_short_form(traits_of(MODE_POSTSCRIPT)->switch_code);
         wait_seconds(DEFAULTS_WAIT);

@@ -36,6 +36,8 @@ namespace {
 constexpr uint8_t ESC = 0x1B;
 constexpr int SYMBOL_PART = 5;
 
+// The 25 bytes that select an HP resident font: the symbol set, 0x00-filled
+// to 5 bytes, then the font command, 0x00-filled.
 struct hp_command {
     uint8_t bytes[HP_RESIDENT_COMMAND_LEN] = {};
     // ESC and `symbol_set` in the first 5 bytes, then ESC and `font`; the
@@ -63,8 +65,6 @@ constexpr hp_command commands[HP_RESIDENT_FONTS] = {
 }  // namespace
 
 int resident_font_count(emulation_mode mode) { return mode == MODE_KELM ? KELM_RESIDENT_FONTS : HP_RESIDENT_FONTS; }
-
-const uint8_t* hp_resident_command(int choice) { return commands[choice - 1].bytes; }
 
 int send_resident_font(emulation_mode mode, int choice) {
     if (choice < 1 || choice > resident_font_count(mode)) return 1;

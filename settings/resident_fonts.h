@@ -7,14 +7,10 @@
 
 constexpr int KELM_RESIDENT_FONTS = 10;
 constexpr int HP_RESIDENT_FONTS = 12;
-constexpr int RESIDENT_LINE_LEN = 38;
 constexpr int HP_RESIDENT_COMMAND_LEN = 25;
 
 extern const char* const kelm_resident_fonts[KELM_RESIDENT_FONTS];
 extern const char* const hp_resident_fonts[HP_RESIDENT_FONTS];
-// The 25 bytes that select HP resident font `choice` (1 to 12): the symbol
-// set, 0x00-filled to 5 bytes, then the font command, 0x00-filled.
-const uint8_t* hp_resident_command(int choice);
 
 // Number of resident fonts of `mode` (1 KELM, anything else HP).
 int resident_font_count(emulation_mode mode);

@@ -11,9 +11,9 @@ needs() {
   case "$1" in
     build) echo "build-essential cmake libncurses-dev libcups2-dev" ;;
     test) echo "libgtest-dev tmux ghostscript fonts-urw-base35 t1utils cups cups-client" ;;
-    bench) echo "libbenchmark-dev" ;;
+    bench) echo "dialog t1utils fonts-urw-base35 cups cups-client" ;;
     fuzz) echo "clang libclang-rt-dev" ;;
-    package) echo "dpkg-dev" ;;
+    package) echo "dpkg-dev lintian" ;;
     *) echo "tools/setup.sh: unknown kind '$1'" >&2; exit 2 ;;
   esac
 }
@@ -28,8 +28,8 @@ present() {
     cmake) have cmake ;;
     libncurses-dev) any_file /usr/include/ncursesw/ncurses.h /usr/include/ncurses.h ;;
     libgtest-dev) any_file /usr/include/gtest/gtest.h ;;
-    libbenchmark-dev) any_file /usr/include/benchmark/benchmark.h ;;
     tmux) have tmux ;;
+    dialog) have dialog ;;
     ghostscript) have gs ;;
     fonts-urw-base35) [ -n "$(find /usr/share/fonts -name NimbusSans-Regular.pfb 2>/dev/null | head -n 1)" ] ;;
     t1utils) have t1disasm ;;
@@ -38,6 +38,7 @@ present() {
     libcups2-dev) any_file /usr/include/cups/cups.h ;;
     clang) have clang++ ;;
     dpkg-dev) have dpkg-shlibdeps ;;
+    lintian) have lintian ;;
     *) dpkg -s "$1" >/dev/null 2>&1 ;;
   esac
 }

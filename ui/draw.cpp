@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "ui/colours.h"
 #include "ui/ids.h"
 #include "ui/video.h"
 #include "ui/window_hooks.h"
 #include "ui/window_state.h"
 #include "ui/window_table.h"
 
-static int text_attr(int attr) { return video_setup.monochrome ? 0x0F : (attr & 0xFF); }
+static int text_attr(int attr) { return video_setup.monochrome ? colour::MONO_TEXT : (attr & 0xFF); }
 
 void put_text(int col, int row, const char* text, int attr) {
     size_t n = std::strlen(text);
@@ -51,11 +52,11 @@ static void set_row_attr(int col, int row, int len, uint8_t attr) {
 }
 
 void highlight_row(int col, int row, int len) {
-    set_row_attr(col, row, len, video_setup.monochrome ? 0x70 : 0x03);
+    set_row_attr(col, row, len, video_setup.monochrome ? colour::MONO_BAR : colour::SELECTION_BAR);
 }
 
 void unhighlight_row(int col, int row, int len, window_id window) {
-    uint8_t a = video_setup.monochrome ? 0x0F : static_cast<uint8_t>(window_table[window].attr & 0x7F);
+    uint8_t a = video_setup.monochrome ? colour::MONO_TEXT : static_cast<uint8_t>(window_table[window].attr & 0x7F);
     set_row_attr(col, row, len, a);
 }
 
@@ -66,8 +67,8 @@ void clear_to_eol(int col, int row) {
 
 int frame_attr(window_id window) {
     int bg = (window_table[window].attr >> 4) & 0x0F;
-    if (bg == 15) return 0x71;
-    if (bg == 3) return 0x30;
+    if (bg == 15) return colour::WHITE_FRAME;
+    if (bg == 3) return colour::CYAN_WINDOW;
     return bg << 4;
 }
 
@@ -81,9 +82,9 @@ void draw_frame_of(window_id id) {
     for (int r = w.top + 1; r <= w.top + w.height - 2; ++r) put_text(w.left, r, mid.c_str(), a);
     put_text(w.left, w.top + w.height - 1, bottom.c_str(), a);
     std::string shadow(w.width, ' ');
-    put_text(w.left + 2, w.top + w.height, shadow.c_str(), 0x0F);
-    for (int r = w.top + 1; r <= w.top + w.height; ++r) put_text(w.left + w.width, r, "  ", 0x0F);
-    if ((w.kind & WIN_KIND_MASK) == WIN_LIST && id <= W_PS_MENU) {
+    put_text(w.left + 2, w.top + w.height, shadow.c_str(), colour::SHADOW);
+    for (int r = w.top + 1; r <= w.top + w.height; ++r) put_text(w.left + w.width, r, "  ", colour::SHADOW);
+    if (description_of(id).lettered) {
         for (int j = 0; j <= w.height - 3; ++j) {
             char letter[3] = {static_cast<char>('A' + j), ':', '\0'};
             put_text(w.left + 2, w.top + 1 + j, letter, a);
@@ -128,7 +129,7 @@ void draw_window_contents() {
 
 void draw_list_rows(window_id id, int mode) {
     const window_def& w = window_table[id];
-    int c = id <= W_PS_MENU ? w.left + 5 : w.left + 2;
+    int c = description_of(id).lettered ? w.left + 5 : w.left + 2;
     int r0 = w.top + w.choice_row;
     if (mode == DRAW_FULL) {
         clear_rect(c - 1, r0, c + w.width - 7, r0 + w.visible_rows - 1, w.attr);
@@ -146,10 +147,10 @@ void draw_more_markers(window_id id) {
     bool above = w.first_visible > 0;
     if (!below && !above) return;
     int x = w.left + w.width - 13;
-    put_text(x, w.top, " more", 0x4E);
-    put_text(x + 5, w.top, "     ", 0x4E);
-    if (above) put_text(x + 6, w.top, "\x18", 0x4E);
-    if (below) put_text(x + 8, w.top, "\x19", 0x4E);
+    put_text(x, w.top, " more", colour::MORE_MARKER);
+    put_text(x + 5, w.top, "     ", colour::MORE_MARKER);
+    if (above) put_text(x + 6, w.top, "\x18", colour::MORE_MARKER);
+    if (below) put_text(x + 8, w.top, "\x19", colour::MORE_MARKER);
 }
 
 bar_place selection_bar(window_id id, int k) {
@@ -157,7 +158,7 @@ bar_place selection_bar(window_id id, int k) {
     int row = w.top + w.choice_row + (k - 1) * w.line_step;
     int kind = w.kind & WIN_KIND_MASK;
     if (kind == WIN_MENU) return {w.left + 2, row, w.width - 4};
-    if (kind == WIN_LIST && id <= W_PS_MENU) return {w.left + 4, row, w.width - 6};
+    if (kind == WIN_LIST && description_of(id).lettered) return {w.left + 4, row, w.width - 6};
     return {w.left + 1, row, w.width - 2};
 }
 
@@ -209,9 +210,9 @@ void draw_field(window_id id, int f, int look) {
     const window_def& w = window_table[id];
     const field_def& fd = form_table[id].fields[f];
     int attr;
-    if (video_setup.monochrome) attr = look == 1 ? 0x0F : 0x70;
-    else attr = look == 1 ? (w.attr & 0xFF) : 0x03;
-    // put_text turns every attribute into 0x0F in monochrome; write the
+    if (video_setup.monochrome) attr = look == 1 ? colour::MONO_TEXT : colour::MONO_BAR;
+    else attr = look == 1 ? (w.attr & 0xFF) : colour::SELECTION_BAR;
+    // put_text turns every attribute into MONO_TEXT in monochrome; write the
     // field's own attribute directly instead.
     int col = w.left + fd.col, row = w.top + fd.row;
     std::string text;

@@ -141,6 +141,12 @@ void draw_port_name(const std::string& name) {
 
 void set_quiet_error_sink(quiet_error_sink sink) { quiet_sink = sink; }
 
+void reset_error_box_state() {
+    failed_file_name.clear();
+    box_key = -1;
+    quiet_sink = nullptr;
+}
+
 int last_box_key() { return box_key; }
 
 int report_error(error_id code, std::string_view subject, std::string_view reason) {

@@ -22,3 +22,6 @@ void beep();
 
 // The file that could not be opened, for error 106; held whole.
 extern std::string failed_file_name;
+
+// No file name, no box key, no quiet sink.
+void reset_error_box_state();

@@ -43,7 +43,7 @@ enum window_id : uint8_t {
     W_PORT_PROMPT = 35,
     W_DEFAULTS_QUESTION = 36,
 };
-constexpr int W_LAST = W_DEFAULTS_QUESTION;
+constexpr int W_LAST = W_DEFAULTS_QUESTION;  // the last window; the table has W_LAST + 1
 
 // The settings forms, named by the window that shows them.
 enum form_id : uint8_t {
@@ -76,4 +76,4 @@ enum error_id : uint16_t {
     ERR_PASSWORD_REFUSED = 113,
 };
 
-static_assert(W_LAST == 36 && W_PORT_PROMPT == 35 && W_PRINTER_STATUS == 33);
+static_assert(W_DEFAULTS_QUESTION == 36 && W_PORT_PROMPT == 35 && W_PRINTER_STATUS == 33);

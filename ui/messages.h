@@ -32,9 +32,9 @@ struct box_layout {
 
 // What a box does besides being drawn, waited for and taken away.
 enum message_action : uint8_t {
-    MESSAGE_BOX,            // saved screen, beep, key, screen back
-    MESSAGE_WARNING,        // drawn over the list without saving the screen or a beep; stays
-    MESSAGE_END_PROGRAM,    // the memory box: drawn without the window record, then the end
+    MESSAGE_BOX,          // saved screen, beep, key, screen back
+    MESSAGE_WARNING,      // drawn over the list without saving the screen or a beep; stays
+    MESSAGE_END_PROGRAM,  // the memory box: drawn without the window record, then the end
 };
 
 constexpr int MESSAGE_LINES = 6;

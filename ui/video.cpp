@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "ui/colours.h"
 
 video_state video_setup;
 
@@ -12,7 +13,7 @@ void detect_video() {
     video_setup.monochrome = (video_setup.video_mode != 1 && video_setup.video_mode != 3) ? 1 : 0;
 }
 
-void set_cursor(int mode) {
+void set_cursor(cursor_mode mode) {
     uint8_t start = cell_screen.cursor_start_byte;
     uint8_t end = cell_screen.cursor_end_byte;
     switch (mode) {
@@ -39,7 +40,7 @@ void set_cursor(int mode) {
 }
 
 void restore_screen() {
-    cell_screen.fill_attr = 0x07;
+    cell_screen.fill_attr = colour::PLAIN;
     screen_clear();
     set_cursor(CURSOR_RESTORE);
     screen_move_cursor(1, 1);

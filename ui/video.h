@@ -20,6 +20,6 @@ extern video_state video_setup;
 
 void reset_video_state();
 void detect_video();
-void set_cursor(int mode);
+void set_cursor(cursor_mode mode);
 // Gives the terminal back: screen cleared, cursor restored at the top.
 void restore_screen();

@@ -4,14 +4,14 @@
 
 namespace {
 const window_hooks no_hooks{};
-const window_hooks* hooks_table[WINDOW_COUNT] = {};
+const window_hooks* hooks_table[HOOK_SETS] = {};
 }  // namespace
 
-void set_window_hooks(window_id window, const window_hooks* hooks) {
-    if (window < WINDOW_COUNT) hooks_table[window] = hooks;
+void set_window_hooks(hook_set set, const window_hooks* hooks) {
+    if (set < HOOK_SETS) hooks_table[set] = hooks;
 }
 
 const window_hooks& hooks_of(window_id window) {
-    const window_hooks* h = window < WINDOW_COUNT ? hooks_table[window] : nullptr;
+    const window_hooks* h = window < WINDOW_COUNT ? hooks_table[description_of(window).hooks] : nullptr;
     return h ? *h : no_hooks;
 }

@@ -120,7 +120,7 @@ static bool list_key(window_id w, int& key, int& key_pending) {
             key = hooks_of(w).on_key(w, key, key_pending);
             c = d.current;
             f = d.first_visible;
-        } else if (key == KEY_F6 && w >= W_KELM_MENU && w <= W_PS_MENU) {
+        } else if (key == KEY_F6 && description_of(w).lettered) {
             return end_with(KEY_F6, w);
         } else if (key == KEY_F7 && w == W_DELETE_DOWNLOADED) {
             return end_with(KEY_F7, W_DELETE_DOWNLOADED);
@@ -128,7 +128,7 @@ static bool list_key(window_id w, int& key, int& key_pending) {
             list_move(key, c, f, d.visible_rows, n);
         } else if (key < EXTENDED_KEY_BASE && std::isalpha(key)) {
             int i = std::tolower(key) - 'a' + 1;
-            if (i < d.height - 1 && w <= W_PS_MENU && n >= i) {
+            if (i < d.height - 1 && description_of(w).lettered && n >= i) {
                 c = i;
                 window_flow.window_result = {KEY_ENTER, w};
                 move_selection(c, f, w);

@@ -39,188 +39,220 @@ struct built_texts {
     std::string w33_bottom = blanks(4) + "\xC0" + hline(58) + "\xD9";
 };
 
-const built_texts& texts() {
-    static const built_texts t;
-    return t;
+// Every window; a new window is one row here (and its id in ui/ids.h).
+const std::vector<window_description>& descriptions() {
+    static const built_texts text;
+    // clang-format off
+    static const std::vector<window_description> rows = {
+    {.id = W_NONE, .choice_row = 1},
+    {.id = W_MAIN, .left = 20, .top = 4, .width = 40, .height = 15, .text_row = 2, .choice_row = 2, .current = 1,
+     .kind = WIN_MENU | WIN_CENTRED, .line_step = 2, .title = " Main Menu ",
+     .items = {"Setup with ORV KELM Commands", "Setup with HP Commands", "Setup with Plotter Commands",
+               MAIN_ITEM4_NOTICE, "Set Power-On Defaults", "Select Printer Port"},
+     .help = HELP_MAIN},
+    {.id = W_KELM_MENU, .left = 12, .top = 3, .width = 56, .height = 20, .text_row = 1, .choice_row = 1,
+     .current = 1, .visible_rows = 18, .kind = WIN_LIST, .title = text.title2.c_str(),
+     .help = HELP_COMMANDS, .lettered = true},
+    {.id = W_HP_MENU, .left = 12, .top = 3, .width = 56, .height = 20, .text_row = 1, .choice_row = 1, .current = 1,
+     .visible_rows = 18, .kind = WIN_LIST, .title = text.title3.c_str(),
+     .help = HELP_COMMANDS, .lettered = true},
+    {.id = W_PLOTTER_MENU, .left = 12, .top = 3, .width = 56, .height = 20, .text_row = 1, .choice_row = 1,
+     .current = 1, .visible_rows = 18, .kind = WIN_LIST, .title = text.title4.c_str(),
+     .help = HELP_COMMANDS, .lettered = true},
+    {.id = W_PS_MENU, .left = 12, .top = 3, .width = 56, .height = 20, .text_row = 1, .choice_row = 1, .current = 1,
+     .visible_rows = 18, .kind = WIN_LIST, .title = " PostScript Commands ",
+     .help = HELP_COMMANDS, .lettered = true},
+    {.id = W_PORT_MENU, .left = 24, .top = 6, .width = 28, .height = 15, .text_row = 2, .choice_row = 2,
+     .current = 1, .attr = colour::CYAN_WINDOW, .kind = WIN_MENU | WIN_CENTRED, .title = " Select Printer Port ",
+     .items = {"LPT1:", "LPT2:", "LPT3:", "LPT4:", "LPT5:", "COM1:", "COM2:", "COM3:", "COM4:", "COM5:",
+               "Other Printer", "Output to a File"},
+     .help = HELP_SELECT},
+    {.id = W_MESSAGE_BOX, .left = 14, .top = 8, .width = 50, .height = 8, .text_row = 2, .choice_row = 2,
+     .current = 1, .visible_rows = 3, .attr = colour::BOX_ON_CYAN, .kind = WIN_TEXT, .title = " ",
+     .items = {" "}},
+    {.id = W_PAGE_FORMAT, .left = 15, .top = 7, .width = 46, .height = 8, .text_row = 2, .choice_row = 2,
+     .attr = colour::CYAN_WINDOW, .kind = WIN_FORM, .title = " Page Format ",
+     .items = {"  Lines Per Page:", " ", "  Paper Source:", "  Paper Size  :"},
+     .help = HELP_CHANGE},
+    {.id = W_PAPER, .left = 16, .top = 8, .width = 46, .height = 6, .text_row = 2, .choice_row = 2,
+     .attr = colour::CYAN_WINDOW, .kind = WIN_FORM, .line_step = 2, .title = " Paper Source and Size ",
+     .items = {"  Paper Source:", "  Paper Size  :"},
+     .help = HELP_CHANGE},
+    {.id = W_FONT_SELECTION, .left = 18, .top = 6, .width = 42, .height = 6, .text_row = 2, .choice_row = 2,
+     .current = 1, .attr = colour::CYAN_WINDOW, .title = " Font Selection ",
+     .items = {" Select a Resident Font ", " Select a Font from a Card ", " Select a Downloaded Font "},
+     .help = HELP_SELECT},
+    {.id = W_RESIDENT_FONTS, .left = 18, .top = 6, .text_row = 2, .choice_row = 2, .current = 1,
+     .attr = colour::CYAN_WINDOW, .title = " Resident Fonts ",
+     .help = HELP_SELECT},
+    {.id = W_FONT_CARDS, .text_row = 1, .choice_row = 1, .current = 1, .attr = colour::CYAN_WINDOW,
+     .kind = WIN_LIST, .title = " Select a Font Card ",
+     .help = HELP_SELECT},
+    {.id = W_CARD_FONTS, .left = 12, .top = 5, .width = 53, .height = 14, .text_row = 1, .choice_row = 1,
+     .current = 1, .visible_rows = 12, .attr = colour::CYAN_WINDOW, .kind = WIN_LIST, .title = " Select a Font ",
+     .help = HELP_SELECT},
+    {.id = W_COPIES, .left = 24, .top = 7, .width = 30, .height = 5, .text_row = 2, .choice_row = 2,
+     .field_col = 21, .field_row = 2, .field_len = 3, .visible_rows = 1, .attr = colour::CYAN_WINDOW,
+     .kind = WIN_NUMBER, .title = " Number of Copies ",
+     .items = {" How many copies ? ___"},
+     .help = HELP_CONTINUE},
+    {.id = W_LINE_SPACING, .left = 24, .top = 9, .width = 40, .height = 5, .text_row = 2, .choice_row = 2,
+     .field_col = 29, .field_row = 2, .field_len = 5, .visible_rows = 1, .attr = colour::CYAN_WINDOW,
+     .kind = WIN_NUMBER, .title = " Line Spacing ",
+     .items = {" How many lines per inch ? _____"},
+     .help = HELP_CONTINUE},
+    {.id = W_SEND_BOX, .left = 16, .top = 9, .height = 6, .text_row = 2, .choice_row = 2, .item_count = 3,
+     .visible_rows = 3, .kind = WIN_TEXT},
+    {.id = W_SETTING_DEFAULTS, .left = 19, .top = 9, .width = 40, .height = 8, .text_row = 2, .choice_row = 2,
+     .item_count = 3, .visible_rows = 4, .kind = WIN_TEXT,
+     .items = {"  The power-on defaults that have ", " been specified are now being set.",
+               "                                  ", "  This should not take more than  ",
+               "        about 20 seconds.         "}},
+    {.id = W_POWER_ON, .left = 17, .top = 6, .width = 46, .height = 13, .text_row = 2, .choice_row = 2,
+     .current = 1, .attr = colour::CYAN_WINDOW, .kind = WIN_MENU | WIN_CENTRED, .line_step = 2,
+     .title = " Power-On Default Setup ",
+     .items = {" Specify ORV KELM Defaults ", " Specify HP Defaults ", " Specify Plotter Defaults ",
+               " Specify Defaults Common to All Modes", " Set Printer to Specified Defaults"},
+     .help = HELP_SELECT},
+    {.id = W_KELM_DEFAULTS, .left = 7, .top = 3, .width = 64, .height = 20, .text_row = 2, .choice_row = 2,
+     .kind = WIN_FORM, .line_step = 2, .title = " ORV KELM Defaults ",
+     .items = {" Coordinate System        :", " Automatic CR after LF    :", " Default LF after CR      :",
+               " Default Character Set    :", " Default Line Spacing     :     Lines per Inch",
+               " Parse the ESC @ command as     bytes", " Font Error Intervention  :            on font error",
+               " Default Font Source      :", " Default Font Position    :"},
+     .help = HELP_CHANGE},
+    {.id = W_HP_DEFAULTS, .left = 10, .top = 8, .width = 58, .height = 10, .text_row = 2, .choice_row = 2,
+     .kind = WIN_FORM, .line_step = 2, .title = " HP Defaults ",
+     .items = {" Default Lines Per Page:", " Default Symbol Set    :", " Default Font Source   :",
+               " Default Font Position :"},
+     .help = HELP_CHANGE},
+    {.id = W_PLOTTER_DEFAULTS, .left = 12, .top = 10, .width = 54, .height = 8, .text_row = 2, .choice_row = 2,
+     .kind = WIN_FORM, .line_step = 2, .title = " Plotter Defaults ",
+     .items = {" B-size Paper Simulation :", " Enhanced Mode Operation :", " Color Simulation        :"},
+     .help = HELP_CHANGE},
+    {.id = W_COMMON_DEFAULTS, .left = 6, .top = 4, .width = 70, .height = 17, .text_row = 2, .choice_row = 2,
+     .kind = WIN_FORM, .title = " Defaults Common to All Modes ",
+     .items = {"Default Emulation Mode :", " ", "INIT* parallel interface signal :", " ", "Paper Tray Definition :",
+               " ", "Default Orientation   :", " ", "Default Paper Source  :",
+               "Default paper -- Tray 1              :", "Default paper -- Tray 2              :",
+               "Default envelope -- Envelope Feeder  :", "Default paper -- Manual Paper        :",
+               "Default form -- Manual Envelope      :"},
+     .help = HELP_CHANGE},
+    {.id = W_PS_DEFAULTS, .left = 14, .top = 5, .width = 46, .height = 14, .text_row = 2, .choice_row = 2,
+     .attr = colour::CYAN_WINDOW, .kind = WIN_FORM, .title = " PostScript Defaults ",
+     .items = {" Start Page         :", " ", " Tray Switching     :", " ", " Paper Jam Recovery :", " ",
+               " Timeouts (in seconds)", text.w23_rule.c_str(), "   Wait        :", "   Manual Feed :",
+               "   Job         :"},
+     .help = HELP_CHANGE},
+    {.id = W_IDLE_FONTS, .left = 10, .top = 4, .width = 60, .height = 18, .text_row = 2, .choice_row = 2,
+     .attr = colour::CYAN_WINDOW, .kind = WIN_FORM, .title = " Fonts for Idle-Time Scan Conversion ",
+     .items = {" Typeface:", " ", "   Vertical Point Size:", " Horizontal Point Size:", "              Rotation:",
+               "   Range of Characters:", " ", " ", " Typeface:", " ", "   Vertical Point Size:",
+               " Horizontal Point Size:", "              Rotation:", "   Range of Characters:"},
+     .help = HELP_CHANGE},
+    {.id = W_PCL_DOWNLOAD, .left = 3, .top = 3, .width = 74, .height = 20, .text_row = 1, .choice_row = 4,
+     .current = 1, .visible_rows = 15, .attr = colour::CYAN_WINDOW, .kind = WIN_PCL_FONTS,
+     .title = " Font Download ",
+     .items = {"                               Point  Symbol",
+               "  ID     Typeface       Pitch   Size    Set   Style  Weight  Orient'n", text.w25_rule.c_str()},
+     .help = HELP_OWNER, .hooks = HOOKS_FONT_LIST},
+    {.id = W_PEN, .left = 18, .top = 6, .width = 42, .height = 8, .text_row = 2, .choice_row = 2,
+     .attr = colour::CYAN_WINDOW, .title = " Set Pen Thickness ",
+     .items = {" 0.085 mm (minimum)          (1 dots)", " 0.17  mm                    (2 dots)",
+               " 0.34  mm (default)          (4 dots)", " 0.068 mm                    (8 dots)",
+               " 1.02  mm                    (12 dots)"},
+     .help = HELP_SELECT},
+    {.id = W_TYPE1_DOWNLOAD, .left = 3, .top = 3, .width = 74, .height = 20, .text_row = 1, .choice_row = 1,
+     .current = 1, .visible_rows = 18, .attr = colour::CYAN_WINDOW, .kind = WIN_TYPE1_FONTS,
+     .title = " Font Download ",
+     .help = HELP_OWNER, .hooks = HOOKS_FONT_LIST},
+    {.id = W_KELM_DOWNLOAD, .left = 3, .top = 3, .width = 74, .height = 20, .text_row = 1, .choice_row = 3,
+     .current = 1, .visible_rows = 16, .attr = colour::CYAN_WINDOW, .kind = WIN_KELM_FONTS,
+     .title = " Font Download ",
+     .items = {"  ID      Typeface              Pitch   Point Weight Posture Code Page", text.w28_rule.c_str()},
+     .help = HELP_OWNER, .hooks = HOOKS_FONT_LIST},
+    {.id = W_FONT_PATH, .left = 8, .top = 5, .width = 60, .height = 7, .text_row = 2, .choice_row = 2,
+     .field_col = 3, .field_row = 5, .field_len = 53, .visible_rows = 53, .kind = WIN_ENTRY,
+     .title = " Specify New Font Path ",
+     .items = {" In the space below, enter the name of the drive", " and directory where your fonts are stored:"}},
+    {.id = W_SELECT_DOWNLOADED, .left = 11, .top = 3, .width = 58, .height = 20, .text_row = 1, .choice_row = 1,
+     .current = 1, .visible_rows = 18, .kind = WIN_LIST, .title = " Select a Downloaded Font ",
+     .help = HELP_SELECT, .hooks = HOOKS_SELECT_LIST},
+    {.id = W_DELETE_DOWNLOADED, .left = 13, .top = 4, .width = 52, .height = 17, .text_row = 1, .choice_row = 1,
+     .current = 1, .visible_rows = 15, .attr = colour::CYAN_WINDOW, .kind = WIN_LIST,
+     .title = " Delete Downloaded Fonts ",
+     .help = HELP_DELETE, .hooks = HOOKS_DELETE_LIST},
+    {.id = W_PRINT_FILE, .left = 8, .top = 5, .width = 60, .height = 7, .text_row = 2, .choice_row = 2,
+     .field_col = 3, .field_row = 5, .field_len = 53, .visible_rows = 53, .attr = colour::CYAN_WINDOW,
+     .kind = WIN_ENTRY, .title = " Print a File ",
+     .items = {" In the space below, enter the name", " of the file to be printed:"}},
+    {.id = W_PRINTER_STATUS, .left = 4, .top = 3, .width = 72, .height = 20, .text_row = 2, .choice_row = 8,
+     .current = 1, .visible_rows = 3, .title = " Downloaded Fonts ",
+     .items = {"          Below is a list of fonts that were downloaded",
+               "                    in the last session.               ", " ",
+               "          Please select the choice that corresponds to ",
+               "             the status of the printer since then:     ", " ",
+               "   The Printer has been turned off.", "   The Printer has not remained in",
+               "   The Printer has remained on, and in", text.w33_top.c_str(), text.w33_side.c_str(),
+               text.w33_side.c_str(), text.w33_side.c_str(), text.w33_side.c_str(), text.w33_side.c_str(),
+               text.w33_side.c_str(), text.w33_bottom.c_str()}},
+    {.id = W_MARGINS, .left = 14, .top = 9, .width = 28, .height = 5, .text_row = 1, .choice_row = 1,
+     .attr = colour::CYAN_WINDOW, .kind = WIN_FORM, .title = " Set Margins ",
+     .items = {"Left Margin :", " ", "Top Margin  :"},
+     .help = HELP_CHANGE},
+    {.id = W_PORT_PROMPT, .left = 25, .top = 7, .height = 5, .text_row = 2, .choice_row = 2, .field_row = 2,
+     .field_len = 12, .visible_rows = 12, .kind = WIN_ENTRY, .help = HELP_OWNER, .hooks = HOOKS_PORT_PROMPT},
+    {.id = W_DEFAULTS_QUESTION, .left = 18, .top = 7, .width = 42, .height = 8, .text_row = 1, .choice_row = 5,
+     .current = 1, .kind = WIN_MENU | WIN_CENTRED,
+     .items = {" ", " Do you wish to change the printer to", " the defaults that have been specified?", " ", " Yes",
+               " No "},
+     .help = HELP_SELECT},
+    };
+    // clang-format on
+    return rows;
 }
 
-struct initial_record {
-    uint8_t left, top, width, height, text_row, choice_row, current;
-    uint16_t first_visible, item_count;
-    uint8_t visible_rows;
-    uint16_t attr;
-    uint8_t kind, line_step;
-};
-
-constexpr uint8_t MENU_C = WIN_MENU | WIN_CENTRED;
-
-const initial_record initial[WINDOW_COUNT] = {
-    {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0x70, WIN_MENU, 1},
-    {20, 4, 40, 15, 2, 2, 1, 0, 0, 6, 0x70, MENU_C, 2},
-    {12, 3, 56, 20, 1, 1, 1, 0, 0, 18, 0x70, WIN_LIST, 1},
-    {12, 3, 56, 20, 1, 1, 1, 0, 0, 18, 0x70, WIN_LIST, 1},
-    {12, 3, 56, 20, 1, 1, 1, 0, 0, 18, 0x70, WIN_LIST, 1},
-    {12, 3, 56, 20, 1, 1, 1, 0, 0, 18, 0x70, WIN_LIST, 1},
-    {24, 6, 28, 15, 2, 2, 1, 0, 0, 12, 0x30, MENU_C, 1},
-    {14, 8, 50, 8, 2, 2, 1, 0, 0, 3, 0x34, WIN_TEXT, 1},
-    {15, 7, 46, 8, 2, 2, 0, 0, 3, 3, 0x30, WIN_FORM, 1},
-    {16, 8, 46, 6, 2, 2, 0, 0, 2, 2, 0x30, WIN_FORM, 2},
-    {18, 6, 42, 6, 2, 2, 1, 0, 0, 3, 0x30, WIN_MENU, 1},
-    {18, 6, 0, 0, 2, 2, 1, 0, 0, 0, 0x30, WIN_MENU, 1},
-    {0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0x30, WIN_LIST, 1},
-    {12, 5, 53, 14, 1, 1, 1, 0, 0, 12, 0x30, WIN_LIST, 1},
-    {24, 7, 30, 5, 2, 2, 21, 2, 3, 1, 0x30, WIN_NUMBER, 1},
-    {24, 9, 40, 5, 2, 2, 29, 2, 5, 1, 0x30, WIN_NUMBER, 1},
-    {16, 9, 0, 6, 2, 2, 0, 0, 3, 3, 0x70, WIN_TEXT, 1},
-    {19, 9, 40, 8, 2, 2, 0, 0, 3, 4, 0x70, WIN_TEXT, 1},
-    {17, 6, 46, 13, 2, 2, 1, 0, 0, 5, 0x30, MENU_C, 2},
-    {7, 3, 64, 20, 2, 2, 0, 0, 9, 9, 0x70, WIN_FORM, 2},
-    {10, 8, 58, 10, 2, 2, 0, 0, 4, 4, 0x70, WIN_FORM, 2},
-    {12, 10, 54, 8, 2, 2, 0, 0, 3, 3, 0x70, WIN_FORM, 2},
-    {6, 4, 70, 17, 2, 2, 0, 0, 10, 10, 0x70, WIN_FORM, 1},
-    {14, 5, 46, 14, 2, 2, 0, 0, 6, 6, 0x30, WIN_FORM, 1},
-    {10, 4, 60, 18, 2, 2, 0, 0, 10, 10, 0x30, WIN_FORM, 1},
-    {3, 3, 74, 20, 1, 4, 1, 0, 0, 15, 0x30, WIN_PCL_FONTS, 1},
-    {18, 6, 42, 8, 2, 2, 0, 0, 0, 5, 0x30, WIN_MENU, 1},
-    {3, 3, 74, 20, 1, 1, 1, 0, 0, 18, 0x30, WIN_TYPE1_FONTS, 1},
-    {3, 3, 74, 20, 1, 3, 1, 0, 0, 16, 0x30, WIN_KELM_FONTS, 1},
-    {8, 5, 60, 7, 2, 2, 3, 5, 53, 53, 0x70, WIN_ENTRY, 1},
-    {11, 3, 58, 20, 1, 1, 1, 0, 0, 18, 0x70, WIN_LIST, 1},
-    {13, 4, 52, 17, 1, 1, 1, 0, 0, 15, 0x30, WIN_LIST, 1},
-    {8, 5, 60, 7, 2, 2, 3, 5, 53, 53, 0x30, WIN_ENTRY, 1},
-    {4, 3, 72, 20, 2, 8, 1, 0, 0, 3, 0x70, WIN_MENU, 1},
-    {14, 9, 28, 5, 1, 1, 0, 0, 2, 2, 0x30, WIN_FORM, 1},
-    {25, 7, 0, 5, 2, 2, 0, 2, 12, 12, 0x70, WIN_ENTRY, 1},
-    {18, 7, 42, 8, 1, 5, 1, 0, 0, 2, 0x70, MENU_C, 1},
-};
-
-void set_items(int id, std::initializer_list<const char*> lines) {
-    int i = 0;
-    for (const char* l : lines) window_table[id].items[i++] = l;
-    window_table[id].items[i] = nullptr;
+// A menu's choices are its lines from the choice row on.
+uint8_t menu_choices(const window_description& d) {
+    const int before = d.line_step ? (d.choice_row - d.text_row) / d.line_step : 0;
+    const int n = static_cast<int>(d.items.size()) - before;
+    return static_cast<uint8_t>(n > 0 ? n : 0);
 }
 
-void set_titles() {
-    const char* titles[WINDOW_COUNT] = {};
-    const built_texts& t = texts();
-    titles[1] = " Main Menu ";
-    titles[2] = t.title2.c_str();
-    titles[3] = t.title3.c_str();
-    titles[4] = t.title4.c_str();
-    titles[5] = " PostScript Commands ";
-    titles[6] = " Select Printer Port ";
-    titles[7] = " ";
-    titles[8] = " Page Format ";
-    titles[9] = " Paper Source and Size ";
-    titles[10] = " Font Selection ";
-    titles[11] = " Resident Fonts ";
-    titles[12] = " Select a Font Card ";
-    titles[13] = " Select a Font ";
-    titles[14] = " Number of Copies ";
-    titles[15] = " Line Spacing ";
-    titles[18] = " Power-On Default Setup ";
-    titles[19] = " ORV KELM Defaults ";
-    titles[20] = " HP Defaults ";
-    titles[21] = " Plotter Defaults ";
-    titles[22] = " Defaults Common to All Modes ";
-    titles[23] = " PostScript Defaults ";
-    titles[24] = " Fonts for Idle-Time Scan Conversion ";
-    titles[25] = " Font Download ";
-    titles[26] = " Set Pen Thickness ";
-    titles[27] = " Font Download ";
-    titles[28] = " Font Download ";
-    titles[29] = " Specify New Font Path ";
-    titles[30] = " Select a Downloaded Font ";
-    titles[31] = " Delete Downloaded Fonts ";
-    titles[32] = " Print a File ";
-    titles[33] = " Downloaded Fonts ";
-    titles[34] = " Set Margins ";
-    for (int i = 0; i < WINDOW_COUNT; ++i) window_table[i].title = titles[i];
-}
-
-void set_all_items() {
-    const built_texts& t = texts();
-    set_items(1, {"Setup with ORV KELM Commands", "Setup with HP Commands", "Setup with Plotter Commands",
-                  MAIN_ITEM4_NOTICE, "Set Power-On Defaults", "Select Printer Port"});
-    set_items(6, {"LPT1:", "LPT2:", "LPT3:", "LPT4:", "LPT5:", "COM1:", "COM2:", "COM3:", "COM4:",
-                  "COM5:", "Other Printer", "Output to a File"});
-    set_items(7, {" "});
-    set_items(8, {"  Lines Per Page:", " ", "  Paper Source:", "  Paper Size  :"});
-    set_items(9, {"  Paper Source:", "  Paper Size  :"});
-    set_items(10, {" Select a Resident Font ", " Select a Font from a Card ", " Select a Downloaded Font "});
-    set_items(14, {" How many copies ? ___"});
-    set_items(15, {" How many lines per inch ? _____"});
-    set_items(17, {"  The power-on defaults that have ", " been specified are now being set.",
-                   "                                  ", "  This should not take more than  ",
-                   "        about 20 seconds.         "});
-    set_items(18, {" Specify ORV KELM Defaults ", " Specify HP Defaults ", " Specify Plotter Defaults ",
-                   " Specify Defaults Common to All Modes", " Set Printer to Specified Defaults"});
-    set_items(19, {" Coordinate System        :", " Automatic CR after LF    :",
-                   " Default LF after CR      :", " Default Character Set    :",
-                   " Default Line Spacing     :     Lines per Inch", " Parse the ESC @ command as     bytes",
-                   " Font Error Intervention  :            on font error", " Default Font Source      :",
-                   " Default Font Position    :"});
-    set_items(20, {" Default Lines Per Page:", " Default Symbol Set    :", " Default Font Source   :",
-                   " Default Font Position :"});
-    set_items(21, {" B-size Paper Simulation :", " Enhanced Mode Operation :", " Color Simulation        :"});
-    set_items(22, {"Default Emulation Mode :", " ", "INIT* parallel interface signal :", " ",
-                   "Paper Tray Definition :", " ", "Default Orientation   :", " ", "Default Paper Source  :",
-                   "Default paper -- Tray 1              :", "Default paper -- Tray 2              :",
-                   "Default envelope -- Envelope Feeder  :", "Default paper -- Manual Paper        :",
-                   "Default form -- Manual Envelope      :"});
-    set_items(23, {" Start Page         :", " ", " Tray Switching     :", " ", " Paper Jam Recovery :", " ",
-                   " Timeouts (in seconds)", t.w23_rule.c_str(), "   Wait        :", "   Manual Feed :",
-                   "   Job         :"});
-    set_items(24, {" Typeface:", " ", "   Vertical Point Size:", " Horizontal Point Size:",
-                   "              Rotation:", "   Range of Characters:", " ", " ", " Typeface:", " ",
-                   "   Vertical Point Size:", " Horizontal Point Size:", "              Rotation:",
-                   "   Range of Characters:"});
-    set_items(25, {"                               Point  Symbol",
-                   "  ID     Typeface       Pitch   Size    Set   Style  Weight  Orient'n",
-                   t.w25_rule.c_str()});
-    set_items(26, {" 0.085 mm (minimum)          (1 dots)", " 0.17  mm                    (2 dots)",
-                   " 0.34  mm (default)          (4 dots)", " 0.068 mm                    (8 dots)",
-                   " 1.02  mm                    (12 dots)"});
-    set_items(28, {"  ID      Typeface              Pitch   Point Weight Posture Code Page",
-                   t.w28_rule.c_str()});
-    set_items(29, {" In the space below, enter the name of the drive",
-                   " and directory where your fonts are stored:"});
-    set_items(32, {" In the space below, enter the name", " of the file to be printed:"});
-    const char* side = t.w33_side.c_str();
-    set_items(33, {"          Below is a list of fonts that were downloaded",
-                   "                    in the last session.               ", " ",
-                   "          Please select the choice that corresponds to ",
-                   "             the status of the printer since then:     ", " ",
-                   "   The Printer has been turned off.", "   The Printer has not remained in",
-                   "   The Printer has remained on, and in", t.w33_top.c_str(), side, side, side, side, side,
-                   side, t.w33_bottom.c_str()});
-    set_items(34, {"Left Margin :", " ", "Top Margin  :"});
-    set_items(36, {" ", " Do you wish to change the printer to", " the defaults that have been specified?", " ",
-                   " Yes", " No "});
-}
+bool has_input_field(uint8_t kind) { return kind == WIN_NUMBER || kind == WIN_ENTRY; }
 
 }  // namespace
 
+const window_description& description_of(window_id id) {
+    static const window_description none{.id = W_NONE};
+    for (const window_description& d : descriptions())
+        if (d.id == id) return d;
+    return none;
+}
+
 void reset_window_table() {
-    for (int i = 0; i < WINDOW_COUNT; ++i) {
-        const initial_record& r = initial[i];
-        window_def& w = window_table[i];
-        w = window_def{};
-        w.left = r.left;
-        w.top = r.top;
-        w.width = r.width;
-        w.height = r.height;
-        w.text_row = r.text_row;
-        w.choice_row = r.choice_row;
-        w.current = r.current;
-        w.first_visible = r.first_visible;
-        w.item_count = r.item_count;
-        w.visible_rows = r.visible_rows;
-        w.attr = r.attr;
-        w.kind = r.kind;
-        w.line_step = r.line_step;
+    for (int i = 0; i < WINDOW_COUNT; ++i) window_table[i] = window_def{};
+    for (const window_description& d : descriptions()) {
+        window_def& w = window_table[d.id];
+        w.left = d.left;
+        w.top = d.top;
+        w.width = d.width;
+        w.height = d.height;
+        w.text_row = d.text_row;
+        w.choice_row = d.choice_row;
+        const bool field = has_input_field(d.kind & WIN_KIND_MASK);
+        w.current = field ? d.field_col : d.current;
+        w.first_visible = field ? d.field_row : d.first_visible;
+        w.item_count = field ? d.field_len : d.item_count;
+        const bool menu = (d.kind & WIN_KIND_MASK) == WIN_MENU;
+        w.visible_rows = menu && !d.visible_rows ? menu_choices(d) : d.visible_rows;
+        w.attr = d.attr;
+        w.kind = d.kind;
+        w.line_step = d.line_step;
+        w.title = d.title;
         w.list_text = nullptr;
+        size_t k = 0;
+        for (; k < d.items.size() && k + 1 < WINDOW_ITEMS; ++k) w.items[k] = d.items[k];
+        w.items[k] = nullptr;
     }
-    set_titles();
-    set_all_items();
 }

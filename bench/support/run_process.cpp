@@ -1,12 +1,14 @@
 #include "bench/support/run_process.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <fcntl.h>
-#include <poll.h>
 #include <pty.h>
 #include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,31 +27,93 @@ std::vector<char*> c_args(const std::vector<std::string>& argv) {
     return v;
 }
 
-bool exited_cleanly(pid_t pid) {
+int rss_scopes = 0;
+
+int reap(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (errno != EINTR) return -1;
+    return status;
+}
+
+// The peak resident set of a live process, from /proc.
+long vm_hwm_kb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    long kb = 0;
+    while (status >> key)
+        if (key == "VmHWM:" && status >> kb) return kb;
+    return 0;
+}
+
+// Follows a process that asked to be traced from its exec to its end; at
+// its exit (memory still in place) reads its peak. Signals it gets on the
+// way are passed on.
+int reap_traced(pid_t pid, long& peak_rss_kb) {
+    int status = reap(pid);  // stopped at the exec
+    if (status < 0 || !WIFSTOPPED(status)) return status;
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+    ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    for (;;) {
+        status = reap(pid);
+        if (status < 0 || !WIFSTOPPED(status)) return status;
+        long deliver = 0;
+        if (status >> 8 == (SIGTRAP | PTRACE_EVENT_EXIT << 8)) peak_rss_kb = vm_hwm_kb(pid);
+        else if (WSTOPSIG(status) != SIGTRAP) deliver = WSTOPSIG(status);
+        ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(deliver));
+    }
+}
+
+// fork, the output in place, traced, exec: for the runs that measure.
+pid_t start_traced(char* const* args, const process_output& out) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    int fd = out.fd >= 0 ? out.fd
+                         : open(out.path.empty() ? "/dev/null" : out.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || dup2(fd, 1) < 0 || ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(127);
+    execvp(args[0], args);
+    _exit(127);
 }
 
 }  // namespace
 
 extern char** environ;
 
-double run_timed(const std::vector<std::string>& argv, const std::string& stdout_path) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const char* out = stdout_path.empty() ? "/dev/null" : stdout_path.c_str();
-    posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+peak_rss_scope::peak_rss_scope() { ++rss_scopes; }
+peak_rss_scope::~peak_rss_scope() { --rss_scopes; }
+
+process_run run_timed(const std::vector<std::string>& argv, const process_output& out) {
+    process_run result;
     std::vector<char*> args = c_args(argv);
     auto start = clock_type::now();
     pid_t pid;
-    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    bool ok = exited_cleanly(pid);
+    int status;
+    if (rss_scopes > 0) {
+        pid = start_traced(args.data(), out);
+        if (pid < 0) {
+            result.error = argv[0] + ": cannot fork";
+            return result;
+        }
+        status = reap_traced(pid, result.peak_rss_kb);
+    } else {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (out.fd >= 0) posix_spawn_file_actions_adddup2(&actions, out.fd, 1);
+        else
+            posix_spawn_file_actions_addopen(&actions, 1, out.path.empty() ? "/dev/null" : out.path.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            result.error = argv[0] + ": " + std::strerror(rc);
+            return result;
+        }
+        status = reap(pid);
+    }
     double s = seconds_since(start);
-    return ok ? s : -1;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) result.seconds = s;
+    else result.error = argv[0] + " ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return result;
 }
 
 pty_run run_in_pty(const std::vector<std::string>& argv, const std::string& dir, const std::string& marker,
@@ -86,9 +150,9 @@ pty_run run_in_pty(const std::vector<std::string>& argv, const std::string& dir,
         if (tail.size() > marker.size()) tail.erase(0, tail.size() - marker.size());
     }
     double s = seconds_since(start);
+    if (seen && rss_scopes > 0) result.peak_rss_kb = vm_hwm_kb(pid);
     if (seen) kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    int status = reap(pid);
     close(master);
     if (marker.empty()) result.seconds = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? s : -1;
     else result.seconds = seen ? s : -1;

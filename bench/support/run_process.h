@@ -1,19 +1,42 @@
 // Whole processes for the benchmarks: started the same way for the program
 // and its peers (no shell unless the peer is a shell loop), timed from the
-// start to the end.
+// start to the end, with the peak resident set the kernel counted.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Runs argv with stdout sent to `stdout_path` (created or truncated; empty
-// keeps /dev/null). Returns the seconds it took, or a negative number when
-// it could not start or did not end with status 0.
-double run_timed(const std::vector<std::string>& argv, const std::string& stdout_path = "");
+struct process_run {
+    double seconds = -1;    // start to end; negative when it failed
+    long peak_rss_kb = 0;   // see peak_rss_scope
+    std::string error;      // why it failed, when it did
+};
+
+// Where a process's standard output goes: a file (created or truncated), an
+// open descriptor the caller keeps, or /dev/null.
+struct process_output {
+    std::string path;
+    int fd = -1;
+};
+
+// Runs argv to its end; it fails unless it ends with status 0.
+process_run run_timed(const std::vector<std::string>& argv, const process_output& out = {});
+
+// While one lives, run_timed and run_in_pty with a marker also measure the
+// process's peak resident set (VmHWM, its own memory only): run_timed
+// traces the process to its exit, where the peak is read, so a run under
+// the scope is not one to time. Without it peak_rss_kb stays 0.
+struct peak_rss_scope {
+    peak_rss_scope();
+    ~peak_rss_scope();
+    peak_rss_scope(const peak_rss_scope&) = delete;
+    peak_rss_scope& operator=(const peak_rss_scope&) = delete;
+};
 
 struct pty_run {
-    double seconds = -1;  // start to the marker (or to the end)
-    uint64_t bytes = 0;   // what the process wrote to its terminal
+    double seconds = -1;    // start to the marker (or to the end)
+    long peak_rss_kb = 0;   // see peak_rss_scope
+    uint64_t bytes = 0;     // what the process wrote to its terminal
 };
 
 // Runs argv in a fresh 80x25 pseudo terminal with TERM set to `term` and

@@ -382,7 +382,7 @@ TEST(CommandLineActions, ACommandFileOfSuchANameIsNamedWithItsFolder) {
     harness h;
     h.write_file("print", "HP Mine;27,69\n");
     h.run({"./print"});
-    EXPECT_EQ(window_table[3].item_count, 16);
+    EXPECT_EQ(window_table[W_HP_MENU].item_count, 16);
 }
 
 TEST(CommandLineActions, TooLittleMemoryIsAFailureNotABox) {

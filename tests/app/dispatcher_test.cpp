@@ -53,7 +53,7 @@ TEST_F(run_fixture, WrongModeRowGivesError104AndSendsNothing) {
     h.run();
     EXPECT_EQ(h.io.bells, 1);
     EXPECT_EQ(h.port_bytes(), "");
-    EXPECT_EQ(window_flow.current_window, 3);
+    EXPECT_EQ(window_flow.current_window, W_HP_MENU);
 }
 
 TEST_F(run_fixture, FormFeedOfTheCurrentMode) {
@@ -69,7 +69,7 @@ TEST_F(run_fixture, SwitchRowsWorkInEveryModeAndReplaceTheMenu) {
     h.run();
     EXPECT_EQ(h.port_bytes(), sequence(MODE_HP));
     EXPECT_EQ(printer_mode.current_mode, MODE_HP);
-    EXPECT_EQ(window_flow.current_window, 3);
+    EXPECT_EQ(window_flow.current_window, W_HP_MENU);
     EXPECT_EQ(top_window(), 3);
     EXPECT_EQ(window_table[W_MAIN].current, 2);
     EXPECT_EQ(screen_text(18, 25, 10), " HP       ");
@@ -111,14 +111,14 @@ TEST_F(run_fixture, FailedSwitchLeavesModeAndMenu) {
     output_port.port_name = "/dev/full";
     h.run();
     EXPECT_EQ(printer_mode.current_mode, MODE_KELM);
-    EXPECT_EQ(window_flow.current_window, 2);
+    EXPECT_EQ(window_flow.current_window, W_KELM_MENU);
     EXPECT_EQ(h.io.bells, 1);
 }
 
 TEST_F(run_fixture, EscapeFromPowerOnSetupReturnsToTheMainMenu) {
     h.io.press(KEY_DOWN, 4).press(KEY_ENTER).press(KEY_ESC);
     h.run();
-    EXPECT_EQ(window_flow.current_window, 1);
+    EXPECT_EQ(window_flow.current_window, W_MAIN);
     EXPECT_EQ(screen_stack.screen_depth, 1);
 }
 
@@ -172,7 +172,7 @@ TEST_F(run_fixture, LeavingPowerOnSetupAfterACommitAsksTheQuestion) {
         h2.io.press(KEY_DOWN, 4).press(KEY_ENTER).press(KEY_ENTER).press('+').press(KEY_ENTER).press(KEY_ESC);
         for (int k : c.answer) h2.io.press(k);
         h2.run();
-        EXPECT_EQ(window_flow.current_window, 1);
+        EXPECT_EQ(window_flow.current_window, W_MAIN);
         EXPECT_EQ(screen_stack.screen_depth, 1);
         EXPECT_EQ(window_table[W_DEFAULTS_QUESTION].current, 1);
         EXPECT_EQ(!h2.port_bytes().empty(), c.sends);
@@ -183,7 +183,7 @@ TEST_F(run_fixture, LeavingPowerOnSetupAfterACommitAsksTheQuestion) {
 TEST_F(run_fixture, EscapeAfterCancellingEveryFormGoesStraightBack) {
     h.io.press(KEY_DOWN, 4).press(KEY_ENTER).press(KEY_ENTER).press('+').press(KEY_ESC).press(KEY_ESC);
     h.run();
-    EXPECT_EQ(window_flow.current_window, 1);
+    EXPECT_EQ(window_flow.current_window, W_MAIN);
     EXPECT_EQ(h.port_bytes(), "");
 }
 
@@ -194,7 +194,7 @@ TEST_F(run_fixture, PenThicknessNeedsPlotterMode) {
     h.run();
     EXPECT_EQ(h.io.bells, 1);  // the printer is in KELM mode
     EXPECT_EQ(h.port_bytes(), "");
-    EXPECT_EQ(window_flow.current_window, 4);
+    EXPECT_EQ(window_flow.current_window, W_PLOTTER_MENU);
 }
 
 TEST_F(run_fixture, PortNamePromptAndError103ComeUpOverThePortMenu) {

@@ -32,7 +32,7 @@ struct font_window_fixture : ::testing::Test {
 TEST_F(font_window_fixture, FirstOpenAsksForThePathAndTrimsSeparators) {
     h.io.type("kfonts//").press(KEY_ENTER);
     h.run();
-    EXPECT_EQ(window_flow.current_window, 28);
+    EXPECT_EQ(window_flow.current_window, W_KELM_DOWNLOAD);
     EXPECT_EQ(font_path(FAMILY_KELM), "kfonts");
     EXPECT_EQ(window_table[W_KELM_DOWNLOAD].item_count, 2);
     EXPECT_EQ(screen_text(34, 25, 17), "Font Path: kfonts");
@@ -41,7 +41,7 @@ TEST_F(font_window_fixture, FirstOpenAsksForThePathAndTrimsSeparators) {
 TEST_F(font_window_fixture, EmptyPathEndsTheWindow) {
     h.io.press(KEY_ENTER);
     h.run();
-    EXPECT_EQ(window_flow.current_window, 2);
+    EXPECT_EQ(window_flow.current_window, W_KELM_MENU);
     EXPECT_FALSE(font_path_known(FAMILY_KELM));
 }
 
@@ -55,7 +55,7 @@ TEST_F(font_window_fixture, F5ChangesThePathAndEscapeInItChangesNothing) {
     h.resume();
     EXPECT_EQ(font_path(FAMILY_KELM), "other");
     EXPECT_EQ(window_table[W_KELM_DOWNLOAD].item_count, 1);
-    EXPECT_EQ(window_flow.current_window, 28);
+    EXPECT_EQ(window_flow.current_window, W_KELM_DOWNLOAD);
 }
 
 TEST_F(font_window_fixture, F6RereadsAndEscapeClearsTheIds) {
@@ -69,7 +69,7 @@ TEST_F(font_window_fixture, F6RereadsAndEscapeClearsTheIds) {
     EXPECT_EQ(window_table[W_KELM_DOWNLOAD].item_count, 3);
     h.io.press(KEY_ESC);
     h.resume();
-    EXPECT_EQ(window_flow.current_window, 2);
+    EXPECT_EQ(window_flow.current_window, W_KELM_MENU);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(font_entry_at(FAMILY_KELM, i).id, 0);
     EXPECT_EQ(screen_text(52, 25, 13), "Printer Port:");
 }

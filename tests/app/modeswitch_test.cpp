@@ -161,7 +161,7 @@ TEST(MenuSwitch, DetourOutOfPostScriptShowsTheBoxWhileWaiting) {
     EXPECT_EQ(io.attr_shadow, 0x00);
     EXPECT_EQ(io.attr_shadow_row, 0x00);
     // The HP menu now stands where the PostScript menu was; the box is gone.
-    EXPECT_EQ(window_flow.current_window, 3);
+    EXPECT_EQ(window_flow.current_window, W_HP_MENU);
     EXPECT_EQ(screen_text(17, 9, 49), "Form Feed" + std::string(40, ' '));
     EXPECT_EQ(screen_text(63, 10, 1), " ");
     EXPECT_EQ(screen_text(17, 14, 25), "Set Paper Source and Size");
@@ -176,7 +176,7 @@ TEST(MenuSwitch, KeysPressedDuringTheDetourAreDropped) {
     h.io.press(KEY_DOWN, 3).press(KEY_ENTER).press('b');  // PostScript menu, to HP
     h.io.typed_while_waiting = {KEY_ESC, KEY_ESC, KEY_ESC};
     EXPECT_EQ(h.run(), -1);  // still running: the keys ran out
-    EXPECT_EQ(window_flow.current_window, 3);
+    EXPECT_EQ(window_flow.current_window, W_HP_MENU);
     EXPECT_EQ(printer_mode.current_mode, MODE_HP);
     EXPECT_TRUE(h.io.keys.empty());
 }
@@ -230,7 +230,7 @@ TEST(MenuSwitch, NewMenuGetsItsBarAndLosesTheOldMarkers) {
     ASSERT_EQ(screen_text(55, 3, 5), " more");  // 25 rows in the KELM menu
     h.io.press('c');                            // to Plotter
     h.resume();
-    ASSERT_EQ(window_flow.current_window, 4);
+    ASSERT_EQ(window_flow.current_window, W_PLOTTER_MENU);
     EXPECT_EQ(screen_bytes(55, 3, 12), std::string(12, '\xC4'));
     EXPECT_EQ(attr_at(55, 3), 0x70);
     EXPECT_EQ(screen_text(17, 4, 26), "Switch to ORV KELM mode   ");

@@ -38,7 +38,7 @@ TEST(Port, OutputToAFileCreatesItAndShowsItsName) {
     EXPECT_EQ(printer_write("ab\n\r\x1b", 5), 0);
     EXPECT_EQ(h.read_file("old.prn"), "ab\n\r\x1b");
     // Back in the main menu with the port menu closed.
-    EXPECT_EQ(window_flow.current_window, 1);
+    EXPECT_EQ(window_flow.current_window, W_MAIN);
     EXPECT_EQ(window_table[W_PORT_MENU].current, 12);
 }
 

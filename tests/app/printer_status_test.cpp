@@ -57,7 +57,7 @@ TEST_F(question_fixture, OnlyTheThirdChoiceKeepsTheFonts) {
         EXPECT_EQ(downloaded_fonts.count, c.kept ? 2 : 0) << c.keys.size();
         EXPECT_EQ(downloaded_fonts.capacity, c.kept ? 2 : 0);
         EXPECT_EQ(window_table[W_DELETE_DOWNLOADED].item_count, c.kept ? 2 : 0);
-        EXPECT_EQ(window_flow.current_window, 1);
+        EXPECT_EQ(window_flow.current_window, W_MAIN);
         EXPECT_EQ(screen_text(1, 24, 80), std::string(80, ' '));
     }
 }

@@ -103,7 +103,7 @@ TEST(Startup, ThreeWordsWithoutModeswitchStartNormally) {
     h.write_file("default.cds", "HP Mine;27,69\n");
     h.write_file("other.cds", "HP Other;1\nHP Other;2\n");
     h.run({"other.cds", "hp", "more"});
-    EXPECT_EQ(window_flow.current_window, 1);
+    EXPECT_EQ(window_flow.current_window, W_MAIN);
     EXPECT_EQ(program_run.command_line_switch, 0);
     EXPECT_EQ(window_table[W_HP_MENU].item_count, 16);  // default.cds, not the first word
     EXPECT_EQ(screen_text(30, 1, 20), "ORV 5230 PrintWarden");

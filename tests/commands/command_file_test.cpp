@@ -398,7 +398,7 @@ TEST(CommandFileSample, EveryRowOfTheShippedFileIsAccepted) {
 
 TEST(CommandFileRows, SelectedInTheirMenu) {
     struct {
-        emulation_mode mode;     // recorded mode of the printer
+        emulation_mode mode;  // recorded mode of the printer
         int menu;     // main-menu item of the command menu opened
         char letter;  // row picked
         std::string sent;

@@ -43,7 +43,7 @@ TEST_F(send_fixture, FilesArriveUnchanged) {
         EXPECT_EQ(send_file(h.path("in.bin"), SEND_ORDINARY), 0) << size;
         EXPECT_TRUE(h.port_bytes() == bytes) << size;
     }
-    EXPECT_EQ(window_flow.current_window, 1);
+    EXPECT_EQ(window_flow.current_window, W_MAIN);
 }
 
 TEST_F(send_fixture, MissingFileGivesError106WithTheNameInCapitals) {

@@ -32,7 +32,8 @@ TEST(SwitchSequences, LayoutOfEverySlot) {
         emulation_mode mode;
         uint8_t code;
         const char* io_mode;
-    } cases[] = {{MODE_KELM, 0x01, "11"}, {MODE_HP, 0x02, " 5"}, {MODE_PLOTTER, 0x03, " 4"}, {MODE_POSTSCRIPT, 0x08, " 0"}};
+    } cases[] = {
+        {MODE_KELM, 0x01, "11"}, {MODE_HP, 0x02, " 5"}, {MODE_PLOTTER, 0x03, " 4"}, {MODE_POSTSCRIPT, 0x08, " 0"}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.mode);
         std::string s = sequence(c.mode);

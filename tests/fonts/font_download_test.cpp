@@ -309,7 +309,8 @@ TEST_F(download_fixture, TheBoxIsShownAtAHumanRateAndAtTheEnd) {
             EXPECT_LE(h.io.presents, static_cast<int>(elapsed / PRESENT_INTERVAL_MS) + 2);
         }
         // What was shown last is the box as it ended: the second font at 99.
-        for (int col = 60; col < 73; ++col) EXPECT_EQ(h.io.shown.cells[8][col - 1], cell_screen.cells[8][col - 1]) << col;
+        for (int col = 60; col < 73; ++col)
+            EXPECT_EQ(h.io.shown.cells[8][col - 1], cell_screen.cells[8][col - 1]) << col;
         EXPECT_EQ(screen_text(60, 9, 3), " 99");
     }
 }

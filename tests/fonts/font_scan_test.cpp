@@ -212,8 +212,9 @@ TEST(font_paths, FamilyOfWindow) {
         window_id window;
         font_family family;
     } cases[] = {
-        {W_KELM_DOWNLOAD, FAMILY_KELM}, {W_TYPE1_DOWNLOAD, FAMILY_TYPE1}, {W_PCL_DOWNLOAD, FAMILY_PCL},
-        {W_NONE, FAMILY_NONE},          {W_HP_MENU, FAMILY_NONE},         {W_PEN, FAMILY_NONE},
+        {W_KELM_DOWNLOAD, FAMILY_KELM},     {W_TYPE1_DOWNLOAD, FAMILY_TYPE1},
+        {W_PCL_DOWNLOAD, FAMILY_PCL},       {W_NONE, FAMILY_NONE},
+        {W_HP_MENU, FAMILY_NONE},           {W_PEN, FAMILY_NONE},
         {W_DEFAULTS_QUESTION, FAMILY_NONE},
     };
     for (const auto& c : cases) EXPECT_EQ(family_of_window(c.window), c.family) << c.window;

@@ -13,6 +13,7 @@
 #include "fonts/font_list.h"
 #include "fonts/font_scan.h"
 #include "fonts/type1_download.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
@@ -196,31 +197,19 @@ TEST_F(type1_fixture, BrokenHexTextEndsTheFont) {
     EXPECT_EQ(sent.find("cleartomark"), std::string::npos);
 }
 
-TEST_F(type1_fixture, HexDigitsAreUpperCase) {
-    std::string digits;
-    for (int v = 0; v < 16; ++v) digits += hex_digit(v);
-    EXPECT_EQ(digits, "0123456789ABCDEF");
-
-    const uint8_t bytes[] = {0x3A, 0xF0};
-    EXPECT_EQ(send_segment_data(2, bytes, 2), 2);
-    EXPECT_EQ(send_segment_data(1, bytes, 2), 2);
-    EXPECT_EQ(h.port_bytes(), "3AF0\x3A\xF0");
-
-    // A block longer than the buffer still goes out whole.
-    const std::string big = pattern(2500, 9);
-    std::filesystem::remove(h.path("out.prn"));
-    open_printer_port(1);
-    EXPECT_EQ(send_segment_data(2, reinterpret_cast<const uint8_t*>(big.data()), big.size()), 2500);
-    EXPECT_EQ(h.port_bytes(), hex_of(big));
-}
-
-TEST_F(type1_fixture, FailedWriteReturnsMinusOne) {
+// A write that fails ends the segment; the next is not tried within the
+// same action.
+TEST_F(type1_fixture, FailedWriteEndsTheSegment) {
+    write_font("f.pfb", segment(1, "text") + segment(2, "\x3A\xF0") + END_SEGMENT);
     reset_port_state();  // no channel: every write fails with error 102
     h.io.press(KEY_ENTER);
-    const uint8_t bytes[] = {1, 2};
-    EXPECT_EQ(send_segment_data(1, bytes, 2), -1);
-    EXPECT_EQ(send_segment_data(2, bytes, 2), -1);
-    EXPECT_EQ(h.io.bells, 1);  // the second is not tried within the same action
+    type1_file file;
+    file.handle = file_open_read(font_path_of("f.pfb"));
+    ASSERT_GE(file.handle, 0);
+    EXPECT_EQ(send_type1_segment(file), -1);
+    EXPECT_EQ(send_type1_segment(file), -1);
+    file_close(file.handle);
+    EXPECT_EQ(h.io.bells, 1);
 }
 
 TEST(type1_percent, WideArithmetic) {
@@ -297,7 +286,7 @@ TEST_F(type1_fixture, NothingMarked) {
     EXPECT_EQ(h.io.bells, 1);
     EXPECT_TRUE(h.io.keys.empty());
     EXPECT_EQ(h.port_bytes(), "");
-    EXPECT_EQ(window_flow.current_window, 27);
+    EXPECT_EQ(window_flow.current_window, W_TYPE1_DOWNLOAD);
 
     // An empty list asks nothing.
     window_table[W_TYPE1_DOWNLOAD].item_count = 0;

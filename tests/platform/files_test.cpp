@@ -53,9 +53,7 @@ TEST(Files, ReadLengthSeekAndEnd) {
     EXPECT_EQ(file_length(fd), 5);
     char buf[8] = {};
     EXPECT_EQ(file_read(fd, buf, 3), 3);
-    EXPECT_FALSE(file_at_end(fd));
     EXPECT_EQ(file_read(fd, buf, 8), 2);
-    EXPECT_TRUE(file_at_end(fd));
     EXPECT_EQ(file_seek(fd, 1), 1);
     EXPECT_EQ(file_read(fd, buf, 1), 1);
     EXPECT_EQ(buf[0], 'e');

@@ -98,8 +98,8 @@ struct font_cards : ::testing::Test {
         return lines;
     }
     static bool nothing_loaded() {
-        return !font_card_memory.card.names && !font_card_memory.card.selections && window_table[W_CARD_FONTS].list_text == nullptr &&
-               window_table[W_CARD_FONTS].item_count == 0;
+        return !font_card_memory.card.names && !font_card_memory.card.selections &&
+               window_table[W_CARD_FONTS].list_text == nullptr && window_table[W_CARD_FONTS].item_count == 0;
     }
 };
 

@@ -110,7 +110,8 @@ TEST(PaperSettings, CommandsBySourceAndSize) {
         // HP: 11 - 1 inches, 6.4 lines per inch, 48 / 6.4 = 7.5.
         {"HP page letter", MODE_HP, FORM_PAGE_FORMAT, TRAY1, LETTER, 64, hp_paper("2", '1', '0') + esc("&l7.5000C")},
         // 4.33 - 1 inches; 48 / (64 / 3.33) = 2.4975.
-        {"HP page feeder envelope DL", MODE_HP, FORM_PAGE_FORMAT, FEEDER, 3, 64, hp_paper("90", '1', '1') + esc("&l2.4975C")},
+        {"HP page feeder envelope DL", MODE_HP, FORM_PAGE_FORMAT, FEEDER, 3, 64,
+         hp_paper("90", '1', '1') + esc("&l2.4975C")},
     };
     for (const paper_case& c : cases) {
         harness h;

@@ -55,7 +55,11 @@ void set_defaults_form(const choices_and_timeouts& v) {
 
 choices_and_timeouts defaults_form() {
     const field_def* f = defaults_fields();
-    return {f[0].value, f[1].value, f[2].value, form_variables.ps_wait_timeout, form_variables.ps_manual_feed_timeout,
+    return {f[0].value,
+            f[1].value,
+            f[2].value,
+            form_variables.ps_wait_timeout,
+            form_variables.ps_manual_feed_timeout,
             form_variables.ps_job_timeout};
 }
 
@@ -80,8 +84,8 @@ void set_idle_form(const idle_values& x) {
 
 idle_values idle_form() {
     const field_def* f = idle_fields();
-    return {{f[0].value, form_variables.idle_font1_vsize, form_variables.idle_font1_hsize, f[3].value, f[4].value, f[5].value,
-             form_variables.idle_font2_vsize, form_variables.idle_font2_hsize, f[8].value, f[9].value}};
+    return {{f[0].value, form_variables.idle_font1_vsize, form_variables.idle_font1_hsize, f[3].value, f[4].value,
+             f[5].value, form_variables.idle_font2_vsize, form_variables.idle_font2_hsize, f[8].value, f[9].value}};
 }
 
 }  // namespace

@@ -95,14 +95,17 @@ TEST(PowerOnDefaults, CommandsByChangedForms) {
              set_field(FORM_PLOTTER_DEFAULTS, 2, 1);
              confirm(FORM_PLOTTER_DEFAULTS);
          },
-         frame(4, 3) + bytes({0x85}) + short_form(1), {10}, MODE_KELM},
+         frame(4, 3) + bytes({0x85}) + short_form(1),
+         {10},
+         MODE_KELM},
         {"only common, default HP",
          [] {
              const int k[10] = {DEFAULT_HP, 1, 1, 1, SOURCE_TRAY2, 3, 4, 5, 2, 1};
              for (int n = 0; n < 10; ++n) set_field(FORM_COMMON_DEFAULTS, n, k[n]);
              confirm(FORM_COMMON_DEFAULTS);
          },
-         frame(15, 2) + bytes({0, 0, 0, 0, 0, 0, 0x80 | 0x40 | 2 << 3 | 0x02 | 0x01, 3, 4, 5, 6, 2}), {10},
+         frame(15, 2) + bytes({0, 0, 0, 0, 0, 0, 0x80 | 0x40 | 2 << 3 | 0x02 | 0x01, 3, 4, 5, 6, 2}),
+         {10},
          MODE_HP},
         {"KELM values, default KELM: no short form",
          [] {
@@ -110,14 +113,19 @@ TEST(PowerOnDefaults, CommandsByChangedForms) {
              for (int n = 0; n < 9; ++n) set_field(FORM_KELM_DEFAULTS, n, f[n]);
              confirm(FORM_KELM_DEFAULTS);
          },
-         frame(6, 1) + bytes({0x80 | 0x20 | 0x08 | 0x04 | 0x02, 0x80 | 2 << 5 | 1, 5}), {10},
+         frame(6, 1) + bytes({0x80 | 0x20 | 0x08 | 0x04 | 0x02, 0x80 | 2 << 5 | 1, 5}),
+         {10},
          MODE_KELM},
         {"KELM unchanged values, confirmed",
          [] { confirm(FORM_KELM_DEFAULTS); },
-         frame(6, 1) + bytes({0x84, 0xA0, 1}), {10}, MODE_KELM},
+         frame(6, 1) + bytes({0x84, 0xA0, 1}),
+         {10},
+         MODE_KELM},
         {"HP initial values: Letter on tray 1, 60 lines, Roman-8",
          [] { confirm(FORM_HP_DEFAULTS); },
-         frame(9, 2) + bytes({0xA0, 1, 0x02, 0x58, 0x01, 0x15}) + short_form(1), {10}, MODE_KELM},
+         frame(9, 2) + bytes({0xA0, 1, 0x02, 0x58, 0x01, 0x15}) + short_form(1),
+         {10},
+         MODE_KELM},
         {"HP card slot 2, position 31, ISO 60, default HP",
          [] {
              set_field(FORM_HP_DEFAULTS, 0, 0);  // 10 lines
@@ -127,30 +135,36 @@ TEST(PowerOnDefaults, CommandsByChangedForms) {
              confirm(FORM_HP_DEFAULTS);
              set_field(FORM_COMMON_DEFAULTS, 0, DEFAULT_HP);
          },
-         frame(9, 2) + bytes({0x80 | 3 << 5, 31, 3600 >> 8, 3600 & 0xFF, 0x00, 0x04}), {10}, MODE_HP},
+         frame(9, 2) + bytes({0x80 | 3 << 5, 31, 3600 >> 8, 3600 & 0xFF, 0x00, 0x04}),
+         {10},
+         MODE_HP},
         {"PostScript default with KELM and common",
          [] {
              confirm(FORM_KELM_DEFAULTS);
              set_field(FORM_COMMON_DEFAULTS, 0, DEFAULT_POSTSCRIPT);
              confirm(FORM_COMMON_DEFAULTS);
          },
-         frame(12, 1) + bytes({0x84, 0xA0, 1, 0x88, 1, 1, 1, 1, 1}) + short_form(0x08), {10, 10},
+         frame(12, 1) + bytes({0x84, 0xA0, 1, 0x88, 1, 1, 1, 1, 1}) + short_form(0x08),
+         {10, 10},
          MODE_POSTSCRIPT},
         {"PostScript default with only Plotter",
          [] {
              confirm(FORM_PLOTTER_DEFAULTS);
              set_field(FORM_COMMON_DEFAULTS, 0, DEFAULT_POSTSCRIPT);
          },
-         frame(4, 3) + bytes({0x80}) + short_form(1) + short_form(0x08), {10, 10}, MODE_POSTSCRIPT},
+         frame(4, 3) + bytes({0x80}) + short_form(1) + short_form(0x08),
+         {10, 10},
+         MODE_POSTSCRIPT},
         {"all four, default Plotter: the Plotter command last with the common group",
          [] {
              for (form_id f : {FORM_KELM_DEFAULTS, FORM_HP_DEFAULTS, FORM_PLOTTER_DEFAULTS}) confirm(f);
              set_field(FORM_COMMON_DEFAULTS, 0, DEFAULT_PLOTTER);
              confirm(FORM_COMMON_DEFAULTS);
          },
-         frame(6, 1) + bytes({0x84, 0xA0, 1}) + frame(9, 2) + bytes({0xA0, 1, 0x02, 0x58, 0x01, 0x15}) +
-             frame(10, 3) + bytes({0x80, 0x88, 1, 1, 1, 1, 1}),
-         {10}, MODE_PLOTTER},
+         frame(6, 1) + bytes({0x84, 0xA0, 1}) + frame(9, 2) + bytes({0xA0, 1, 0x02, 0x58, 0x01, 0x15}) + frame(10, 3) +
+             bytes({0x80, 0x88, 1, 1, 1, 1, 1}),
+         {10},
+         MODE_PLOTTER},
     };
     for (const auto& c : cases) {
         power_on_run fresh;
@@ -162,7 +176,8 @@ TEST(PowerOnDefaults, CommandsByChangedForms) {
         EXPECT_EQ(sent.substr(SWITCH_SEQUENCE_LENGTH), c.sent) << c.name;
         EXPECT_EQ(fresh.io.sleeps, c.waits) << c.name;
         EXPECT_EQ(printer_mode.current_mode, c.mode) << c.name;
-        for (int w = FORM_KELM_DEFAULTS; w <= FORM_COMMON_DEFAULTS; ++w) EXPECT_EQ(form_table[w].changed, 0) << c.name << " " << w;
+        for (int w = FORM_KELM_DEFAULTS; w <= FORM_COMMON_DEFAULTS; ++w)
+            EXPECT_EQ(form_table[w].changed, 0) << c.name << " " << w;
     }
 }
 
@@ -217,7 +232,7 @@ TEST_F(power_on_fixture, NoticeShownDuringEachWaitThenClosed) {
     confirm(FORM_COMMON_DEFAULTS);
     set_power_on_defaults();
     EXPECT_EQ(io.notice_at_wait, (std::vector<bool>{true, true}));
-    EXPECT_EQ(window_flow.current_window, 18);
+    EXPECT_EQ(window_flow.current_window, W_POWER_ON);
     EXPECT_EQ(screen_stack.screen_depth, depth);
     EXPECT_EQ(window_rows(), before);
     EXPECT_EQ(screen_text(18, 25, 10), "PostScript");
@@ -260,7 +275,7 @@ TEST_F(power_on_fixture, OfflinePrinterGivesOneBoxAndStillTheMode) {
     EXPECT_EQ(io.sleeps, std::vector<int>{10});
     EXPECT_EQ(printer_mode.current_mode, MODE_HP);
     EXPECT_EQ(form_table[FORM_PLOTTER_DEFAULTS].changed, 0);
-    EXPECT_EQ(window_flow.current_window, 18);
+    EXPECT_EQ(window_flow.current_window, W_POWER_ON);
 }
 
 TEST(CommonDefaults, BytesAndCountAtEachStart) {

@@ -21,7 +21,6 @@ harness::harness() {
     // The user's own folders, so that no file of the real user's counts.
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
-    screen_reset();
     reset_all_state();
     set_platform(&io);
 }
@@ -82,7 +81,8 @@ std::string harness::read_file(const std::string& name) const {
 
 std::string screen_bytes(int col, int row, int len) {
     std::string s;
-    for (int c = col; c < col + len && c <= SCREEN_COLS; ++c) s += static_cast<char>(cell_screen.cells[row - 1][c - 1].ch);
+    for (int c = col; c < col + len && c <= SCREEN_COLS; ++c)
+        s += static_cast<char>(cell_screen.cells[row - 1][c - 1].ch);
     return s;
 }
 

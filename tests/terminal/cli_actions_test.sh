@@ -9,7 +9,7 @@ start
 choose_output_file out.prn
 keys Escape
 wait_for "EXITED 0"
-tmux -L "$SOCK" kill-server 2>/dev/null
+stop_tmux
 cd "$WORK" || exit 1
 pw() { ./printwarden "$@" 2>err.txt; }
 check() { [ "$1" = "$2" ] || { echo "$3: got [$1], expected [$2]"; cat err.txt; FAILED=1; }; }

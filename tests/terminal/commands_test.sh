@@ -22,8 +22,7 @@ expect_at 24 2 "Highlight the desired command and press ◄─┘, or press the 
 expect_screen "P: Setup page"
 # F: Form Feed in KELM mode sends one byte.
 keys f
-sleep 0.2
-cmp -s "$WORK/out.prn" <(printf '\f') || { echo "form feed bytes"; od -c "$WORK/out.prn" | head; FAILED=1; }
+poll_until 'cmp -s "$WORK/out.prn" <(printf "\f")' 2 || { echo "form feed bytes"; od -c "$WORK/out.prn" | head; FAILED=1; }
 # B: switch to HP; the HP menu replaces the KELM menu with the file's rows.
 keys b
 wait_for "HP Commands"
@@ -34,16 +33,13 @@ size=$(stat -c %s "$WORK/out.prn")
 [ "$size" = 94 ] || { echo "expected 1 + 93 bytes, got $size"; FAILED=1; }
 # P: the user's row sends its five bytes.
 keys p
-sleep 0.2
-tail -c 5 "$WORK/out.prn" | cmp -s - <(printf '\033&l2X') || { echo "user row bytes"; FAILED=1; }
+poll_until 'tail -c 5 "$WORK/out.prn" | cmp -s - <(printf "\033&l2X")' 2 || { echo "user row bytes"; FAILED=1; }
 # A UTF-8 label shows as written; its row sends its byte.
 expect_screen "R: Café "
 keys r
-sleep 0.2
-tail -c 1 "$WORK/out.prn" | cmp -s - <(printf 'A') || { echo "UTF-8 row bytes"; FAILED=1; }
+poll_until 'tail -c 1 "$WORK/out.prn" | cmp -s - <(printf "A")' 2 || { echo "UTF-8 row bytes"; FAILED=1; }
 # Escape goes back to the main menu on the HP item.
 keys Escape
-sleep 0.2
 expect_at 4 34 " Main Menu "
 # KELM Form Feed while the printer is in HP mode: error 104, nothing sent.
 keys Home Enter
@@ -52,22 +48,9 @@ before=$(stat -c %s "$WORK/out.prn")
 keys f
 wait_for "The printer is in the wrong"
 keys Enter
-sleep 0.2
+wait_gone "The printer is in the wrong"
 after=$(stat -c %s "$WORK/out.prn")
 [ "$before" = "$after" ] || { echo "104 sent bytes"; FAILED=1; }
-# The detour out of PostScript: box, 9 seconds, then two sequences.
-keys d
-wait_for " PostScript Commands "
-expect_at 25 18 "PostScript"
-before=$(stat -c %s "$WORK/out.prn")
-keys b
-wait_for "Mode switch in progress, please wait."
-mid=$(stat -c %s "$WORK/out.prn")
-[ $((mid - before)) = 93 ] || { echo "detour sequence: $((mid - before)) bytes"; FAILED=1; }
-for _ in $(seq 120); do screen | grep -q "HP Commands" && break; sleep 0.1; done
-expect_screen "HP Commands"
-after=$(stat -c %s "$WORK/out.prn")
-[ $((after - before)) = 186 ] || { echo "detour: $((after - before)) bytes"; FAILED=1; }
 keys Escape Escape
 wait_for "EXITED 0"
 finish

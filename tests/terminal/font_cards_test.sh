@@ -15,21 +15,20 @@ wait_for " Select a Font Card "
 keys Enter
 wait_for "missing or corrupt."
 keys Enter
-sleep 0.2
+wait_gone "missing or corrupt."
 expect_screen " Font Selection "
 # A resident font: its selection goes out.
 keys Up Enter
 wait_for " Resident Fonts "
 before=$(size)
 keys Enter
-sleep 0.3
-[ "$(size)" -gt "$before" ] || { echo "no resident selection"; FAILED=1; }
+wait_bytes "$WORK/out.prn" $((before + 1)) 2 || { echo "no resident selection"; FAILED=1; }
 expect_screen "ORV KELM Commands"
 keys Escape Escape
 wait_for "EXITED 0"
 # Again with cards.dat beside the program: a card and one of its fonts.
 cp "$CARDS" "$WORK/cards.dat"
-tmux -L "$SOCK" kill-server
+stop_tmux
 start
 choose_output_file out.prn
 keys Home Enter n
@@ -40,8 +39,7 @@ keys Enter
 wait_for " Select a Font "
 before=$(size)
 keys Enter
-sleep 0.3
-[ "$(size)" -gt "$before" ] || { echo "no card font selection"; FAILED=1; }
+wait_bytes "$WORK/out.prn" $((before + 1)) 2 || { echo "no card font selection"; FAILED=1; }
 expect_screen "ORV KELM Commands"
 # HP: the resident fonts of the HP menu.
 keys b
@@ -52,8 +50,7 @@ keys Home Enter
 wait_for " Resident Fonts "
 before=$(size)
 keys Enter
-sleep 0.3
-[ $(( $(size) - before )) -ge 1 ] || { echo "no HP resident selection"; FAILED=1; }
+wait_bytes "$WORK/out.prn" $((before + 1)) 2 || { echo "no HP resident selection"; FAILED=1; }
 keys Escape Escape
 wait_for "EXITED 0"
 finish

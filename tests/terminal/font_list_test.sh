@@ -21,26 +21,21 @@ expect_at 24 31 "F5 = Change Font Path"
 expect_at 24 56 "F6 = Refresh Font Info"
 # Space gives the selected font the lowest free ID; a digit types one.
 keys Space
-sleep 0.2
-line1=$(row 6)
-case "$line1" in *" 1 "*|*"    1"*) ;; *) echo "no ID after Space: [$line1]"; FAILED=1 ;; esac
+poll_until '[[ "$(row 6)" == *" 1 "* || "$(row 6)" == *"    1"* ]]' 2 || { echo "no ID after Space: [$(row 6)]"; FAILED=1; }
 keys Down 7 Enter
-sleep 0.2
-line2=$(row 7)
-case "$line2" in *"7"*) ;; *) echo "no typed ID: [$line2]"; FAILED=1 ;; esac
+poll_until '[[ "$(row 7)" == *7* ]]' 2 || { echo "no typed ID: [$(row 7)]"; FAILED=1; }
 # The same ID again: error 107.
 keys Up 7 Enter
 wait_for "already been used."
 keys Enter
-sleep 0.2
+wait_gone "already been used."
 # F5 with Escape changes nothing; F6 reads the folder again.
 keys F5
 wait_for " Specify New Font Path "
 keys Escape
-sleep 0.2
+wait_gone " Specify New Font Path "
 expect_at 25 34 "Font Path: fonts/kelm"
 keys F6
-sleep 0.3
 expect_screen "Courier"
 # Escape leaves the list and clears every ID.
 keys Escape

@@ -9,7 +9,7 @@ size() { stat -c %s "$OUT"; }
 # new_bytes FROM: the bytes of the output file after the first FROM, in hex.
 new_bytes() { tail -c +$(($1 + 1)) "$OUT" | od -An -tx1 | tr -s ' \n' ' ' | sed 's/^ //;s/ $//'; }
 restart() {
-    tmux -L "$SOCK" kill-server 2>/dev/null
+    stop_tmux
     start
 }
 
@@ -26,7 +26,7 @@ case "$(row 6)" in
     *) first=roman second=courier; first_number="02 03" ;;
 esac
 keys Space Down 7 Enter
-sleep 0.2
+poll_until '[[ "$(row 7)" == *7* ]]' 2
 keys Enter
 wait_for "ORV KELM Commands"
 {
@@ -58,10 +58,9 @@ expect_at 24 2 "F7 = Delete All"
 keys Enter
 wait_for "be deleted, then press Enter."
 keys Enter
-sleep 0.2
+wait_gone "be deleted, then press Enter."
 before=$(size)
 keys Space
-sleep 0.2
 expect_screen "►    1 ${first^}"
 keys Enter
 wait_for "ORV KELM Commands"

@@ -7,32 +7,17 @@
 BUILD="$(dirname "$PROGRAM")"
 P="$WORK/prefix"
 chmod 755 "$WORK"
-cmake --install "$BUILD" --prefix "$P" >/dev/null || { echo "install failed"; exit 1; }
+DESTDIR= sh "$SOURCE/tools/install.sh" "$BUILD" "$P" >/dev/null || { echo "install failed"; exit 1; }
 for f in bin/printwarden share/printwarden/default.cds share/printwarden/gto.prn \
-         share/printwarden/cards.dat share/man/man1/printwarden.1; do
+         share/printwarden/cards.dat share/man/man1/printwarden.1 share/doc/printwarden/LICENSE; do
     [ -f "$P/$f" ] || { echo "not installed: $f"; FAILED=1; }
 done
+# F10 sends the guide between two mode-switch sequences of 93 bytes.
+GUIDE_BYTES=$(( $(stat -c %s "$P/share/printwarden/gto.prn") + 186 ))
 MAN="$P/share/man/man1/printwarden.1"
 groff -man -ww -z "$MAN" 2>&1 | grep . && { echo "man page warnings"; FAILED=1; }
 MANWIDTH=80 man -l "$MAN" 2>/dev/null | grep -q "^EXIT STATUS" || { echo "man page does not render"; FAILED=1; }
 
-# pane COMMAND: a fresh 80x25 pane, as start() makes, running COMMAND.
-pane() {
-    tmux -L "$SOCK" kill-server 2>/dev/null && sleep 0.5
-    tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 -e TERM=xterm-256color \
-        "unset XDG_STATE_HOME XDG_CONFIG_HOME; $1; echo EXITED \$?; sleep 30"
-    wait_for "ORV 5230 PrintWarden"
-}
-# The KELM menu shows the shipped command file's row.
-expect_own_rows() {
-    keys Home Enter
-    wait_for " ORV KELM Commands "
-    expect_screen "Two Copies"
-    keys Escape
-}
-# The status line shows the end of a saved output file's whole path.
-expect_port() { expect_at 25 66 "...${1: -12}"; }
-quit() { keys Escape; wait_for "EXITED 0"; }
 
 # By name through PATH, from another folder: the data comes from
 # share/printwarden, F10 finds the guide, prev.dat goes to the user's state
@@ -43,7 +28,7 @@ pane "cd '$WORK/elsewhere' && $ME PATH='$P/bin':\$PATH printwarden"
 choose_output_file out.prn
 expect_own_rows
 keys F10
-sleep 0.5
+wait_bytes "$WORK/elsewhere/out.prn" "$GUIDE_BYTES"
 grep -q "ORV 5230 PrintWarden" "$WORK/elsewhere/out.prn" || { echo "F10 sent no guide"; FAILED=1; }
 quit
 MINE="$WORK/me/.local/state/printwarden/prev.dat"
@@ -94,7 +79,7 @@ pane "cd '$H/other' && HOME='$H' PATH='$P/bin':\$PATH $AS_USER printwarden"
 wait_for " Main Menu "
 expect_port "$H/mine.prn"
 keys F10
-sleep 0.5
+wait_bytes "$H/mine.prn" "$GUIDE_BYTES"
 grep -q "ORV 5230 PrintWarden" "$H/mine.prn" || { echo "the saved output file is not the port"; FAILED=1; }
 quit
 
@@ -113,10 +98,8 @@ done
 [ -e "$WORK/nonexistent" ] && { echo "a missing home was made"; FAILED=1; }
 rm -f "$P/bin/prev.dat"
 
-# Uninstalled: no installed file is left; the user's state stays.
+# Uninstalled: nothing of the install is left, not even its folders.
 chmod -R u+w "$P"
-DESTDIR= sh "$SOURCE/tools/uninstall.sh" "$BUILD/install_manifest.txt" >/dev/null || { echo "uninstall failed"; FAILED=1; }
-left="$(find "$P" -type f ! -name prev.dat)"
-[ -z "$left" ] || { echo "left after uninstall: $left"; FAILED=1; }
-[ -e "$P/share/printwarden" ] && { echo "share/printwarden left"; FAILED=1; }
+DESTDIR= sh "$SOURCE/tools/uninstall.sh" "$BUILD" "$P" >/dev/null || { echo "uninstall failed"; FAILED=1; }
+[ -e "$P" ] && { echo "left after uninstall: $(find "$P")"; FAILED=1; }
 finish

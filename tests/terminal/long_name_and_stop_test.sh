@@ -21,8 +21,7 @@ keys Home Enter l
 wait_for " Print a File "
 keys -l "small.bin"
 keys Enter
-sleep 0.4
-cmp -s "$WORK/$NAME" "$WORK/small.bin" || { echo "the file of the long name did not get the bytes"; FAILED=1; }
+poll_until 'cmp -s "$WORK/$NAME" "$WORK/small.bin"' 2 || { echo "the file of the long name did not get the bytes"; FAILED=1; }
 # A printer that takes no more: a pipe whose reader never reads.
 mkfifo "$WORK/stalled"
 exec 3<>"$WORK/stalled"
@@ -31,7 +30,6 @@ keys End Enter End Up Enter
 wait_for "Printer name?"
 keys -l "stalled"
 keys Enter
-sleep 0.3
 expect_at 25 66 "stalled"
 keys Home Enter l
 wait_for " Print a File "
@@ -40,8 +38,7 @@ keys Enter
 wait_for "Sending" 1
 expect_screen "Please wait."
 keys Escape
-for _ in $(seq 50); do screen | grep -qF "Sending" || break; sleep 0.02; done
-if screen | grep -qF "Sending"; then echo "Esc did not stop the send"; screen; FAILED=1; fi
+poll_until '! screen | grep -qF "Sending"' 1 || { echo "Esc did not stop the send"; screen; FAILED=1; }
 if screen | grep -qF "Unable to access"; then echo "a stop is not an error"; screen; FAILED=1; fi
 expect_screen " KELM Commands "
 exec 3<&-

@@ -10,7 +10,7 @@ keys End Enter
 wait_for "File name?"
 keys -l "out.prn"
 keys Enter
-sleep 0.3
+wait_gone "File name?"
 expect_at 25 66 "out.prn"
 [ -f "$WORK/out.prn" ] || { echo "out.prn not created"; FAILED=1; }
 # Escape in the name prompt keeps the port.
@@ -18,7 +18,7 @@ keys End Enter
 keys End Up Enter
 wait_for "Printer name?"
 keys Escape
-sleep 0.3
+wait_gone "Printer name?"
 expect_at 25 66 "out.prn"
 # An empty name keeps it too (a blank typed first clears a USB printer the
 # prompt may offer).
@@ -26,7 +26,7 @@ keys End Enter End Up Enter
 wait_for "Printer name?"
 keys Space BSpace
 keys Enter
-sleep 0.3
+wait_gone "Printer name?"
 expect_at 25 66 "out.prn"
 # A device that cannot be opened: error 103 naming it.
 keys End Enter End Up Enter
@@ -36,7 +36,7 @@ keys Enter
 wait_for "Unable to access the printer at nodir/lp9"
 expect_screen "Please choose a different printer port."
 keys Enter
-sleep 0.3
+wait_gone "Please choose a different printer port."
 expect_at 25 66 "nodir/lp9"
 expect_at 4 34 " Main Menu "
 keys Escape

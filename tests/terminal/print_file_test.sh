@@ -10,8 +10,7 @@ keys Home Enter l
 wait_for " Print a File "
 keys -l "data.bin"
 keys Enter
-sleep 0.4
-cmp -s "$WORK/out.prn" "$WORK/data.bin" || { echo "file changed on the way"; FAILED=1; }
+poll_until 'cmp -s "$WORK/out.prn" "$WORK/data.bin"' 2 || { echo "file changed on the way"; FAILED=1; }
 # A name that cannot be opened: error 106 names it in capitals.
 keys l
 wait_for " Print a File "
@@ -20,7 +19,7 @@ keys Enter
 wait_for "MISSING.PRN"
 expect_screen "Unable to open the file:"
 keys Enter
-sleep 0.2
+wait_gone "MISSING.PRN"
 # Copies: a fourth digit overwrites the third, so 1234 is 124.
 before=$(size)
 keys g
@@ -28,8 +27,7 @@ wait_for "How many copies ?"
 keys 1 2 3 4
 expect_screen "How many copies ? 124"
 keys Enter
-sleep 0.2
-tail -c +$((before + 1)) "$WORK/out.prn" | od -An -tx1 | tr -s ' \n' ' ' | grep -q "1b 5b 46 05 00 00 00 00 00 7c" ||
+poll_until 'tail -c +$((before + 1)) "$WORK/out.prn" | od -An -tx1 | tr -s " \n" " " | grep -q "1b 5b 46 05 00 00 00 00 00 7c"' 2 ||
     { echo "copies 124 not sent"; FAILED=1; }
 keys Escape
 # F10 without gto.prn: the KELM sequence, error 106 with the full path, no restore.
@@ -37,14 +35,13 @@ before=$(size)
 keys F10
 wait_for "GTO.PRN"
 keys Enter
-sleep 0.2
+wait_gone "GTO.PRN"
 [ $(( $(size) - before )) = 93 ] || { echo "F10 without the guide sent $(( $(size) - before )) bytes"; FAILED=1; }
 # F10 with the guide: sequence, guide, sequence.
 cp "$SOURCE/data/gto.prn" "$WORK/gto.prn"
 before=$(size)
 keys F10
-sleep 1
-[ $(( $(size) - before )) = $(( 186 + $(stat -c %s "$WORK/gto.prn") )) ] || { echo "F10 with the guide"; FAILED=1; }
+poll_until '[ $(( $(size) - before )) = $(( 186 + $(stat -c %s "$WORK/gto.prn") )) ]' 2 || { echo "F10 with the guide"; FAILED=1; }
 keys Escape
 wait_for "EXITED 0"
 finish

@@ -7,6 +7,11 @@ choose_output_file out.prn
 MARK=0
 mark() { MARK=$(stat -c %s "$WORK/out.prn"); }
 sent() { tail -c +$((MARK + 1)) "$WORK/out.prn" | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+# expect_sent HEX WHAT: the bytes since the mark are HEX (within 2 seconds).
+expect_sent() {
+    local want="$1"
+    poll_until '[ "$(sent)" = "$want" ]' 2 || { echo "$2: $(sent)"; FAILED=1; }
+}
 # KELM: one copy.
 keys Home Enter
 wait_for "ORV KELM Commands"
@@ -14,23 +19,20 @@ keys g
 wait_for "How many copies ?"
 expect_at 24 2 "ESC=Cancel"
 keys 1 Enter
-sleep 0.2
-[ "$(sent)" = "1b 5b 46 05 00 00 00 00 00 01" ] || { echo "KELM copies: $(sent)"; FAILED=1; }
+expect_sent "1b 5b 46 05 00 00 00 00 00 01" "KELM copies"
 mark
 # KELM: 8 lines per inch goes out in units of 1/1440 inch.
 keys h
 wait_for "How many lines per inch ?"
 keys 8 Enter
-sleep 0.2
-[ "$(sent)" = "1b 5b 5c 02 00 a0 05 1b 41 b4 1b 32" ] || { echo "KELM spacing: $(sent)"; FAILED=1; }
+expect_sent "1b 5b 5c 02 00 a0 05 1b 41 b4 1b 32" "KELM spacing"
 # Margins: typed values, then Esc puts back the confirmed ones.
 keys j
 wait_for " Set Margins "
 expect_at 24 2 "ESC=Cancel                   ↑,↓ to move cursor          +/- to change values"
 keys 1 Down
-sleep 0.2
 keys Escape
-sleep 0.2
+wait_gone " Set Margins "
 keys j
 wait_for " Set Margins "
 expect_screen " 0.00"
@@ -39,7 +41,7 @@ keys Escape
 keys k
 wait_for " Paper Source and Size "
 keys + Down + Enter
-sleep 0.3
+wait_gone "─ Paper Source and Size ─"
 keys i
 wait_for " Page Format "
 expect_screen " Tray 2          "
@@ -52,15 +54,12 @@ mark
 keys g
 wait_for "How many copies ?"
 keys 3 Enter
-sleep 0.2
-[ "$(sent)" = "1b 26 6c 33 58" ] || { echo "HP copies: $(sent)"; FAILED=1; }
+expect_sent "1b 26 6c 33 58" "HP copies"
 mark
 keys h
 wait_for "How many lines per inch ?"
 keys 6 Enter
-sleep 0.2
-[ "$(sent)" = "$(printf '\033&l8.0000C' | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')" ] ||
-    { echo "HP spacing: $(sent)"; FAILED=1; }
+expect_sent "$(printf '\033&l8.0000C' | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')" "HP spacing"
 keys Escape Escape
 wait_for "EXITED 0"
 finish

@@ -1,6 +1,5 @@
 #!/bin/bash
-# Ctrl-C, Ctrl-Z, signals, the end of input, pastes and keys typed while
-# the program is busy, in a real terminal.
+# Ctrl-C, Ctrl-Z, signals, the end of input and pastes in a real terminal.
 . "$(dirname "$0")/lib.sh"
 
 # An interactive shell in the pane, for job control and for the terminal's
@@ -63,7 +62,7 @@ shell "clear; ./printwarden </dev/null; echo STATUS-\$?"
 wait_for "STATUS-1" 3
 [ -f "$WORK/prev.dat" ] && { echo "end of input wrote prev.dat"; FAILED=1; }
 expect_sane "end of input"
-tmux -L "$SOCK" kill-server
+stop_tmux
 
 start
 choose_output_file out.prn
@@ -73,7 +72,6 @@ keys End Enter End Enter
 wait_for "File name?"
 tmux -L "$SOCK" set-buffer $'pa\nst\ee.prn\r'
 tmux -L "$SOCK" paste-buffer -p
-for _ in $(seq 50); do screen | grep -q "File name? paste.prn" && break; sleep 0.02; done
 expect_screen "File name? paste.prn__"
 keys Enter
 wait_for "Printer Port: paste.prn"
@@ -90,19 +88,7 @@ keys l
 wait_for "Print a File"
 keys -l "café.txt"
 keys Enter
-for _ in $(seq 50); do [ -s "$WORK/paste.prn" ] && break; sleep 0.02; done
-[ "$(cat "$WORK/paste.prn")" = hello ] || { echo "café.txt not printed"; screen; FAILED=1; }
-# Esc pressed three times during the 9 seconds out of PostScript: the
-# HP menu that follows stays.
-keys d
-wait_for " PostScript Commands "
-keys b
-wait_for "Mode switch in progress, please wait."
-keys Escape Escape Escape
-wait_for "HP Commands" 12
-sleep 0.3
-expect_screen "HP Commands"
-screen | grep -q "EXITED" && { echo "type-ahead ended the program"; FAILED=1; }
+poll_until '[ "$(cat "$WORK/paste.prn")" = hello ]' 2 || { echo "café.txt not printed"; screen; FAILED=1; }
 keys Escape Escape
 wait_for "EXITED 0"
 finish

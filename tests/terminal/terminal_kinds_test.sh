@@ -11,15 +11,15 @@ grep -qF $'\e[30m\e[47m' <<<"$main_item" || { echo "items not black on grey: $(c
 bar="$(screen_colours | sed -n 6p)"
 grep -qF $'\e[36m\e[40m   Setup with ORV KELM Commands' <<<"$bar" || { echo "bar: $(cat -v <<<"$bar")"; FAILED=1; }
 screen_colours | sed -n 1p | grep -qF $'\e[1m\e[33mORV 5230 PrintWarden' || { echo "title not bold yellow"; FAILED=1; }
-tmux -L "$SOCK" kill-server
+stop_tmux
 
 # NO_COLOR set: the monochrome rule; set but empty: colours.
 PW_ENV="NO_COLOR=1" start
 screen_colours | grep -qF $'\e[44m' && { echo "NO_COLOR=1 still blue"; FAILED=1; }
-tmux -L "$SOCK" kill-server
+stop_tmux
 PW_ENV="NO_COLOR=" start
 screen_colours | grep -qF $'\e[44m' || { echo "empty NO_COLOR lost the colours"; FAILED=1; }
-tmux -L "$SOCK" kill-server
+stop_tmux
 
 # A C locale: frames in the terminal's line drawing, arrows in ASCII.
 PW_ENV="LC_ALL=C LANG=C" start
@@ -31,7 +31,7 @@ wait_for "ORV KELM Commands"
 expect_screen "Highlight the desired command and press <qj"
 keys Escape Escape
 wait_for "EXITED 0"
-tmux -L "$SOCK" kill-server
+stop_tmux
 
 # 80x24: row 2 is left out, the menus and the status line are all there.
 PW_SIZE=80x24 start
@@ -50,11 +50,11 @@ wait_for "Emulation Mode:"
 expect_at 4 34 " Main Menu "
 expect_at 25 2 "Emulation Mode:  KELM"
 tmux -L "$SOCK" resize-window -x 80 -y 24
-for _ in $(seq 50); do [ "$(row 3 | cut -c34-44)" = " Main Menu " ] && break; sleep 0.02; done
+poll_until '[ "$(row 3 | cut -c34-44)" = " Main Menu " ]' 1
 keys Escape
 wait_for "EXITED 0"
 [ -f "$WORK/prev.dat" ] || { echo "prev.dat not written at 80x24"; FAILED=1; }
-tmux -L "$SOCK" kill-server
+stop_tmux
 
 # 80x23 (a status line of tmux or screen in 80x24): row 2 and one more row
 # that nothing draws on are left out, or the title when a window fills the
@@ -89,7 +89,7 @@ expect_screen "Left Margin :  7_"
 keys Enter
 expect_screen "Left Margin :   7.00"
 keys Enter
-for _ in $(seq 50); do screen | grep -q "Set Margins" || break; sleep 0.02; done
+wait_gone "Set Margins" 1
 after=$(stat -c %s "$WORK/out.prn")
 [ "$after" -gt "$before" ] || { echo "the margins were not sent at 80x23"; FAILED=1; }
 keys Escape
@@ -103,7 +103,7 @@ wait_for " Main Menu "
 expect_at 3 34 " Main Menu "
 keys Escape
 wait_for "EXITED 0"
-tmux -L "$SOCK" kill-server
+stop_tmux
 
 # Smaller than 80x23: the notice, and F3 still ends the program normally.
 rm -f "$WORK/prev.dat"

@@ -27,7 +27,7 @@ wait_for "EXITED 0"
 expect_screen "Note: Many application software programs precede all printed jobs"
 [ -f "$WORK/prev.dat" ] || { echo "prev.dat not written at the end"; FAILED=1; }
 # A terminated run gives the terminal back and leaves prev.dat alone.
-tmux -L "$SOCK" kill-server
+stop_tmux
 rm -f "$WORK/prev.dat"
 start
 pkill -TERM -P "$(tmux -L "$SOCK" display -p '#{pane_pid}')" -x printwarden

@@ -82,7 +82,8 @@ TEST_F(draw_fixture, ShortAndEmptyLists) {
 
 TEST_F(draw_fixture, PopRestoresFrameShadowAndTheExtraCells) {
     for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 80; ++c) cell_screen.cells[r - 1][c - 1] = cell{static_cast<uint8_t>('a' + (r + c) % 26), 0x17};
+        for (int c = 1; c <= 80; ++c)
+            cell_screen.cells[r - 1][c - 1] = cell{static_cast<uint8_t>('a' + (r + c) % 26), 0x17};
     auto before = cell_screen;
     open(W_COPIES);
     EXPECT_NE(std::memcmp(before.cells, cell_screen.cells, sizeof cell_screen.cells), 0);

@@ -179,7 +179,7 @@ TEST_F(box_fixture, ScreenIsRestoredAndHelpLineRedrawn) {
     output_port.port_name = "LPT1";
     report(ERR_PRINTER_WRITE);
     EXPECT_EQ(std::memcmp(before.cells, cell_screen.cells, sizeof cell_screen.cells), 0);
-    EXPECT_EQ(window_flow.current_window, 1);
+    EXPECT_EQ(window_flow.current_window, W_MAIN);
     EXPECT_EQ(screen_stack.screen_depth, 1);
 }
 

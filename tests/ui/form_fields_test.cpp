@@ -195,8 +195,12 @@ TEST_F(form_fixture, PostScriptTimeoutsAndInfiniteMarks) {
         {5, 32767, {'+'}, 32767, "   32767"},
         {5, 14, {'9', '9', '9', '9', '9', KEY_ENTER}, 32767, "   32767"},
     };
-    uint16_t* vars[] = {
-        nullptr, nullptr, nullptr, &form_variables.ps_wait_timeout, &form_variables.ps_manual_feed_timeout, &form_variables.ps_job_timeout};
+    uint16_t* vars[] = {nullptr,
+                        nullptr,
+                        nullptr,
+                        &form_variables.ps_wait_timeout,
+                        &form_variables.ps_manual_feed_timeout,
+                        &form_variables.ps_job_timeout};
     for (const auto& c : cases) {
         restart();
         *vars[c.f] = c.start;

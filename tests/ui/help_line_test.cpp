@@ -42,18 +42,30 @@ TEST(HelpLine, EveryWindow) {
         bool none = false;
         switch (w) {
             case W_MAIN: want = row_with({{2, "ESC or F3 = Quit"}, {51, "F10 = Print Documentation"}}); break;
-            case W_KELM_MENU: case W_HP_MENU: case W_PLOTTER_MENU: case W_PS_MENU:
-                want = row_with({{2, commands}});
-                break;
-            case W_PORT_MENU: case W_FONT_SELECTION: case W_RESIDENT_FONTS: case W_FONT_CARDS: case W_CARD_FONTS:
-            case W_POWER_ON: case W_PEN: case W_SELECT_DOWNLOADED: case W_DEFAULTS_QUESTION:
-                want = row_with({{2, select}});
-                break;
-            case W_PAGE_FORMAT: case W_PAPER: case W_KELM_DEFAULTS: case W_HP_DEFAULTS: case W_PLOTTER_DEFAULTS:
-            case W_COMMON_DEFAULTS: case W_PS_DEFAULTS: case W_IDLE_FONTS: case W_MARGINS:
-                want = row_with({{2, change}});
-                break;
-            case W_COPIES: case W_LINE_SPACING: want = row_with({{2, cont}}); break;
+            case W_KELM_MENU:
+            case W_HP_MENU:
+            case W_PLOTTER_MENU:
+            case W_PS_MENU: want = row_with({{2, commands}}); break;
+            case W_PORT_MENU:
+            case W_FONT_SELECTION:
+            case W_RESIDENT_FONTS:
+            case W_FONT_CARDS:
+            case W_CARD_FONTS:
+            case W_POWER_ON:
+            case W_PEN:
+            case W_SELECT_DOWNLOADED:
+            case W_DEFAULTS_QUESTION: want = row_with({{2, select}}); break;
+            case W_PAGE_FORMAT:
+            case W_PAPER:
+            case W_KELM_DEFAULTS:
+            case W_HP_DEFAULTS:
+            case W_PLOTTER_DEFAULTS:
+            case W_COMMON_DEFAULTS:
+            case W_PS_DEFAULTS:
+            case W_IDLE_FONTS:
+            case W_MARGINS: want = row_with({{2, change}}); break;
+            case W_COPIES:
+            case W_LINE_SPACING: want = row_with({{2, cont}}); break;
             case W_DELETE_DOWNLOADED: want = row_with({{2, del}}); break;
             default:
                 want = b(80);
@@ -61,8 +73,7 @@ TEST(HelpLine, EveryWindow) {
                 break;
         }
         EXPECT_EQ(screen_bytes(1, 24, 80), want) << "window " << i;
-        EXPECT_EQ(attr_at(2, 24), none ? 0x17 : 0x1E)
-            << "window " << i;
+        EXPECT_EQ(attr_at(2, 24), none ? 0x17 : 0x1E) << "window " << i;
     }
 }
 

@@ -1,26 +1,23 @@
-#!/bin/bash
-# The key sequences of many terminals, sent as raw bytes under each TERM:
-# each variant works whatever TERM says, and unknown, modified, Alt and
-# mouse sequences do nothing (never Esc).
+# The key sequences of many terminals, sent as raw bytes under each TERM of
+# $TERMS (set by the scenario that sources this): each variant works
+# whatever TERM says, and unknown, modified, Alt and mouse sequences do
+# nothing (never Esc).
 . "$(dirname "$0")/lib.sh"
 
 hex() { tmux -L "$SOCK" send-keys -H $(sed 's/../& /g' <<<"$1"); }
 
 # Waits (up to 2 seconds) for the bar to reach item $1; says where it is.
 wait_for_bar() {
-    local got
-    for _ in $(seq 100); do
-        got="$(bar_item)"
-        [ "$got" = "$1" ] && return 0
-        sleep 0.02
-    done
-    echo "$got"
+    local want="$1"
+    poll_until '[ "$(bar_item)" = "$want" ]' 2 && return 0
+    bar_item
     return 1
 }
 
 HOME_BYTES=1b5b48   # ESC [ H
 END_BYTES=1b5b46    # ESC [ F
 DOWN_BYTES=1b5b42   # ESC [ B
+UP_BYTES=1b5b41     # ESC [ A
 
 # bytes, the item the bar starts on, the item it is on afterwards, what
 CASES="
@@ -76,18 +73,23 @@ F5_CASES="
 "
 "$MAKE_FONTS" "$WORK/fonts" || { echo "cannot make fonts"; exit 1; }
 
-for term in xterm-256color xterm tmux-256color screen linux vt100; do
+for term in $TERMS; do
     rm -f "$WORK/prev.dat"
     PW_TERM=$term start
+    last=1
     while read -r bytes from to what; do
         [ -n "$bytes" ] || continue
         # From a known item, the bytes, then Down: the bar ends one below
-        # where the bytes put it.
+        # where the bytes put it. Where that is where the last case ended,
+        # which would pass before the keys were read, Up instead: one above.
         start_bytes="$HOME_BYTES"
         [ "$from" = 6 ] && start_bytes="$END_BYTES"
-        hex "$start_bytes$bytes$DOWN_BYTES"
-        got="$(wait_for_bar $((to % 6 + 1)))" ||
-            { echo "$term $what: bar on $got after Down, expected $((to % 6 + 1))"; FAILED=1; }
+        arrow=Down want=$((to % 6 + 1)) arrow_bytes="$DOWN_BYTES"
+        [ "$want" = "$last" ] && arrow=Up want=$(((to + 4) % 6 + 1)) arrow_bytes="$UP_BYTES"
+        hex "$start_bytes$bytes$arrow_bytes"
+        got="$(wait_for_bar "$want")" ||
+            { echo "$term $what: bar on $got after $arrow, expected $want"; FAILED=1; }
+        last="$want"
         screen | grep -q "EXITED" && { echo "$term $what ended the program"; FAILED=1; break; }
     done <<<"$CASES"
     # Keypad Enter opens the port menu; each F3 variant closes it.
@@ -98,21 +100,17 @@ for term in xterm-256color xterm tmux-256color screen linux vt100; do
         hex 1b4f4d
         wait_for "LPT1:" 2 || { echo "$term: keypad Enter opened nothing"; continue; }
         hex "$bytes"
-        gone=0
-        for _ in $(seq 100); do screen | grep -q "LPT1:" || { gone=1; break; }; sleep 0.02; done
-        [ "$gone" = 1 ] || { echo "$term $what: the port menu stayed"; FAILED=1; }
+        poll_until '! screen | grep -q "LPT1:"' 2 || { echo "$term $what: the port menu stayed"; FAILED=1; }
         screen | grep -q " Main Menu " || { echo "$term $what: no main menu"; FAILED=1; }
     done <<<"$F3_CASES"
     # In a name field the same sequences type nothing.
     hex "${END_BYTES}0d${END_BYTES}0d"
     wait_for "File name?" 2 || echo "$term: no file name question"
     hex "6162${NOISE}6364"
-    for _ in $(seq 100); do screen | grep -q "File name? abcd_" && break; sleep 0.02; done
-    screen | grep -q "File name? abcd_" || { echo "$term: in the name field: $(screen | grep -o 'File name? [^ ]*')"; FAILED=1; }
+    poll_until 'screen | grep -q "File name? abcd_"' 2 || { echo "$term: in the name field: $(screen | grep -o 'File name? [^ ]*')"; FAILED=1; }
     # Esc leaves the question for the main menu.
     hex 1b
-    for _ in $(seq 100); do screen | grep -q "File name?" || break; sleep 0.02; done
-    screen | grep -q "File name?" && { echo "$term: Esc left the name field open"; FAILED=1; }
+    poll_until '! screen | grep -q "File name?"' 2 || { echo "$term: Esc left the name field open"; FAILED=1; }
     screen | grep -q " Main Menu " || { echo "$term: no main menu after the name field"; FAILED=1; }
     # The KELM font list, where F5 asks for a new path and Esc returns.
     hex "${HOME_BYTES}0d6d"
@@ -124,16 +122,16 @@ for term in xterm-256color xterm tmux-256color screen linux vt100; do
         hex "$bytes"
         wait_for " Specify New Font Path " 2 || { echo "$term $what: no path question"; continue; }
         hex 1b
-        for _ in $(seq 100); do screen | grep -q " Specify New Font Path " || break; sleep 0.02; done
+        poll_until '! screen | grep -q " Specify New Font Path "' 2
         screen | grep -q "Courier" || { echo "$term $what: Esc left the font list"; FAILED=1; }
     done <<<"$F5_CASES"
     hex 1b
     wait_for "M: Download Fonts" 2 || echo "$term: the font list stayed"
     hex 1b
-    for _ in $(seq 100); do screen | grep -q "M: Download Fonts" || break; sleep 0.02; done
+    poll_until '! screen | grep -q "M: Download Fonts"' 2
     # A lone Esc still quits.
     hex 1b
     wait_for "EXITED 0" || echo "$term: Esc did not quit"
-    tmux -L "$SOCK" kill-server
+    stop_tmux
 done
 finish

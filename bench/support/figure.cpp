@@ -1,0 +1,181 @@
+// The benchmark program's main: runs the figures, program and peer in
+// turn, and ends with the table.
+//
+//   printwarden_bench [--pairs N] [WORD...]
+//
+// WORDs keep only the figures whose names contain one of them; --pairs
+// sets the pairs of every figure measured more than once.
+#include "bench/support/figure.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+std::vector<figure>& figures() {
+    static std::vector<figure> all;
+    return all;
+}
+
+struct line {
+    std::string what;   // the side's name, or "peak RSS"
+    std::string program, peer, ratio;
+};
+
+struct outcome {
+    std::string name;
+    std::string note;  // "skipped: ...", "failed: ..." or empty
+    std::vector<line> lines;
+    int pairs = 0;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string shown(double value, const std::string& unit) {
+    char buf[64];
+    if (unit.empty()) std::snprintf(buf, sizeof buf, value < 0.01 ? "%.3f ms" : "%.1f ms", value * 1000);
+    else std::snprintf(buf, sizeof buf, "%.4g %s", value, unit.c_str());
+    return buf;
+}
+
+std::string shown_rss(double kb) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f MB", kb / 1024);
+    return buf;
+}
+
+// The median of the ratios a[i] / b[i], with the smallest and the largest.
+std::string ratio_of(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> r;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (b[i] > 0) r.push_back(a[i] / b[i]);
+    if (r.empty()) return "-";
+    char buf[96];
+    if (r.size() == 1) std::snprintf(buf, sizeof buf, "%.2fx", r[0]);
+    else
+        std::snprintf(buf, sizeof buf, "%.2fx  (%.2fx - %.2fx)", median(r), *std::min_element(r.begin(), r.end()),
+                      *std::max_element(r.begin(), r.end()));
+    return buf;
+}
+
+struct series {
+    const side* s;
+    std::vector<double> values;
+    long peak_rss_kb = 0;  // of the warm-up run
+};
+
+outcome measure(const figure& f, int pairs) {
+    outcome o{f.name, "", {}, pairs};
+    if (f.missing) {
+        std::string why = f.missing();
+        if (!why.empty()) {
+            o.note = "skipped: " + why;
+            return o;
+        }
+    }
+    // Program first, then the other ways to run it, then the peer.
+    std::vector<series> sides;
+    sides.push_back({&f.program, {}});
+    for (const side& s : f.also) sides.push_back({&s, {}});
+    sides.push_back({&f.peer, {}});
+    auto run = [&](series& s, sample& got) {
+        got = s.s->run();
+        if (got.value >= 0) return true;
+        o.note = "failed: " + s.s->name + ": " + (got.error.empty() ? "the run failed" : got.error);
+        return false;
+    };
+    sample got;
+    if (f.warm_up) {
+        peak_rss_scope rss;  // the warm-up is not timed
+        for (series& s : sides) {
+            if (!run(s, got)) return o;
+            s.peak_rss_kb = got.peak_rss_kb;
+        }
+    }
+    for (int round = 0; round < pairs; ++round)
+        for (series& s : sides) {
+            if (!run(s, got)) return o;
+            s.values.push_back(got.value);
+        }
+    const series& peer = sides.back();
+    for (size_t i = 0; i + 1 < sides.size(); ++i) {
+        const series& s = sides[i];
+        o.lines.push_back({s.s->name, shown(median(s.values), f.unit),
+                           peer.s->name + " " + shown(median(peer.values), f.unit), ratio_of(s.values, peer.values)});
+    }
+    const series& program = sides.front();
+    if (program.peak_rss_kb > 0 && peer.peak_rss_kb > 0) {
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%.2fx", static_cast<double>(program.peak_rss_kb) / peer.peak_rss_kb);
+        o.lines.push_back({"peak RSS", shown_rss(program.peak_rss_kb), peer.s->name + " " + shown_rss(peer.peak_rss_kb),
+                           ratio});
+    }
+    return o;
+}
+
+void print_table(const std::vector<outcome>& outcomes) {
+    std::printf("\n%-46s %-12s %-26s %s\n", "figure", "program", "peer", "ratio: median of the pairs (min - max)");
+    for (const outcome& o : outcomes) {
+        if (!o.note.empty()) {
+            std::printf("%-46s %s\n", o.name.c_str(), o.note.c_str());
+            continue;
+        }
+        for (size_t i = 0; i < o.lines.size(); ++i) {
+            const line& l = o.lines[i];
+            std::string what = i == 0 ? o.name : "  " + l.what;
+            std::printf("%-46s %-12s %-26s %s\n", what.c_str(), l.program.c_str(), l.peer.c_str(), l.ratio.c_str());
+        }
+    }
+}
+
+bool wanted(const figure& f, const std::vector<std::string>& words) {
+    if (words.empty()) return true;
+    for (const std::string& w : words)
+        if (f.name.find(w) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+bool add_figure(figure f) {
+    figures().push_back(std::move(f));
+    return true;
+}
+
+sample process_sample(const process_run& run) { return {run.seconds, run.peak_rss_kb, run.error}; }
+
+sample process_sample(const pty_run& run) {
+    return {run.seconds, run.peak_rss_kb, run.seconds < 0 ? "the process failed in its terminal" : ""};
+}
+
+int main(int argc, char** argv) {
+    int pairs = 0;
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--pairs") == 0 && i + 1 < argc) pairs = std::atoi(argv[++i]);
+        else words.push_back(argv[i]);
+    }
+    std::printf("%ld cores online; each figure: a warm-up run of each side (which measures the peak RSS), then\n"
+                "program and peer in turn; the ratio is program / peer\n",
+                sysconf(_SC_NPROCESSORS_ONLN));
+    std::vector<outcome> outcomes;
+    for (const figure& f : figures()) {
+        if (!wanted(f, words)) continue;
+        std::printf("%s ...", f.name.c_str());
+        std::fflush(stdout);
+        outcomes.push_back(measure(f, pairs > 0 && f.pairs > 1 ? pairs : f.pairs));
+        const outcome& o = outcomes.back();
+        if (o.note.empty() && o.pairs == 1) std::printf(" one run: %s\n", o.lines.front().ratio.c_str());
+        else if (o.note.empty()) std::printf(" %d pairs: %s\n", o.pairs, o.lines.front().ratio.c_str());
+        else std::printf(" %s\n", o.note.c_str());
+    }
+    print_table(outcomes);
+    return 0;
+}
