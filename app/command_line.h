@@ -40,8 +40,8 @@ struct command_line_option {
 // The command line read: the options taken, the form and its words.
 struct command_line {
     const command_line_form* form = nullptr;  // null: the menus
-    std::vector<char*> words;  // the program, then the form's words; no options, null-terminated
-    std::string command_file;  // the menus: the command file found, or the default one
+    std::vector<char*> words;                 // the program, then the form's words; no options, null-terminated
+    std::string command_file;                 // the menus: the command file found, or the default one
     int argc() const { return static_cast<int>(words.size()) - 1; }
     char** argv() { return words.data(); }
 };

@@ -43,7 +43,8 @@ static std::vector<std::string> printers_found() {
 
 static void draw_port_prompt_help(window_id) {
     if (window_table[W_PORT_PROMPT].items[0] != OTHER_PROMPT) return;
-    put_text(2, 24, "ESC=Cancel  \x18,\x19 = printers found   /dev/..., socket://HOST[:PORT], cups:QUEUE", colour::HELP_LINE);
+    put_text(2, 24, "ESC=Cancel  \x18,\x19 = printers found   /dev/..., socket://HOST[:PORT], cups:QUEUE",
+             colour::HELP_LINE);
 }
 
 void register_port_prompt() {

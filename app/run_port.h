@@ -6,7 +6,7 @@
 struct run_port_state {
     bool given = false;
     bool in_use = false;  // taken, and no port chosen in the menus since
-    int index = 0;  // the port named, as port_index and port_name hold it
+    int index = 0;        // the port named, as port_index and port_name hold it
     std::string name;
     // The port "prev.dat" held, saved again at the end of the run.
     int kept_index = 0;

@@ -76,7 +76,8 @@ std::string default_command_file() { return find_user_or_data_file(program_files
 
 void say_refused_password() {
     if (!command_file_memory.password_refused) return;
-    if (program_run.command_line_switch) platform().write_stderr("printwarden: " + message_text(ERR_PASSWORD_REFUSED) + "\n");
+    if (program_run.command_line_switch)
+        platform().write_stderr("printwarden: " + message_text(ERR_PASSWORD_REFUSED) + "\n");
     else report_error(ERR_PASSWORD_REFUSED);
 }
 
@@ -101,8 +102,8 @@ int modeswitch_action(int, char** argv) {
     rebuild_switch_sequences();
     open_printer_port(1);
     if (!output_port.link) {
-        platform().write_stderr("printwarden: cannot open the printer port " + port_named(output_port.port_name) + ": " +
-                                output_port.reason + "\n");
+        platform().write_stderr("printwarden: cannot open the printer port " + port_named(output_port.port_name) +
+                                ": " + output_port.reason + "\n");
         end_program(EXIT_FAILED);
     }
     int failed = switch_emulation_mode(mode, 0);

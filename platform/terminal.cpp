@@ -348,7 +348,8 @@ int next_key(platform_io& io, bool text) {
 terminal_io::terminal_io(const std::string& without_terminal) {
     std::setlocale(LC_ALL, "");
     const char* term = std::getenv("TERM");
-    if (!term || !*term) cannot_use_terminal("TERM is not set; set it to the terminal's type, e.g. TERM=xterm", without_terminal);
+    if (!term || !*term)
+        cannot_use_terminal("TERM is not set; set it to the terminal's type, e.g. TERM=xterm", without_terminal);
     SCREEN* s = newterm(nullptr, stdout, stdin);
     if (!s) cannot_use_terminal(std::string("the terminal type '") + term + "' (TERM) is unknown", without_terminal);
     char* cup = tigetstr(const_cast<char*>("cup"));

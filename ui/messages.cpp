@@ -121,8 +121,7 @@ std::string message_text(error_id code, std::string_view subject, std::string_vi
         if (!part.empty()) text += (text.empty() ? "" : " ") + part;
     }
     switch (m->subject) {
-        case SUBJECT_PORT:
-            return text + " " + port_named(subject) + (reason.empty() ? "" : ": " + std::string(reason));
+        case SUBJECT_PORT: return text + " " + port_named(subject) + (reason.empty() ? "" : ": " + std::string(reason));
         case SUBJECT_FILE: return text + " " + std::string(subject);
         case SUBJECT_NONE: break;
     }

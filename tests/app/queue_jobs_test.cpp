@@ -84,8 +84,11 @@ TEST_F(QueueJobs, EachJobIsTitledAsLpWouldTitleIt) {
         {"a download", MODE_KELM, {"download", "roman.dlf", "courier.dlf"}, {}, "Roman, Courier"},
         {"a mode switch", MODE_KELM, {"modeswitch", "HP"}, {}, "PrintWarden"},
         {"a row in the menus", MODE_HP, {}, {KEY_ENTER, 'f', KEY_ESC, KEY_ESC}, "Form Feed"},
-        {"Print a File in the menus", MODE_HP, {}, {KEY_ENTER, 'l', 'c', 'h', 'a', 'r', 't', 's', '/', 'c', 'h', 'a',
-                                                    'r', 't', '.', 'p', 's', KEY_ENTER, KEY_ESC, KEY_ESC},
+        {"Print a File in the menus",
+         MODE_HP,
+         {},
+         {KEY_ENTER, 'l', 'c', 'h', 'a', 'r', 't', 's',       '/',     'c',
+          'h',       'a', 'r', 't', '.', 'p', 's', KEY_ENTER, KEY_ESC, KEY_ESC},
          "chart.ps"},
     };
     for (const auto& c : cases) {

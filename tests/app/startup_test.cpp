@@ -144,7 +144,8 @@ TEST(Startup, ARefusedPasswordLineIsSaidOnce) {
                                                       ? std::vector<std::string>{"send", "KELM", "a"}
                                                       : std::vector<std::string>{"modeswitch", "PS"};
             EXPECT_EQ(line.run(args), 0) << action;
-            const std::string said = "printwarden: The command file's PASSWORD line was ignored: the password is 1 to 5";
+            const std::string said =
+                "printwarden: The command file's PASSWORD line was ignored: the password is 1 to 5";
             EXPECT_EQ(line.io.err.find(said) != std::string::npos, c.refused) << line.io.err;
             EXPECT_EQ(line.io.err.find(said), line.io.err.rfind(said));
             const char* sent = c.refused ? "serverdict begin     0 exitserver" : "serverdict begin  4711 exitserver";

@@ -73,11 +73,8 @@ TEST(Lpoptions, TheUsersChoiceComesBeforeTheSystems) {
         bool user_file;
         const char* found;
     } cases[] = {
-        {"", "", true, "mine"},
-        {"", "", false, "systems"},
-        {"", "lp", true, "mine"},
-        {"", "back/room", true, "back"},
-        {"front", "back", true, "front"},
+        {"", "", true, "mine"},          {"", "", false, "systems"},       {"", "lp", true, "mine"},
+        {"", "back/room", true, "back"}, {"front", "back", true, "front"},
     };
     for (const auto& c : cases) {
         variables v;

@@ -21,7 +21,8 @@ TEST(Messages, OneLineForEachBox) {
         {ERR_PORT_OPEN, "/dev/usb/lp0", "", "Unable to access the printer at /dev/usb/lp0"},
         // A PC name says its device.
         {ERR_PORT_OPEN, "LPT1", "", "Unable to access the printer at LPT1: (/dev/lp0)"},
-        {ERR_PRINTER_WRITE, "com2:", "Input/output error", "Unable to access the printer at com2: (/dev/ttyS1): Input/output error"},
+        {ERR_PRINTER_WRITE, "com2:", "Input/output error",
+         "Unable to access the printer at com2: (/dev/ttyS1): Input/output error"},
         {ERR_PRINTER_WRITE, "PRN", "", "Unable to access the printer at PRN (/dev/lp0)"},
         {ERR_WRONG_MODE, "", "", "The printer is in the wrong emulation mode for this command."},
         {ERR_CARDS_FILE, "", "", "The file \"cards.dat\" is missing or corrupt."},
