@@ -8,7 +8,7 @@ PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 SETUP    = sh tools/setup.sh
 
-.PHONY: all build run test fuzz fuzz-run bench install uninstall package clean
+.PHONY: all build run test asan fuzz fuzz-run bench install uninstall package clean
 
 all: build
 
@@ -31,6 +31,15 @@ bench:
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DPRINTWARDEN_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	$(BUILD)-bench/bench/printwarden_bench $(BENCH_ARGS)
+
+# Every test against a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (in $(BUILD)-asan): any finding fails it. Not
+# part of CI: it takes several times as long.
+asan:
+	@$(SETUP) build test
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DPRINTWARDEN_TESTS=ON -DPRINTWARDEN_SANITIZE=ON
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	cd $(BUILD)-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 ctest --output-on-failure -j $(JOBS)
 
 # libFuzzer targets, built with clang and the sanitizers.
 fuzz:
@@ -65,4 +74,4 @@ package:
 	cd $(RELEASE) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(INSTALL_BUILD) $(RELEASE)
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-asan $(INSTALL_BUILD) $(RELEASE)

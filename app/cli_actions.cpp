@@ -28,6 +28,7 @@
 #include "platform/files.h"
 #include "platform/program_location.h"
 #include "platform/platform.h"
+#include "platform/printable_text.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
 #include "ui/ids.h"
@@ -47,7 +48,8 @@ struct action_state {
 
 action_state action;
 
-void say(const std::string& message) { platform().write_stderr("printwarden: " + message + "\n"); }
+// Names in the messages are shown_name()s; say_error makes the line printable.
+void say(const std::string& message) { say_error(message); }
 
 // A failure: status 1 and the reason, once even when every write of an
 // action fails the same way.
@@ -90,6 +92,8 @@ void on_error(error_id code, std::string_view subject, std::string_view reason) 
 // No box: what they would say goes to standard error.
 void run_quietly() {
     action = action_state{};
+    // A job the print service keeps is told, and is no failure.
+    set_job_note_sink([](std::string_view note) { say(std::string(note)); });
     program_run.command_line_switch = 1;
     set_quiet_error_sink(on_error);
 }
@@ -116,15 +120,21 @@ void open_port() {
     end_program(EXIT_FAILED);
 }
 
+bool user_stops() { return platform().stop_requested(); }
+
 // Ends what went to the printer as one action, as the menus do before they
-// wait for a key: a print queue gets it as one job.
+// wait for a key: it is delivered, and a print queue gets it as one job.
+// Ctrl-C meanwhile drops what the printer has not taken.
 void end_action() {
-    if (output_port.link && !end_printer_action()) printer_failed(output_port.port_name, output_port.reason);
+    write_stop_scope stoppable(user_stops);
+    if (output_port.link && !end_printer_action() && !output_port.stopped)
+        printer_failed(output_port.port_name, output_port.reason);
 }
 
 [[noreturn]] void finish() {
     end_action();
-    if (!save_state()) fail("Unable to save the state file " + state_file_shown());
+    if (user_stops()) fail("Stopped");
+    if (!save_state()) fail("Unable to save the state file " + shown_name(state_file_shown()));
     end_program(action.status);
 }
 
@@ -162,8 +172,8 @@ std::string trimmed(std::string s) {
 // /sys does, stops without a box in the menus; here it is a failure.
 void send_whole_file(const std::string& name) {
     const int failures = action.failures;
-    if (send_file(name, SEND_ORDINARY) != 0 && action.failures == failures)
-        fail("The file was not sent whole: " + name);
+    if (send_file(name, SEND_ORDINARY) != 0 && action.failures == failures && !user_stops())
+        fail("The file was not sent whole: " + shown_name(name));
 }
 
 }  // namespace
@@ -173,7 +183,7 @@ int print_action(int argc, char** argv) {
     prepare();
     open_port();
     // One file at a time, as "Print a File" sends them.
-    for (int i = 2; i < argc && !action.printer_failed; ++i) {
+    for (int i = 2; i < argc && !action.printer_failed && !user_stops(); ++i) {
         send_whole_file(argv[i]);
         end_action();
     }
@@ -241,13 +251,15 @@ std::string row_effect(window_id menu, int row) {
 
 emulation_mode mode_argument(const char* word) {
     const emulation_mode mode = mode_of_word(word);
-    if (mode == MODE_NONE) usage_error(std::string("not a mode: ") + word + " (" + mode_word_list() + ")");
+    if (mode == MODE_NONE) usage_error("not a mode: " + shown_name(word) + " (" + mode_word_list() + ")");
     return mode;
 }
 
-// Ends with status 2: a wrong word, without the usage.
-[[noreturn]] void refuse(const std::string& why) {
+// Ends with status 2: a wrong word, without the usage; the rows it could
+// mean below it, one a line.
+[[noreturn]] void refuse(const std::string& why, const std::vector<int>& rows = {}, window_id menu = W_NONE) {
     say(why);
+    for (int r : rows) platform().write_stderr("  " + row_letter(r) + "\t" + printable_text(shown_label(menu, r)) + "\n");
     end_program(EXIT_USAGE);
 }
 
@@ -269,13 +281,9 @@ int send_action(int, char** argv) {
     prepare();
     const window_id menu = menu_of(mode);
     const std::vector<int> rows = rows_named(menu, argv[3]);
-    if (rows.empty()) usage_error(std::string("the ") + mode_name(mode) + " menu has no row \"" + argv[3] + "\"");
-    if (rows.size() > 1) {
-        std::string list;
-        for (int r : rows) list += "  " + row_letter(r) + "\t" + shown_label(menu, r) + "\n";
-        list.pop_back();
-        refuse(std::string("\"") + argv[3] + "\" begins several rows of the " + mode_name(mode) + " menu:\n" + list);
-    }
+    if (rows.empty()) usage_error(std::string("the ") + mode_name(mode) + " menu has no row \"" + shown_name(argv[3]) + "\"");
+    if (rows.size() > 1)
+        refuse("\"" + shown_name(argv[3]) + "\" begins several rows of the " + mode_name(mode) + " menu:", rows, menu);
     const int row = rows[0];
     const command_entry& e = menu_entry(menu, row);
     const std::string label = shown_label(menu, row);
@@ -339,9 +347,9 @@ int download_action(int argc, char** argv) {
         }
         int family = family_of_file(handle, wanted);
         file_close(handle);
-        if (family < 0) fail(std::string("Not a KELM, HP PCL or Type 1 font: ") + argv[i]);
+        if (family < 0) fail("Not a KELM, HP PCL or Type 1 font: " + shown_name(argv[i]));
         else if (family != wanted)
-            fail(wrong_mode_line(std::string(argv[i]) + " is " + family_name(family) + " font; the printer is in " +
+            fail(wrong_mode_line(shown_name(argv[i]) + " is " + family_name(family) + " font; the printer is in " +
                                  mode_name(printer_mode.current_mode) + " mode"));
         else paths.push_back(path);
     }
@@ -363,8 +371,14 @@ int download_action(int argc, char** argv) {
         font_entry_at(wanted, i).id = static_cast<uint16_t>(wanted == FAMILY_TYPE1 ? 1 : next_free_font_id());
     if (wanted == FAMILY_TYPE1) download_type1_fonts();
     else download_fonts(wanted == FAMILY_KELM ? W_KELM_MENU : W_HP_MENU);
-    for (const std::string& path : paths)
-        if (!remembered(wanted, path) && !action.printer_failed) fail("The font was not sent whole: " + path);
+    // Remembered are the fonts the printer took; the first it did not is
+    // the one that failed, and those after it were not sent.
+    bool failed = false;
+    for (const std::string& path : paths) {
+        if (remembered(wanted, path)) continue;
+        fail((failed ? "The font was not sent: " : "The font was not downloaded: ") + shown_name(path));
+        failed = true;
+    }
     finish();
 }
 
@@ -412,14 +426,16 @@ int redownload_action(int, char**) {
             continue;
         }
         const window_id menu = f.family == FAMILY_KELM ? W_KELM_MENU : W_HP_MENU;
-        if (download_font_file(menu, file, f.id) != 0 && !action.printer_failed)
-            fail(message_text(ERR_OPEN_FILE, file));
+        const bool failed_before = action.printer_failed;
+        if (download_font_file(menu, file, f.id) == 0) continue;
+        if (action.printer_failed == failed_before) fail(message_text(ERR_OPEN_FILE, file));
+        else fail("The font was not downloaded: " + shown_name(file));
     }
     const std::vector<type1_download> type1 = downloaded_fonts.type1;
     for (size_t i = 0; i < type1.size() && !action.printer_failed; ++i) {
         int result = download_type1_file(type1[i].file);
         if (result == 1) fail(message_text(ERR_OPEN_FILE, type1[i].file));
-        else if (result != 0 && !action.printer_failed) fail("The font was not sent whole: " + type1[i].file);
+        else if (result != 0) fail("The font was not downloaded: " + shown_name(type1[i].file));
     }
     finish();
 }

@@ -15,6 +15,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/program_location.h"
+#include "platform/printable_text.h"
 
 namespace {
 
@@ -336,7 +337,8 @@ std::string screenless_forms_text() {
 }
 
 void usage_error(const std::string& why, const command_line_form* form) {
-    std::string text = "printwarden: " + why + "\n";
+    say_error(why);
+    std::string text;
     if (form && form->synopsis) text += "Usage: printwarden" + option_synopsis() + " " + form->synopsis + "\n";
     else text += "Usage: printwarden" + option_synopsis() + " [FILE | ACTION...]\n";
     platform().write_stderr(text + "See printwarden --help.\n");

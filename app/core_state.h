@@ -11,6 +11,7 @@ constexpr int RESULT_QUIT = 12;
 
 struct core_state {
     int command_line_switch = 0;
+    bool job_note_shown = false;  // the box of a kept print job came up this run
 };
 
 extern core_state program_run;

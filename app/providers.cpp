@@ -39,12 +39,20 @@ void end_action() {
 // The box comes up inside the failing write, before the caller's next one.
 void show_write_failure(const write_failure& f) { report_error(ERR_PRINTER_WRITE, f.port_name, f.reason); }
 
+// A job the print service keeps (a stopped queue): a box, once a run.
+void show_job_note(std::string_view note) {
+    if (program_run.job_note_shown) return;
+    program_run.job_note_shown = true;
+    report_error(ERR_JOB_WAITS, note);
+}
+
 }  // namespace
 
 void install_providers() {
     set_status_source(status_now);
     set_screenless_source(running_the_switch);
     set_write_failure_sink(show_write_failure);
+    set_job_note_sink(show_job_note);
     set_key_wait_hook(end_action);
     register_font_windows();
     register_port_prompt();

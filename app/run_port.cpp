@@ -80,3 +80,17 @@ void port_to_save(int& index, std::string& name) {
         name = run_port.kept_name;
     }
 }
+
+run_port_aside::run_port_aside() {
+    if (!run_port.in_use) return;
+    output_port.port_index = run_port.kept_index;
+    output_port.port_name = run_port.kept_name;
+}
+
+run_port_aside::~run_port_aside() {
+    if (!run_port.in_use) return;
+    run_port.kept_index = output_port.port_index;
+    run_port.kept_name = output_port.port_name;
+    output_port.port_index = run_port.index;
+    output_port.port_name = run_port.name;
+}

@@ -29,6 +29,16 @@ std::string port_name_to_use(int index, const std::string& name);
 void take_run_port();
 // A port chosen in the menus is saved as always.
 void note_port_chosen();
-// The port "prev.dat" is to keep: its own while the run's port is in use,
-// else the one in use.
+// The port "prev.dat" keeps: its own while the run's port is in use, else
+// the one in use.
 void port_to_save(int& index, std::string& name);
+
+// While "prev.dat" is saved, the port it keeps stands in output_port (the
+// save may take over a port another instance saved meanwhile); the run's
+// port is back afterwards. Only the port's number and name move.
+struct run_port_aside {
+    run_port_aside();
+    ~run_port_aside();
+    run_port_aside(const run_port_aside&) = delete;
+    run_port_aside& operator=(const run_port_aside&) = delete;
+};

@@ -19,6 +19,7 @@
 #include "fonts/font_list.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/printable_text.h"
 #include "platform/program_location.h"
 #include "platform/screen.h"
 #include "printer/port.h"
@@ -84,7 +85,7 @@ void say_refused_password() {
 // The old prev.dat stays whole; without a word this run's settings would
 // be gone at the next start.
 static void say_state_unsaved() {
-    platform().write_stderr("printwarden: the settings could not be saved to " + state_file_shown() + "\n");
+    say_error("the settings could not be saved to " + shown_name(state_file_shown()));
 }
 
 int modeswitch_action(int, char** argv) {
@@ -92,30 +93,32 @@ int modeswitch_action(int, char** argv) {
     const char* word = argv[2];
     emulation_mode mode = mode_of_word(word);
     if (mode == MODE_NONE) {
-        platform().write_stderr(std::string("printwarden: unknown mode ") + word + " (" + mode_word_list() + ")\n");
+        say_error("unknown mode " + shown_name(word) + " (" + mode_word_list() + ")");
         end_program(EXIT_USAGE);
     }
     load_state();
+    set_job_note_sink([](std::string_view note) { say_error(note); });
     // Only the exitserver password is taken from the command file here.
     read_command_file(default_command_file().c_str(), FILL_PASS);
     say_refused_password();
     rebuild_switch_sequences();
     open_printer_port(1);
     if (!output_port.link) {
-        platform().write_stderr("printwarden: cannot open the printer port " + port_named(output_port.port_name) +
-                                ": " + output_port.reason + "\n");
+        say_error("cannot open the printer port " + shown_name(port_named(output_port.port_name)) + ": " + output_port.reason);
         end_program(EXIT_FAILED);
     }
     int failed = switch_emulation_mode(mode, 0);
-    // A print queue gets the switch as one job, ended here.
-    if (!end_printer_action()) failed = 1;
+    {
+        // Done when the printer has taken it (a print queue gets it as one
+        // job); Ctrl-C meanwhile drops what it has not taken.
+        write_stop_scope stoppable([] { return platform().stop_requested(); });
+        if (!end_printer_action()) failed = 1;
+    }
     printer_mode.current_mode = mode;
     forget_downloaded_font(0);
     bool saved = save_state();
     if (!saved) say_state_unsaved();
-    if (failed)
-        platform().write_stderr("printwarden: the mode switch could not be written to " +
-                                port_named(output_port.port_name) + "\n");
+    if (failed) say_error("the mode switch could not be written to " + shown_name(port_named(output_port.port_name)));
     end_program(failed || !saved ? EXIT_FAILED : EXIT_DONE);
 }
 

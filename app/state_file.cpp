@@ -11,10 +11,12 @@
 #include "app/mode_switch.h"
 #include "app/printer_status.h"
 #include "app/run_port.h"
+#include "app/state_merge.h"
 #include "app/state_place.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
 #include "platform/byte_order.h"
+#include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/program_location.h"
@@ -38,8 +40,9 @@ bool named_port(int index) { return index == PORT_OTHER || index == PORT_FILE; }
 
 // A device name typed as a file ("LPT1") stays as it is, and so does a name
 // that would not fit the name block when joined to the folder.
-std::string saved_port_name(int index, const std::string& name) {
-    if (index != PORT_FILE || device_path(name) != name) return name;
+std::string saved_port_name() {
+    const std::string& name = output_port.port_name;
+    if (output_port.port_index != PORT_FILE || device_path(name) != name) return name;
     std::string whole = absolute_file_name(name);
     return whole.size() < STATE_NAME_BYTES ? whole : name;
 }
@@ -91,18 +94,18 @@ void take_form_values(const uint8_t* words) {
     }
 }
 
-// Reads the downloaded-font block at file offset `at` and asks whether the
-// printer kept the fonts.
-void load_font_block(int handle, int64_t at, uint8_t header_mode) {
+// Reads the downloaded-font block at file offset `at`; true when it gave a
+// font list.
+bool load_font_block(int handle, int64_t at, uint8_t header_mode) {
     uint8_t word[2];
-    if (!read_exact(handle, word, 2) || read_le16(word) != header_mode) return;
-    if (!read_exact(handle, word, 2)) return;
+    if (!read_exact(handle, word, 2) || read_le16(word) != header_mode) return false;
+    if (!read_exact(handle, word, 2)) return false;
     const int stored = read_le16(word);
     const int n = stored > MAX_SAVED_FONTS ? MAX_SAVED_FONTS : stored;
-    if (n == 0) return;
+    if (n == 0) return false;
     if (!allocate_downloaded_fonts(n)) {
         forget_downloaded_font(0);
-        return;
+        return false;
     }
     bool ok = read_exact(handle, downloaded_fonts.lines.get(), static_cast<size_t>(n) * LIST_SLOT);
     // The lines beyond the limit are passed over, so that the records taken
@@ -112,19 +115,49 @@ void load_font_block(int handle, int64_t at, uint8_t header_mode) {
     ok = ok && read_exact(handle, records.data(), records.size());
     if (!ok) {
         forget_downloaded_font(0);
-        return;
+        return false;
     }
     for (int i = 0; i < n; ++i) {
         decode_downloaded_font(records.data() + static_cast<size_t>(i) * DOWNLOADED_FONT_BYTES,
                                downloaded_fonts.records[i]);
         downloaded_fonts.lines[i].text[DOWNLOADED_LINE_LEN] = '\0';
     }
-    if (state_file.fonts_unasked || ask_printer_status() == 1) {
-        downloaded_fonts.count = static_cast<uint16_t>(n);
-        show_downloaded_in_windows();
-    } else {
-        forget_downloaded_font(0);
+    downloaded_fonts.count = static_cast<uint16_t>(n);
+    show_downloaded_in_windows();
+    return true;
+}
+
+// The bytes of the file at `path`, if there is one.
+bool read_state_bytes(const std::string& path, std::string& bytes) {
+    int handle = path.empty() ? NO_HANDLE : file_open_read(path);
+    if (handle < 0) return false;
+    const bool read = file_read_bounded(handle, bytes, STATE_FILE_LIMIT);
+    file_close(handle);
+    return read;
+}
+
+// What the bytes of a state file gave.
+enum class taken { nothing, state, state_and_fonts };
+
+// Takes what valid state file bytes hold, the remembered fonts without a
+// question; nothing for bytes that are not a state file.
+taken take_state_bytes(const std::string& bytes);
+
+// Another instance saved the file since this one loaded it: its changes
+// are taken over, except where this instance changed the same thing.
+void take_over_saved(const std::string& on_disk) {
+    const state_items mine = capture_state_items();
+    const uint8_t format = state_file.prev_format;
+    forget_downloaded_font(0);
+    if (take_state_bytes(on_disk) == taken::nothing) {
+        apply_state_items(mine);  // not a state file: written over
+        return;
     }
+    const state_items saved = capture_state_items();
+    apply_state_items(merge_state_items(state_file.loaded_items, mine, saved));
+    state_file.prev_format = format;
+    apply_position_limit(FORM_KELM_DEFAULTS, 7, 10);
+    apply_position_limit(FORM_HP_DEFAULTS, 2, 12);
 }
 
 }  // namespace
@@ -142,16 +175,13 @@ std::string state_file_bytes() {
     s += static_cast<char>(format);
     s += static_cast<char>((256 - format) & 0xFF);
     s += TAG_NEW;
-    int port_index = 0;
-    std::string port_name;
-    port_to_save(port_index, port_name);
-    s += static_cast<char>(port_index);
+    s += static_cast<char>(output_port.port_index);
     uint8_t flags = static_cast<uint8_t>(printer_mode.current_mode & 0x0F);
     for (int f = 0; f < FONT_FAMILIES; ++f)
         if (font_path_known(f)) flags = static_cast<uint8_t>(flags | 1 << (4 + f));
     s += static_cast<char>(flags);
-    if (named_port(port_index)) {
-        std::string name = saved_port_name(port_index, port_name).substr(0, STATE_NAME_BYTES - 1);
+    if (named_port(output_port.port_index)) {
+        std::string name = saved_port_name().substr(0, STATE_NAME_BYTES - 1);
         name.resize(STATE_NAME_BYTES, '\0');
         s += name;
     }
@@ -180,19 +210,56 @@ std::string state_file_bytes() {
 
 std::string state_file_path() { return state_place.readable ? state_dir() + STATE_FILE_NAME : std::string(); }
 
-bool save_state() { return replace_file(state_file_path(), state_file_bytes()); }
+bool save_state() {
+    const std::string path = state_file_path();
+    if (path.empty()) return false;
+    // Every instance reads, changes and writes the file holding the lock.
+    file_lock lock(path + STATE_LOCK_SUFFIX);
+    // The port of the run is not saved: the file's own port is.
+    const run_port_aside aside;
+    remove_stale_temp_files(path, lock.held());
+    std::string on_disk;
+    const bool found = read_state_bytes(path, on_disk);
+    if (state_file.loaded && (found != state_file.loaded_found || on_disk != state_file.loaded_bytes))
+        take_over_saved(on_disk);
+    const std::string bytes = state_file_bytes();
+    // Nothing changed: the file stays as it is.
+    if (found && bytes == on_disk) return true;
+    if (!replace_file(path, bytes)) return false;
+    state_file.loaded = true;
+    state_file.loaded_found = true;
+    state_file.loaded_bytes = bytes;
+    state_file.loaded_items = capture_state_items();
+    return true;
+}
+
+void load_state() {
+    std::string bytes;
+    state_file.loaded_found = read_state_bytes(state_file_path(), bytes);
+    state_file.loaded_bytes = state_file.loaded_found ? bytes : std::string();
+    const bool listed = take_state_bytes(bytes) == taken::state_and_fonts;
+    // What was loaded, fonts and all: what the save compares with.
+    state_file.loaded = true;
+    state_file.loaded_items = capture_state_items();
+    if (program_run.command_line_switch && !state_file.fonts_unasked) {
+        if (listed) forget_downloaded_font(0);  // a mode switch forgets them
+    } else if (listed && !state_file.fonts_unasked && ask_printer_status() != 1) {
+        forget_downloaded_font(0);
+    }
+    take_run_port();
+}
 
 namespace {
 
-void load_saved_state() {
+taken take_state_bytes(const std::string& bytes) {
     uint8_t header[STATE_HEADER_BYTES] = {};
-    int handle = file_open_read(state_file_path());
+    int handle = bytes.empty() ? NO_HANDLE : file_from_bytes(bytes);
     if (handle >= 0 && !read_exact(handle, header, sizeof header)) std::memset(header, 0, sizeof header);
     const bool tag_new = header[2] == TAG_NEW[0] && header[3] == TAG_NEW[1];
     const bool tag_old = header[2] == TAG_OLD[0] && header[3] == TAG_OLD[1];
     if (header[0] > MAX_PREV_FORMAT || static_cast<uint8_t>(header[0] + header[1]) != 0 || !(tag_new || tag_old)) {
         if (handle >= 0) file_close(handle);
-        return;
+        return taken::nothing;
     }
     state_file.prev_format = header[0];
 
@@ -234,19 +301,14 @@ void load_saved_state() {
     uint8_t words[2 * STATE_FORM_VALUES];
     if (!read_exact(handle, words, sizeof words)) {
         file_close(handle);
-        return;
+        return taken::state;
     }
     take_form_values(words);
     const int64_t values_end = at + static_cast<int64_t>(sizeof words);
-    const bool fonts = !program_run.command_line_switch || state_file.fonts_unasked;
-    if (fonts) load_font_block(handle, values_end, header_mode);
-    load_font_paths_block(handle, load_font_files_block(handle, values_end, header_mode, fonts));
+    const bool listed = load_font_block(handle, values_end, header_mode);
+    load_font_paths_block(handle, load_font_files_block(handle, values_end, header_mode, true));
     file_close(handle);
+    return listed ? taken::state_and_fonts : taken::state;
 }
 
 }  // namespace
-
-void load_state() {
-    load_saved_state();
-    take_run_port();
-}

@@ -1,9 +1,11 @@
 // "prev.dat": the state kept between runs. The recorded mode, the port,
 // the font directories, the power-on default forms and the downloaded fonts.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "app/state_merge.h"
 #include "fonts/font_list.h"
 #include "ui/ids.h"
 
@@ -20,10 +22,19 @@ constexpr uint8_t MAX_PREV_FORMAT = 11;
 // fields (family 1 has no fonts).
 constexpr int SAVED_PATH_FAMILIES[] = {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL};
 
+constexpr char STATE_LOCK_SUFFIX[] = ".lock";  // "prev.dat.lock", beside it
+constexpr size_t STATE_FILE_LIMIT = 16u << 20;  // bytes of it read at most
+
 struct state_file_state {
     uint8_t prev_format = 1;  // header byte 0: 1, or the value last loaded
     // The command-line actions take the remembered fonts without asking.
     bool fonts_unasked = false;
+    // What the last load found (or the last save wrote), so that a save can
+    // tell what another instance saved meanwhile.
+    bool loaded = false;
+    bool loaded_found = false;
+    std::string loaded_bytes;
+    state_items loaded_items;
 };
 
 extern state_file_state state_file;
@@ -38,7 +49,11 @@ void load_state();
 std::string state_file_path();
 // Writes "prev.dat" whole, or leaves the old one in place. An output
 // file's relative name is saved joined to the current folder, so that it
-// names the same file from any folder. False when it could not be written.
+// names the same file from any folder. It holds the lock beside the file
+// (STATE_LOCK_SUFFIX) meanwhile, takes over what another instance saved
+// since this one loaded it (state_merge.h), removes the temporary files
+// of killed saves, and writes nothing when the bytes would not change.
+// False when it could not be written.
 bool save_state();
 
 // The bytes save_state writes.

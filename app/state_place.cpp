@@ -4,6 +4,7 @@
 #include "app/state_file.h"
 #include "platform/file_replace.h"
 #include "platform/platform.h"
+#include "platform/printable_text.h"
 #include "platform/program_location.h"
 
 state_place_state state_place;
@@ -56,10 +57,8 @@ std::string state_file_shown() {
 void say_state_moved() {
     if (state_place.moved_from.empty()) return;
     const std::string to = state_place.dir + STATE_FILE_NAME;
-    platform().write_stderr("printwarden: " +
-                            (state_place.moved_whole ? "moved " + state_place.moved_from + " to " + to
-                                                     : "copied " + state_place.moved_from + " to " + to +
-                                                           "; the old file could not be removed") +
-                            "\n");
+    const std::string from = shown_name(state_place.moved_from);
+    say_error(state_place.moved_whole ? "moved " + from + " to " + shown_name(to)
+                                      : "copied " + from + " to " + shown_name(to) + "; the old file could not be removed");
     state_place.moved_from.clear();
 }

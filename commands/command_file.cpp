@@ -43,42 +43,23 @@ token_value convert_token(const char* t) {
     return {static_cast<uint16_t>(low), nonzero};
 }
 
-// Reads pieces of at most LINE_READ_LIMIT characters, each ending after a
+// Takes pieces of at most LINE_READ_LIMIT characters, each ending after a
 // newline or at the limit, like a line read of the C library.
 struct piece_reader {
-    int handle;
-    char buf[65536];
-    long have = 0;
-    long pos = 0;
-    bool failed = false;
+    const std::string& text;
+    size_t pos = 0;
 
-    bool refill() {
-        if (failed) return false;
-        have = file_read(handle, buf, sizeof buf);
-        pos = 0;
-        if (have <= 0) {
-            failed = true;
-            have = 0;
-            return false;
-        }
-        return true;
-    }
-
-    // False at the end of the file.
+    // False at the end of the text.
     bool read(char* line) {
-        long n = 0;
-        while (n < LINE_READ_LIMIT) {
-            if (pos == have && !refill()) break;
-            long avail = have - pos < LINE_READ_LIMIT - n ? have - pos : LINE_READ_LIMIT - n;
-            const char* start = buf + pos;
-            const char* newline = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(avail)));
-            long take = newline ? newline - start + 1 : avail;
-            std::memcpy(line + n, start, static_cast<size_t>(take));
-            n += take;
-            pos += take;
-            if (newline) break;
-        }
-        return n > 0;
+        if (pos >= text.size()) return false;
+        size_t avail = text.size() - pos < static_cast<size_t>(LINE_READ_LIMIT) ? text.size() - pos
+                                                                                : LINE_READ_LIMIT;
+        const char* start = text.data() + pos;
+        const char* newline = static_cast<const char*>(std::memchr(start, '\n', avail));
+        size_t take = newline ? static_cast<size_t>(newline - start + 1) : avail;
+        std::memcpy(line, start, take);
+        pos += take;
+        return true;
     }
 };
 
@@ -269,28 +250,42 @@ int parse_command_file_line(const char* line, int pass) {
     return 0;
 }
 
-int read_command_file(const char* path, int pass) {
-    if (!path || !*path) return 0;
+bool read_command_text(const char* path, std::string& text) {
+    text.clear();
+    if (!path || !*path) return false;
     int handle = file_open_read(path);
-    if (handle == NO_HANDLE) return 0;
+    if (handle == NO_HANDLE) return false;
+    file_read_bounded(handle, text, COMMAND_FILE_LIMIT);
+    file_close(handle);
+    return true;
+}
+
+int parse_command_text(const std::string& text, int pass) {
+    // Lines between two looks at Ctrl-C, which ends the program here too.
+    constexpr int LINES_PER_LOOK = 4096;
     const uint64_t free = platform().free_memory();
     if (free < static_cast<uint64_t>(COMMAND_FILE_RESERVE)) {
-        file_close(handle);
         report_error(ERR_NO_MEMORY);
         return 1;
     }
     command_file_memory.memory_left = free;
     command_file_memory.reserve_held = COMMAND_FILE_RESERVE;
     for (const mode_traits& t : mode_table) command_menus[t.menu].custom_count = 0;
-    piece_reader reader{handle, {}};
+    piece_reader reader{text};
     char line[LINE_BUFFER];
-    for (;;) {
+    for (int n = 1;; ++n) {
         std::memset(line, 0, sizeof line);
         if (!reader.read(line)) break;
         strip_carriage_return(line);
         if (line[0] != '%') parse_command_file_line(line, pass);
+        if (n % LINES_PER_LOOK == 0) check_interrupt();
     }
-    file_close(handle);
     command_file_memory.reserve_held = 0;
     return 1;
+}
+
+int read_command_file(const char* path, int pass) {
+    std::string text;
+    if (!read_command_text(path, text)) return 0;
+    return parse_command_text(text, pass);
 }

@@ -6,7 +6,9 @@
 // "%" in the first column starts a comment. "PASSWORD value" sets the
 // exitserver password.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr int LINE_READ_LIMIT = 254;  // characters per read
 constexpr int LINE_BUFFER = 256;
@@ -24,10 +26,18 @@ constexpr int PAYLOAD_FILE_NAME = -2;
 constexpr int PAYLOAD_INVALID = -1;
 constexpr int PAYLOAD_EMPTY = 0;
 
+// The most of a command file that is read: a device or a pipe that never
+// ends stops there, with the rows so far.
+constexpr size_t COMMAND_FILE_LIMIT = 16u << 20;
+
 // Reads the file at `path` and hands every line to the parser; only
 // FILL_PASS stores rows, any other pass counts them. 0 when the file cannot
 // be opened (nothing changes), else 1.
 int read_command_file(const char* path, int pass);
+// The two halves of it: the file's text (at most COMMAND_FILE_LIMIT bytes;
+// false when it cannot be opened), and the pass over the text.
+bool read_command_text(const char* path, std::string& text);
+int parse_command_text(const std::string& text, int pass);
 
 // One line (NUL-terminated, its newline included or not). 0 when it was
 // counted or stored as a row or is a valid PASSWORD line, 1 when skipped.

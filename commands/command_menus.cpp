@@ -187,10 +187,13 @@ void build_command_menus(const char* file_name) {
     std::string path = !name.empty() && name[0] == '/' ? name : program_files.dir + name;
     command_file_memory.buffers.clear();
     // The menus are sized from the counting pass; the filling pass writes
-    // behind the built-in rows, so it comes last.
-    read_command_file(path.c_str(), COUNT_PASS);
+    // behind the built-in rows, so it comes last. Both read the same text,
+    // read once: a pipe gives its lines only once.
+    std::string text;
+    const bool found = read_command_text(path.c_str(), text);
+    if (found) parse_command_text(text, COUNT_PASS);
     for (const menu_layout& l : layouts) build_command_menu(l.window);
-    read_command_file(path.c_str(), FILL_PASS);
+    if (found) parse_command_text(text, FILL_PASS);
     rebuild_switch_sequences();
 }
 

@@ -64,6 +64,7 @@ int send_file(const std::string& name, int kind) {
     // A print queue's job is named after the file, as lp names it.
     name_printer_job(name.substr(name.find_last_of('/') + 1));
     show_send_box(kind, 1, name);
+    set_printer_subject(name);
     // Esc also stops a write that waits for a stalled printer.
     write_stop_scope stoppable(user_stops);
     // A regular file's length is taken once, as 64 bits, so that a file
@@ -100,6 +101,9 @@ int send_file(const std::string& name, int kind) {
         }
         present_throttled();  // the box, should it have been held back
     }
+    // Done when the printer has taken it all; the box stays up meanwhile.
+    if (result == 0 && printer_deliver() != 0) result = output_port.stopped ? SEND_STOPPED : 1;
+    if (result == SEND_STOPPED) stop_printer_action();
     show_send_box(kind, 0, name);
     present_held();
     file_close(fd);

@@ -80,9 +80,13 @@ int send_font_data(int handle, window_id window) {
 int download_font_file(window_id menu, const std::string& path, int id) {
     int handle = file_open_read(path);
     if (handle < 0) return 1;
+    set_printer_subject(path);
     int result = send_font_id_command(menu, id);
     if (result == 0) result = send_font_data(handle, font_list_window(family_of_menu(menu)));
     if (result == 0 && menu != W_KELM_MENU) result = send_make_permanent();
+    // Downloaded once the printer has taken every byte of it.
+    if (result == 0 && printer_deliver() != 0) result = output_port.stopped ? DOWNLOAD_STOPPED : 1;
+    if (result == DOWNLOAD_STOPPED) stop_printer_action();
     file_close(handle);
     return result;
 }

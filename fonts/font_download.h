@@ -23,9 +23,10 @@ constexpr int PCL_PROGRESS_CHARS = 23;
 int download_fonts(window_id menu);
 
 // Sends one font file with its ID command (and, for HP PCL, the command
-// that makes it permanent). 0 on success, 1 when the file could not be
-// opened or read or a printer write failed, DOWNLOAD_STOPPED when the user
-// stopped it.
+// that makes it permanent). 0 once the printer has taken all of it, 1 when
+// the file could not be opened or read or the printer did not take it,
+// DOWNLOAD_STOPPED when the user stopped it (what the printer has not
+// taken is then dropped).
 int download_font_file(window_id menu, const std::string& path, int id);
 
 // The command that gives the next font its ID. 0, or 1 when the write failed.

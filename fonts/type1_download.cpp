@@ -254,6 +254,7 @@ int download_type1_file(const std::string& path) {
     int64_t length = file_length(handle);
     file.length = length > 0 ? length : 0;
     int result = 0;
+    set_printer_subject(path);
     const std::string prologue = exitserver_prologue();
     if (printer_write(prologue.data(), prologue.size()) != 0) {
         result = 2;
@@ -265,6 +266,9 @@ int download_type1_file(const std::string& path) {
     // A job cut by the user still gets its end.
     send_end_of_job();
     file_close(handle);
+    // Downloaded once the printer has taken every byte of it.
+    if (result == 0 && printer_deliver() != 0) result = output_port.stopped ? DOWNLOAD_STOPPED : 2;
+    if (result == DOWNLOAD_STOPPED) stop_printer_action();
     return result;
 }
 

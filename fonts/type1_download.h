@@ -46,10 +46,13 @@ bool type1_at_end(type1_file& file);
 int download_type1_fonts();
 
 // Sends one font: the exit-server prologue, its segments and the end-of-job
-// byte. A text or raw font goes as the PFB it stands for would. Shows nothing itself. 0 when the whole file went out, 1 when it could
-// not be opened (nothing sent), 2 when the font was cut short (also when a
-// write of this download had already failed: then nothing is sent),
-// DOWNLOAD_STOPPED when the user stopped it (the end-of-job byte still goes).
+// byte. A text or raw font goes as the PFB it stands for would. Shows
+// nothing itself. 0 once the printer has taken the whole file, 1 when it
+// could not be opened (nothing sent), 2 when the font was cut short or not
+// taken (also when a write of this download had already failed: then
+// nothing is sent), DOWNLOAD_STOPPED when the user stopped it (the
+// end-of-job byte still goes, unless what the printer has not taken is
+// dropped).
 int download_type1_file(const std::string& path);
 
 // The prologue that makes the next job's definitions permanent, its final

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -13,12 +15,12 @@ constexpr int TEMP_NAME_TRIES = 100;
 constexpr int SUFFIX_LENGTH = 6;
 
 std::function<std::string()> suffix_source;
+const char SUFFIX_LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 std::string random_suffix() {
     static std::mt19937_64 gen{std::random_device{}()};
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string s(SUFFIX_LENGTH, 'x');
-    for (char& c : s) c = letters[gen() % (sizeof letters - 1)];
+    for (char& c : s) c = SUFFIX_LETTERS[gen() % (sizeof SUFFIX_LETTERS - 1)];
     return s;
 }
 
@@ -85,4 +87,26 @@ bool move_users_own_file(const std::string& from, const std::string& to, bool& r
     if (!ok || !replace_file(to, bytes)) return false;
     removed = ::unlink(from.c_str()) == 0;
     return true;
+}
+
+void remove_stale_temp_files(const std::string& path, bool no_writer) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder) return;
+    const int dir_fd = ::dirfd(folder);
+    const time_t now = std::time(nullptr);
+    while (const struct dirent* e = ::readdir(folder)) {
+        const std::string name = e->d_name;
+        if (name.size() != prefix.size() + SUFFIX_LENGTH || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.find_first_not_of(SUFFIX_LETTERS, prefix.size()) != std::string::npos) continue;
+        struct stat st;
+        if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (!no_writer && now - st.st_mtime <= STALE_TEMP_SECONDS) continue;
+        // The name itself goes; a link put in its place meanwhile is never followed.
+        ::unlinkat(dir_fd, name.c_str(), 0);
+    }
+    ::closedir(folder);
 }

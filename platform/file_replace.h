@@ -18,3 +18,14 @@ bool move_users_own_file(const std::string& from, const std::string& to, bool& r
 
 // The random part of the temporary names; tests give their own.
 void set_temp_suffix_source(std::function<std::string()> source);
+
+// A temporary file replace_file left when its run was killed counts as
+// stale after this many seconds.
+constexpr int STALE_TEMP_SECONDS = 60;
+
+// Removes what killed runs of replace_file left beside `path`: files of its
+// own name pattern (the name, ".", six letters or digits), ordinary files
+// only (never a link), owned by this user, and older than
+// STALE_TEMP_SECONDS, or of any age when `no_writer` (the caller holds the
+// lock that every writer of `path` takes, so no other is writing).
+void remove_stale_temp_files(const std::string& path, bool no_writer);

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,31 +13,45 @@
 #include "platform/platform.h"
 
 static int timeout_seconds = 30;
+static int slice_ms = 200;
 
 int write_timeout_seconds() { return timeout_seconds; }
 void set_write_timeout_seconds(int seconds) { timeout_seconds = seconds; }
+int wait_slice_ms() { return slice_ms; }
+void set_wait_slice_ms(int ms) { slice_ms = ms > 0 ? ms : 1; }
 
 static bool (*stop_check)() = nullptr;
+static volatile sig_atomic_t scopes_in_force = 0;
 
-write_stop_scope::write_stop_scope(bool (*check)()) : previous(stop_check) { stop_check = check; }
-write_stop_scope::~write_stop_scope() { stop_check = previous; }
+write_stop_scope::write_stop_scope(bool (*check)()) : previous(stop_check) {
+    stop_check = check;
+    scopes_in_force = scopes_in_force + 1;
+}
+write_stop_scope::~write_stop_scope() {
+    stop_check = previous;
+    scopes_in_force = scopes_in_force - 1;
+}
 
 bool write_stop_asked() { return stop_check && stop_check(); }
+bool write_stop_in_force() { return scopes_in_force > 0; }
 
-int wait_for_handle(int handle, short events, short& revents) {
-    constexpr int STOP_CHECK_MS = 200;
-    const int total = timeout_seconds * 1000;
-    int waited = 0;
+int wait_for_handle(int handle, short events, short& revents, const std::function<bool()>& progress) {
+    const uint64_t limit = static_cast<uint64_t>(timeout_seconds > 0 ? timeout_seconds : 0) * 1000;
+    uint64_t last_progress = clock_now_ms();
     for (;;) {
-        int slice = stop_check && total - waited > STOP_CHECK_MS ? STOP_CHECK_MS : total - waited;
+        const uint64_t idle = clock_now_ms() - last_progress;
+        const uint64_t left = limit > idle ? limit - idle : 0;
         struct pollfd p{handle, events, 0};
-        int r = ::poll(&p, 1, slice > 0 ? slice : 0);
-        if (r < 0 && errno == EINTR) continue;
+        int r = ::poll(&p, 1, static_cast<int>(left < static_cast<uint64_t>(slice_ms) ? left : slice_ms));
+        if (r < 0 && errno == EINTR) r = 0;
         revents = r > 0 ? p.revents : 0;
         if (r != 0) return r > 0 ? 1 : 0;
-        waited += slice;
         if (write_stop_asked()) return -1;
-        if (waited >= total) return 0;
+        if (progress && progress()) {
+            last_progress = clock_now_ms();
+            continue;
+        }
+        if (clock_now_ms() - last_progress >= limit) return 0;
     }
 }
 
@@ -175,6 +190,45 @@ long file_read_stream(int handle, void* buf, size_t count, bool (*stop)(), bool&
         done += static_cast<size_t>(n);
     }
     return static_cast<long>(done);
+}
+
+bool file_read_bounded(int handle, std::string& out, size_t limit) {
+    constexpr size_t BLOCK = 65536;
+    out.clear();
+    while (out.size() < limit) {
+        check_interrupt();
+        // A pipe that keeps the read waiting is looked at again and again.
+        struct pollfd p{handle, POLLIN, 0};
+        int r = ::poll(&p, 1, slice_ms);
+        if (r < 0 && errno != EINTR) return false;
+        if (r <= 0) continue;
+        const size_t want = limit - out.size() < BLOCK ? limit - out.size() : BLOCK;
+        const size_t at = out.size();
+        out.resize(at + want);
+        ssize_t n = ::read(handle, out.data() + at, want);
+        out.resize(at + (n > 0 ? static_cast<size_t>(n) : 0));
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+    }
+    return true;
+}
+
+int file_from_bytes(const std::string& bytes) {
+    int fd = memfd_create("bytes", MFD_CLOEXEC);
+    if (fd < 0) return NO_HANDLE;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return NO_HANDLE;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::lseek(fd, 0, SEEK_SET);
+    return fd;
 }
 
 bool file_is_stream(int handle) {

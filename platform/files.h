@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 constexpr int NO_HANDLE = -1;
@@ -35,19 +36,35 @@ int64_t file_length(int handle);
 // second; when it says so, `stopped` is set and the bytes so far are
 // returned.
 long file_read_stream(int handle, void* buf, size_t count, bool (*stop)(), bool& stopped);
+// Reads the file into `out`, at most `limit` bytes: a device or a pipe that
+// never ends is read that far. While a pipe keeps it waiting, and between
+// its blocks, Ctrl-C still ends the program (platform_io::check_interrupt).
+// False on a read error; `out` holds what came before it.
+bool file_read_bounded(int handle, std::string& out, size_t limit);
+// A handle that reads `bytes` as a file holding them does; NO_HANDLE when
+// the system gives none.
+int file_from_bytes(const std::string& bytes);
 // True for a pipe, a device or a file without a size of its own (/proc):
 // its bytes are read until the end, never counted beforehand.
 bool file_is_stream(int handle);
 int64_t file_seek(int handle, int64_t offset);  // from the start
 
 // Seconds a device may refuse every byte before a write counts as failed.
+// They are counted on the platform's clock (platform_io::clock_ms) from
+// the device's last progress.
 int write_timeout_seconds();
 void set_write_timeout_seconds(int seconds);
+// Milliseconds between two looks at the stop check and the progress of a
+// waiting device; tests whose clock runs fast shorten them.
+int wait_slice_ms();
+void set_wait_slice_ms(int ms);
 
 // Waits until `handle` has `events` (a write: POLLOUT), at most the write
-// timeout. 1 when it has (`revents` tells what came), 0 after the timeout,
-// -1 when the stop check below asked to stop.
-int wait_for_handle(int handle, short events, short& revents);
+// timeout. `progress`, when given, is asked after every slice whether the
+// device took bytes since it was last asked; the timeout then counts from
+// the last time it did. 1 when the events came (`revents` tells which), 0
+// after the timeout, -1 when the stop check below asked to stop.
+int wait_for_handle(int handle, short events, short& revents, const std::function<bool()>& progress = {});
 // While set, a write that waits for its device asks `check` a few times a
 // second; when it says so, the write ends short with errno ECANCELED.
 // Set for the length of a transfer the user may stop; one set inside
@@ -65,6 +82,8 @@ private:
 // True when the check of the write_stop_scope in force says to stop (for
 // waits that are not made by wait_for_handle).
 bool write_stop_asked();
+// True while a write_stop_scope is in force; safe in a signal handler.
+bool write_stop_in_force();
 
 // Ignores SIGPIPE so that a vanished reader is a failed write.
 void install_critical_error_handler();

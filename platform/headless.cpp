@@ -1,11 +1,14 @@
 #include "platform/headless.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -35,6 +38,30 @@ uint64_t system_free_memory() {
     }
     return value;
 }
+
+namespace {
+
+volatile sig_atomic_t interrupted = 0;
+
+void on_interrupt(int sig) {
+    if (interrupted || !write_stop_in_force()) {
+        std::signal(sig, SIG_DFL);
+        raise(sig);
+        return;
+    }
+    interrupted = 1;
+}
+
+}  // namespace
+
+headless_io::headless_io() {
+    struct sigaction sa {};
+    sa.sa_handler = on_interrupt;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+bool headless_io::stop_requested() { return interrupted != 0; }
 
 void headless_io::sleep_seconds(int seconds) {
     if (seconds > 0) sleep(static_cast<unsigned>(seconds));

@@ -4,6 +4,11 @@
 #include "platform/platform.h"
 
 struct headless_io : platform_io {
+    // Ctrl-C (SIGINT) stops a transfer in force as Esc does in the menus,
+    // so that what the printer has not taken is dropped; outside one, and
+    // the second time, it ends the process as it always does.
+    headless_io();
+    bool stop_requested() override;
     int read_key() override { return 27; }
     void sleep_seconds(int seconds) override;
     void bell() override {}

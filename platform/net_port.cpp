@@ -3,17 +3,22 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "platform/port_reason.h"
 
 static const char SOCKET_PREFIX[] = "socket://";
 static const char STOPPED[] = "Stopped";
 static const char NOT_AN_ADDRESS[] = "Not a printer address: socket://HOST[:PORT]";
+static const char CLOSED[] = "The printer closed the connection";
+static const char RESET[] = "The printer reset the connection";
 constexpr size_t SOCKET_PREFIX_LEN = sizeof SOCKET_PREFIX - 1;
 
 bool is_socket_name(const std::string& name) { return name.compare(0, SOCKET_PREFIX_LEN, SOCKET_PREFIX) == 0; }
@@ -49,13 +54,6 @@ bool parse_socket_name(const std::string& name, std::string& host, int& port) {
         if (port < 1 || port > 65535) return false;
     }
     return true;
-}
-
-net_port::~net_port() { net_close(*this); }
-
-void net_close(net_port& p) {
-    if (p.fd >= 0) ::close(p.fd);
-    p.fd = -1;
 }
 
 // One non-blocking connect to one address; the error number, 0 when connected.
@@ -110,6 +108,7 @@ static bool connect_port(net_port& p) {
 
 bool net_open_later(net_port& p, const std::string& name) {
     net_close(p);
+    net_end_action(p);
     if (parse_socket_name(name, p.host, p.port)) return true;
     p.reason = NOT_AN_ADDRESS;
     p.host.clear();
@@ -118,26 +117,98 @@ bool net_open_later(net_port& p, const std::string& name) {
 
 bool net_open(net_port& p, const std::string& name) { return net_open_later(p, name) && connect_port(p); }
 
-// True when the printer has ended the connection. What a printer sends
-// back is read and dropped.
-static bool peer_closed(int fd) {
+
+net_port::~net_port() { net_close(*this); }
+
+void net_close(net_port& p) {
+    if (p.fd >= 0) ::close(p.fd);
+    p.fd = -1;
+}
+
+long net_unacknowledged(const net_port& p) {
+    int queued = 0;
+    if (p.fd < 0 || ::ioctl(p.fd, SIOCOUTQ, &queued) != 0) return 0;
+    return queued;
+}
+
+namespace {
+
+enum peer_state { PEER_OPEN, PEER_CLOSED, PEER_RESET };
+
+// Whether the printer has ended the connection. What a printer sends back
+// is read and dropped.
+peer_state peer_ended(int fd) {
     char drop[512];
     for (;;) {
         struct pollfd w{fd, POLLIN | POLLRDHUP, 0};
-        if (::poll(&w, 1, 0) <= 0) return false;
-        if (w.revents & (POLLRDHUP | POLLHUP | POLLERR)) return true;
+        if (::poll(&w, 1, 0) <= 0) return PEER_OPEN;
+        if (w.revents & POLLERR) return PEER_RESET;
+        if (w.revents & (POLLRDHUP | POLLHUP)) return PEER_CLOSED;
         ssize_t n = ::recv(fd, drop, sizeof drop, MSG_DONTWAIT);
-        if (n == 0) return true;
-        if (n < 0) return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+        if (n == 0) return PEER_CLOSED;
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return PEER_OPEN;
+            return errno == ECONNRESET ? PEER_RESET : PEER_CLOSED;
+        }
     }
 }
 
+// Closes with a reset: what the system still holds for the printer is dropped.
+void reset_connection(net_port& p) {
+    if (p.fd < 0) return;
+    struct linger now{1, 0};
+    ::setsockopt(p.fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    net_close(p);
+}
+
+// The printer ended the connection inside the action: how far it got is
+// kept, and nothing more of the action goes.
+void lose_connection(net_port& p, peer_state how) {
+    const long unacknowledged = net_unacknowledged(p);
+    p.taken = p.sent > unacknowledged ? p.sent - unacknowledged : 0;
+    p.reason = how == PEER_RESET ? RESET : CLOSED;
+    p.given_up = true;
+    reset_connection(p);
+}
+
+// Asked after every slice of a wait: true when the printer has taken bytes
+// since the last time.
+struct progress_watch {
+    const net_port& p;
+    long last;
+    explicit progress_watch(const net_port& port) : p(port), last(net_unacknowledged(port)) {}
+    bool operator()() {
+        const long now = net_unacknowledged(p);
+        const bool moved = now < last;
+        last = now;
+        return moved;
+    }
+};
+
+}  // namespace
+
 long net_write(net_port& p, const void* bytes, size_t count) {
     p.stopped = false;
-    if (p.fd >= 0 && peer_closed(p.fd)) net_close(p);
-    if (p.fd < 0 && (p.host.empty() || !connect_port(p))) {
-        if (p.host.empty()) p.reason = "Not connected";
-        p.stopped = p.reason == STOPPED;
+    if (p.given_up) {
+        // Told when it was given up; the rest of the action goes quietly nowhere.
+        p.stopped = true;
+        return 0;
+    }
+    if (!p.in_action) {
+        // Between actions a connection the printer ended is made again.
+        if (p.fd >= 0 && peer_ended(p.fd) != PEER_OPEN) net_close(p);
+        if (p.fd < 0 && (p.host.empty() || !connect_port(p))) {
+            if (p.host.empty()) p.reason = "Not connected";
+            p.stopped = p.reason == STOPPED;
+            return 0;
+        }
+        p.in_action = true;
+        p.sent = 0;
+    } else if (p.fd < 0) {
+        p.reason = "Not connected";
+        return 0;
+    } else if (peer_state ended = peer_ended(p.fd); ended != PEER_OPEN) {
+        lose_connection(p, ended);
         return 0;
     }
     size_t done = 0;
@@ -145,29 +216,91 @@ long net_write(net_port& p, const void* bytes, size_t count) {
         ssize_t n = ::send(p.fd, static_cast<const char*>(bytes) + done, count - done, MSG_NOSIGNAL);
         if (n > 0) {
             done += static_cast<size_t>(n);
+            p.sent += n;
             continue;
         }
         int err = errno;
         if (n < 0 && err == EINTR) continue;
         if (n < 0 && (err == EAGAIN || err == EWOULDBLOCK)) {
             short revents = 0;
-            int r = wait_for_handle(p.fd, POLLOUT, revents);
+            int r = wait_for_handle(p.fd, POLLOUT, revents, progress_watch(p));
             if (r > 0 && !(revents & (POLLERR | POLLHUP | POLLNVAL))) continue;
             if (r < 0) {
                 p.stopped = true;
                 p.reason = STOPPED;
             } else if (revents & (POLLERR | POLLHUP)) {
-                net_close(p);
-                p.reason = "Connection reset by the printer";
+                lose_connection(p, revents & POLLERR ? PEER_RESET : PEER_CLOSED);
             } else {
                 p.reason = system_reason(ETIMEDOUT);
             }
             break;
         }
-        p.reason = system_reason(err);
-        // Broken: the next write connects afresh.
-        net_close(p);
+        lose_connection(p, err == ECONNRESET ? PEER_RESET : PEER_CLOSED);
         break;
     }
     return static_cast<long>(done);
+}
+
+bool net_deliver(net_port& p) {
+    p.stopped = false;
+    if (p.given_up) {
+        p.stopped = true;
+        return false;
+    }
+    if (p.fd < 0 || !p.in_action) return true;
+    const uint64_t limit = static_cast<uint64_t>(write_timeout_seconds() > 0 ? write_timeout_seconds() : 0) * 1000;
+    uint64_t last_progress = clock_now_ms();
+    long last = net_unacknowledged(p);
+    bool half_closed = false;  // the printer has said it sends nothing more
+    // No event tells when the last byte is acknowledged: the count is looked
+    // at after 1 ms, then ever less often, and soon again after progress.
+    int look_ms = 1;
+    while (last > 0) {
+        const uint64_t idle = clock_now_ms() - last_progress;
+        const uint64_t left = limit > idle ? limit - idle : 0;
+        const int slice = static_cast<int>(left < static_cast<uint64_t>(look_ms) ? left : look_ms);
+        look_ms = look_ms * 2 < wait_slice_ms() ? look_ms * 2 : wait_slice_ms();
+        struct pollfd w{p.fd, static_cast<short>(half_closed ? 0 : POLLIN | POLLRDHUP), 0};
+        int r = ::poll(&w, 1, slice);
+        if (r > 0 && (w.revents & (POLLERR | POLLHUP))) {
+            lose_connection(p, w.revents & POLLERR ? PEER_RESET : PEER_CLOSED);
+            return false;
+        }
+        if (r > 0 && (w.revents & (POLLIN | POLLRDHUP))) {
+            peer_state s = peer_ended(p.fd);
+            if (s == PEER_RESET) {
+                lose_connection(p, s);
+                return false;
+            }
+            half_closed = s == PEER_CLOSED;
+        }
+        if (write_stop_asked()) {
+            p.stopped = true;
+            p.reason = STOPPED;
+            return false;
+        }
+        const long now = net_unacknowledged(p);
+        if (now < last) {
+            last_progress = clock_now_ms();
+            look_ms = 1;
+        }
+        last = now;
+        if (last > 0 && clock_now_ms() - last_progress >= limit) {
+            p.reason = system_reason(ETIMEDOUT);
+            return false;
+        }
+    }
+    return true;
+}
+
+void net_abandon(net_port& p) {
+    reset_connection(p);
+    if (p.in_action) p.given_up = true;
+}
+
+void net_end_action(net_port& p) {
+    p.in_action = false;
+    p.given_up = false;
+    p.sent = 0;
+    p.taken = -1;
 }

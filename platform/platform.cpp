@@ -12,10 +12,14 @@ static void (*key_wait_hook)() = nullptr;
 platform_io& platform() { return *active; }
 void set_platform(platform_io* io) { active = io; }
 
-uint64_t platform_io::clock_ms() {
+static uint64_t steady_ms() {
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
+
+uint64_t platform_io::clock_ms() { return steady_ms(); }
+
+uint64_t clock_now_ms() { return active ? active->clock_ms() : steady_ms(); }
 
 void platform_io::write_stderr(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
@@ -36,6 +40,10 @@ void wait_seconds(int seconds) {
 
 void discard_typeahead() {
     if (active) active->discard_typeahead();
+}
+
+void check_interrupt() {
+    if (active) active->check_interrupt();
 }
 
 void set_interrupt_handler(interrupt_handler handler) { on_interrupt = handler; }

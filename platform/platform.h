@@ -21,6 +21,10 @@ struct platform_io {
     // between the blocks of a long transfer. Other keys typed meanwhile
     // are dropped.
     virtual bool stop_requested() { return false; }
+    // Asked between the steps of long work that no transfer stops (reading
+    // a command file at start-up): Ctrl-C typed meanwhile ends the program
+    // as it does in a window; other keys are kept for later.
+    virtual void check_interrupt() {}
     virtual void sleep_seconds(int seconds) = 0;
     // Milliseconds on a clock that only goes forward.
     virtual uint64_t clock_ms();
@@ -39,6 +43,8 @@ struct platform_io {
 
 platform_io& platform();
 void set_platform(platform_io* io);
+// The platform's clock, or the system's steady clock while none is set.
+uint64_t clock_now_ms();
 
 // The exit statuses of the process.
 enum exit_status { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
@@ -57,6 +63,8 @@ void wait_seconds(int seconds);
 
 // Keys typed before now are discarded (after a write or a transfer).
 void discard_typeahead();
+// platform_io::check_interrupt of the platform in use, if any.
+void check_interrupt();
 
 // What Ctrl-C does: the program's normal end. Until one is set, and while it
 // runs, Ctrl-C ends the process as an interrupt signal would.

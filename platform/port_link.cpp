@@ -36,6 +36,17 @@ long after_write(long written) {
 struct net_link : port_link {
     net_port net;
     long write(const void* bytes, size_t count) override { return after_write(net_write(net, bytes, count)); }
+    bool deliver() override { return after_write(net_deliver(net) ? 1 : 0) != 0; }
+    void abandon() override { net_abandon(net); }
+    bool end_job() override {
+        // A failure of the action was told when it came.
+        bool ok = net.given_up || deliver();
+        if (!ok) net_abandon(net);
+        net_end_action(net);
+        return ok;
+    }
+    bool job_open() const override { return net.in_action && !net.given_up && net_unacknowledged(net) > 0; }
+    int64_t taken() const override { return net.given_up ? net.taken : -1; }
     std::string reason() const override { return net.reason; }
     bool stopped() const override { return net.stopped; }
 };
@@ -44,7 +55,9 @@ struct queue_link : port_link {
     print_queue queue;
     long write(const void* bytes, size_t count) override { return after_write(queue_write(queue, bytes, count)); }
     bool end_job() override { return queue_end_job(queue); }
+    void abandon() override { queue_abandon(queue); }
     bool job_open() const override { return queue.job_id != 0; }
+    std::string note() const override { return queue.note; }
     std::string reason() const override { return queue.reason; }
     bool stopped() const override { return queue.stopped; }
     void name_job(const std::string& title) override { queue.title = title; }

@@ -3,6 +3,7 @@
 // or file opened by its path.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,11 +11,24 @@ struct port_link {
     virtual ~port_link() = default;
     // Bytes written; fewer when the printer stopped taking them.
     virtual long write(const void* bytes, size_t count) = 0;
-    // Ends what the writes since the last end form together (a print job);
-    // false when the print service refused it.
+    // Waits until the printer has taken every byte written so far (a
+    // network printer acknowledged them); false when it did not.
+    virtual bool deliver() { return true; }
+    // Drops what the printer has not taken yet (a network connection is
+    // reset, a print job cancelled); the rest of the action goes nowhere.
+    virtual void abandon() {}
+    // Ends what the writes since the last end form together (an action, a
+    // print job), after delivering it; false when that failed.
     virtual bool end_job() { return true; }
-    // True while a job is begun and not yet ended.
+    // True while the end of the action may keep the program waiting: a job
+    // is begun and not yet ended, or bytes are not yet taken.
     virtual bool job_open() const { return false; }
+    // Bytes of the action the printer took before it ended the connection;
+    // -1 when the last failure was of another kind.
+    virtual int64_t taken() const { return -1; }
+    // Why the job the last end_job ended will not print soon (it waits in a
+    // stopped queue, it is held); empty when it goes as usual.
+    virtual std::string note() const { return {}; }
     // Why the last write came back short.
     virtual std::string reason() const = 0;
     // True when the last write was cut because the user stopped the

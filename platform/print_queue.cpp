@@ -1,11 +1,18 @@
 #include "platform/print_queue.h"
 
+#include <cerrno>
 #include <cups/cups.h>
 #include <dlfcn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "platform/files.h"
 #include "platform/lpoptions.h"
 #include "platform/net_port.h"
+#include "platform/port_reason.h"
 
 // The print service's client library is loaded when a queue is first used:
 // linked in, its thirty libraries cost every start two milliseconds.
@@ -14,7 +21,8 @@
     X(cupsLastError) X(cupsLastErrorString) X(cupsGetDefault2) X(cupsUser) X(httpAssembleURIf)             \
     X(ippNewRequest) X(ippAddString) X(ippFindAttribute) X(ippGetString) X(ippGetInteger) X(ippDelete)     \
     X(cupsDoRequest) X(cupsStartDocument) X(cupsCancelJob2) X(cupsWriteRequestData) X(cupsFinishDocument)   \
-    X(ippAddStrings) X(ippFirstAttribute) X(ippNextAttribute) X(ippGetName) X(ippGetGroupTag) X(ippGetBoolean)
+    X(ippAddStrings) X(ippFirstAttribute) X(ippNextAttribute) X(ippGetName) X(ippGetGroupTag) X(ippGetBoolean) \
+    X(ippAddInteger)
 
 namespace {
 
@@ -59,6 +67,7 @@ static http_t* connection(print_queue& q) { return static_cast<http_t*>(q.http);
 
 static const char STOPPED[] = "Stopped";
 static const char NOT_ANSWERING[] = "Print service not answering";
+static const char NOT_RUNNING[] = "Print service not running";
 constexpr int STOP_CHECK_MS = 200;
 
 // Asked a few times a second while the service keeps a request waiting:
@@ -74,19 +83,40 @@ static int keep_waiting(http_t*, void* data) {
     return !q.timed_out;
 }
 
+// False when nothing listens at the service's local socket.
+static bool local_socket_listens(const char* path) {
+    struct sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    if (std::strlen(path) >= sizeof a.sun_path) return true;  // the library's to tell
+    std::strcpy(a.sun_path, path);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return true;
+    const bool refused = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 &&
+                         (errno == ECONNREFUSED || errno == ENOENT);
+    ::close(fd);
+    return !refused;
+}
+
 // The library's own connect can be neither stopped nor told apart from a
 // service that is down; a service on a host is first reached as a network
 // printer is.
 static bool service_reachable(print_queue& q, const char* server, int port) {
-    if (!server || *server == '/') return true;  // a local socket answers at once
+    if (server && *server == '/') {
+        if (local_socket_listens(server)) return true;  // it answers at once
+        q.reason = NOT_RUNNING;
+        return false;
+    }
+    if (!server) return true;
     std::string host = server;
     if (host.find(':') != std::string::npos && host[0] != '[') host = "[" + host + "]";
     net_port probe;
     if (net_open(probe, "socket://" + host + ":" + std::to_string(port))) return true;
     q.stopped = probe.reason == STOPPED;
-    q.reason = q.stopped ? STOPPED : NOT_ANSWERING;
+    q.reason = q.stopped ? STOPPED : probe.reason == system_reason(ECONNREFUSED) ? NOT_RUNNING : NOT_ANSWERING;
     return false;
 }
+
+static bool cancel_given_up_jobs(print_queue& q);
 
 static bool connect_service(print_queue& q) {
     if (q.http) return true;
@@ -105,18 +135,40 @@ static bool connect_service(print_queue& q) {
     }
     api.httpSetTimeout(http, STOP_CHECK_MS / 1000.0, keep_waiting, &q);
     q.http = http;
+    if (!q.to_cancel.empty() && !cancel_given_up_jobs(q)) {
+        q.reason = q.stopped ? STOPPED : NOT_ANSWERING;
+        api.httpClose(http);
+        q.http = nullptr;
+        return false;
+    }
     return true;
 }
 
-// A request that the service did not answer in time or that the user cut
-// leaves the connection in the middle of it: it is closed, and the next
-// request connects afresh.
+static void cancel_job(print_queue& q, int job_id);
+
+// Closes the connection, which a request given up leaves in the middle of
+// it; the next request connects afresh. A job begun is cancelled, so that
+// nothing of it prints later.
+static void drop_connection(print_queue& q) {
+    if (q.http) cups()->httpClose(connection(q));
+    q.http = nullptr;
+    const int job = q.job_id;
+    q.job_id = 0;
+    if (job == 0) return;
+    // What the give-up was is kept.
+    const std::string reason = q.reason;
+    const bool stopped = q.stopped, timed_out = q.timed_out;
+    cancel_job(q, job);
+    q.reason = reason;
+    q.stopped = stopped;
+    q.timed_out = timed_out;
+}
+
+// A request that the service did not answer in time or that the user cut.
 static bool given_up(print_queue& q) {
     if (!q.stopped && !q.timed_out) return false;
     q.reason = q.stopped ? STOPPED : NOT_ANSWERING;
-    if (q.http) cups()->httpClose(connection(q));
-    q.http = nullptr;
-    q.job_id = 0;
+    drop_connection(q);
     return true;
 }
 
@@ -263,28 +315,88 @@ long queue_write(print_queue& q, const void* bytes, size_t count) {
     }
     if (q.job_id == 0 && !start_job(q)) return 0;
     if (cups()->cupsWriteRequestData(connection(q), static_cast<const char*>(bytes), count) != HTTP_STATUS_CONTINUE) {
-        // The job is lost with the connection; the next write starts anew.
+        // The job is lost with the connection: it is cancelled, and the
+        // next write starts anew.
         if (!given_up(q)) {
             q.reason = "Print service stopped taking data";
-            cups()->httpClose(connection(q));
-            q.http = nullptr;
-            q.job_id = 0;
+            drop_connection(q);
         }
         return 0;
     }
     return static_cast<long>(count);
 }
 
+// Why the job just ended will not print soon, or "".
+static std::string job_note(print_queue& q, int job_id) {
+    const cups_api& api = *cups();
+    ipp_t* request = api.ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    api.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", api.ippPort(),
+                         "/printers/%s", q.queue.c_str());
+    api.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    api.ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
+    api.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, api.cupsUser());
+    ipp_t* job = api.cupsDoRequest(connection(q), request, "/jobs/");
+    ipp_attribute_t* state = job ? api.ippFindAttribute(job, "job-state", IPP_TAG_ENUM) : nullptr;
+    const int job_state = state ? api.ippGetInteger(state, 0) : 0;
+    api.ippDelete(job);
+    if (given_up(q) || job_state == 0) return "";
+    const std::string id = std::to_string(job_id);
+    if (job_state == IPP_JSTATE_HELD) return "queue " + q.queue + " holds job " + id + " until it is released";
+    if (job_state != IPP_JSTATE_PENDING) return "";
+    ipp_t* printer = ask_service(q, IPP_OP_GET_PRINTER_ATTRIBUTES, q.queue, "/");
+    ipp_attribute_t* pstate = printer ? api.ippFindAttribute(printer, "printer-state", IPP_TAG_ENUM) : nullptr;
+    const bool stopped = pstate && api.ippGetInteger(pstate, 0) == IPP_PSTATE_STOPPED;
+    api.ippDelete(printer);
+    if (given_up(q) || !stopped) return "";
+    return "queue " + q.queue + " is stopped: job " + id + " waits";
+}
+
 bool queue_end_job(print_queue& q) {
+    q.note.clear();
     if (q.job_id == 0) return true;
-    q.job_id = 0;
     begin_request(q);
     ipp_status_t status = cups()->cupsFinishDocument(connection(q), q.queue.c_str());
     if (given_up(q)) return false;
+    const int job = q.job_id;
+    q.job_id = 0;
     if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
         q.reason = service_reason("The queue refused the job");
         return false;
     }
+    begin_request(q);
+    q.note = job_note(q, job);
+    q.stopped = q.timed_out = false;  // the job went; only its state was not told
+    return true;
+}
+
+void queue_abandon(print_queue& q) {
+    if (q.job_id != 0) drop_connection(q);
+}
+
+// A job that the service does not answer about now is cancelled at the
+// next request it answers.
+static void cancel_job(print_queue& q, int job_id) {
+    // Asked even after the user stopped: stopping is what it is for.
+    write_stop_scope unstoppable(nullptr);
+    begin_request(q);
+    if (connect_service(q)) {
+        cups()->cupsCancelJob2(connection(q), q.queue.c_str(), job_id, 0);
+        if (!q.timed_out) return;
+        cups()->httpClose(connection(q));
+        q.http = nullptr;
+    }
+    q.to_cancel.push_back(job_id);
+}
+
+static bool cancel_given_up_jobs(print_queue& q) {
+    while (!q.to_cancel.empty()) {
+        cups()->cupsCancelJob2(connection(q), q.queue.c_str(), q.to_cancel.back(), 0);
+        if (q.timed_out || q.stopped) return false;
+        q.to_cancel.pop_back();
+    }
+    // The request that connected has its own time.
+    q.waited_ms = 0;
     return true;
 }
 

@@ -18,6 +18,8 @@ struct print_queue {
     std::string reason;    // why the last open or write failed
     bool stopped = false;  // the last write was cut by the stop check (files.h)
     bool timed_out = false;  // the service did not answer within the write timeout
+    std::string note;      // why the job last ended will not print soon, or ""
+    std::vector<int> to_cancel;  // jobs given up while the service did not answer
     int waited_ms = 0;     // how long the service has kept this request waiting
     print_queue() = default;
     print_queue(const print_queue&) = delete;
@@ -26,7 +28,10 @@ struct print_queue {
 };
 
 // Reaches the print service and checks that the queue exists; false with
-// `reason` set otherwise.
+// `reason` set otherwise ("Print service not running" when nothing takes
+// the connection, "Print service not answering" when it is not answered).
+// A job the program gives up (the service did not answer, the user
+// stopped, its data was refused) is cancelled.
 bool queue_open(print_queue& q, const std::string& name);
 // As queue_open, but the service is first asked at the first write, and
 // again at each write until it answers.
@@ -34,7 +39,11 @@ bool queue_open_later(print_queue& q, const std::string& name);
 // Bytes taken; a job is started by the first write after a job end.
 long queue_write(print_queue& q, const void* bytes, size_t count);
 // Ends the job being written, if any; false when the service refused it.
+// Then asks the job's state: a job held, or waiting in a stopped queue,
+// leaves `note` telling so.
 bool queue_end_job(print_queue& q);
+// The job being written is cancelled, so that nothing of it prints.
+void queue_abandon(print_queue& q);
 // Ends the job and the connection.
 void queue_close(print_queue& q);
 

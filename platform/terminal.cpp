@@ -21,6 +21,7 @@
 #include "platform/headless.h"
 #include "platform/key_sequences.h"
 #include "platform/pc_keys.h"
+#include "platform/printable_text.h"
 #include "platform/screen.h"
 #include "platform/screen_rows.h"
 
@@ -338,7 +339,7 @@ int next_key(platform_io& io, bool text) {
 }
 
 [[noreturn]] void cannot_use_terminal(const std::string& why, const std::string& note) {
-    std::fprintf(stderr, "printwarden: %s\n", why.c_str());
+    std::fprintf(stderr, "printwarden: %s\n", printable_text(why).c_str());
     if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
     std::exit(1);
 }
@@ -351,12 +352,12 @@ terminal_io::terminal_io(const std::string& without_terminal) {
     if (!term || !*term)
         cannot_use_terminal("TERM is not set; set it to the terminal's type, e.g. TERM=xterm", without_terminal);
     SCREEN* s = newterm(nullptr, stdout, stdin);
-    if (!s) cannot_use_terminal(std::string("the terminal type '") + term + "' (TERM) is unknown", without_terminal);
+    if (!s) cannot_use_terminal(std::string("the terminal type '") + shown_name(term) + "' (TERM) is unknown", without_terminal);
     char* cup = tigetstr(const_cast<char*>("cup"));
     if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
         endwin();
         delscreen(s);
-        cannot_use_terminal(std::string("the terminal type '") + term + "' (TERM) cannot place the cursor",
+        cannot_use_terminal(std::string("the terminal type '") + shown_name(term) + "' (TERM) cannot place the cursor",
                             without_terminal);
     }
     active = true;
@@ -483,6 +484,17 @@ bool terminal_io::stop_requested() {
     discard_pending = false;
     if (resized) present();
     return stop;
+}
+
+void terminal_io::check_interrupt() {
+    if (!active) return;
+    handle_signals();
+    raw_input in{};
+    timeout(0);
+    while ((in.status = get_wch(&in.wch)) != ERR) {
+        if (in.status == OK && in.wch == CTRL_C && !in_paste) interrupt();
+        pending.push_back(in);
+    }
 }
 
 void terminal_io::sleep_seconds(int seconds) {

@@ -15,6 +15,7 @@ struct terminal_io : platform_io {
     void discard_typeahead() override;
     void present() override;
     bool stop_requested() override;
+    void check_interrupt() override;
     void sleep_seconds(int seconds) override;
     void bell() override;
     uint64_t free_memory() override;

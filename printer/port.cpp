@@ -1,10 +1,13 @@
 #include "printer/port.h"
 
+#include <cstdio>
+
 #include "platform/cp437.h"
 
 port_state output_port;
 
 static void (*failure_sink)(const write_failure&) = nullptr;
+static void (*note_sink)(std::string_view) = nullptr;
 
 void reset_port_state() { output_port = port_state{}; }
 
@@ -31,6 +34,44 @@ bool reopen_printer_port(bool fresh, bool later) {
 }
 
 void set_write_failure_sink(void (*sink)(const write_failure&)) { failure_sink = sink; }
+void set_job_note_sink(void (*sink)(std::string_view)) { note_sink = sink; }
+
+void set_printer_subject(std::string_view name) { output_port.subject = name; }
+
+// "244 KB", "3.1 MB", "12 bytes".
+static std::string size_text(int64_t bytes) {
+    char text[32];
+    if (bytes < 1024) std::snprintf(text, sizeof text, "%lld bytes", static_cast<long long>(bytes));
+    else if (bytes < 1024 * 1024) std::snprintf(text, sizeof text, "%lld KB", static_cast<long long>(bytes / 1024));
+    else std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
+}
+
+// Why the link failed; a connection the printer ended says how far the
+// action got.
+static std::string link_reason() {
+    std::string reason = output_port.link->reason();
+    const int64_t taken = output_port.link->taken();
+    if (taken >= 0) {
+        reason += " after " + size_text(taken);
+        if (!output_port.subject.empty()) reason += " of " + output_port.subject;
+    }
+    return reason;
+}
+
+// The action failed or was stopped: nothing more of it goes, and what the
+// printer has not taken is dropped, so that no cut job reaches it later.
+static void give_up_action(long written, size_t count) {
+    output_port.stopped = output_port.link && output_port.link->stopped();
+    if (output_port.link) {
+        if (!output_port.stopped) output_port.reason = link_reason();
+        output_port.link->abandon();
+    }
+    // The box comes up here; it waits for a key, which ends the action, so
+    // that the failure is noted after it.
+    if (!output_port.stopped && failure_sink) failure_sink({output_port.port_name, written, count, output_port.reason});
+    output_port.action_failed = true;
+}
 
 static int write_to_port(const void* bytes, size_t count, bool always) {
     output_port.stopped = false;
@@ -38,15 +79,22 @@ static int write_to_port(const void* bytes, size_t count, bool always) {
     long written = output_port.link ? output_port.link->write(bytes, count) : -1;
     if (written == static_cast<long>(count)) return 0;
     // Cut by the user: no box, and the rest of the action is not tried.
-    output_port.stopped = output_port.link && output_port.link->stopped();
-    if (!output_port.stopped) {
-        if (output_port.link) output_port.reason = output_port.link->reason();
-        // The box comes up here; it waits for a key, which ends the action,
-        // so that the failure is noted after it.
-        if (failure_sink) failure_sink({output_port.port_name, written, count, output_port.reason});
-    }
-    output_port.action_failed = true;
+    give_up_action(written, count);
     return 1;
+}
+
+int printer_deliver() {
+    output_port.stopped = false;
+    if (output_port.action_failed) return 1;
+    if (!output_port.link || output_port.link->deliver()) return 0;
+    give_up_action(-1, 0);
+    return 1;
+}
+
+void stop_printer_action() {
+    output_port.stopped = true;
+    output_port.action_failed = true;
+    if (output_port.link) output_port.link->abandon();
 }
 
 int printer_write(const void* bytes, size_t count) { return write_to_port(bytes, count, false); }
@@ -68,12 +116,20 @@ bool end_printer_action() {
         output_port.job_title.clear();
         if (output_port.link) output_port.link->name_job("");
     }
-    if (!output_port.link || output_port.link->end_job()) return true;
-    // Cut by the user: no box, as for a write.
-    output_port.stopped = output_port.link->stopped();
-    if (output_port.stopped) return false;
-    output_port.reason = output_port.link->reason();
-    // The job's bytes are lost: told as a failed write is.
-    if (failure_sink) failure_sink({output_port.port_name, -1, 0, output_port.reason});
-    return false;
+    const bool ended = !output_port.link || output_port.link->end_job();
+    if (!ended) {
+        // Cut by the user: no box, as for a write.
+        output_port.stopped = output_port.link->stopped();
+        if (!output_port.stopped) {
+            output_port.reason = link_reason();
+            // The job's bytes are lost: told as a failed write is.
+            if (failure_sink) failure_sink({output_port.port_name, -1, 0, output_port.reason});
+        }
+    }
+    output_port.subject.clear();
+    if (ended && output_port.link && note_sink) {
+        const std::string note = output_port.link->note();
+        if (!note.empty()) note_sink(note);
+    }
+    return ended;
 }

@@ -23,6 +23,7 @@ struct port_state {
     bool action_failed = false;   // a write of the current action failed
     bool stopped = false;         // the last write was cut by the user
     std::string job_title;        // the current action's job title; empty: none named
+    std::string subject;          // the file the action sends, named in a failure
 };
 
 extern port_state output_port;
@@ -49,6 +50,9 @@ struct write_failure {
 };
 // Called on every failed write; none set, failures are only returned.
 void set_write_failure_sink(void (*sink)(const write_failure&));
+// Called when an action ended well but the print service keeps its job
+// from the printer for now ("queue laser is stopped: job 12 waits").
+void set_job_note_sink(void (*sink)(std::string_view note));
 
 // Writes exactly `count` bytes; 0 on success, else the sink hears of it and
 // 1. After a failed write the rest of the same action (up to the next wait
@@ -57,11 +61,25 @@ int printer_write(const void* bytes, size_t count);
 // The same, tried even after a failed write of the action: for the byte
 // that ends a job the printer has begun.
 int printer_write_always(const void* bytes, size_t count);
-// Ends the current action: a print job is closed, and the next write is
-// tried again. Runs before every wait for a key. False when the print
-// service refused the job; the sink then hears of it as of a failed write.
+// Waits until the printer has taken every byte of the action so far (a
+// network printer acknowledged them); while it keeps taking bytes there is
+// no timeout. 0 when it has; otherwise 1 after the sink heard of it as of a
+// failed write, or 1 with port.stopped when the user stopped the wait.
+int printer_deliver();
+// The user stopped the action: what the printer has not taken yet is
+// dropped (a network connection is reset, a print job cancelled), and the
+// rest of the action is not sent.
+void stop_printer_action();
+// The file whose bytes the action sends, named when the printer ends the
+// connection in the middle ("after 244 KB of big.bin"); until the action ends.
+void set_printer_subject(std::string_view name);
+// Ends the current action: it is delivered, a print job is closed, and the
+// next write is tried again. Runs before every wait for a key. False when
+// the delivery failed or the print service refused the job; the sink then
+// hears of it as of a failed write (not when the user stopped it).
 bool end_printer_action();
-// True while a print job of the current action waits for its end.
+// True while the end of the current action may keep the program waiting (a
+// print job to end, bytes a network printer has not taken yet).
 bool printer_job_open();
 // Names the print job of the current action (the first name given in an
 // action counts; none: "PrintWarden"), as lp names a job after its file.

@@ -1,10 +1,14 @@
 #!/bin/sh
 # Runs each fuzz target for FUZZ_SECONDS (20 unless set), then prints its
-# runs and coverage; fails when a target finds something. The corpora stay
-# in DIR/corpus, so a later run goes on from them; findings go to DIR.
+# runs and the coverage of its seeds and at its end; fails when a target
+# finds something. Each starts from the seeds checked in beside it
+# (fuzz/corpus/TARGET: real files of each kind) and from its corpus in
+# DIR/corpus, which stays, so that a later run goes on from it; findings go
+# to DIR.
 dir="$1"
 secs="${FUZZ_SECONDS:-20}"
 demo="$dir/../demo"
+seeds="$(dirname "$0")/../fuzz/corpus"
 status=0
 
 # A few real inputs to start from, where the machine has them.
@@ -27,7 +31,7 @@ seed() {
   return 0
 }
 
-printf '%-22s %6s %12s %8s %8s\n' target secs runs cov ft
+printf '%-22s %6s %12s %10s %8s %8s\n' target secs runs seeds-cov cov ft
 for f in "$dir"/fuzz_*; do
   [ -x "$f" ] || continue
   name="$(basename "$f")"
@@ -37,14 +41,15 @@ for f in "$dir"/fuzz_*; do
   scratch="$(mktemp -d)"
   log="$scratch/log"
   if ! TMPDIR="$scratch" "$f" -max_total_time="$secs" -rss_limit_mb=2048 -artifact_prefix="$dir/" \
-       "$corpus" >"$log" 2>&1; then
+       "$corpus" "$seeds/$name" >"$log" 2>&1; then
     tail -40 "$log"
     status=1
   fi
   runs="$(grep -o 'Done [0-9]* runs' "$log" | awk '{print $2}')"
+  start="$(grep 'INITED' "$log" | grep -o 'cov: [0-9]*' | head -1 | awk '{print $2}')"
   cov="$(grep -o 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}')"
   ft="$(grep -o 'ft: [0-9]*' "$log" | tail -1 | awk '{print $2}')"
-  printf '%-22s %6s %12s %8s %8s\n' "$name" "$secs" "${runs:-?}" "${cov:-?}" "${ft:-?}"
+  printf '%-22s %6s %12s %10s %8s %8s\n' "$name" "$secs" "${runs:-?}" "${start:-?}" "${cov:-?}" "${ft:-?}"
   rm -rf "$scratch"
 done
 exit $status

@@ -49,7 +49,7 @@ box_place place_box(const message_def& m, const box_subject& s) {
         p.left += window_table[b.over].left;
         p.top += window_table[b.over].top;
     }
-    if (m.subject != SUBJECT_NONE) {
+    if (m.subject == SUBJECT_PORT || m.subject == SUBJECT_FILE) {
         const int length = static_cast<int>(s.name.size());
         p.width += length > b.min_subject ? length : b.min_subject;
         if (p.width < b.min_width) p.width = b.min_width;
@@ -105,6 +105,8 @@ box_subject subject_of(const message_def& m, std::string_view subject, std::stri
         for (char& c : failed_file_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         s.name = failed_file_name;
         s.line = failed_file_name;
+    } else if (m.subject == SUBJECT_NOTE) {
+        s.line = "  " + std::string(subject);
     }
     return s;
 }

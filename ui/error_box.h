@@ -7,8 +7,9 @@
 
 // Shows the box of `code` as its row in ui/messages.cpp lays it out, beeps,
 // waits for a key and restores the screen. Returns 0, or code - 101 for a
-// code without a row. 101 ends the program. `subject` is the port of 102 and 103 and the file of 106;
-// `reason` says in words why the port failed (102, 103).
+// code without a row. 101 ends the program. `subject` is the port of 102
+// and 103, the file of 106 and the note of 113; `reason` says in words why
+// the port failed (102, 103).
 int report_error(error_id code, std::string_view subject = {}, std::string_view reason = {});
 // While the program runs without its screen no box is shown; the code, its
 // subject and its reason go here instead (a sink that returns from 101 gets

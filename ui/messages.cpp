@@ -1,6 +1,7 @@
 #include "ui/messages.h"
 
 #include "platform/files.h"
+#include "platform/printable_text.h"
 #include "ui/colours.h"
 #include "ui/window_table.h"
 
@@ -78,6 +79,11 @@ const message_def messages[] = {
      {"  The settings of this run cannot be kept: neither", "  the program's folder nor the state folder in",
       "  your home folder takes the file \"prev.dat\".", " ", "           Press any key to continue."},
      0, 3, nullptr, SUBJECT_NONE},
+    {ERR_JOB_WAITS, MESSAGE_BOX,
+     {W_NONE, 12, 7, 56, 0, 0, 8, 2, 1, colour::GREY_WINDOW, 0, WIN_TEXT, 4, false},
+     " ** Note ** ",
+     {"  The print service keeps the job for now:", SUBJECT_LINE, " ", "           Press any key to continue."},
+     0, 1, nullptr, SUBJECT_NOTE},
     {ERR_PASSWORD_REFUSED, MESSAGE_BOX,
      {W_NONE, 12, 7, 56, 0, 0, 10, 2, 1, colour::GREY_WINDOW, 0, WIN_TEXT, 6, false},
      WARNING_TITLE,
@@ -121,8 +127,9 @@ std::string message_text(error_id code, std::string_view subject, std::string_vi
         if (!part.empty()) text += (text.empty() ? "" : " ") + part;
     }
     switch (m->subject) {
-        case SUBJECT_PORT: return text + " " + port_named(subject) + (reason.empty() ? "" : ": " + std::string(reason));
-        case SUBJECT_FILE: return text + " " + std::string(subject);
+        case SUBJECT_PORT: return text + " " + shown_name(port_named(subject)) + (reason.empty() ? "" : ": " + std::string(reason));
+        case SUBJECT_FILE: return text + " " + shown_name(subject);
+        case SUBJECT_NOTE: return text + " " + std::string(subject);
         case SUBJECT_NONE: break;
     }
     return text;

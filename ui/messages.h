@@ -13,6 +13,7 @@ enum message_subject : uint8_t {
     SUBJECT_NONE,
     SUBJECT_PORT,  // the port: its name after the first line, the reason below it
     SUBJECT_FILE,  // a file: its name, in capitals, as the second line
+    SUBJECT_NOTE,  // a line of its own, as it is
 };
 
 // Where a box sits and how large it is. Its width is the larger of
@@ -61,6 +62,6 @@ const message_def* message_of(error_id code);
 std::string port_named(std::string_view name);
 
 // The message on one line, as the command line says it: its words, then
-// the subject ("Unable to open the file: X"; "... at NAME: reason").
-// A code without a row is "error N".
+// the subject ("Unable to open the file: X"; "... at NAME: reason"), a long
+// name cut (platform/printable_text.h). A code without a row is "error N".
 std::string message_text(error_id code, std::string_view subject = {}, std::string_view reason = {});

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sys/stat.h>
 
 #include "app/command_line.h"
 #include "app/mode_switch.h"
@@ -205,6 +206,37 @@ TEST(CommandLineActions, RemembersListsAndSendsAgain) {
     }
 }
 
+// An action that changes nothing leaves "prev.dat" as it is (the same file,
+// not a copy), so that it undoes nothing another instance saved meanwhile;
+// one that switches the mode writes it.
+TEST(CommandLineActions, OnlyAnActionThatChangesTheStateWritesIt) {
+    font_folder fonts;
+    struct {
+        std::vector<std::string> args;
+        bool written;
+    } cases[] = {
+        {{"print", "doc.txt"}, false},
+        {{"downloaded"}, false},
+        {{"redownload"}, false},
+        {{"send", "HP", "Form Feed"}, false},
+        {{"send", "HP", "Switch to ORV KELM mode"}, true},
+        {{"modeswitch", "PS"}, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        harness h;
+        // As the program writes it: the output file's name whole.
+        h.write_file("prev.dat", prev_dat(fonts, MODE_HP, 0, h.path("out.prn")));
+        h.write_file("doc.txt", "a page");
+        struct stat before {};
+        ::stat(h.path("prev.dat").c_str(), &before);
+        EXPECT_EQ(h.run(c.args), 0) << h.io.err;
+        struct stat after {};
+        ::stat(h.path("prev.dat").c_str(), &after);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.written);
+    }
+}
+
 // A command-file label in UTF-8 is named as the screen shows it, or by the
 // code page byte the row holds.
 TEST(CommandLineActions, RowsNamedAsTheScreenShowsThem) {
@@ -288,6 +320,37 @@ TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {
         if (c.port.empty()) {
             EXPECT_EQ(h.port_bytes(), "");
         }
+    }
+}
+
+// A name on standard error never acts on the user's terminal: its control
+// characters come escaped, and a long one is cut.
+TEST(CommandLineActions, NamesOnStandardErrorAreEscapedAndCut) {
+    const std::string long_name = std::string(400, 'n') + ".ps";
+    struct {
+        std::vector<std::string> args;
+        std::string port;  // "" : the output file
+        std::string message;
+    } cases[] = {
+        {{"print", "\x1b]0;X\a"}, "", "Unable to open the file: \\033]0;X\\007\n"},
+        {{"print", "doc.txt"}, "/nonexist/\x1b[2Jlp0", "Unable to access the printer at /nonexist/\\033[2Jlp0"},
+        {{"print", long_name}, "", "Unable to open the file: ..." + long_name.substr(long_name.size() - 197) + "\n"},
+        {{"send", "\x9b" "31m", "A"}, "", "not a mode: ?31m"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        harness h;
+        prev_file p;
+        p.flags = MODE_KELM;
+        if (!c.port.empty()) {
+            p.port = 11;
+            p.name = c.port;
+        }
+        h.write_file("prev.dat", p.bytes());
+        h.write_file("doc.txt", "a page");
+        EXPECT_NE(h.run(c.args), 0);
+        EXPECT_NE(h.io.err.find(c.message), std::string::npos) << h.io.err;
+        for (char ch : h.io.err) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch != 0x7f)) << h.io.err;
     }
 }
 

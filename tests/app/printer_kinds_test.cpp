@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "printer/port.h"
+#include "app/prev_file.h"
 #include "support/harness.h"
 #include "support/private_cupsd.h"
 #include "support/tcp_sink.h"
@@ -221,4 +222,39 @@ TEST(PrinterKinds, ChoosingAnUnreachablePrinterNamesTheReason) {
         set_platform(&h.io);
         EXPECT_NE(io.box.find(c.reason), std::string::npos) << io.box;
     }
+}
+
+// A stopped queue keeps the jobs: the menus say so in a box once a run,
+// an action on standard error, and neither counts it as a failure.
+TEST(PrinterKinds, AStoppedQueueIsToldOnceAMenuRunAndByAnAction) {
+    private_cupsd service;
+    if (!service.unavailable.empty()) GTEST_SKIP() << service.unavailable;
+    tcp_sink printer;
+    ASSERT_TRUE(service.add_raw_queue("laser", printer.name()));
+    ASSERT_TRUE(service.tool("cupsdisable laser"));
+    {
+        screens_seen io;
+        harness h;
+        set_platform(&io);
+        io.press(KEY_ENTER, 3);
+        use_port("cups:laser");
+        ASSERT_TRUE(output_port.link) << output_port.reason;
+        for (const char* bytes : {"ab", "cd"}) {
+            EXPECT_EQ(printer_write(bytes, 2), 0);
+            read_key();
+        }
+        set_platform(&h.io);
+        const std::string note = "queue laser is stopped: job ";
+        ASSERT_NE(io.all.find(note), std::string::npos) << io.all;
+        EXPECT_EQ(io.all.find(note), io.all.rfind(note));
+        EXPECT_EQ(io.all.find("Unable to access"), std::string::npos);
+    }
+    harness h;
+    prev_file p;
+    p.port = PORT_OTHER;
+    p.name = "cups:laser";
+    h.write_file("prev.dat", p.bytes());
+    h.write_file("doc.txt", "a page");
+    EXPECT_EQ(h.run({"print", "doc.txt"}), 0);
+    EXPECT_NE(h.io.err.find("printwarden: queue laser is stopped: job "), std::string::npos) << h.io.err;
 }

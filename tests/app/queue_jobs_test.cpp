@@ -136,7 +136,7 @@ TEST_F(QueueJobs, PortsListsTheQueuesAndTheSavedPort) {
     setenv("CUPS_SERVER", real.c_str(), 1);
     cupsSetServer(real.c_str());
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(h.io.err, "printwarden: The print queues could not be listed: Print service not answering\n");
+    EXPECT_EQ(h.io.err, "printwarden: The print queues could not be listed: Print service not running\n");
     EXPECT_NE(h.io.out.find("saved\tsocket://printer.example:9100\tnetwork printer\n"), std::string::npos);
     EXPECT_EQ(h.io.out.find("queue\t"), std::string::npos);
 }

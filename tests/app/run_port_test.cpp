@@ -146,6 +146,22 @@ TEST(RunPort, TheMenusUseItUntilAPortIsChosen) {
     }
 }
 
+// Another instance saves a port while the menus run on the run's port: that
+// port is kept, not the run's.
+TEST(RunPort, APortSavedMeanwhileIsKept) {
+    scratch d;
+    harness h;
+    h.write_file("prev.dat", saved_state(h));
+    EXPECT_EQ(h.run({"-p", "file:" + d.path("run.prn")}), -1);
+    prev_file other;
+    other.name = h.path("other.prn");
+    h.write_file("prev.dat", other.bytes());
+    h.io.press(KEY_ESC);
+    EXPECT_EQ(h.resume(), 0);
+    EXPECT_EQ(h.read_file("prev.dat"), other.bytes());
+    EXPECT_EQ(output_port.port_name, d.path("run.prn"));
+}
+
 TEST(RunPort, TheStatusLineShowsIt) {
     harness h;
     h.write_file("prev.dat", saved_state(h));

@@ -153,3 +153,13 @@ TEST(Startup, ARefusedPasswordLineIsSaidOnce) {
         }
     }
 }
+
+// A command file that never ends is read as far as its limit: the menus
+// come up, with the built-in rows.
+TEST(Startup, ACommandFileThatNeverEndsStillReachesTheMenus) {
+    harness h;
+    h.io.press(KEY_ENTER);  // the KELM menu
+    EXPECT_EQ(h.run({"/dev/zero"}), -1);
+    EXPECT_EQ(window_table[W_KELM_MENU].item_count, 15);
+    EXPECT_NE(screen_dump().find("Switch to HP mode"), std::string::npos) << screen_dump();
+}

@@ -2,6 +2,12 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "app/core_state.h"
 #include "app/mode_switch.h"
@@ -339,4 +345,75 @@ TEST_F(state_fixture, AWholeRunWritesItsState) {
     want.format = 1;
     want.name = h.path("out.prn");
     EXPECT_EQ(h.read_file("prev.dat"), want.bytes());
+}
+
+// Another instance (an action run while the menus are open) saved the file
+// after this one loaded it: its font stays, and so does this one's change.
+TEST_F(state_fixture, ASaveTakesOverWhatAnotherInstanceSavedMeanwhile) {
+    prev_file f;
+    f.flags = MODE_KELM;
+    f.name = h.path("out.prn");
+    f.add_font(1);
+    h.write_file("prev.dat", f.bytes());
+    state_file.fonts_unasked = true;
+    load_state();
+    ASSERT_EQ(downloaded_fonts.count, 1);
+    field(3).value = 1;  // this instance's change
+    prev_file other = f;
+    other.add_font(7);  // the other's download
+    h.write_file("prev.dat", other.bytes());
+    ASSERT_TRUE(save_state());
+    fresh();
+    state_file.fonts_unasked = true;
+    load_state();
+    ASSERT_EQ(downloaded_fonts.count, 2);
+    EXPECT_EQ(downloaded_fonts.records[1].id, 7);
+    EXPECT_EQ(field(3).value, 1);
+}
+
+// A save that would write the same bytes writes nothing: the file is the
+// one it was.
+TEST_F(state_fixture, ASaveThatChangesNothingLeavesTheFileAlone) {
+    auto inode = [&] {
+        struct stat st {};
+        ::stat(h.path("prev.dat").c_str(), &st);
+        return st.st_ino;
+    };
+    prev_file f;
+    f.flags = MODE_HP;
+    f.name = h.path("out.prn");
+    h.write_file("prev.dat", f.bytes());
+    load_state();
+    const uint64_t before = inode();
+    ASSERT_TRUE(save_state());
+    EXPECT_EQ(inode(), before);
+    printer_mode.current_mode = MODE_KELM;
+    ASSERT_TRUE(save_state());
+    EXPECT_NE(inode(), before);
+}
+
+// A save holds the lock every instance's save takes: no other is writing,
+// so any temporary file of the pattern was left by a killed save. Without
+// the lock (held elsewhere for longer than the wait) only old ones go.
+TEST_F(state_fixture, ASaveRemovesWhatKilledSavesLeft) {
+    namespace fs = std::filesystem;
+    const auto age = [&](const char* name, int minutes) {
+        h.write_file(name, "partial");
+        fs::last_write_time(h.dir / name, fs::file_time_type::clock::now() - std::chrono::minutes(minutes));
+    };
+    age("prev.dat.Young1", 0);
+    ASSERT_TRUE(save_state());
+    EXPECT_FALSE(fs::exists(h.dir / "prev.dat.Young1"));
+
+    int other = ::open(h.path("prev.dat.lock").c_str(), O_RDWR);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    age("prev.dat.Young2", 0);
+    age("prev.dat.Old123", 5);
+    printer_mode.current_mode = MODE_HP;
+    h.io.clock_step = 1000;  // the wait for the lock passes on the fast clock
+    EXPECT_TRUE(save_state());
+    h.io.clock_step = 0;
+    ::close(other);
+    EXPECT_TRUE(fs::exists(h.dir / "prev.dat.Young2"));
+    EXPECT_FALSE(fs::exists(h.dir / "prev.dat.Old123"));
 }

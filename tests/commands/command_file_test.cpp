@@ -4,13 +4,18 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/core_state.h"
 #include "app/mode_switch.h"
 #include "commands/command_file.h"
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "support/harness.h"
 #include "ui/window_table.h"
@@ -425,4 +430,45 @@ TEST(CommandFileRows, SelectedInTheirMenu) {
         EXPECT_EQ(h.port_bytes(), c.sent);
         EXPECT_EQ(h.io.bells, c.bells);
     }
+}
+
+// A command file that never ends (a device, a pipe whose writer goes on)
+// is read as far as the limit and gives the rows so far; one that keeps the
+// start-up waiting still ends at Ctrl-C.
+TEST_F(file_fixture, ACommandFileThatNeverEndsStopsAtTheLimit) {
+    std::string text;
+    ASSERT_TRUE(read_command_text("/dev/zero", text));
+    EXPECT_EQ(text.size(), COMMAND_FILE_LIMIT);
+
+    ASSERT_EQ(mkfifo(h.path("rows.cds").c_str(), 0600), 0);
+    std::thread writer([&] {
+        int fd = ::open(h.path("rows.cds").c_str(), O_WRONLY);
+        const std::string row = "HP Row;1\n";
+        std::string rows;
+        for (int i = 0; i < 4096; ++i) rows += row;
+        while (::write(fd, rows.data(), rows.size()) > 0) {
+        }
+        ::close(fd);  // the reader has gone
+    });
+    install_critical_error_handler();
+    program_files.dir = h.dir.string() + "/";
+    build_command_menus("rows.cds");
+    writer.join();
+    EXPECT_EQ(command_menus[W_HP_MENU].item_count, MAX_MENU_ROWS);
+    EXPECT_EQ(std::string(menu_label(W_HP_MENU, MAX_MENU_ROWS - 1)), padded("Row"));
+
+    ASSERT_EQ(mkfifo(h.path("silent.cds").c_str(), 0600), 0);
+    int silent = ::open(h.path("silent.cds").c_str(), O_RDWR);  // a writer that writes nothing
+    h.io.interrupt_at = h.io.interrupt_checks + 3;
+    const int slice = wait_slice_ms();
+    set_wait_slice_ms(1);
+    bool ended = false;
+    try {
+        build_command_menus("silent.cds");
+    } catch (const program_ended& e) {
+        ended = e.status == 0;
+    }
+    set_wait_slice_ms(slice);
+    ::close(silent);
+    EXPECT_TRUE(ended);
 }

@@ -154,6 +154,7 @@ TEST_F(send_fixture, BoxIsShownBeforeTheFirstByteAndEscStopsAtTheNextBlock) {
     EXPECT_EQ(h.port_bytes().size(), 2 * SEND_BUFFER_SIZE);  // what was sent stays sent
     EXPECT_EQ(screen_dump(), before);                       // the box is gone
     EXPECT_EQ(io.bells, 0);
+    end_printer_action();  // the program waits for a key
     // The last block sent ends the transfer without asking.
     io.stop_checks = 0;
     io.stop_at = 1;

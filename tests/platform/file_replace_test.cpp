@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <set>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "platform/file_replace.h"
 #include "support/harness.h"
@@ -96,4 +100,72 @@ TEST_F(replace_fixture, AFailureLeavesTheOldFileWholeAndNoTemporaryFile) {
 
     EXPECT_EQ(h.read_file("prev.dat"), "old");
     EXPECT_EQ(folder(), std::set<std::string>{"prev.dat"});
+}
+
+// What killed saves leave is removed: only names of the temporary pattern,
+// only ordinary files of this user, only old ones unless no writer can be
+// at work; a link is never followed.
+TEST_F(replace_fixture, StaleTemporaryFilesOfKilledSavesAreRemoved) {
+    h.write_file("victim", "keep");
+    struct {
+        std::string name;
+        bool old;
+        bool removed_any_age;  // with no writer at work
+        bool removed_old;      // otherwise
+    } cases[] = {
+        {"prev.dat.Ab3xYz", true, true, true},
+        {"prev.dat.Qw9rT2", false, true, false},
+        {"prev.dat.lock", true, false, false},
+        {"prev.dat.a", true, false, false},
+        {"prev.dat.ABCDEFG", true, false, false},
+        {"prev.dat.AB-DEF", true, false, false},
+        {"other.dat.ABCDEF", true, false, false},
+        {"prev.dat.LINK01", true, false, false},  // a link
+    };
+    for (bool no_writer : {false, true}) {
+        for (const auto& c : cases) {
+            if (c.name == "prev.dat.LINK01") fs::create_symlink(h.path("victim"), h.path(c.name));
+            else h.write_file(c.name, "partial");
+            if (c.old) fs::last_write_time(h.dir / c.name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        }
+        remove_stale_temp_files(target, no_writer);
+        for (const auto& c : cases) {
+            const bool removed = no_writer ? c.removed_any_age : c.removed_old;
+            EXPECT_EQ(!fs::is_symlink(h.dir / c.name) && !fs::exists(h.dir / c.name), removed)
+                << c.name << (no_writer ? " (no writer)" : "");
+            std::error_code ec;
+            fs::remove(h.dir / c.name, ec);
+        }
+    }
+    EXPECT_EQ(h.read_file("victim"), "keep");
+}
+
+// Saves killed at any point leave temporary files; the next save that
+// holds the writers' lock leaves none and the file whole.
+TEST_F(replace_fixture, KilledSavesLeaveNothingAfterTheNextOne) {
+    set_temp_suffix_source(nullptr);
+    const std::string big(4 << 20, 's');
+    auto temporary_files = [&] {
+        int n = 0;
+        for (const std::string& name : folder()) n += name.size() == std::string("prev.dat.ABCDEF").size();
+        return n;
+    };
+    for (int i = 0; i < 12; ++i) {
+        const int before = temporary_files();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) replace_file(target, big);
+        }
+        // Killed as soon as one of its temporary files is there.
+        while (temporary_files() == before) {
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    EXPECT_GT(temporary_files(), 0);
+    remove_stale_temp_files(target, true);
+    ASSERT_TRUE(replace_file(target, "whole"));
+    EXPECT_EQ(folder(), std::set<std::string>{"prev.dat"});
+    EXPECT_EQ(h.read_file("prev.dat"), "whole");
 }

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/net_port.h"
 #include "platform/port_link.h"
+#include "support/fast_clock.h"
 #include "support/harness.h"
 #include "support/tcp_sink.h"
 
@@ -87,16 +88,131 @@ TEST(NetPort, OpenedForLaterConnectsAtTheFirstWrite) {
     EXPECT_EQ(reason, "Not a printer address: socket://HOST[:PORT]");
 }
 
-TEST(NetPort, ClosedByThePrinterConnectsAgainOnceAtTheNextWrite) {
+// Sends `total` bytes as a file is sent, block by block, until a write
+// comes back short; the bytes that went.
+long send_blocks(net_port& p, size_t total) {
+    const std::string block(131072, 'b');
+    long sent = 0;
+    while (static_cast<size_t>(sent) < total) {
+        long n = net_write(p, block.data(), block.size());
+        sent += n;
+        if (n != static_cast<long>(block.size())) break;
+    }
+    return sent;
+}
+
+// Between actions a connection the printer closed is made again; inside an
+// action it is not: the action is given up, and nothing more of it goes.
+TEST(NetPort, ClosedBetweenActionsConnectsAgainButNeverInsideOne) {
     harness h;  // the platform the writes report to
     tcp_sink sink;
     net_port p;
     ASSERT_TRUE(net_open(p, sink.name())) << p.reason;
     EXPECT_EQ(net_write(p, "abc", 3), 3);
+    EXPECT_TRUE(net_deliver(p));
+    net_end_action(p);
     sink.wait_for(3);
     sink.hang_up();
     EXPECT_EQ(net_write(p, "def", 3), 3) << p.reason;
     EXPECT_EQ(sink.wait_for(6), "abcdef");
+    EXPECT_EQ(sink.connections(), 2);
+
+    sink.hang_up();
+    EXPECT_EQ(net_write(p, "ghi", 3), 0);
+    EXPECT_EQ(p.reason.rfind("The printer ", 0), 0u) << p.reason;
+    EXPECT_EQ(p.taken, 3);  // the action's bytes the printer took
+    EXPECT_FALSE(p.stopped);
+    // The rest of the action goes nowhere, quietly.
+    EXPECT_EQ(net_write(p, "jkl", 3), 0);
+    EXPECT_TRUE(p.stopped);
+    EXPECT_FALSE(net_deliver(p));
+    EXPECT_EQ(sink.connections(), 2);
+    net_end_action(p);
+    EXPECT_EQ(net_write(p, "mno", 3), 3) << p.reason;
+    EXPECT_EQ(sink.wait_for(9), "abcdefmno");
+    EXPECT_EQ(sink.connections(), 3);
+}
+
+// A printer that ends the connection part way through a long action: the
+// write that finds it so comes back short, tells how far the printer got,
+// and no second connection takes the rest.
+TEST(NetPort, APrinterThatResetsOrClosesPartWayGivesTheActionUp) {
+    harness h;
+    for (bool reset : {true, false}) {
+        tcp_sink sink;
+        sink.end_after(200 * 1024, reset);
+        net_port p;
+        ASSERT_TRUE(net_open(p, sink.name())) << p.reason;
+        long sent = send_blocks(p, 20 << 20);
+        EXPECT_LT(sent, 20 << 20) << reset;
+        EXPECT_TRUE(p.given_up) << reset;
+        EXPECT_GE(p.taken, 200 * 1024) << reset;
+        EXPECT_LE(p.taken, sent) << reset;
+        EXPECT_EQ(sink.bytes().size(), 200u * 1024) << reset;
+        EXPECT_EQ(sink.connections(), 1) << reset;
+    }
+}
+
+// Done means taken: a printer that never reads fails the delivery at the
+// write timeout (here on a fast clock), one that reads slowly is waited
+// for however long it takes, and a good one gets every byte.
+TEST(NetPort, DeliveryWaitsAsLongAsThePrinterTakesBytes) {
+    struct {
+        const char* printer;
+        bool stalled;
+        size_t slow_bytes;  // 0: reads as fast as it can
+        bool delivered;
+    } cases[] = {
+        {"never reads", true, 0, false},
+        {"reads slowly", false, 4096, true},
+        {"good", false, 0, true},
+    };
+    for (const auto& c : cases) {
+        harness h;
+        tcp_sink sink;
+        sink.stall(c.stalled);
+        if (c.slow_bytes) sink.read_slowly(c.slow_bytes, 4);
+        net_port p;
+        ASSERT_TRUE(net_open(p, sink.name())) << p.reason;
+        fast_clock clock(h.io);
+        // What a printer that never reads leaves in the system's buffers.
+        const size_t size = c.stalled ? (512 << 10) : c.slow_bytes ? (1 << 20) : (4 << 20);
+        EXPECT_EQ(send_blocks(p, size), static_cast<long>(size)) << c.printer << ": " << p.reason;
+        EXPECT_EQ(net_deliver(p), c.delivered) << c.printer << ": " << p.reason;
+        if (!c.delivered) {
+            EXPECT_EQ(p.reason, "No answer for 30 seconds") << c.printer;
+            continue;
+        }
+        EXPECT_EQ(net_unacknowledged(p), 0) << c.printer;
+        EXPECT_EQ(sink.wait_for(size).size(), size) << c.printer;
+    }
+}
+
+// Given up (stopped by the user, or failed), the connection is reset: what
+// the printer had not taken never reaches it, and the next action starts
+// on a new connection.
+TEST(NetPort, AnAbandonedActionNeverReachesThePrinter) {
+    harness h;
+    tcp_sink sink;
+    net_port p;
+    ASSERT_TRUE(net_open(p, sink.name())) << p.reason;
+    EXPECT_EQ(net_write(p, "first", 5), 5);
+    ASSERT_TRUE(net_deliver(p));
+    net_end_action(p);
+    sink.stall(true);
+    EXPECT_EQ(send_blocks(p, 1 << 20), 1 << 20);
+    net_abandon(p);
+    EXPECT_EQ(net_write(p, "more", 4), 0);
+    net_end_action(p);
+    sink.stall(false);
+    EXPECT_EQ(net_write(p, "next", 4), 4) << p.reason;
+    ASSERT_TRUE(net_deliver(p));
+    // What the printer's system had taken before the reset it may still
+    // read; the rest of the queue is gone.
+    const std::string got = sink.wait_for_end("next");
+    EXPECT_EQ(got.substr(0, 5), "first");
+    EXPECT_EQ(got.substr(got.size() - 4), "next");
+    EXPECT_LT(got.size(), 9u + (1 << 20));
     EXPECT_EQ(sink.connections(), 2);
 }
 

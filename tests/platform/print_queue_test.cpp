@@ -74,13 +74,74 @@ TEST_F(PrintQueue, DefaultDestinationAndMissingQueues) {
     EXPECT_EQ(printer.wait_for(5), "hello");
 }
 
-TEST(PrintQueueService, NotAnsweringIsTheReason) {
-    std::string server = "127.0.0.1:" + std::to_string(refused_port());
-    cupsSetServer(server.c_str());
+// Nothing takes the connection, on a host or at a local socket.
+TEST(PrintQueueService, AServiceThatIsNotRunningIsTheReason) {
+    harness h;
+    for (std::string server : {"127.0.0.1:" + std::to_string(refused_port()), h.path("cups.sock")}) {
+        cupsSetServer(server.c_str());
+        std::string reason;
+        EXPECT_FALSE(open_port_link("cups:laser", link_open::existing, reason)) << server;
+        cupsSetServer(nullptr);
+        EXPECT_EQ(reason, "Print service not running") << server;
+    }
+}
+
+// A job the service keeps from the printer is told after its end; a queue
+// that takes no jobs refuses it with the service's reason.
+TEST_F(PrintQueue, AStoppedQueueOrAHeldJobIsToldAndARejectingQueueRefuses) {
+    harness h;
+    tcp_sink printer;
+    struct {
+        const char* queue;
+        const char* setup;
+        bool taken;
+        const char* said;  // the note, or the reason of the refusal
+    } cases[] = {
+        {"stopped", "cupsdisable stopped", true, "queue stopped is stopped: job "},
+        {"held", "lpadmin -p held -o job-hold-until-default=indefinite", true, "queue held holds job "},
+        {"rejecting", "cupsreject rejecting", false, "not accepting jobs"},
+        {"running", "true", true, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(service->add_raw_queue(c.queue, printer.name()));
+        ASSERT_TRUE(service->tool(c.setup)) << c.setup;
+        std::string reason;
+        auto link = open_port_link(std::string("cups:") + c.queue, link_open::existing, reason);
+        ASSERT_TRUE(link) << reason;
+        EXPECT_EQ(link->write("job", 3), c.taken ? 3 : 0) << c.queue;
+        if (!c.taken) {
+            EXPECT_NE(link->reason().find(c.said), std::string::npos) << link->reason();
+            continue;
+        }
+        EXPECT_TRUE(link->end_job()) << c.queue << ": " << link->reason();
+        EXPECT_EQ(link->note().substr(0, std::string(c.said).size()), c.said) << link->note();
+    }
+}
+
+// A job given up (the service did not answer in time, or the user stopped)
+// is cancelled, if need be once the service answers again, so that no cut
+// job prints later.
+TEST_F(PrintQueue, AJobGivenUpIsCancelled) {
+    harness h;
+    tcp_sink printer;
+    ASSERT_TRUE(service->add_raw_queue("cut", printer.name()));
+    ASSERT_TRUE(service->tool("cupsdisable cut"));  // the jobs stay to be counted
+    int old = write_timeout_seconds();
+    set_write_timeout_seconds(0);
     std::string reason;
-    EXPECT_FALSE(open_port_link("cups:laser", link_open::existing, reason));
-    cupsSetServer(nullptr);
-    EXPECT_EQ(reason, "Print service not answering");
+    auto link = open_port_link("cups:cut", link_open::existing, reason);
+    ASSERT_TRUE(link) << reason;
+    const std::string big(64 << 20, 'x');
+    EXPECT_EQ(link->write("a", 1), 1);
+    service->pause(true);
+    EXPECT_EQ(link->write(big.data(), big.size()), 0);
+    service->pause(false);
+    EXPECT_EQ(link->reason(), "Print service not answering");
+    EXPECT_EQ(link->write("b", 1), 1);  // first the cut job goes
+    EXPECT_EQ(service->active_jobs("cut"), 1);
+    link->abandon();  // stopped by the user
+    EXPECT_EQ(service->active_jobs("cut"), 0);
+    set_write_timeout_seconds(old);
 }
 
 // A service that takes the connection and never answers (a tcp_sink reads
@@ -219,13 +280,13 @@ TEST_F(PrintQueue, ListsTheQueuesWithTheirStateAndTheDefault) {
     ASSERT_TRUE(run_quietly("cupsenable back") && run_quietly("cupsaccept back"));
 }
 
-TEST(PrintQueueService, NoListWithoutAnAnswer) {
+TEST(PrintQueueService, NoListWhenTheServiceIsNotRunning) {
     std::string server = "127.0.0.1:" + std::to_string(refused_port());
     cupsSetServer(server.c_str());
     std::vector<queue_listing> queues;
     std::string default_queue, reason;
     EXPECT_FALSE(list_print_queues(queues, default_queue, reason));
     cupsSetServer(nullptr);
-    EXPECT_EQ(reason, "Print service not answering");
+    EXPECT_EQ(reason, "Print service not running");
     EXPECT_TRUE(queues.empty());
 }

@@ -32,6 +32,13 @@ struct fake_platform : platform_io {
 
     bool stop_requested() override { return ++stop_checks == stop_at; }
 
+    int interrupt_checks = 0;  // calls of check_interrupt
+    int interrupt_at = 0;      // the call that finds Ctrl-C typed (0: none)
+    // Ctrl-C ends the program as the terminal's does before the menus run.
+    void check_interrupt() override {
+        if (++interrupt_checks == interrupt_at) throw program_ended{0};
+    }
+
     int presents = 0;
     screen_state shown;  // the screen as the last present showed it
     uint64_t clock = 0;       // clock_ms() gives this, then adds clock_step

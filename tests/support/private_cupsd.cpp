@@ -122,3 +122,12 @@ bool private_cupsd::add_raw_queue(const std::string& name, const std::string& de
     if (!command_ok("lpadmin -p " + name + " -E -v " + device_uri)) return false;
     return !make_default || command_ok("lpadmin -d " + name);
 }
+
+bool private_cupsd::tool(const std::string& command) { return command_ok(command); }
+
+int private_cupsd::active_jobs(const std::string& queue) {
+    cups_job_t* jobs = nullptr;
+    int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(n, jobs);
+    return n;
+}

@@ -18,6 +18,11 @@ struct private_cupsd {
     bool add_raw_queue(const std::string& name, const std::string& device_uri, bool make_default = false);
     // Stops the service where it is (it answers nothing) or lets it go on.
     void pause(bool paused);
+    // Runs one of the service's tools on it ("cupsdisable laser"); false
+    // when it failed.
+    bool tool(const std::string& command);
+    // The jobs of `queue` not yet done (pending, held, processing).
+    int active_jobs(const std::string& queue);
 
 private:
     std::string dir;

@@ -16,6 +16,7 @@ static int bound_socket(int& port) {
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a{};
     a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
         throw std::runtime_error("cannot bind 127.0.0.1");
@@ -47,7 +48,7 @@ static int bound_socket_v6(int& port) {
     return fd;
 }
 
-tcp_sink::tcp_sink(bool on_ipv6) : ipv6(on_ipv6) {
+tcp_sink::tcp_sink(bool on_ipv6, int at) : port(at), ipv6(on_ipv6) {
     listen_fd = on_ipv6 ? bound_socket_v6(port) : bound_socket(port);
     if (listen_fd < 0) {
         port = 0;
@@ -91,6 +92,14 @@ std::string tcp_sink::wait_for(size_t count, int seconds) {
     return received;
 }
 
+std::string tcp_sink::wait_for_end(const std::string& tail, int seconds) {
+    std::unique_lock<std::mutex> g(lock);
+    changed.wait_for(g, std::chrono::seconds(seconds), [&] {
+        return received.size() >= tail.size() && received.compare(received.size() - tail.size(), tail.size(), tail) == 0;
+    });
+    return received;
+}
+
 void tcp_sink::stall(bool stalled) {
     {
         std::lock_guard<std::mutex> g(lock);
@@ -108,11 +117,34 @@ void tcp_sink::hang_up() {
     changed.wait(g, [&] { return !hang_up_asked; });
 }
 
+void tcp_sink::end_after(size_t bytes, bool reset) {
+    std::lock_guard<std::mutex> g(lock);
+    end_after_ = bytes;
+    end_with_reset = reset;
+}
+
+void tcp_sink::read_slowly(size_t bytes, int pause_ms) {
+    std::lock_guard<std::mutex> g(lock);
+    read_size = bytes;
+    read_pause_ms = pause_ms;
+}
+
+static void end_connection(int fd, bool reset) {
+    if (reset) {
+        struct linger now{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    }
+    ::close(fd);
+}
+
 // One connection at a time, as a printer's raw port serves them.
 void tcp_sink::serve() {
     int client = -1;
+    size_t from_client = 0;
     for (;;) {
         bool reading;
+        size_t want = 65536;
+        int pause_ms = 0;
         {
             std::lock_guard<std::mutex> g(lock);
             if (stopping) break;
@@ -122,7 +154,14 @@ void tcp_sink::serve() {
                 hang_up_asked = false;
                 changed.notify_all();
             }
+            if (client >= 0 && end_after_ && from_client >= end_after_) {
+                end_connection(client, end_with_reset);
+                client = -1;
+            }
             reading = !stalled_;
+            if (read_size) want = read_size;
+            if (end_after_ && end_after_ - from_client < want) want = end_after_ - from_client;
+            pause_ms = read_pause_ms;
         }
         pollfd p[2] = {{wake_pipe[0], POLLIN, 0}, {client >= 0 ? client : listen_fd, 0, 0}};
         if (client >= 0 || reading) p[1].events = reading ? POLLIN : 0;
@@ -134,12 +173,15 @@ void tcp_sink::serve() {
         if (!(p[1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         if (client < 0) {
             client = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            from_client = 0;
             std::lock_guard<std::mutex> g(lock);
             if (client >= 0) ++accepted;
             continue;
         }
+        if (pause_ms) ::poll(nullptr, 0, pause_ms);
         char buf[65536];
-        ssize_t n = ::read(client, buf, sizeof buf);
+        ssize_t n = ::read(client, buf, want < sizeof buf ? want : sizeof buf);
+        if (n > 0) from_client += static_cast<size_t>(n);
         std::lock_guard<std::mutex> g(lock);
         if (n > 0) {
             received.append(buf, static_cast<size_t>(n));

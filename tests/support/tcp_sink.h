@@ -11,8 +11,8 @@ struct tcp_sink {
     int port = 0;
     bool ipv6 = false;
     // On 127.0.0.1, or on ::1 when `on_ipv6` (port stays 0 when ::1 cannot
-    // be had).
-    explicit tcp_sink(bool on_ipv6 = false);
+    // be had); on a free port, or on `at` when given (127.0.0.1 only).
+    explicit tcp_sink(bool on_ipv6 = false, int at = 0);
     ~tcp_sink();
     tcp_sink(const tcp_sink&) = delete;
     tcp_sink& operator=(const tcp_sink&) = delete;
@@ -25,10 +25,17 @@ struct tcp_sink {
     int connections();
     // Waits (at most `seconds`) until `count` bytes have arrived.
     std::string wait_for(size_t count, int seconds = 20);
+    // Waits (at most `seconds`) until what arrived ends with `tail`.
+    std::string wait_for_end(const std::string& tail, int seconds = 20);
     // Stops or resumes reading.
     void stall(bool stalled);
     // Closes the current connection and returns once it is closed.
     void hang_up();
+    // Ends each connection once it has brought `bytes` (0: never): with a
+    // reset, or closed as a printer's raw port closes it.
+    void end_after(size_t bytes, bool reset);
+    // Reads at most `bytes` at a time, `pause_ms` apart (0: as fast as it can).
+    void read_slowly(size_t bytes, int pause_ms);
 
 private:
     void serve();
@@ -41,6 +48,10 @@ private:
     int accepted = 0;
     bool stalled_ = false;
     bool hang_up_asked = false;
+    size_t end_after_ = 0;
+    bool end_with_reset = false;
+    size_t read_size = 0;
+    int read_pause_ms = 0;
     bool stopping = false;
     std::thread worker;
 };

@@ -8,6 +8,7 @@ export LC_ALL=C.UTF-8
 PROGRAM="$1"
 SOURCE="$2"
 MAKE_FONTS="$3"
+LOOPBACK_PRINTER="$4"
 SOCK="pwtest-$$-$RANDOM"
 WORK="$(mktemp -d)"
 FAILED=0
