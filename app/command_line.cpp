@@ -164,7 +164,7 @@ bool is_form_word(const char* word) {
 
 void take_option(const command_line_option& o, const char* value, const std::string& shown) {
     std::string why;
-    if (!o.take(value, why)) usage_error(shown + ": " + why);
+    if (!o.take(value, why)) usage_error(shown_name(shown) + ": " + why);
 }
 
 // Reads the option at argv[i], and its value from the next word when it
@@ -178,7 +178,7 @@ int read_option(int argc, char** argv, int i) {
         const size_t eq = arg.find('=');
         o = long_option(arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2));
         if (o && eq != std::string::npos) {
-            if (!o->value) usage_error(arg.substr(0, eq) + " takes no value");
+            if (!o->value) usage_error(shown_name(arg.substr(0, eq)) + " takes no value");
             value = arg.substr(eq + 1);
             has_value = true;
         }
@@ -191,9 +191,9 @@ int read_option(int argc, char** argv, int i) {
             o = nullptr;
         }
     }
-    if (!o) usage_error("unknown option " + arg);
+    if (!o) usage_error("unknown option " + shown_name(arg));
     if (o->value && !has_value) {
-        if (i + 1 >= argc) usage_error(arg + " needs a " + o->value);
+        if (i + 1 >= argc) usage_error(shown_name(arg) + " needs a " + o->value);
         value = argv[++i];
     }
     take_option(*o, o->value ? value.c_str() : nullptr, arg);
@@ -252,7 +252,7 @@ command_line read_command_line(int argc, char** argv) {
                 break;
             }
             if (arg[0] == '-' && arg[1] != '\0')
-                usage_error(std::string(option_of(arg) ? "options go before the action: " : "unknown option ") + arg,
+                usage_error(std::string(option_of(arg) ? "options go before the action: " : "unknown option ") + shown_name(arg),
                             &f);
         }
         const int args = line.argc() - 2;
@@ -266,7 +266,7 @@ command_line read_command_line(int argc, char** argv) {
     const std::string found = *w[1] ? find_command_file(w[1]) : std::string();
     if (found.empty()) {
         if (const command_line_form* near = nearest_action(w[1]))
-            usage_error(std::string("unknown action ") + w[1] + " (did you mean " + near->word + "?)", near);
+            usage_error("unknown action " + shown_name(w[1]) + " (did you mean " + near->word + "?)", near);
     }
     // Words after a command file are not used: the menus start with the
     // default one, as they always have.
@@ -275,8 +275,8 @@ command_line read_command_line(int argc, char** argv) {
         return line;
     }
     if (found.empty())
-        usage_error(std::string("no command file ") + w[1] + " here or in " +
-                    (program_files.dir.empty() ? std::string("the program's folder") : program_files.dir));
+        usage_error("no command file " + shown_name(w[1]) + " here or in " +
+                    (program_files.dir.empty() ? std::string("the program's folder") : shown_name(program_files.dir)));
     line.command_file = found;
     return line;
 }
