@@ -9,6 +9,7 @@
 
 #include "app/core_state.h"
 #include "app/dispatcher.h"
+#include "app/dry_run.h"
 #include "app/mode_switch.h"
 #include "app/port_choice.h"
 #include "app/port_survey.h"
@@ -114,6 +115,10 @@ void prepare() {
 
 // The recorded port; the action ends when it cannot be opened.
 void open_port() {
+    if (dry_run.on) {
+        open_dry_run_port();
+        return;
+    }
     open_printer_port(1);
     if (output_port.link) return;
     printer_failed(output_port.port_name, output_port.reason);
@@ -134,6 +139,10 @@ void end_action() {
 [[noreturn]] void finish() {
     end_action();
     if (user_stops()) fail("Stopped");
+    if (dry_run.on) {
+        end_dry_run();
+        end_program(action.status);
+    }
     if (!save_state()) fail("Unable to save the state file " + shown_name(state_file_shown()));
     end_program(action.status);
 }

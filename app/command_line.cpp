@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "app/cli_actions.h"
+#include "app/dry_run.h"
 #include "app/explain_action.h"
 #include "app/run_port.h"
 #include "app/startup.h"
@@ -35,19 +36,19 @@ const command_line_form forms[] = {
     {nullptr, false, 0, 0, 0, nullptr, RUN_MENUS, nullptr, "", "the menus, with the command file default.cds"},
     {nullptr, false, 1, 0, 0, nullptr, RUN_MENUS, nullptr, "FILE", "the menus, with FILE as the command file"},
     {"modeswitch", true, 1, 1, -1, "modeswitch needs a mode", RUN_SCREENLESS, modeswitch_action, "modeswitch MODE",
-     "switches the printer to MODE and ends"},
+     "switches the printer to MODE and ends", true},
     {"print", true, 1, 1, -1, "print needs the files to print", RUN_SCREENLESS, print_action, "print FILE...",
-     "sends each file to the printer unchanged"},
+     "sends each file to the printer unchanged", true},
     {"send", true, 1, 2, 2, "send needs a mode and a row", RUN_SCREENLESS, send_action, "send MODE ROW",
-     "runs a row (letter or label) of MODE's menu"},
+     "runs a row (letter or label) of MODE's menu", true},
     {"rows", true, 1, 1, 1, "rows needs a mode", RUN_SCREENLESS, rows_action, "rows MODE",
      "lists MODE's rows: letter, label, effect"},
     {"download", true, 1, 1, -1, "download needs the font files", RUN_SCREENLESS, download_action, "download FONT...",
-     "downloads soft fonts as the font lists do"},
+     "downloads soft fonts as the font lists do", true},
     {"downloaded", true, 1, 0, 0, "downloaded takes no arguments", RUN_SCREENLESS, downloaded_action, "downloaded",
      "lists remembered fonts: ID, name, file, mode"},
     {"redownload", true, 1, 0, 0, "redownload takes no arguments", RUN_SCREENLESS, redownload_action, "redownload",
-     "sends every remembered font again"},
+     "sends every remembered font again", true},
     {"explain", true, 1, 0, -1, nullptr, RUN_ALONE, run_explain, "explain [FILE]",
      "says what the bytes of FILE (or stdin) do"},
     {"ports", true, 1, 0, 0, "ports takes no arguments", RUN_SCREENLESS, ports_action, "ports",
@@ -56,6 +57,11 @@ const command_line_form forms[] = {
     {"-h", false, 1, 0, -1, nullptr, RUN_ALONE, print_usage, nullptr, nullptr},
     {"--version", false, 1, 0, -1, nullptr, RUN_ALONE, print_version, "--version", "the version"},
 };
+
+bool take_dry_run(const char*, std::string&) {
+    dry_run.on = true;
+    return true;
+}
 
 bool take_port(const char* value, std::string& why) {
     run_port.given = parse_port_name(value, run_port.index, run_port.name, why);
@@ -68,6 +74,9 @@ const command_line_option options[] = {
      "the port for this run only; prev.dat keeps its own: LPT1: to LPT5:,\n"
      "COM1: to COM5:, a device path, socket://HOST[:PORT], cups:QUEUE (cups: the\n"
      "default queue) or file:NAME (an output file, created or added to)\n"},
+    {'n', "dry-run", nullptr, nullptr, take_dry_run,
+     "an action that sends opens no port and saves no prev.dat: it says what it\n"
+     "would send instead, a line per command, as explain does\n"},
 };
 
 constexpr char USAGE_TAIL[] =
@@ -136,6 +145,17 @@ std::string find_command_file(const std::string& name) {
     if (file_exists(name)) return absolute_file_name(name);
     if (name[0] != '/' && file_exists(program_files.dir + name)) return program_files.dir + name;
     return {};
+}
+
+// "print, send, ... or modeswitch", from the rows.
+std::string dry_run_words() {
+    std::vector<const char*> words;
+    for (const command_line_form& f : forms)
+        if (f.may_dry_run) words.push_back(f.word);
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + std::string(words[i]);
+    return text;
 }
 
 std::string option_synopsis() {
@@ -260,10 +280,12 @@ command_line read_command_line(int argc, char** argv) {
                 usage_error(std::string(option_of(arg) ? "options go before the action: " : "unknown option ") + shown_name(arg),
                             &f);
         }
+        if (dry_run.on && !f.may_dry_run) usage_error("-n goes with an action that sends: " + dry_run_words(), &f);
         const int args = line.argc() - 2;
         if (args < f.min_args || (f.max_args >= 0 && args > f.max_args)) usage_error(f.wrong_args, &f);
         return line;
     }
+    if (dry_run.on) usage_error("-n goes with an action that sends: " + dry_run_words());
     if (words == 0) {
         line.command_file = default_command_file();
         return line;

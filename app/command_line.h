@@ -23,6 +23,7 @@ struct command_line_form {
     int (*run)(int argc, char** argv);  // returns the exit status, or ends the program
     const char* synopsis;               // the arguments as --help shows them; null: on the line above
     const char* summary;
+    bool may_dry_run = false;  // -n explains what it would send instead
 };
 
 // An option, given before the form: `-p PORT`, `-pPORT`, `--port PORT` or

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/core_state.h"
+#include "app/dry_run.h"
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
@@ -43,7 +44,8 @@ int switch_emulation_mode(emulation_mode target, int row) {
     if (cur == MODE_POSTSCRIPT && target != MODE_POSTSCRIPT && d != MODE_POSTSCRIPT && d != target) {
         if (printer_write(mode_switch_sequences[d], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
         if (!program_run.command_line_switch) draw_switch_box();
-        wait_seconds(LEAVING_POSTSCRIPT_WAIT);
+        // A dry run sends nothing, so nothing needs the time.
+        if (!dry_run.on) wait_seconds(LEAVING_POSTSCRIPT_WAIT);
     }
     if (printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
     if (target != cur) forget_downloaded_font(0);

@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/core_state.h"
 #include "app/dispatcher.h"
+#include "app/dry_run.h"
 #include "app/mode_switch.h"
 #include "app/port_choice.h"
 #include "app/providers.h"
@@ -59,6 +60,7 @@ void reset_all_state() {
     reset_downloaded_fonts();
     reset_state_file();
     reset_run_port();
+    reset_dry_run();
     reset_error_box_state();
 }
 
@@ -102,7 +104,8 @@ int modeswitch_action(int, char** argv) {
     read_command_file(default_command_file().c_str(), FILL_PASS);
     say_refused_password();
     rebuild_switch_sequences();
-    open_printer_port(1);
+    if (dry_run.on) open_dry_run_port();
+    else open_printer_port(1);
     if (!output_port.link) {
         say_error("cannot open the printer port " + shown_name(port_named(output_port.port_name)) + ": " + output_port.reason);
         end_program(EXIT_FAILED);
@@ -113,6 +116,10 @@ int modeswitch_action(int, char** argv) {
         // job); Ctrl-C meanwhile drops what it has not taken.
         write_stop_scope stoppable([] { return platform().stop_requested(); });
         if (!end_printer_action()) failed = 1;
+    }
+    if (dry_run.on) {
+        end_dry_run();
+        end_program(failed ? EXIT_FAILED : EXIT_DONE);
     }
     printer_mode.current_mode = mode;
     forget_downloaded_font(0);
