@@ -2,12 +2,14 @@
 
 #include "app/core_state.h"
 #include "app/port_choice.h"
+#include "app/row_explanation.h"
 #include "commands/emulation_mode.h"
 #include "fonts/font_windows.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
+#include "ui/explain_box.h"
 #include "ui/help_line.h"
 #include "ui/ids.h"
 #include "ui/window_state.h"
@@ -56,4 +58,5 @@ void install_providers() {
     set_key_wait_hook(end_action);
     register_font_windows();
     register_port_prompt();
+    set_explanation_source(explain_menu_row);
 }

@@ -433,6 +433,7 @@ int map_terminal_key(int status, unsigned int wch) {
         switch (wch) {
             case KEY_ENTER: return pc_key::ENTER;
             case KEY_BACKSPACE: return pc_key::BACKSPACE;
+            case KEY_F(1): return pc_key::F1;
             case KEY_F(3): return pc_key::F3;
             case KEY_F(5): return pc_key::F5;
             case KEY_F(6): return pc_key::F6;

@@ -207,6 +207,9 @@ const std::vector<window_description>& descriptions() {
      .items = {" ", " Do you wish to change the printer to", " the defaults that have been specified?", " ", " Yes",
                " No "},
      .help = HELP_SELECT},
+    // F1: what a row sends; its lines are the explanation's.
+    {.id = W_EXPLAIN_BOX, .left = 3, .top = 3, .width = 74, .height = 18, .kind = WIN_TEXT,
+     .title = " What It Sends ", .help = HELP_EXPLAIN},
     };
     // clang-format on
     return rows;

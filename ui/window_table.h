@@ -76,7 +76,8 @@ enum help_kind : uint8_t {
     HELP_CHANGE,
     HELP_CONTINUE,
     HELP_DELETE,
-    HELP_OWNER,  // the window's hooks draw it
+    HELP_EXPLAIN,  // the box of F1: it scrolls
+    HELP_OWNER,    // the window's hooks draw it
 };
 
 // The hooks a window's owner sets for it, by name (ui/window_hooks.h).
