@@ -11,6 +11,7 @@
 #include "app/dry_run.h"
 #include "app/explain_action.h"
 #include "app/run_port.h"
+#include "app/send_log.h"
 #include "app/startup.h"
 #include "commands/emulation_mode.h"
 #include "commands/program_files.h"
@@ -63,6 +64,15 @@ bool take_dry_run(const char*, std::string&) {
     return true;
 }
 
+bool take_log(const char* value, std::string& why) {
+    if (!*value) {
+        why = "the log needs a file name";
+        return false;
+    }
+    send_log.file = absolute_file_name(value);
+    return true;
+}
+
 bool take_port(const char* value, std::string& why) {
     run_port.given = parse_port_name(value, run_port.index, run_port.name, why);
     return run_port.given;
@@ -77,6 +87,10 @@ const command_line_option options[] = {
     {'n', "dry-run", nullptr, nullptr, take_dry_run,
      "an action that sends opens no port and saves no prev.dat: it says what it\n"
      "would send instead, a line per command, as explain does\n"},
+    {0, "log", "FILE", nullptr, take_log,
+     "appends a line to FILE for each action that sends: its time, the action,\n"
+     "the port and what its bytes do (also: a line \"log FILE\" in the command\n"
+     "file)\n"},
 };
 
 constexpr char USAGE_TAIL[] =

@@ -3,6 +3,7 @@
 #include "app/core_state.h"
 #include "app/port_choice.h"
 #include "app/row_explanation.h"
+#include "app/send_log.h"
 #include "commands/emulation_mode.h"
 #include "fonts/font_windows.h"
 #include "platform/files.h"
@@ -59,4 +60,5 @@ void install_providers() {
     register_font_windows();
     register_port_prompt();
     set_explanation_source(explain_menu_row);
+    watch_port_for_log();
 }

@@ -11,6 +11,7 @@
 #include "app/port_choice.h"
 #include "app/providers.h"
 #include "app/run_port.h"
+#include "app/send_log.h"
 #include "app/state_place.h"
 #include "app/state_file.h"
 #include "commands/command_file.h"
@@ -61,6 +62,7 @@ void reset_all_state() {
     reset_state_file();
     reset_run_port();
     reset_dry_run();
+    reset_send_log();
     reset_error_box_state();
 }
 

@@ -8,6 +8,7 @@ port_state output_port;
 
 static void (*failure_sink)(const write_failure&) = nullptr;
 static void (*note_sink)(std::string_view) = nullptr;
+static port_watch watch;
 
 void reset_port_state() { output_port = port_state{}; }
 
@@ -35,6 +36,8 @@ bool reopen_printer_port(bool fresh, bool later) {
 
 void set_write_failure_sink(void (*sink)(const write_failure&)) { failure_sink = sink; }
 void set_job_note_sink(void (*sink)(std::string_view)) { note_sink = sink; }
+
+void set_port_watch(port_watch w) { watch = w; }
 
 void set_printer_subject(std::string_view name) { output_port.subject = name; }
 
@@ -77,6 +80,7 @@ static int write_to_port(const void* bytes, size_t count, bool always) {
     output_port.stopped = false;
     if (output_port.action_failed && !always) return 1;
     long written = output_port.link ? output_port.link->write(bytes, count) : -1;
+    if (written > 0 && watch.bytes) watch.bytes(bytes, static_cast<size_t>(written));
     if (written == static_cast<long>(count)) return 0;
     // Cut by the user: no box, and the rest of the action is not tried.
     give_up_action(written, count);
@@ -110,6 +114,7 @@ void name_printer_job(const std::string& title) {
 }
 
 bool end_printer_action() {
+    if (watch.action_end) watch.action_end();
     output_port.action_failed = false;
     // The next action names its own job.
     if (!output_port.job_title.empty()) {

@@ -54,6 +54,14 @@ void set_write_failure_sink(void (*sink)(const write_failure&));
 // from the printer for now ("queue laser is stopped: job 12 waits").
 void set_job_note_sink(void (*sink)(std::string_view note));
 
+// Told of every byte the port took, and of the end of each action (before
+// its job title is let go); either may be null.
+struct port_watch {
+    void (*bytes)(const void* bytes, size_t count) = nullptr;
+    void (*action_end)() = nullptr;
+};
+void set_port_watch(port_watch watch);
+
 // Writes exactly `count` bytes; 0 on success, else the sink hears of it and
 // 1. After a failed write the rest of the same action (up to the next wait
 // for a key) is not tried: those writes return 1 and the sink hears nothing.

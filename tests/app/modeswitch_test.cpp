@@ -109,7 +109,7 @@ TEST(Modeswitch, WithoutAModeIsAUsageError) {
     h.write_file("modeswitch", "HP Mine;27,69\n");
     EXPECT_EQ(h.run({"modeswitch"}), 2);
     EXPECT_EQ(h.io.err,
-              "printwarden: modeswitch needs a mode\nUsage: printwarden [-p PORT] [-n] modeswitch MODE\n"
+              "printwarden: modeswitch needs a mode\nUsage: printwarden [-p PORT] [-n] [--log FILE] modeswitch MODE\n"
               "See printwarden --help.\n");
     EXPECT_EQ(h.io.presents, 0);
     EXPECT_EQ(h.port_bytes(), "");

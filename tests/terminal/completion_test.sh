@@ -36,6 +36,9 @@ printwarden -p file:ch|chart.ps
 printwarden --port=COM|COM1: COM2:
 printwarden -p P|PRN
 printwarden downloaded |
+printwarden --dr|--dry-run
+printwarden -n --log ch|chart.ps
+printwarden -n --log x.log mode|modeswitch
 EOF_CASES
 
 # A Tab in bash puts the whole label in, escaped.
