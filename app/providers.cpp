@@ -1,6 +1,7 @@
 #include "app/providers.h"
 
 #include "app/core_state.h"
+#include "app/port_choice.h"
 #include "commands/emulation_mode.h"
 #include "fonts/font_windows.h"
 #include "platform/files.h"
@@ -54,4 +55,5 @@ void install_providers() {
     set_job_note_sink(show_job_note);
     set_key_wait_hook(end_action);
     register_font_windows();
+    register_port_prompt();
 }

@@ -226,7 +226,10 @@ int parse_password_line(const char* line, int pass) {
 }
 
 int parse_command_file_line(const char* line, int pass) {
-    if (int p = parse_password_line(line, pass)) return p == 1 ? 0 : 1;
+    if (int p = parse_password_line(line, pass)) {
+        if (p == 2) command_file_memory.password_refused = true;
+        return p == 1 ? 0 : 1;
+    }
     char keyword[KEYWORD_BUFFER];
     char label[COMMAND_LABEL_SLOT];
     std::memset(label, 0, sizeof label);

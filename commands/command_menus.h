@@ -62,6 +62,8 @@ struct command_menus_state {
     // While the command file is read: the free memory found when the read
     // began, less what its rows have taken since (asked once, not per row).
     uint64_t memory_left = 0;
+    // The command file has a PASSWORD line whose value was refused.
+    bool password_refused = false;
 };
 
 extern command_menus_state command_file_memory;

@@ -13,6 +13,7 @@ constexpr size_t SEND_BUFFER_SIZE = 131072;
 constexpr int SEND_STOPPED = 2;
 
 // 0 when every byte was written, SEND_STOPPED when the user stopped it
-// between two blocks, 1 otherwise.
+// between two blocks, 1 otherwise. A print job not yet named is named
+// after the file.
 int send_file(const std::string& name, int kind);
 void show_send_box(int kind, int show, const std::string& name);

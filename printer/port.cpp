@@ -29,6 +29,7 @@ bool reopen_printer_port(bool fresh, bool later) {
                     : fresh                             ? link_open::create
                                                         : link_open::append;
     output_port.link = open_port_link(locale_file_name(output_port.port_name), how, output_port.reason);
+    if (output_port.link) output_port.link->name_job(output_port.job_title);
     return output_port.link != nullptr;
 }
 
@@ -102,8 +103,19 @@ int printer_write_always(const void* bytes, size_t count) { return write_to_port
 
 bool printer_job_open() { return output_port.link && output_port.link->job_open(); }
 
+void name_printer_job(const std::string& title) {
+    if (!output_port.job_title.empty() || title.empty()) return;
+    output_port.job_title = title;
+    if (output_port.link) output_port.link->name_job(title);
+}
+
 bool end_printer_action() {
     output_port.action_failed = false;
+    // The next action names its own job.
+    if (!output_port.job_title.empty()) {
+        output_port.job_title.clear();
+        if (output_port.link) output_port.link->name_job("");
+    }
     const bool ended = !output_port.link || output_port.link->end_job();
     if (!ended) {
         // Cut by the user: no box, as for a write.

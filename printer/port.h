@@ -22,6 +22,7 @@ struct port_state {
     std::string reason;           // why the last open or write failed, in words
     bool action_failed = false;   // a write of the current action failed
     bool stopped = false;         // the last write was cut by the user
+    std::string job_title;        // the current action's job title; empty: none named
     std::string subject;          // the file the action sends, named in a failure
 };
 
@@ -80,3 +81,6 @@ bool end_printer_action();
 // True while the end of the current action may keep the program waiting (a
 // print job to end, bytes a network printer has not taken yet).
 bool printer_job_open();
+// Names the print job of the current action (the first name given in an
+// action counts; none: "PrintWarden"), as lp names a job after its file.
+void name_printer_job(const std::string& title);

@@ -74,6 +74,7 @@ enum error_id : uint16_t {
     ERR_CHOOSE_DELETE = 111,
     ERR_STATE_UNSAVED = 112,
     ERR_JOB_WAITS = 113,  // a note: the print service keeps the job for now
+    ERR_PASSWORD_REFUSED = 114,
 };
 
 static_assert(W_DEFAULTS_QUESTION == 36 && W_PORT_PROMPT == 35 && W_PRINTER_STATUS == 33);

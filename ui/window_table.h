@@ -85,6 +85,7 @@ enum hook_set : uint8_t {
     HOOKS_FONT_LIST,    // the download lists: rows, marks and IDs, the font path
     HOOKS_SELECT_LIST,  // the downloaded fonts to select from
     HOOKS_DELETE_LIST,  // the downloaded fonts to delete
+    HOOKS_PORT_PROMPT,  // the port name prompt: its help line
     HOOK_SETS,
 };
 
