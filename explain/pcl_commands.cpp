@@ -434,11 +434,13 @@ command_match parameterised(const uint8_t* p, size_t n, bool at_end, stream_stat
             ++i;
             while (i < n && room() && std::isdigit(p[i])) ++i;
         }
+        // The value is whole before it is judged, however much is in view.
+        if (i >= n && !at_end) return need_more();
         if (i - start > MAX_VALUE || i > MAX_SEQUENCE || count == MAX_VALUES) {
             malformed = true;
             break;
         }
-        if (i >= n) return at_end ? cut_short(n, explain_language::pcl, "PCL escape sequence", 0) : need_more();
+        if (i >= n) return cut_short(n, explain_language::pcl, "PCL escape sequence", 0);
         const uint8_t c = p[i];
         if (c >= 0x40 && c <= 0x7E) {
             pcl_value& v = values[count++];

@@ -599,6 +599,14 @@ void postscript_reader::on_token(const token& t) {
     }
 }
 
+void postscript_reader::end_pair(token_kind kind, char c, uint64_t end) {
+    cur_.kind = kind;
+    cur_.text[0] = cur_.text[1] = c;
+    cur_.len = 2;
+    cur_.first.add(static_cast<uint8_t>(c));
+    end_token(end);
+}
+
 size_t postscript_reader::read(const uint8_t* p, size_t n, uint64_t at, bool escape_plain) {
     chunk_ = p;
     chunk_at_ = at;
@@ -655,11 +663,7 @@ size_t postscript_reader::read(const uint8_t* p, size_t n, uint64_t at, bool esc
                 continue;
             case step::less:
                 if (b == '<') {
-                    cur_.kind = token_kind::dict_open;
-                    cur_.text[0] = cur_.text[1] = '<';
-                    cur_.len = 2;
-                    cur_.first.add('<');
-                    end_token(here + 1);
+                    end_pair(token_kind::dict_open, '<', here + 1);
                     ++i;
                 } else {
                     step_ = step::hex_string;  // "<~" ends at "~>" all the same
@@ -667,11 +671,7 @@ size_t postscript_reader::read(const uint8_t* p, size_t n, uint64_t at, bool esc
                 continue;
             case step::greater:
                 if (b == '>') {
-                    cur_.kind = token_kind::dict_close;
-                    cur_.text[0] = cur_.text[1] = '>';
-                    cur_.len = 2;
-                    cur_.first.add('>');
-                    end_token(here + 1);
+                    end_pair(token_kind::dict_close, '>', here + 1);
                     ++i;
                 } else {
                     end_token(here);

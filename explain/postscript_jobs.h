@@ -51,6 +51,8 @@ private:
     void begin_token(token_kind kind, uint64_t at);
     void add_char(uint8_t c);
     void end_token(uint64_t end);
+    // Ends the token "<<" or ">>" (c twice) at `end`.
+    void end_pair(token_kind kind, char c, uint64_t end);
     void on_token(const token& t);
     void on_comment(uint64_t end);
     // `first` are the first bytes from `start`; where glue before the item

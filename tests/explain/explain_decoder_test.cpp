@@ -187,6 +187,7 @@ TEST(explain_decoder, PiecesOfAnySizeGiveTheSameRecords) {
         {"Type 1 font", "\x1B%-12345X@PJL ENTER LANGUAGE=POSTSCRIPT\r\n" + type1_then_command()},
         {"PostScript font cut short in its encrypted part", "\x1B%-12345X@PJL ENTER LANGUAGE=POSTSCRIPT\r\neexec\n\x01"},
         {"PostScript font after other bytes", "\x1B%-12345X@PJL ENTER LANGUAGE=POSTSCRIPT\r\n\f\fRegular 001.000\n/FontName/ def\n"},
+        {"PCL sequence of too many values", "\x1B*c" + std::string(32, 'f') + "5"},
         {"PJL line as long as a line is kept, then its line end", "@PJL COMMENT " + std::string(243, 'x') + "\n@PJL\n"},
         {"random bytes 1", random_bytes(1, 3000)},
         {"random bytes 2", random_bytes(2, 3000)},

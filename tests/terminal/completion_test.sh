@@ -39,6 +39,10 @@ printwarden downloaded |
 printwarden --dr|--dry-run
 printwarden -n --log ch|chart.ps
 printwarden -n --log x.log mode|modeswitch
+printwarden expl|explain
+printwarden explain --|--json --mode
+printwarden explain --mode pl|plotter
+printwarden explain --json ch|chart.ps
 EOF_CASES
 
 # A Tab in bash puts the whole label in, escaped.
