@@ -1,6 +1,7 @@
 #include "app/providers.h"
 
 #include "app/core_state.h"
+#include "app/form_explanation.h"
 #include "app/port_choice.h"
 #include "app/row_explanation.h"
 #include "app/send_log.h"
@@ -14,6 +15,7 @@
 #include "ui/help_line.h"
 #include "ui/ids.h"
 #include "ui/window_state.h"
+#include "ui/window_table.h"
 
 namespace {
 
@@ -49,6 +51,11 @@ void show_job_note(std::string_view note) {
     report_error(ERR_JOB_WAITS, note);
 }
 
+// F1: a form says what its values would send, a menu what its row sends.
+std::vector<std::string> explain_window_row(window_id w, int row) {
+    return window_kind_of(w) == WIN_FORM ? explain_form(w) : explain_menu_row(w, row);
+}
+
 }  // namespace
 
 void install_providers() {
@@ -59,6 +66,6 @@ void install_providers() {
     set_key_wait_hook(end_action);
     register_font_windows();
     register_port_prompt();
-    set_explanation_source(explain_menu_row);
+    set_explanation_source(explain_window_row);
     watch_port_for_log();
 }

@@ -18,8 +18,16 @@ struct row_lines {
     size_t more = 0;
 };
 
-// A line per record, "PCL  Number of copies: 3".
-std::vector<std::string> explain_bytes(const std::string& bytes, explain_language start) {
+std::string trimmed_title(const char* title) {
+    std::string t = title ? title : "";
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+    return t;
+}
+
+}  // namespace
+
+std::vector<std::string> explanation_lines(const std::string& bytes, explain_language start) {
     row_lines out;
     explain_decoder decoder(
         [&out](const explain_record& r) {
@@ -38,15 +46,6 @@ std::vector<std::string> explain_bytes(const std::string& bytes, explain_languag
     return out.lines;
 }
 
-std::string trimmed_title(const char* title) {
-    std::string t = title ? title : "";
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    while (!t.empty() && t.front() == ' ') t.erase(0, 1);
-    return t;
-}
-
-}  // namespace
-
 std::vector<std::string> explain_menu_row(window_id menu, int row) {
     const command_entry& e = menu_entry(menu, row);
     const explain_language start = language_of_mode(printer_mode.current_mode);
@@ -64,7 +63,7 @@ std::vector<std::string> explain_menu_row(window_id menu, int row) {
             const bool read = handle != NO_HANDLE && file_read_bounded(handle, bytes, FILE_PART);
             if (handle != NO_HANDLE) file_close(handle);
             if (!read) return {"Sends the file " + name + ", which cannot be read now."};
-            std::vector<std::string> lines = explain_bytes(bytes, start);
+            std::vector<std::string> lines = explanation_lines(bytes, start);
             lines.insert(lines.begin(),
                          "Sends the file " + name + (bytes.size() >= FILE_PART ? ", which begins:" : ":"));
             return lines;
@@ -82,5 +81,5 @@ std::vector<std::string> explain_menu_row(window_id menu, int row) {
         bytes.assign(reinterpret_cast<const char*>(e.bytes), static_cast<size_t>(e.count));
     }
     if (bytes.empty()) return {"Sends nothing."};
-    return explain_bytes(bytes, start);
+    return explanation_lines(bytes, start);
 }

@@ -37,7 +37,11 @@ bool reopen_printer_port(bool fresh, bool later) {
 void set_write_failure_sink(void (*sink)(const write_failure&)) { failure_sink = sink; }
 void set_job_note_sink(void (*sink)(std::string_view)) { note_sink = sink; }
 
-void set_port_watch(port_watch w) { watch = w; }
+port_watch set_port_watch(port_watch w) {
+    const port_watch was = watch;
+    watch = w;
+    return was;
+}
 
 void set_printer_subject(std::string_view name) { output_port.subject = name; }
 

@@ -60,7 +60,8 @@ struct port_watch {
     void (*bytes)(const void* bytes, size_t count) = nullptr;
     void (*action_end)() = nullptr;
 };
-void set_port_watch(port_watch watch);
+// Returns the watch it replaces.
+port_watch set_port_watch(port_watch watch);
 
 // Writes exactly `count` bytes; 0 on success, else the sink hears of it and
 // 1. After a failed write the rest of the same action (up to the next wait

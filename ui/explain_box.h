@@ -1,5 +1,6 @@
-// The box F1 opens over a command menu: what the highlighted row would
-// send, in lines its owner makes. Nothing is sent.
+// The box F1 opens over a command menu or a settings form: what the
+// highlighted row or the form's values would send, in lines its owner
+// makes. Nothing is sent.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -7,7 +8,8 @@
 
 #include "ui/ids.h"
 
-// The lines that say what row `row` (from 0) of `menu` sends.
+// The lines that say what row `row` (from 0) of `menu` sends; for a form,
+// what its values send.
 using explanation_source = std::vector<std::string> (*)(window_id menu, int row);
 void set_explanation_source(explanation_source source);
 

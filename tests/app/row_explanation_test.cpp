@@ -5,23 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "platform/keys.h"
 #include "prev_file.h"
 #include "support/harness.h"
 #include "ui/explain_box.h"
-
-namespace {
-
-std::string prev_dat(int mode) {
-    reset_all_state();
-    prev_file p;
-    p.name = "out.prn";
-    p.flags = static_cast<uint8_t>(mode | 0x10 | 0x40 | 0x80);
-    return p.bytes();
-}
-
-}  // namespace
 
 TEST(RowExplanation, F1ShowsWhatTheRowSendsAndSendsNothing) {
     const struct {
@@ -42,7 +29,7 @@ TEST(RowExplanation, F1ShowsWhatTheRowSendsAndSendsNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         harness h;
-        h.write_file("prev.dat", prev_dat(c.mode));
+        h.write_file("prev.dat", prev_in_mode(c.mode));
         h.write_file("doc.txt", "a page\f");
         h.write_file("default.cds", "PASSWORD Zq7Kx\nHP Two copies;27,38,108,50,88\nKELM Setup page;doc.txt\n");
         h.io.press(KEY_ENTER).press(KEY_DOWN, c.down).press(KEY_F1);
@@ -59,7 +46,7 @@ TEST(RowExplanation, F1ShowsWhatTheRowSendsAndSendsNothing) {
 // Any key but a scroll key closes the box over the menu as it was.
 TEST(RowExplanation, AnyOtherKeyClosesTheBox) {
     harness h;
-    h.write_file("prev.dat", prev_dat(2));
+    h.write_file("prev.dat", prev_in_mode(2));
     h.io.press(KEY_ENTER).press(KEY_DOWN, 5).press(KEY_F1).press(KEY_PGDN).press(KEY_SPACE);
     ASSERT_EQ(h.run(), -1);
     EXPECT_EQ(screen_row(3).find("What It Sends"), std::string::npos) << screen_dump();
@@ -83,4 +70,61 @@ TEST(RowExplanation, LongLinesAreCutAtABlank) {
         {"", 5, {""}},
     };
     for (const auto& c : cases) EXPECT_EQ(wrap_lines({c.line}, c.width), c.lines) << c.line;
+}
+
+// F1 in a settings form: the box names what the form's values would send,
+// nothing is sent and nothing is committed: after the box, the form's Enter
+// or Esc does exactly what it does without F1.
+TEST(FormExplanation, F1ShowsWhatTheValuesWouldSendAndCommitsNothing) {
+    using keys = std::vector<int>;
+    const struct {
+        const char* what;
+        int mode;
+        keys to_form;  // from the main menu into the form
+        keys edit;     // in the form before F1
+        std::vector<std::string> shown;
+        keys after;  // after F1 and the key that closes its box
+    } cases[] = {
+        {"margins in HP mode, sent", 2, {KEY_ENTER, KEY_DOWN, 9, KEY_ENTER}, {'1', KEY_DOWN},
+         {"PCL  Left margin", "1"}, {KEY_ENTER}},
+        {"margins in HP mode, cancelled and sent again", 2, {KEY_ENTER, KEY_DOWN, 9, KEY_ENTER}, {'1', KEY_DOWN},
+         {"PCL  Left margin"}, {KEY_ESC, KEY_ENTER, KEY_ENTER}},
+        {"paper in KELM mode", 1, {KEY_ENTER, KEY_DOWN, 10, KEY_ENTER}, {KEY_SPACE}, {"KELM  Paper"}, {KEY_ENTER}},
+        {"PostScript defaults, password hidden", 4, {KEY_ENTER, KEY_DOWN, 6, KEY_ENTER}, {KEY_SPACE},
+         {"PS  Start Page: Disabled", "password hidden"}, {KEY_ENTER}},
+        {"the HP menu while the printer is in KELM mode", 1,
+         {KEY_DOWN, 1, KEY_ENTER, KEY_DOWN, 9, KEY_ENTER}, {},
+         {"not in this menu's mode", "PCL  Left margin"}, {KEY_ENTER, KEY_ENTER}},
+        {"power-on defaults of HP mode", 1, {KEY_DOWN, 4, KEY_ENTER, KEY_DOWN, 1, KEY_ENTER}, {KEY_SPACE},
+         {"\"Set Printer to Specified Defaults\" sends", "KELM  HP power-on defaults"},
+         {KEY_ENTER, KEY_DOWN, 3, KEY_ENTER}},
+    };
+    // KEY_DOWN is followed by its count.
+    auto press = [](harness& h, const keys& k) {
+        for (size_t i = 0; i < k.size(); ++i) {
+            if (k[i] == KEY_DOWN && i + 1 < k.size()) h.io.press(KEY_DOWN, k[++i]);
+            else h.io.press(k[i]);
+        }
+    };
+    // One run from the main menu; what the port got.
+    auto run = [&](int mode, const std::vector<keys>& parts, std::string* screen = nullptr) {
+        harness h;
+        h.write_file("prev.dat", prev_in_mode(mode));
+        h.write_file("default.cds", "PASSWORD Zq7Kx\n");
+        for (const keys& k : parts) press(h, k);
+        EXPECT_EQ(h.run(), -1);
+        if (screen) *screen = screen_dump();
+        return h.port_bytes();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string screen;
+        EXPECT_EQ(run(c.mode, {c.to_form, c.edit, {KEY_F1}}, &screen), "");
+        EXPECT_NE(screen.find(" What It Sends "), std::string::npos) << screen;
+        for (const std::string& s : c.shown) EXPECT_NE(screen.find(s), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("Zq7Kx"), std::string::npos) << screen;
+        const std::string sent = run(c.mode, {c.to_form, c.edit, c.after});
+        EXPECT_EQ(run(c.mode, {c.to_form, c.edit, {KEY_F1, KEY_SPACE}, c.after}), sent);
+        EXPECT_EQ(sent.empty(), c.shown[0] == "not in this menu's mode") << sent;
+    }
 }

@@ -14,14 +14,6 @@
 
 namespace {
 
-std::string prev_dat(int mode) {
-    reset_all_state();
-    prev_file p;
-    p.name = "out.prn";
-    p.flags = static_cast<uint8_t>(mode | 0x10 | 0x40 | 0x80);
-    return p.bytes();
-}
-
 const std::regex LINE(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d{4}\t[^\t\n]+\t[^\t\n]+\t[^\t\n]+\n)");
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -68,7 +60,7 @@ TEST(SendLog, ALinePerActionWithItsTimeNamePortAndSummary) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         harness h;
-        h.write_file("prev.dat", prev_dat(c.mode));
+        h.write_file("prev.dat", prev_in_mode(c.mode));
         h.write_file("doc.txt", "a page\f");
         if (!c.command_file.empty()) h.write_file("default.cds", c.command_file);
         h.write_file("sent.log", "an earlier line\n");
@@ -88,7 +80,7 @@ TEST(SendLog, ALinePerActionWithItsTimeNamePortAndSummary) {
 
 TEST(SendLog, NeverThePasswordNorADryRun) {
     harness h;
-    h.write_file("prev.dat", prev_dat(1));
+    h.write_file("prev.dat", prev_in_mode(1));
     h.write_file("default.cds", "PASSWORD Zq7Kx\n");
     EXPECT_EQ(h.run({"--log", "sent.log", "modeswitch", "PS"}), 0) << h.io.err;
     ASSERT_NE(h.port_bytes().find("Zq7Kx"), std::string::npos);

@@ -28,7 +28,8 @@ TEST(HelpLine, EveryWindow) {
     harness h;
     cell_screen.fill_attr = 0x17;
     const std::string select = "ESC=Cancel" + b(18) + ARROWS + " to move cursor" + b(19) + ENTER + " to Select";
-    const std::string change = "ESC=Cancel" + b(19) + ARROWS + " to move cursor" + b(10) + "+/- to change values";
+    const std::string change =
+        "ESC=Cancel" + b(4) + ARROWS + " to move cursor" + b(4) + "+/- to change values" + b(4) + "F1 = What It Sends";
     const std::string cont = "ESC=Cancel" + b(53) + ENTER + " to Continue";
     const std::string del = "F7 = Delete All" + b(11) + "Space = Select/Deselect" + b(15) + ENTER + " to Delete";
     const std::string commands =
