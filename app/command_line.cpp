@@ -104,8 +104,8 @@ constexpr char USAGE_TAIL[] =
     "Keys: arrows move the bar, Home End PgUp PgDn move in lists, Enter chooses,\n"
     "Esc or F3 goes back (quits in the main menu), a letter picks a command row,\n"
     "Space + - change a form value, F10 prints the guide, F5 F6 F7 in font lists,\n"
-    "F1 in a command menu says what the row would send, Ctrl-L repaints, Ctrl-Z\n"
-    "suspends, Ctrl-C ends.\n"
+    "F1 in a command menu or a form says what the row or the values would send,\n"
+    "Ctrl-L repaints, Ctrl-Z suspends, Ctrl-C ends.\n"
     "Exit status: 0 done; 1 the terminal, the printer port, a file, a font or the\n"
     "saving of prev.dat failed; 2 a wrong command line (an unknown MODE, option,\n"
     "action or row, a FILE that is not there).\n"
@@ -330,6 +330,9 @@ int run_command_line_form(command_line& line, int argc, char** argv) {
 }
 
 void run_screenless_form(command_line& line) {
+    // The log names an action whose job has no title by its words.
+    send_log.action = line.form->word;
+    for (int a = 2; a < line.argc(); ++a) send_log.action += std::string(" ") + line.argv()[a];
     line.form->run(line.argc(), line.argv());
     end_program(EXIT_DONE);
 }

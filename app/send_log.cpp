@@ -44,9 +44,10 @@ std::string local_time() {
 }
 
 // The job's name (a row's label, a file's name, the fonts), else the
-// window it came from.
+// command-line action's words or the window it came from.
 std::string action_name() {
     if (!output_port.job_title.empty()) return output_port.job_title;
+    if (!send_log.action.empty()) return send_log.action;
     std::string title =
         window_table[window_flow.current_window].title ? window_table[window_flow.current_window].title : "";
     while (!title.empty() && title.back() == ' ') title.pop_back();

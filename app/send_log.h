@@ -6,7 +6,8 @@
 #include <string>
 
 struct send_log_state {
-    std::string file;  // --log; in place of the command file's
+    std::string file;    // --log; in place of the command file's
+    std::string action;  // a command-line action's words ("modeswitch HP")
 };
 
 extern send_log_state send_log;

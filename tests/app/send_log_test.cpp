@@ -56,6 +56,12 @@ TEST(SendLog, ALinePerActionWithItsTimeNamePortAndSummary) {
          {"--log", "sent.log", "print", "doc.txt"},
          {},
          {"\tdoc.txt\tout.prn\t7 bytes, 1 command: Form Feed, 6 bytes of text\n"}},
+        {"an action whose job has no title: its words",
+         2,
+         "",
+         {"--log", "sent.log", "modeswitch", "KELM"},
+         {},
+         {"\tmodeswitch KELM\tout.prn\t93 bytes, 1 command: Switch to ORV KELM mode (PostScript password hidden)\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
