@@ -9,8 +9,10 @@
 
 #include "app/core_state.h"
 #include "app/dispatcher.h"
+#include "app/dry_run.h"
 #include "app/mode_switch.h"
 #include "app/port_choice.h"
+#include "app/port_survey.h"
 #include "app/startup.h"
 #include "app/state_file.h"
 #include "app/state_place.h"
@@ -42,6 +44,7 @@ struct action_state {
     bool printer_failed = false;
     int failures = 0;
     std::string last_message;
+    std::string wrong_mode;  // what the wrong-mode line adds: which modes
 };
 
 action_state action;
@@ -65,6 +68,15 @@ void printer_failed(std::string_view name, std::string_view reason) {
     fail(message_text(ERR_PORT_OPEN, name, reason));
 }
 
+// The wrong-mode message with what it is about: "...: this row is for HP;
+// the printer is in KELM mode".
+std::string wrong_mode_line(const std::string& detail) {
+    std::string text = message_text(ERR_WRONG_MODE);
+    if (detail.empty()) return text;
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text + ": " + detail;
+}
+
 // What the boxes would have said, in their words.
 void on_error(error_id code, std::string_view subject, std::string_view reason) {
     switch (code) {
@@ -73,18 +85,24 @@ void on_error(error_id code, std::string_view subject, std::string_view reason) 
         case ERR_PORT_OPEN:
             printer_failed(subject.empty() ? std::string_view(output_port.port_name) : subject, reason);
             break;
+        case ERR_WRONG_MODE: fail(wrong_mode_line(action.wrong_mode)); break;
         default: fail(message_text(code, subject, reason)); break;
     }
 }
 
-// "prev.dat" with its remembered fonts, taken without the question.
-void load_quietly() {
+// No box: what they would say goes to standard error.
+void run_quietly() {
     action = action_state{};
     // A job the print service keeps is told, and is no failure.
     set_job_note_sink([](std::string_view note) { say(std::string(note)); });
     program_run.command_line_switch = 1;
-    state_file.fonts_unasked = true;
     set_quiet_error_sink(on_error);
+}
+
+// "prev.dat" with its remembered fonts, taken without the question.
+void load_quietly() {
+    run_quietly();
+    state_file.fonts_unasked = true;
     load_state();
 }
 
@@ -92,10 +110,15 @@ void load_quietly() {
 // exitserver password.
 void prepare() {
     build_command_menus(default_command_file().c_str());
+    say_refused_password();
 }
 
 // The recorded port; the action ends when it cannot be opened.
 void open_port() {
+    if (dry_run.on) {
+        open_dry_run_port();
+        return;
+    }
     open_printer_port(1);
     if (output_port.link) return;
     printer_failed(output_port.port_name, output_port.reason);
@@ -116,6 +139,10 @@ void end_action() {
 [[noreturn]] void finish() {
     end_action();
     if (user_stops()) fail("Stopped");
+    if (dry_run.on) {
+        end_dry_run();
+        end_program(action.status);
+    }
     if (!save_state()) fail("Unable to save the state file " + shown_name(state_file_shown()));
     end_program(action.status);
 }
@@ -174,47 +201,111 @@ int print_action(int argc, char** argv) {
 
 namespace {
 
-// ---- send ----
+// ---- send, rows ----
 
-// The row named by its letter (A is the first) or by its label, any case.
-int find_row(window_id menu, const std::string& word) {
+bool is_letter(const std::string& word) {
+    return word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0]));
+}
+
+// A label as the screen shows it (UTF-8) and by its bytes.
+bool label_is(const std::string& label, const std::string& wanted, bool beginning) {
+    for (const std::string& l : {label, cp437_to_utf8(label)}) {
+        if (beginning ? strncasecmp(l.c_str(), wanted.c_str(), wanted.size()) == 0
+                      : strcasecmp(l.c_str(), wanted.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The rows a word names: one letter names its row (A is the first); else
+// the whole label (any case), else every label it begins.
+std::vector<int> rows_named(window_id menu, const std::string& word) {
     const int n = command_menus[menu].item_count;
-    if (word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0]))) {
+    if (is_letter(word)) {
         int i = std::tolower(static_cast<unsigned char>(word[0])) - 'a';
-        return i < n ? i : -1;
+        if (i < n) return {i};
     }
-    // A label is named as the screen shows it (in UTF-8) or by its bytes.
     const std::string wanted = trimmed(word);
-    for (int i = 0; i < n; ++i) {
-        const std::string label = trimmed(menu_label(menu, i));
-        if (strcasecmp(label.c_str(), wanted.c_str()) == 0 || strcasecmp(cp437_to_utf8(label).c_str(), wanted.c_str()) == 0)
-            return i;
+    if (wanted.empty()) return {};
+    for (int i = 0; i < n; ++i)
+        if (label_is(trimmed(menu_label(menu, i)), wanted, false)) return {i};
+    std::vector<int> found;
+    for (int i = 0; i < n; ++i)
+        if (label_is(trimmed(menu_label(menu, i)), wanted, true)) found.push_back(i);
+    return found;
+}
+
+// Rows past the last letter have none.
+std::string row_letter(int row) { return row < 26 ? std::string(1, static_cast<char>('A' + row)) : std::string(); }
+
+std::string shown_label(window_id menu, int row) { return cp437_to_utf8(trimmed(menu_label(menu, row))); }
+
+std::string window_name(window_id window) {
+    const char* title = window_table[window].title;
+    return trimmed(title ? title : "");
+}
+
+// What Enter on the row does, in words.
+std::string row_effect(window_id menu, int row) {
+    const command_entry& e = menu_entry(menu, row);
+    switch (kind_class(e.kind)) {
+        case KIND_SEND_FILE: return std::string("sends ") + entry_file_name(e);
+        case KIND_OPEN_WINDOW:
+        case KIND_PROMPT_FILE: return "opens " + window_name(kind_target(e.kind));
+        default: break;
     }
-    return -1;
+    if (e.kind & KIND_MODE_SWITCH) return std::string("switches to ") + mode_name(kind_mode(e.kind));
+    return "sends " + std::to_string(e.count) + (e.count == 1 ? " byte" : " bytes");
+}
+
+emulation_mode mode_argument(const char* word) {
+    const emulation_mode mode = mode_of_word(word);
+    if (mode == MODE_NONE) usage_error("not a mode: " + shown_name(word) + " (" + mode_word_list() + ")");
+    return mode;
+}
+
+// Ends with status 2: a wrong word, without the usage; the rows it could
+// mean below it, one a line.
+[[noreturn]] void refuse(const std::string& why, const std::vector<int>& rows = {}, window_id menu = W_NONE) {
+    say(why);
+    for (int r : rows) platform().write_stderr("  " + row_letter(r) + "\t" + printable_text(shown_label(menu, r)) + "\n");
+    end_program(EXIT_USAGE);
 }
 
 }  // namespace
 
+int rows_action(int, char** argv) {
+    const emulation_mode mode = mode_argument(argv[2]);
+    run_quietly();
+    prepare();
+    const window_id menu = menu_of(mode);
+    for (int i = 0; i < command_menus[menu].item_count; ++i)
+        platform().write_stdout(row_letter(i) + "\t" + shown_label(menu, i) + "\t" + row_effect(menu, i) + "\n");
+    end_program(EXIT_DONE);
+}
+
 int send_action(int, char** argv) {
-    const emulation_mode mode = mode_of_word(argv[2]);
-    if (mode == MODE_NONE) usage_error("not a mode: " + shown_name(argv[2]));
+    const emulation_mode mode = mode_argument(argv[2]);
     load_quietly();
     prepare();
     const window_id menu = menu_of(mode);
-    const int row = find_row(menu, argv[3]);
-    if (row < 0) usage_error(std::string("the ") + mode_name(mode) + " menu has no row \"" + shown_name(argv[3]) + "\"");
+    const std::vector<int> rows = rows_named(menu, argv[3]);
+    if (rows.empty()) usage_error(std::string("the ") + mode_name(mode) + " menu has no row \"" + shown_name(argv[3]) + "\"");
+    if (rows.size() > 1)
+        refuse("\"" + shown_name(argv[3]) + "\" begins several rows of the " + mode_name(mode) + " menu:", rows, menu);
+    const int row = rows[0];
     const command_entry& e = menu_entry(menu, row);
-    const std::string label = trimmed(menu_label(menu, row));
+    const std::string label = shown_label(menu, row);
     const uint16_t kind = kind_class(e.kind);
-    if (kind == KIND_OPEN_WINDOW || kind == KIND_PROMPT_FILE) {
-        const char* title = window_table[kind_target(e.kind)].title;
-        usage_error("\"" + label + "\" opens the window \"" + trimmed(title ? title : "") + "\"" +
-                        (kind == KIND_PROMPT_FILE ? "; use: printwarden print FILE..." : ""),
-                    false);
-    }
+    if (kind == KIND_OPEN_WINDOW || kind == KIND_PROMPT_FILE)
+        refuse("\"" + label + "\" opens the window \"" + window_name(kind_target(e.kind)) + "\"" +
+               (kind == KIND_PROMPT_FILE ? "; use: printwarden print FILE..." : ""));
+    action.wrong_mode = std::string("this row is for ") + mode_name(kind_mode(e.kind)) + "; the printer is in " +
+                        mode_name(printer_mode.current_mode) + " mode";
     if (check_command_mode(menu, row) != 0) end_program(EXIT_FAILED);
     open_port();
     if (kind == KIND_SEND_FILE) {
+        name_job_after_row(menu, row);
         send_whole_file(entry_file_name(e));
     } else {
         perform_command(menu, row);
@@ -267,7 +358,8 @@ int download_action(int argc, char** argv) {
         file_close(handle);
         if (family < 0) fail("Not a KELM, HP PCL or Type 1 font: " + shown_name(argv[i]));
         else if (family != wanted)
-            fail(message_text(ERR_WRONG_MODE) + " (" + shown_name(argv[i]) + " is " + family_name(family) + " font)");
+            fail(wrong_mode_line(shown_name(argv[i]) + " is " + family_name(family) + " font; the printer is in " +
+                                 mode_name(printer_mode.current_mode) + " mode"));
         else paths.push_back(path);
     }
     // Nothing is sent unless every font can go.
@@ -330,6 +422,11 @@ int redownload_action(int, char**) {
     load_quietly();
     prepare();
     open_port();
+    // A print queue's job is named after the fonts.
+    std::string names;
+    for (int i = 0; i < downloaded_fonts.count; ++i) names += (names.empty() ? "" : ", ") + downloaded_name(i);
+    for (const type1_download& d : downloaded_fonts.type1) names += (names.empty() ? "" : ", ") + cp437_to_utf8(d.name);
+    name_printer_job(names);
     for (int i = 0; i < downloaded_fonts.count && !action.printer_failed; ++i) {
         const downloaded_font& f = downloaded_fonts.records[i];
         const std::string& file = downloaded_font_file(i);
@@ -350,4 +447,14 @@ int redownload_action(int, char**) {
         else if (result != 0) fail("The font was not downloaded: " + shown_name(type1[i].file));
     }
     finish();
+}
+
+int ports_action(int, char**) {
+    load_quietly();
+    const port_survey survey = survey_ports();
+    for (const reachable_port& p : survey.ports)
+        platform().write_stdout(std::string(p.kind) + "\t" + p.name + "\t" + p.state + "\n");
+    // The queues unknown are not "no queues".
+    if (!survey.queue_reason.empty()) fail("The print queues could not be listed: " + survey.queue_reason);
+    end_program(action.status);
 }

@@ -1,15 +1,23 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <strings.h>
 
 #include "app/cli_actions.h"
+#include "app/dry_run.h"
+#include "app/explain_action.h"
+#include "app/run_port.h"
+#include "app/send_log.h"
 #include "app/startup.h"
 #include "commands/emulation_mode.h"
+#include "commands/program_files.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/program_location.h"
 #include "platform/printable_text.h"
 
 namespace {
@@ -28,57 +36,304 @@ int print_version(int, char**) {
 const command_line_form forms[] = {
     {nullptr, false, 0, 0, 0, nullptr, RUN_MENUS, nullptr, "", "the menus, with the command file default.cds"},
     {nullptr, false, 1, 0, 0, nullptr, RUN_MENUS, nullptr, "FILE", "the menus, with FILE as the command file"},
-    {"modeswitch", true, 2, 1, -1, nullptr, RUN_SCREENLESS, modeswitch_action, "modeswitch MODE",
-     "switches the printer to MODE and ends"},
+    {"modeswitch", true, 1, 1, -1, "modeswitch needs a mode", RUN_SCREENLESS, modeswitch_action, "modeswitch MODE",
+     "switches the printer to MODE and ends", true},
     {"print", true, 1, 1, -1, "print needs the files to print", RUN_SCREENLESS, print_action, "print FILE...",
-     "sends each file to the printer unchanged"},
+     "sends each file to the printer unchanged", true},
     {"send", true, 1, 2, 2, "send needs a mode and a row", RUN_SCREENLESS, send_action, "send MODE ROW",
-     "runs a row (letter or label) of MODE's menu"},
+     "runs a row (letter or label) of MODE's menu", true},
+    {"rows", true, 1, 1, 1, "rows needs a mode", RUN_SCREENLESS, rows_action, "rows MODE",
+     "lists MODE's rows: letter, label, effect"},
     {"download", true, 1, 1, -1, "download needs the font files", RUN_SCREENLESS, download_action, "download FONT...",
-     "downloads soft fonts as the font lists do"},
+     "downloads soft fonts as the font lists do", true},
     {"downloaded", true, 1, 0, 0, "downloaded takes no arguments", RUN_SCREENLESS, downloaded_action, "downloaded",
      "lists remembered fonts: ID, name, file, mode"},
     {"redownload", true, 1, 0, 0, "redownload takes no arguments", RUN_SCREENLESS, redownload_action, "redownload",
-     "sends every remembered font again"},
+     "sends every remembered font again", true},
+    {"ports", true, 1, 0, 0, "ports takes no arguments", RUN_SCREENLESS, ports_action, "ports",
+     "lists the printers found: kind, name, state"},
+    {"explain", true, 1, 0, -1, nullptr, RUN_ALONE, run_explain, "explain [FILE]",
+     "says what the bytes of FILE (or stdin) do"},
     {"--help", false, 1, 0, -1, nullptr, RUN_ALONE, print_usage, "--help | -h", "this text"},
     {"-h", false, 1, 0, -1, nullptr, RUN_ALONE, print_usage, nullptr, nullptr},
     {"--version", false, 1, 0, -1, nullptr, RUN_ALONE, print_version, "--version", "the version"},
 };
 
+bool take_dry_run(const char*, std::string&) {
+    dry_run.on = true;
+    return true;
+}
+
+bool take_log(const char* value, std::string& why) {
+    if (!*value) {
+        why = "the log needs a file name";
+        return false;
+    }
+    send_log.file = absolute_file_name(value);
+    return true;
+}
+
+bool take_port(const char* value, std::string& why) {
+    run_port.given = parse_port_name(value, run_port.index, run_port.name, why);
+    return run_port.given;
+}
+
+// A new option is one row here and its `take`.
+const command_line_option options[] = {
+    {'p', "port", "PORT", "PRINTWARDEN_PORT", take_port,
+     "the port for this run only; prev.dat keeps its own: LPT1: to LPT5:,\n"
+     "COM1: to COM5:, a device path, socket://HOST[:PORT], cups:QUEUE (cups: the\n"
+     "default queue) or file:NAME (an output file, created or added to)\n"},
+    {'n', "dry-run", nullptr, nullptr, take_dry_run,
+     "an action that sends opens no port and saves no prev.dat: it says what it\n"
+     "would send instead, a line per command, as explain does\n"},
+    {0, "log", "FILE", nullptr, take_log,
+     "appends a line to FILE for each action that sends: its time, the action,\n"
+     "the port and what its bytes do (also: a line \"log FILE\" in the command\n"
+     "file)\n"},
+};
+
 constexpr char USAGE_TAIL[] =
+    "ROW: the row's letter (A is the first), its label, or the beginning of one\n"
+    "label, in any case; a label of one letter is named with a blank after it.\n"
     "Files: default.cds (the command file; ~/.config/printwarden/ first), prev.dat\n"
     "(kept between runs in ~/.local/state/printwarden/, or beside a portable copy),\n"
     "cards.dat (font cards), gto.prn (the guide to operations); the data files are\n"
-    "beside the program or in ../share/printwarden.\n"
+    "beside the program or in ../share/printwarden. A FILE named is looked for as\n"
+    "given, then beside the program.\n"
     "Keys: arrows move the bar, Home End PgUp PgDn move in lists, Enter chooses,\n"
     "Esc or F3 goes back (quits in the main menu), a letter picks a command row,\n"
     "Space + - change a form value, F10 prints the guide, F5 F6 F7 in font lists,\n"
+    "F1 in a command menu or a form says what the row or the values would send,\n"
     "Ctrl-L repaints, Ctrl-Z suspends, Ctrl-C ends.\n"
     "Exit status: 0 done; 1 the terminal, the printer port, a file, a font or the\n"
-    "saving of prev.dat failed; 2 an unknown MODE or another wrong command line.\n";
+    "saving of prev.dat failed; 2 a wrong command line (an unknown MODE, option,\n"
+    "action or row, a FILE that is not there).\n"
+    "explain: a line per command (--json: a JSON object each; --mode MODE: the\n"
+    "mode the bytes start in); status 0 for any bytes, 1 when FILE cannot be read.\n";
 
-}  // namespace
+// A word is taken for an action it is this close to (letters left out,
+// added, changed or swapped).
+constexpr int NEAR_ACTION = 2;
 
-const command_line_form* find_command_line_form(int argc, char** argv) {
-    if (argc < 2 || argv[1] == nullptr) return nullptr;
-    for (const command_line_form& f : forms) {
-        if (!f.word || argc - 1 < f.min_words) continue;
-        bool same = f.any_case ? strcasecmp(argv[1], f.word) == 0 : std::strcmp(argv[1], f.word) == 0;
-        if (same) return &f;
+bool same_word(const command_line_form& f, const char* word) {
+    return f.any_case ? strcasecmp(word, f.word) == 0 : std::strcmp(word, f.word) == 0;
+}
+
+bool is_action(const command_line_form& f) { return f.word && f.word[0] != '-'; }
+
+// Letters left out, added, changed or two swapped, in any case.
+int distance(const std::string& a, const std::string& b) {
+    const size_t n = a.size(), m = b.size();
+    std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1));
+    for (size_t i = 0; i <= n; ++i) d[i][0] = static_cast<int>(i);
+    for (size_t j = 0; j <= m; ++j) d[0][j] = static_cast<int>(j);
+    auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+    for (size_t i = 1; i <= n; ++i) {
+        for (size_t j = 1; j <= m; ++j) {
+            const int cost = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1]))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
     }
+    return d[n][m];
+}
+
+const command_line_form* nearest_action(const char* word) {
+    const command_line_form* best = nullptr;
+    int best_distance = NEAR_ACTION + 1;
+    for (const command_line_form& f : forms) {
+        if (!is_action(f)) continue;
+        const int d = distance(word, f.word);
+        if (d < best_distance) {
+            best = &f;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+// A command file named: as given (from the current folder), then in the
+// program's folder; empty when in neither.
+std::string find_command_file(const std::string& name) {
+    if (file_exists(name)) return absolute_file_name(name);
+    if (name[0] != '/' && file_exists(program_files.dir + name)) return program_files.dir + name;
+    return {};
+}
+
+// "print, send, ... or modeswitch", from the rows.
+std::string dry_run_words() {
+    std::vector<const char*> words;
+    for (const command_line_form& f : forms)
+        if (f.may_dry_run) words.push_back(f.word);
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + std::string(words[i]);
+    return text;
+}
+
+std::string option_synopsis() {
+    std::string s;
+    for (const command_line_option& o : options) {
+        s += " [";
+        s += o.short_name ? std::string("-") + o.short_name : std::string("--") + o.long_name;
+        if (o.value) s += std::string(" ") + o.value;
+        s += "]";
+    }
+    return s;
+}
+
+const command_line_option* short_option(char c) {
+    for (const command_line_option& o : options)
+        if (o.short_name && o.short_name == c) return &o;
     return nullptr;
 }
 
-int run_command_line_form(const command_line_form& form, int argc, char** argv) {
-    headless_io io;
-    set_platform(&io);
-    return form.run_as == RUN_ALONE ? form.run(argc, argv) : program_main(argc, argv);
+const command_line_option* long_option(const std::string& name) {
+    for (const command_line_option& o : options)
+        if (o.long_name && name == o.long_name) return &o;
+    return nullptr;
 }
 
-void run_screenless_form(const command_line_form& form, int argc, char** argv) {
-    const int args = argc - 2;
-    if (args < form.min_args || (form.max_args >= 0 && args > form.max_args)) usage_error(form.wrong_args);
-    form.run(argc, argv);
+bool is_form_word(const char* word) {
+    for (const command_line_form& f : forms)
+        if (f.word && same_word(f, word)) return true;
+    return false;
+}
+
+void take_option(const command_line_option& o, const char* value, const std::string& shown) {
+    std::string why;
+    if (!o.take(value, why)) usage_error(shown_name(shown) + ": " + why);
+}
+
+// Reads the option at argv[i], and its value from the next word when it
+// takes one; returns the index of the last word it used.
+int read_option(int argc, char** argv, int i) {
+    const std::string arg = argv[i];
+    const command_line_option* o = nullptr;
+    std::string value;
+    bool has_value = false;
+    if (arg.compare(0, 2, "--") == 0) {
+        const size_t eq = arg.find('=');
+        o = long_option(arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2));
+        if (o && eq != std::string::npos) {
+            if (!o->value) usage_error(shown_name(arg.substr(0, eq)) + " takes no value");
+            value = arg.substr(eq + 1);
+            has_value = true;
+        }
+    } else if (arg.size() >= 2) {
+        o = short_option(arg[1]);
+        if (o && o->value && arg.size() > 2) {
+            value = arg.substr(2);
+            has_value = true;
+        } else if (o && arg.size() > 2) {
+            o = nullptr;
+        }
+    }
+    if (!o) usage_error("unknown option " + shown_name(arg));
+    if (o->value && !has_value) {
+        if (i + 1 >= argc) usage_error(shown_name(arg) + " needs a " + o->value);
+        value = argv[++i];
+    }
+    take_option(*o, o->value ? value.c_str() : nullptr, arg);
+    return i;
+}
+
+// Options not given are taken from their variables.
+void take_environment(const std::vector<const command_line_option*>& given) {
+    for (const command_line_option& o : options) {
+        if (!o.environment || std::find(given.begin(), given.end(), &o) != given.end()) continue;
+        const char* value = std::getenv(o.environment);
+        if (value && *value) take_option(o, value, o.environment);
+    }
+}
+
+const command_line_option* option_of(const char* arg) {
+    const std::string a = arg;
+    if (a.compare(0, 2, "--") == 0) return long_option(a.substr(2, a.find('=') - 2));
+    return a.size() >= 2 ? short_option(a[1]) : nullptr;
+}
+
+}  // namespace
+
+command_line read_command_line(int argc, char** argv) {
+    command_line line;
+    line.words.push_back(argc > 0 ? argv[0] : nullptr);
+    std::vector<const command_line_option*> given;
+    int i = 1;
+    for (; i < argc && argv[i]; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--") == 0) {
+            ++i;
+            break;
+        }
+        if (arg[0] != '-' || is_form_word(arg)) break;
+        given.push_back(option_of(arg));
+        i = read_option(argc, argv, i);
+    }
+    take_environment(given);
+    // What follows the options; "--" only ends them.
+    for (; i < argc && argv[i]; ++i) line.words.push_back(argv[i]);
+    line.words.push_back(nullptr);
+    const int words = line.argc() - 1;
+    char** w = line.argv();
+    if (words >= 1) {
+        for (const command_line_form& f : forms)
+            if (f.word && words >= f.min_words && same_word(f, w[1])) line.form = &f;
+    }
+    if (line.form) {
+        const command_line_form& f = *line.form;
+        // A word that begins with "-" is taken as it stands only after "--".
+        for (size_t a = 2; f.run_as == RUN_SCREENLESS && line.words[a]; ++a) {
+            const char* arg = line.words[a];
+            if (std::strcmp(arg, "--") == 0) {
+                line.words.erase(line.words.begin() + static_cast<long>(a));
+                break;
+            }
+            if (arg[0] == '-' && arg[1] != '\0')
+                usage_error(std::string(option_of(arg) ? "options go before the action: " : "unknown option ") + shown_name(arg),
+                            &f);
+        }
+        if (dry_run.on && !f.may_dry_run) usage_error("-n goes with an action that sends: " + dry_run_words(), &f);
+        const int args = line.argc() - 2;
+        if (args < f.min_args || (f.max_args >= 0 && args > f.max_args)) usage_error(f.wrong_args, &f);
+        return line;
+    }
+    if (dry_run.on) usage_error("-n goes with an action that sends: " + dry_run_words());
+    if (words == 0) {
+        line.command_file = default_command_file();
+        return line;
+    }
+    const std::string found = *w[1] ? find_command_file(w[1]) : std::string();
+    if (found.empty()) {
+        if (const command_line_form* near = nearest_action(w[1]))
+            usage_error("unknown action " + shown_name(w[1]) + " (did you mean " + near->word + "?)", near);
+    }
+    // Words after a command file are not used: the menus start with the
+    // default one, as they always have.
+    if (words > 1) {
+        line.command_file = default_command_file();
+        return line;
+    }
+    if (found.empty())
+        usage_error("no command file " + shown_name(w[1]) + " here or in " +
+                    (program_files.dir.empty() ? std::string("the program's folder") : shown_name(program_files.dir)));
+    line.command_file = found;
+    return line;
+}
+
+int run_command_line_form(command_line& line, int argc, char** argv) {
+    headless_io io;
+    set_platform(&io);
+    return line.form->run_as == RUN_ALONE ? line.form->run(line.argc(), line.argv()) : program_main(argc, argv);
+}
+
+void run_screenless_form(command_line& line) {
+    // The log names an action whose job has no title by its words.
+    send_log.action = line.form->word;
+    for (int a = 2; a < line.argc(); ++a) send_log.action += std::string(" ") + line.argv()[a];
+    line.form->run(line.argc(), line.argv());
     end_program(EXIT_DONE);
 }
 
@@ -86,16 +341,51 @@ std::string usage_text() {
     std::string text;
     for (const command_line_form& f : forms) {
         if (!f.synopsis) continue;
-        char line[96];
-        std::snprintf(line, sizeof line, "%s printwarden %-16s %s\n", text.empty() ? "Usage:" : "      ", f.synopsis,
+        char row[96];
+        std::snprintf(row, sizeof row, "%s printwarden %-16s %s\n", text.empty() ? "Usage:" : "      ", f.synopsis,
                       f.summary);
-        text += line;
+        text += row;
+    }
+    text += "Options, before the form:\n";
+    for (const command_line_option& o : options) {
+        std::string name = std::string(o.short_name ? std::string("-") + o.short_name + ", " : "") + "--" +
+                           o.long_name + (o.value ? std::string(" ") + o.value : "");
+        text += "  " + name + "\n";
+        const char* s = o.summary;
+        while (*s) {
+            const char* end = std::strchr(s, '\n');
+            text += "      " + std::string(s, static_cast<size_t>(end - s)) + "\n";
+            s = end + 1;
+        }
+        if (o.environment) text += "      When it is not given: the variable " + std::string(o.environment) + ".\n";
     }
     return text + "MODE: " + mode_word_list() + " (any case).\n" + USAGE_TAIL;
 }
 
-void usage_error(const std::string& why, bool show_forms) {
+std::string screenless_forms_text() {
+    std::string text = "The menus need a terminal; these actions work without one:\n  printwarden";
+    size_t line_start = text.rfind('\n') + 1;
+    bool first = true;
+    for (const command_line_form& f : forms) {
+        if (f.run_as != RUN_SCREENLESS || !f.synopsis) continue;
+        const std::string item = (first ? " " : ", ") + std::string(f.synopsis);
+        if (text.size() - line_start + item.size() > 78) {
+            text += ",\n ";
+            line_start = text.size() - 2;
+            text += item.substr(1);
+        } else {
+            text += item;
+        }
+        first = false;
+    }
+    return text + "\nSee printwarden --help.";
+}
+
+void usage_error(const std::string& why, const command_line_form* form) {
     say_error(why);
-    if (show_forms) platform().write_stderr("See printwarden --help.\n");
+    std::string text;
+    if (form && form->synopsis) text += "Usage: printwarden" + option_synopsis() + " " + form->synopsis + "\n";
+    else text += "Usage: printwarden" + option_synopsis() + " [FILE | ACTION...]\n";
+    platform().write_stderr(text + "See printwarden --help.\n");
     end_program(EXIT_USAGE);
 }

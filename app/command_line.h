@@ -1,8 +1,10 @@
-// The command line: one row per form (its word, its arguments, the handler
-// that runs it and its line in the usage). The dispatch, --help and the
-// question whether a word is an action all read the same rows.
+// The command line: the options before the form, and one row per form (its
+// word, its arguments, the handler that runs it and its line in the usage).
+// The dispatch, --help, the usage lines and the question whether a word is
+// an action all read the same rows.
 #pragma once
 #include <string>
+#include <vector>
 
 // How a form runs.
 enum form_run {
@@ -21,20 +23,49 @@ struct command_line_form {
     int (*run)(int argc, char** argv);  // returns the exit status, or ends the program
     const char* synopsis;               // the arguments as --help shows them; null: on the line above
     const char* summary;
+    bool may_dry_run = false;  // -n explains what it would send instead
 };
 
-// The form the arguments name, or nullptr for the menus.
-const command_line_form* find_command_line_form(int argc, char** argv);
+// An option, given before the form: `-p PORT`, `-pPORT`, `--port PORT` or
+// `--port=PORT`. A new option is one row and its `take`.
+struct command_line_option {
+    char short_name;          // 0: none
+    const char* long_name;    // without its dashes
+    const char* value;        // the value's name in the usage; null: a flag
+    const char* environment;  // the variable that stands in when the option is not given, or null
+    // Takes the value (null for a flag); false with `why` for a wrong one.
+    bool (*take)(const char* value, std::string& why);
+    const char* summary;  // lines of the usage, each ended by '\n'
+};
 
-// Runs the form from main: drawing nothing and without a terminal.
-int run_command_line_form(const command_line_form& form, int argc, char** argv);
-// Runs a screenless form after start-up has set the program's folders:
-// checks its arguments, then its handler, which ends the program.
-[[noreturn]] void run_screenless_form(const command_line_form& form, int argc, char** argv);
+// The command line read: the options taken, the form and its words.
+struct command_line {
+    const command_line_form* form = nullptr;  // null: the menus
+    std::vector<char*> words;                 // the program, then the form's words; no options, null-terminated
+    std::string command_file;                 // the menus: the command file found, or the default one
+    int argc() const { return static_cast<int>(words.size()) - 1; }
+    char** argv() { return words.data(); }
+};
+
+// Reads the options (each taken as it comes; an option's variable stands
+// in for one not given), then the form and its words. A wrong command line
+// ends here with EXIT_USAGE and a usage line, before anything is drawn or
+// read. The program's folder must be set: a command file is looked for as
+// given, then there.
+command_line read_command_line(int argc, char** argv);
+
+// Runs the form from main, drawing nothing and without a terminal; gets
+// the whole command line as main got it.
+int run_command_line_form(command_line& line, int argc, char** argv);
+// Runs a screenless form after start-up has set the program's folders: its
+// handler, which ends the program.
+[[noreturn]] void run_screenless_form(command_line& line);
 
 // The usage that --help prints, made from the rows.
 std::string usage_text();
+// What a missing terminal leaves: the forms that need none.
+std::string screenless_forms_text();
 
-// A wrong command line: the reason, a pointer to --help unless
-// `show_forms` is false, and exit status 2.
-[[noreturn]] void usage_error(const std::string& why, bool show_forms = true);
+// A wrong command line: the reason, the usage line of `form` (or of every
+// form), a pointer to --help and exit status 2.
+[[noreturn]] void usage_error(const std::string& why, const command_line_form* form = nullptr);

@@ -46,7 +46,14 @@ int check_command_mode(window_id menu, int row) {
     return 2;
 }
 
+void name_job_after_row(window_id menu, int row) {
+    std::string label = menu_label(menu, row);
+    label.erase(label.find_last_not_of(' ') + 1);
+    name_printer_job(cp437_to_utf8(label));
+}
+
 void perform_command(window_id menu, int row) {
+    name_job_after_row(menu, row);
     const command_entry& e = menu_entry(menu, row);
     if (e.kind & KIND_MODE_SWITCH) {
         switch_emulation_mode(kind_mode(e.kind), row);
@@ -159,7 +166,10 @@ int command_menu_row(window_id w, int key) {
             if (check_command_mode(w, row) == 0) perform_command(w, row);
             return RESULT_HELP;
         case KIND_SEND_FILE:
-            if (check_command_mode(w, row) == 0) send_file(entry_file_name(e), SEND_ORDINARY);
+            if (check_command_mode(w, row) == 0) {
+                name_job_after_row(w, row);
+                send_file(entry_file_name(e), SEND_ORDINARY);
+            }
             draw_help_line();  // an error box over the send box leaves row 24 empty
             return STAY;
         case KIND_OPEN_WINDOW: window_flow.current_window = target; return RESULT_SHOW;

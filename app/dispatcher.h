@@ -9,6 +9,9 @@
 int dispatch_result();
 
 int check_command_mode(window_id menu, int row);
+// A print queue's job is named after the row's label, as the screen shows it.
+void name_job_after_row(window_id menu, int row);
+// Sends the row's bytes or switches the mode; the job is named after the row.
 void perform_command(window_id menu, int row);
 // The prompts of windows 29 and 32: a field 53 cells wide that scrolls
 // over a name of up to LONG_NAME_MAX characters.

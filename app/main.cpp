@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "platform/headless.h"
 #include "platform/program_location.h"
 #include "platform/terminal.h"
 
@@ -10,9 +11,13 @@ int main(int argc, char** argv) {
     // The program's folder is that of its own file, however it was started.
     std::string self = program_file_path(argc > 0 ? argv[0] : nullptr);
     if (argc > 0) argv[0] = self.data();
-    if (const command_line_form* form = find_command_line_form(argc, argv))
-        return run_command_line_form(*form, argc, argv);
-    terminal_io io;
+    // A wrong command line is said before the terminal is taken.
+    headless_io quiet;
+    set_platform(&quiet);
+    set_program_dir(argc > 0 ? argv[0] : "");
+    command_line line = read_command_line(argc, argv);
+    if (line.form) return run_command_line_form(line, argc, argv);
+    terminal_io io(screenless_forms_text());
     set_platform(&io);
     return program_main(argc, argv);
 }

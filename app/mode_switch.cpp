@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/core_state.h"
+#include "app/dry_run.h"
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
@@ -37,13 +38,20 @@ static void draw_switch_box() {
     put_text(22, 12, std::string(42, '\xDB').c_str(), colour::BLOCK_SHADOW);
 }
 
+emulation_mode switch_detour(emulation_mode target) {
+    const emulation_mode d = power_on_default_mode();
+    const bool detour = printer_mode.current_mode == MODE_POSTSCRIPT && target != MODE_POSTSCRIPT &&
+                        d != MODE_POSTSCRIPT && d != target;
+    return detour ? d : MODE_NONE;
+}
+
 int switch_emulation_mode(emulation_mode target, int row) {
-    emulation_mode d = power_on_default_mode();
     emulation_mode cur = printer_mode.current_mode;
-    if (cur == MODE_POSTSCRIPT && target != MODE_POSTSCRIPT && d != MODE_POSTSCRIPT && d != target) {
+    if (emulation_mode d = switch_detour(target); d != MODE_NONE) {
         if (printer_write(mode_switch_sequences[d], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
         if (!program_run.command_line_switch) draw_switch_box();
-        wait_seconds(LEAVING_POSTSCRIPT_WAIT);
+        // A dry run sends nothing, so nothing needs the time.
+        if (!dry_run.on) wait_seconds(LEAVING_POSTSCRIPT_WAIT);
     }
     if (printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
     if (target != cur) forget_downloaded_font(0);

@@ -4,15 +4,20 @@
 #include <string>
 
 #include "app/core_state.h"
+#include "app/port_survey.h"
+#include "app/run_port.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/port_link.h"
 #include "printer/port.h"
+#include "ui/colours.h"
+#include "ui/draw.h"
 #include "ui/error_box.h"
 #include "ui/help_line.h"
 #include "ui/ids.h"
 #include "ui/screen_stack.h"
 #include "ui/text_field.h"
+#include "ui/window_hooks.h"
 #include "ui/window_loop.h"
 #include "ui/window_state.h"
 #include "ui/window_table.h"
@@ -21,6 +26,31 @@
 // lists are.
 constexpr int NAME_WINDOW_LEFT = 4;
 constexpr int NAME_WINDOW_WIDTH = 72;
+
+static bool user_stops() { return platform().stop_requested(); }
+
+constexpr char OTHER_PROMPT[] = "Printer name? ";
+constexpr char FILE_PROMPT[] = "File name? ";
+
+// What Up and Down step through: the printers `printwarden ports` lists.
+// The print service is asked as a port is opened: bounded, and Esc gives
+// the wait up.
+static std::vector<std::string> printers_found() {
+    platform().present();
+    write_stop_scope stoppable(user_stops);
+    return other_printer_names(survey_ports());
+}
+
+static void draw_port_prompt_help(window_id) {
+    if (window_table[W_PORT_PROMPT].items[0] != OTHER_PROMPT) return;
+    put_text(2, 24, "ESC=Cancel  \x18,\x19 = printers found   /dev/..., socket://HOST[:PORT], cups:QUEUE",
+             colour::HELP_LINE);
+}
+
+void register_port_prompt() {
+    static const window_hooks hooks{.draw_help = draw_port_prompt_help};
+    set_window_hooks(HOOKS_PORT_PROMPT, &hooks);
+}
 
 // Asks for a device or file name in window 35; false when cancelled.
 static bool ask_port_name(const char* prompt, const std::string& offered, std::string& name) {
@@ -37,14 +67,12 @@ static bool ask_port_name(const char* prompt, const std::string& offered, std::s
     draw_help_line();
     int cancelled = 0;
     name_field(w.left + plen + 2, w.top + 2, NAME_WINDOW_WIDTH - plen - 4, NAME_FIELD_MAX, offered, w.attr, name,
-               cancelled);
+               cancelled, prompt == OTHER_PROMPT ? printers_found : nullptr);
     pop_screen();
     w.left = left;
     window_flow.current_window = top_window();
     return !cancelled && !name.empty();
 }
-
-static bool user_stops() { return platform().stop_requested(); }
 
 void open_printer_port(int quiet) {
     if (is_device_port(output_port.port_index)) output_port.port_name = port_table_name(output_port.port_index);
@@ -53,13 +81,14 @@ void open_printer_port(int quiet) {
             // A USB printer is offered, so that it is one Enter away.
             bool other = output_port.port_index == PORT_OTHER;
             std::string name;
-            if (!ask_port_name(other ? "Printer name? " : "File name? ", other ? first_usb_printer() : "", name)) {
+            if (!ask_port_name(other ? OTHER_PROMPT : FILE_PROMPT, other ? first_usb_printer() : "", name)) {
                 output_port.port_index = output_port.previous_port_index;
                 return;
             }
             output_port.port_name = name;
         }
     }
+    if (!quiet) note_port_chosen();
     if (quiet) {
         // At the start of a run with a screen, a network printer is reached
         // by the first write, so that one off line does not hold up the menu.

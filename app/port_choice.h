@@ -6,3 +6,6 @@
 // ports 11 and 12 (cancelled: the previous port stays chosen) and shows
 // error 103 when the port does not open.
 void open_printer_port(int quiet);
+
+// The help line of the "Other Printer" prompt, which says what it takes.
+void register_port_prompt();

@@ -1,15 +1,21 @@
 #include "app/providers.h"
 
 #include "app/core_state.h"
+#include "app/form_explanation.h"
+#include "app/port_choice.h"
+#include "app/row_explanation.h"
+#include "app/send_log.h"
 #include "commands/emulation_mode.h"
 #include "fonts/font_windows.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
+#include "ui/explain_box.h"
 #include "ui/help_line.h"
 #include "ui/ids.h"
 #include "ui/window_state.h"
+#include "ui/window_table.h"
 
 namespace {
 
@@ -45,6 +51,11 @@ void show_job_note(std::string_view note) {
     report_error(ERR_JOB_WAITS, note);
 }
 
+// F1: a form says what its values would send, a menu what its row sends.
+std::vector<std::string> explain_window_row(window_id w, int row) {
+    return window_kind_of(w) == WIN_FORM ? explain_form(w) : explain_menu_row(w, row);
+}
+
 }  // namespace
 
 void install_providers() {
@@ -54,4 +65,7 @@ void install_providers() {
     set_job_note_sink(show_job_note);
     set_key_wait_hook(end_action);
     register_font_windows();
+    register_port_prompt();
+    set_explanation_source(explain_window_row);
+    watch_port_for_log();
 }

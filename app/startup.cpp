@@ -6,9 +6,12 @@
 #include "app/command_line.h"
 #include "app/core_state.h"
 #include "app/dispatcher.h"
+#include "app/dry_run.h"
 #include "app/mode_switch.h"
 #include "app/port_choice.h"
 #include "app/providers.h"
+#include "app/run_port.h"
+#include "app/send_log.h"
 #include "app/state_place.h"
 #include "app/state_file.h"
 #include "commands/command_file.h"
@@ -31,6 +34,7 @@
 #include "ui/error_box.h"
 #include "ui/help_line.h"
 #include "ui/ids.h"
+#include "ui/messages.h"
 #include "ui/screen_stack.h"
 #include "ui/text_field.h"
 #include "ui/video.h"
@@ -56,6 +60,9 @@ void reset_all_state() {
     reset_font_list_state();
     reset_downloaded_fonts();
     reset_state_file();
+    reset_run_port();
+    reset_dry_run();
+    reset_send_log();
     reset_error_box_state();
 }
 
@@ -71,6 +78,13 @@ constexpr char COMMAND_FILE[] = "default.cds";
 }  // namespace
 
 std::string default_command_file() { return find_user_or_data_file(program_files.dir, COMMAND_FILE); }
+
+void say_refused_password() {
+    if (!command_file_memory.password_refused) return;
+    if (program_run.command_line_switch)
+        platform().write_stderr("printwarden: " + message_text(ERR_PASSWORD_REFUSED) + "\n");
+    else report_error(ERR_PASSWORD_REFUSED);
+}
 
 // The old prev.dat stays whole; without a word this run's settings would
 // be gone at the next start.
@@ -90,10 +104,12 @@ int modeswitch_action(int, char** argv) {
     set_job_note_sink([](std::string_view note) { say_error(note); });
     // Only the exitserver password is taken from the command file here.
     read_command_file(default_command_file().c_str(), FILL_PASS);
+    say_refused_password();
     rebuild_switch_sequences();
-    open_printer_port(1);
+    if (dry_run.on) open_dry_run_port();
+    else open_printer_port(1);
     if (!output_port.link) {
-        say_error("cannot open the printer port " + shown_name(output_port.port_name) + ": " + output_port.reason);
+        say_error("cannot open the printer port " + shown_name(port_named(output_port.port_name)) + ": " + output_port.reason);
         end_program(EXIT_FAILED);
     }
     int failed = switch_emulation_mode(mode, 0);
@@ -103,11 +119,15 @@ int modeswitch_action(int, char** argv) {
         write_stop_scope stoppable([] { return platform().stop_requested(); });
         if (!end_printer_action()) failed = 1;
     }
+    if (dry_run.on) {
+        end_dry_run();
+        end_program(failed ? EXIT_FAILED : EXIT_DONE);
+    }
     printer_mode.current_mode = mode;
     forget_downloaded_font(0);
     bool saved = save_state();
     if (!saved) say_state_unsaved();
-    if (failed) say_error("the mode switch could not be written to " + shown_name(output_port.port_name));
+    if (failed) say_error("the mode switch could not be written to " + shown_name(port_named(output_port.port_name)));
     end_program(failed || !saved ? EXIT_FAILED : EXIT_DONE);
 }
 
@@ -162,17 +182,18 @@ void exit_program() {
 int program_main(int argc, char** argv) {
     install_critical_error_handler();
     set_program_dir(argc > 0 && argv[0] ? argv[0] : "");
+    command_line line = read_command_line(argc, argv);
     choose_state_place();
-    const command_line_form* form = find_command_line_form(argc, argv);
     // What draws nothing says it at once; the menus when the screen is back.
-    if (form) say_state_moved();
-    if (form && form->run_as == RUN_SCREENLESS) run_screenless_form(*form, argc, argv);
-    // Without a form's word: the menus, with a command file when one is
-    // named alone.
-    prepare_run(argc == 2 ? argv[1] : default_command_file().c_str());
+    if (line.form) say_state_moved();
+    if (line.form && line.form->run_as == RUN_SCREENLESS) run_screenless_form(line);
+    // Without a form's word: the menus, with the command file named or the
+    // default one.
+    prepare_run(line.command_file.c_str());
     set_interrupt_handler(end_run);
     show_title_screen(1);
     if (!state_place.writable) report_error(ERR_STATE_UNSAVED);
+    say_refused_password();
     run_until_quit();
 }
 

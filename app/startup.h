@@ -13,6 +13,9 @@ void set_program_dir(const char* path);
 [[noreturn]] int modeswitch_action(int argc, char** argv);
 // The command file the menus take when none is named.
 std::string default_command_file();
+// A PASSWORD line of the command file that was refused is said once: a box
+// in the menus, a line on standard error from the command line.
+void say_refused_password();
 void prepare_run(const char* command_file);
 void show_title_screen(int full);
 void main_loop();

@@ -10,6 +10,7 @@
 #include "app/font_paths_block.h"
 #include "app/mode_switch.h"
 #include "app/printer_status.h"
+#include "app/run_port.h"
 #include "app/state_merge.h"
 #include "app/state_place.h"
 #include "fonts/downloaded_fonts.h"
@@ -214,6 +215,8 @@ bool save_state() {
     if (path.empty()) return false;
     // Every instance reads, changes and writes the file holding the lock.
     file_lock lock(path + STATE_LOCK_SUFFIX);
+    // The port of the run is not saved: the file's own port is.
+    const run_port_aside aside;
     remove_stale_temp_files(path, lock.held());
     std::string on_disk;
     const bool found = read_state_bytes(path, on_disk);
@@ -243,6 +246,7 @@ void load_state() {
     } else if (listed && !state_file.fonts_unasked && ask_printer_status() != 1) {
         forget_downloaded_font(0);
     }
+    take_run_port();
 }
 
 namespace {

@@ -42,7 +42,8 @@ extern state_file_state state_file;
 void reset_state_file();
 // Takes what a valid "prev.dat" holds; asks the " Downloaded Fonts "
 // question when it lists fonts (never while the command-line switch runs;
-// with fonts_unasked the fonts are taken without the question).
+// with fonts_unasked the fonts are taken without the question). The port
+// of the run (app/run_port.h) then takes the place of the file's.
 void load_state();
 // Where prev.dat is read and written; empty when no folder takes it.
 std::string state_file_path();

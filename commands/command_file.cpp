@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
@@ -225,8 +226,23 @@ int parse_password_line(const char* line, int pass) {
     return 1;
 }
 
+// "log FILE": where the log of what was sent goes. 0 for another line.
+static int parse_log_line(const char* line, int pass) {
+    constexpr char LOG_KEYWORD[] = "log ";
+    if (strncasecmp(line, LOG_KEYWORD, sizeof LOG_KEYWORD - 1) != 0) return 0;
+    std::string name(line + sizeof LOG_KEYWORD - 1, std::strcspn(line + sizeof LOG_KEYWORD - 1, "\r\n"));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.empty()) return 2;
+    if (pass == FILL_PASS) command_file_memory.log_file = name;
+    return 1;
+}
+
 int parse_command_file_line(const char* line, int pass) {
-    if (int p = parse_password_line(line, pass)) return p == 1 ? 0 : 1;
+    if (int l = parse_log_line(line, pass)) return l == 1 ? 0 : 1;
+    if (int p = parse_password_line(line, pass)) {
+        if (p == 2) command_file_memory.password_refused = true;
+        return p == 1 ? 0 : 1;
+    }
     char keyword[KEYWORD_BUFFER];
     char label[COMMAND_LABEL_SLOT];
     std::memset(label, 0, sizeof label);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "commands/emulation_mode.h"
@@ -62,6 +63,10 @@ struct command_menus_state {
     // While the command file is read: the free memory found when the read
     // began, less what its rows have taken since (asked once, not per row).
     uint64_t memory_left = 0;
+    // The command file has a PASSWORD line whose value was refused.
+    bool password_refused = false;
+    // The file of a "log FILE" line; empty: none.
+    std::string log_file;
 };
 
 extern command_menus_state command_file_memory;

@@ -61,6 +61,8 @@ int send_file(const std::string& name, int kind) {
         report_error(ERR_OPEN_FILE, name);
         return 1;
     }
+    // A print queue's job is named after the file, as lp names it.
+    name_printer_job(name.substr(name.find_last_of('/') + 1));
     show_send_box(kind, 1, name);
     set_printer_subject(name);
     // Esc also stops a write that waits for a stalled printer.

@@ -17,6 +17,6 @@ constexpr int SEND_STOPPED = 2;
 
 // 0 when every byte was written, SEND_STOPPED when the user stopped it
 // (between two blocks, or while the printer kept a block waiting), 1
-// otherwise.
+// otherwise. A print job not yet named is named after the file.
 int send_file(const std::string& name, int kind);
 void show_send_box(int kind, int show, const std::string& name);

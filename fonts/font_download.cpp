@@ -7,6 +7,7 @@
 #include "fonts/font_id.h"
 #include "fonts/font_list.h"
 #include "fonts/download_progress.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/program_location.h"
 #include "platform/throttled_present.h"
@@ -127,10 +128,23 @@ std::string compose_downloaded_line(int index, font_family family) {
     return text;
 }
 
+// The typefaces of the fonts with an ID, in the order they go out.
+static std::string typefaces(font_family family) {
+    std::string names;
+    for (int id = 0, i; (i = next_by_id(family, id)) >= 0; id = font_entry_at(family, i).id) {
+        std::string face = line_columns(font_line_at(family, i), 7, family == FAMILY_KELM ? 24 : 16);
+        face.erase(face.find_last_not_of(' ') + 1);
+        names += (names.empty() ? "" : ", ") + cp437_to_utf8(face);
+    }
+    return names;
+}
+
 int download_fonts(window_id menu) {
     const font_family family = family_of_menu(menu);
     const window_id window = font_list_window(family);
     if (font_count(family) == 0) return 0;
+    // A print queue's job is named after the fonts.
+    name_printer_job(typefaces(family));
     int last = 0;
     bool any = false;
     // Esc also stops a write that waits for a stalled printer.

@@ -13,6 +13,7 @@
 #include "fonts/font_list.h"
 #include "fonts/type1_form.h"
 #include "platform/byte_order.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/program_location.h"
 #include "platform/keys.h"
@@ -294,6 +295,11 @@ int download_type1_fonts() {
         work[n].file_name = entry.file_name;
         ++n;
     }
+    // A print queue's job is named after the fonts.
+    std::string names;
+    for (int k = 0; k < n; ++k)
+        names += (k ? ", " : "") + cp437_to_utf8(type1_font_name(font_line_at(FAMILY_TYPE1, work[k].index).text));
+    name_printer_job(names);
     // Esc also stops a write that waits for a stalled printer.
     write_stop_scope stoppable(download_stop_asked);
     for (int k = 0; k < n; ++k) {

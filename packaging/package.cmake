@@ -1,13 +1,14 @@
 # What `make install` and the Debian package put in place. Both have the
 # program in bin, its data in share/printwarden (found through
-# ../share/printwarden beside the program), the manual page and the
-# licence; the package has its own gzipped manual page, changelog and
+# ../share/printwarden beside the program), the bash completion, the manual
+# page and the licence; the package has its own gzipped manual page, changelog and
 # copyright file, made here.
 include(GNUInstallDirs)
 set(DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/printwarden)
 install(TARGETS printwarden RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${DATA_FILES} ${CARDS_DAT} DESTINATION ${CMAKE_INSTALL_DATADIR}/printwarden)
 install(FILES README.md DESTINATION ${DOC_DIR})
+install(FILES completion/printwarden DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 if(NOT PRINTWARDEN_PACKAGE)
   install(FILES man/printwarden.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -56,7 +57,8 @@ margins, paper, power-on defaults and PostScript parameters, downloads,
 selects and deletes soft fonts, and prints files. Everything it does ends
 as bytes written to a printer device, a network printer, a CUPS print
 queue or an output file. Command-line actions (modeswitch, print, send,
-download, redownload) draw nothing and serve scripts.")
+rows, download, redownload, ports) draw nothing and serve scripts; -p
+chooses the port of one run.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -8,6 +8,7 @@ constexpr int KEY_BACKSPACE = pc_key::BACKSPACE;
 constexpr int KEY_ENTER = pc_key::ENTER;
 constexpr int KEY_ESC = pc_key::ESC;
 constexpr int KEY_SPACE = pc_key::SPACE;
+constexpr int KEY_F1 = pc_key::F1;
 constexpr int KEY_F3 = pc_key::F3;
 constexpr int KEY_F5 = pc_key::F5;
 constexpr int KEY_F6 = pc_key::F6;

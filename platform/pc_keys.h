@@ -9,6 +9,7 @@ constexpr int BACKSPACE = 8;
 constexpr int ENTER = 13;
 constexpr int ESC = 27;
 constexpr int SPACE = 32;
+constexpr int F1 = 1059;
 constexpr int F3 = 1061;
 constexpr int F5 = 1063;
 constexpr int F6 = 1064;

@@ -1,7 +1,6 @@
 #include "platform/port_link.h"
 
 #include <cerrno>
-#include <filesystem>
 
 #include "platform/file_copy.h"
 #include "platform/files.h"
@@ -9,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/port_reason.h"
 #include "platform/print_queue.h"
+#include "platform/printer_devices.h"
 
 namespace {
 
@@ -71,6 +71,7 @@ struct queue_link : port_link {
     std::string note() const override { return queue.note; }
     std::string reason() const override { return queue.reason; }
     bool stopped() const override { return queue.stopped; }
+    void name_job(const std::string& title) override { queue.title = title; }
 };
 
 }  // namespace
@@ -102,19 +103,6 @@ std::unique_ptr<port_link> open_port_link(const std::string& name, link_open how
 }
 
 std::string first_usb_printer(const std::string& dir) {
-    std::error_code ec;
-    long best = -1;
-    std::string found;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        std::string n = entry.path().filename().string();
-        if (n.size() < 3 || n.size() > 6 || n.compare(0, 2, "lp") != 0 ||
-            n.find_first_not_of("0123456789", 2) != std::string::npos)
-            continue;
-        long unit = std::stol(n.substr(2));
-        if (best < 0 || unit < best) {
-            best = unit;
-            found = entry.path().string();
-        }
-    }
-    return found;
+    const std::vector<printer_device> devices = printer_devices_in(dir);
+    return devices.empty() ? std::string() : devices.front().path;
 }

@@ -43,6 +43,9 @@ struct port_link {
     // True when the last write was cut because the user stopped the
     // transfer (write_stop_scope, platform/files.h).
     virtual bool stopped() const { return false; }
+    // The title of the next job begun (a print queue's); empty: the
+    // program's name.
+    virtual void name_job(const std::string&) {}
 };
 
 enum class link_open {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/lpoptions.h"
 #include "platform/net_port.h"
 #include "platform/port_reason.h"
 
@@ -20,6 +21,7 @@
     X(cupsLastError) X(cupsLastErrorString) X(cupsGetDefault2) X(cupsUser) X(httpAssembleURIf)             \
     X(ippNewRequest) X(ippAddString) X(ippFindAttribute) X(ippGetString) X(ippGetInteger) X(ippDelete)     \
     X(cupsDoRequest) X(cupsStartDocument) X(cupsCancelJob2) X(cupsWriteRequestData) X(cupsFinishDocument)   \
+    X(ippAddStrings) X(ippFirstAttribute) X(ippNextAttribute) X(ippGetName) X(ippGetGroupTag) X(ippGetBoolean) \
     X(ippAddInteger)
 
 namespace {
@@ -187,12 +189,34 @@ static void begin_request(print_queue& q) {
     q.waited_ms = 0;
 }
 
+// A job's title as the service takes a name: UTF-8 (a byte that is not
+// becomes "?", as does a control character), at most 255 bytes.
+static std::string job_name(const std::string& title) {
+    constexpr size_t NAME_MAX_BYTES = 255;
+    std::string name;
+    for (size_t i = 0; i < title.size();) {
+        const unsigned char c = static_cast<unsigned char>(title[i]);
+        size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        bool valid = len > 0 && i + len <= title.size() && !(len == 2 && c < 0xC2);
+        for (size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(title[i + k]) & 0xC0) == 0x80;
+        if (!valid) len = 1;
+        std::string part = valid && (len > 1 || (c >= 0x20 && c != 0x7F)) ? title.substr(i, len) : "?";
+        if (name.size() + part.size() > NAME_MAX_BYTES) break;
+        name += part;
+        i += len;
+    }
+    return name;
+}
+
 // An IPP request on the connection, answered or not; the library's own
 // look-ups of a destination are not used, as they retry on connections
 // of their own that no timeout bounds.
-static ipp_t* ask_service(print_queue& q, ipp_op_t op, const std::string& queue, const char* resource) {
+static ipp_t* ask_service(print_queue& q, ipp_op_t op, const std::string& queue, const char* resource,
+                          const std::string& title = {}) {
     const cups_api& api = *cups();
     ipp_t* request = api.ippNewRequest(op);
+    if (!title.empty())
+        api.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job_name(title).c_str());
     if (!queue.empty()) {
         char uri[HTTP_MAX_URI];
         api.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", api.ippPort(),
@@ -218,6 +242,7 @@ bool queue_open(print_queue& q, const std::string& name) {
     }
     if (!connect_service(q)) return false;
     std::string wanted = name.substr(QUEUE_PREFIX_LEN);
+    if (wanted.empty()) wanted = chosen_default_queue();
     if (wanted.empty()) {
         const char* found = cups()->cupsGetDefault2(connection(q));
         if (given_up(q)) return false;
@@ -259,7 +284,8 @@ bool queue_open_later(print_queue& q, const std::string& name) {
 static bool start_job(print_queue& q) {
     if (!connect_service(q)) return false;
     const cups_api& api = *cups();
-    ipp_t* answer = ask_service(q, IPP_OP_CREATE_JOB, q.queue, ("/printers/" + q.queue).c_str());
+    const std::string title = q.title.empty() ? JOB_TITLE : q.title;
+    ipp_t* answer = ask_service(q, IPP_OP_CREATE_JOB, q.queue, ("/printers/" + q.queue).c_str(), title);
     ipp_attribute_t* id = answer ? api.ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER) : nullptr;
     q.job_id = id ? api.ippGetInteger(id, 0) : 0;
     api.ippDelete(answer);
@@ -269,7 +295,7 @@ static bool start_job(print_queue& q) {
         return false;
     }
     http_status_t started =
-        api.cupsStartDocument(connection(q), q.queue.c_str(), q.job_id, JOB_TITLE, CUPS_FORMAT_RAW, 1);
+        api.cupsStartDocument(connection(q), q.queue.c_str(), q.job_id, job_name(title).c_str(), CUPS_FORMAT_RAW, 1);
     if (started == HTTP_STATUS_CONTINUE) return true;
     // A job the service never hears of again is given up by the service.
     if (given_up(q)) return false;
@@ -381,4 +407,80 @@ void queue_close(print_queue& q) {
         q.http = nullptr;
     }
     q.job_id = 0;
+}
+
+namespace {
+
+std::string state_words(int state, bool accepting) {
+    std::string words = state == IPP_PSTATE_PROCESSING ? "printing" : state == IPP_PSTATE_STOPPED ? "stopped" : "idle";
+    return accepting ? words : words + ", not accepting jobs";
+}
+
+// The printer groups of a CUPS-Get-Printers answer.
+void read_listing(ipp_t* answer, std::vector<queue_listing>& queues) {
+    const cups_api& api = *cups();
+    std::string name;
+    int state = IPP_PSTATE_IDLE;
+    bool accepting = true;
+    auto flush = [&] {
+        if (!name.empty()) queues.push_back({name, state_words(state, accepting)});
+        name.clear();
+        state = IPP_PSTATE_IDLE;
+        accepting = true;
+    };
+    for (ipp_attribute_t* a = api.ippFirstAttribute(answer); a; a = api.ippNextAttribute(answer)) {
+        const char* attribute = api.ippGetName(a);
+        if (!attribute || api.ippGetGroupTag(a) != IPP_TAG_PRINTER) {
+            flush();
+            continue;
+        }
+        const std::string n = attribute;
+        if (n == "printer-name") {
+            const char* text = api.ippGetString(a, 0, nullptr);
+            name = text ? text : "";
+        } else if (n == "printer-state") {
+            state = api.ippGetInteger(a, 0);
+        } else if (n == "printer-is-accepting-jobs") {
+            accepting = api.ippGetBoolean(a, 0) != 0;
+        }
+    }
+    flush();
+}
+
+}  // namespace
+
+bool list_print_queues(std::vector<queue_listing>& queues, std::string& default_queue, std::string& reason) {
+    queues.clear();
+    default_queue.clear();
+    print_queue q;
+    begin_request(q);
+    if (!connect_service(q)) {
+        reason = q.reason;
+        return false;
+    }
+    const cups_api& api = *cups();
+    ipp_t* request = api.ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    static const char* const wanted[] = {"printer-name", "printer-state", "printer-is-accepting-jobs"};
+    api.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    api.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, api.cupsUser());
+    ipp_t* answer = api.cupsDoRequest(connection(q), request, "/");
+    const bool answered = answer != nullptr;
+    if (answered) read_listing(answer, queues);
+    api.ippDelete(answer);
+    // No queue at all is an answer too.
+    if (given_up(q) || (!answered && api.cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)) {
+        reason = q.reason.empty() ? service_reason(NOT_ANSWERING) : q.reason;
+        return false;
+    }
+    default_queue = chosen_default_queue();
+    if (default_queue.empty()) {
+        begin_request(q);
+        const char* found = api.cupsGetDefault2(connection(q));
+        if (given_up(q)) {
+            reason = q.reason;
+            return false;
+        }
+        default_queue = found ? found : "";
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 // A queue of the system's print service, named "cups:QUEUE" ("cups:" alone
-// is the default destination). Bytes go out as raw jobs: what is written
+// is the default destination: the user's, platform/lpoptions.h, else the
+// service's). Bytes go out as raw jobs: what is written
 // between two job ends is one job, passed to the printer unchanged.
 #pragma once
 #include <cstddef>
@@ -11,6 +12,7 @@ bool is_queue_name(const std::string& name);
 struct print_queue {
     std::string queue;     // the destination's name
     std::string wanted;    // the name to look up at the first write, if any
+    std::string title;     // the next job's title; empty: "PrintWarden"
     void* http = nullptr;  // the connection to the print service
     int job_id = 0;        // the job being written, 0 when none
     std::string reason;    // why the last open or write failed
@@ -44,3 +46,14 @@ bool queue_end_job(print_queue& q);
 void queue_abandon(print_queue& q);
 // Ends the job and the connection.
 void queue_close(print_queue& q);
+
+// A queue of the service and its state in words: "idle", "printing" or
+// "stopped", with ", not accepting jobs" when it takes none.
+struct queue_listing {
+    std::string name;
+    std::string state;
+};
+// The service's queues, and the one "cups:" alone names (empty when none);
+// the requests are bounded as every other is. False with `reason` when the
+// service could not be asked.
+bool list_print_queues(std::vector<queue_listing>& queues, std::string& default_queue, std::string& reason);

@@ -338,24 +338,27 @@ int next_key(platform_io& io, bool text) {
     }
 }
 
-[[noreturn]] void cannot_use_terminal(const std::string& why) {
+[[noreturn]] void cannot_use_terminal(const std::string& why, const std::string& note) {
     std::fprintf(stderr, "printwarden: %s\n", printable_text(why).c_str());
+    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
     std::exit(1);
 }
 
 }  // namespace
 
-terminal_io::terminal_io() {
+terminal_io::terminal_io(const std::string& without_terminal) {
     std::setlocale(LC_ALL, "");
     const char* term = std::getenv("TERM");
-    if (!term || !*term) cannot_use_terminal("TERM is not set; set it to the terminal's type, e.g. TERM=xterm");
+    if (!term || !*term)
+        cannot_use_terminal("TERM is not set; set it to the terminal's type, e.g. TERM=xterm", without_terminal);
     SCREEN* s = newterm(nullptr, stdout, stdin);
-    if (!s) cannot_use_terminal(std::string("the terminal type '") + shown_name(term) + "' (TERM) is unknown");
+    if (!s) cannot_use_terminal(std::string("the terminal type '") + shown_name(term) + "' (TERM) is unknown", without_terminal);
     char* cup = tigetstr(const_cast<char*>("cup"));
     if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
         endwin();
         delscreen(s);
-        cannot_use_terminal(std::string("the terminal type '") + shown_name(term) + "' (TERM) cannot place the cursor");
+        cannot_use_terminal(std::string("the terminal type '") + shown_name(term) + "' (TERM) cannot place the cursor",
+                            without_terminal);
     }
     active = true;
     raw();
@@ -430,6 +433,7 @@ int map_terminal_key(int status, unsigned int wch) {
         switch (wch) {
             case KEY_ENTER: return pc_key::ENTER;
             case KEY_BACKSPACE: return pc_key::BACKSPACE;
+            case KEY_F(1): return pc_key::F1;
             case KEY_F(3): return pc_key::F3;
             case KEY_F(5): return pc_key::F5;
             case KEY_F(6): return pc_key::F6;

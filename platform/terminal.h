@@ -1,11 +1,14 @@
 // The real backend: ncursesw renders the cell screen and reads the keys.
 #pragma once
+#include <string>
+
 #include "platform/platform.h"
 
 struct terminal_io : platform_io {
     // Takes the terminal; without a usable TERM it says so on standard
-    // error and ends the process with status 1.
-    terminal_io();
+    // error, followed by `without_terminal` (what works without one), and
+    // ends the process with status 1.
+    explicit terminal_io(const std::string& without_terminal = {});
     ~terminal_io() override;
     int read_key() override;
     int read_text_key() override;

@@ -8,6 +8,7 @@ port_state output_port;
 
 static void (*failure_sink)(const write_failure&) = nullptr;
 static void (*note_sink)(std::string_view) = nullptr;
+static port_watch watch;
 
 void reset_port_state() { output_port = port_state{}; }
 
@@ -29,11 +30,18 @@ bool reopen_printer_port(bool fresh, bool later) {
                     : fresh                             ? link_open::create
                                                         : link_open::append;
     output_port.link = open_port_link(locale_file_name(output_port.port_name), how, output_port.reason);
+    if (output_port.link) output_port.link->name_job(output_port.job_title);
     return output_port.link != nullptr;
 }
 
 void set_write_failure_sink(void (*sink)(const write_failure&)) { failure_sink = sink; }
 void set_job_note_sink(void (*sink)(std::string_view)) { note_sink = sink; }
+
+port_watch set_port_watch(port_watch w) {
+    const port_watch was = watch;
+    watch = w;
+    return was;
+}
 
 void set_printer_subject(std::string_view name) { output_port.subject = name; }
 
@@ -76,6 +84,7 @@ static int write_to_port(const void* bytes, size_t count, bool always) {
     output_port.stopped = false;
     if (output_port.action_failed && !always) return 1;
     long written = output_port.link ? output_port.link->write(bytes, count) : -1;
+    if (written > 0 && watch.bytes) watch.bytes(bytes, static_cast<size_t>(written));
     if (written == static_cast<long>(count)) return 0;
     // Cut by the user: no box, and the rest of the action is not tried.
     give_up_action(written, count);
@@ -85,6 +94,7 @@ static int write_to_port(const void* bytes, size_t count, bool always) {
 long printer_write_from(int in, int64_t offset, size_t count) {
     output_port.stopped = false;
     if (output_port.action_failed) return -1;
+    if (watch.bytes && (!watch.wants_bytes || watch.wants_bytes())) return 0;
     bool refused = false;
     long written = output_port.link ? output_port.link->write_from(in, offset, count, refused) : -1;
     if (written == static_cast<long>(count) || (refused && written >= 0)) return written;
@@ -112,8 +122,20 @@ int printer_write_always(const void* bytes, size_t count) { return write_to_port
 
 bool printer_job_open() { return output_port.link && output_port.link->job_open(); }
 
+void name_printer_job(const std::string& title) {
+    if (!output_port.job_title.empty() || title.empty()) return;
+    output_port.job_title = title;
+    if (output_port.link) output_port.link->name_job(title);
+}
+
 bool end_printer_action() {
+    if (watch.action_end) watch.action_end();
     output_port.action_failed = false;
+    // The next action names its own job.
+    if (!output_port.job_title.empty()) {
+        output_port.job_title.clear();
+        if (output_port.link) output_port.link->name_job("");
+    }
     const bool ended = !output_port.link || output_port.link->end_job();
     if (!ended) {
         // Cut by the user: no box, as for a write.

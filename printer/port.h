@@ -22,6 +22,7 @@ struct port_state {
     std::string reason;           // why the last open or write failed, in words
     bool action_failed = false;   // a write of the current action failed
     bool stopped = false;         // the last write was cut by the user
+    std::string job_title;        // the current action's job title; empty: none named
     std::string subject;          // the file the action sends, named in a failure
 };
 
@@ -52,6 +53,18 @@ void set_write_failure_sink(void (*sink)(const write_failure&));
 // Called when an action ended well but the print service keeps its job
 // from the printer for now ("queue laser is stopped: job 12 waits").
 void set_job_note_sink(void (*sink)(std::string_view note));
+
+// Told of every byte the port took, and of the end of each action (before
+// its job title is let go); either may be null. While `wants_bytes` says
+// yes (null: always), a file's bytes pass through the program's buffer so
+// that `bytes` sees them, never moved by the system alone.
+struct port_watch {
+    void (*bytes)(const void* bytes, size_t count) = nullptr;
+    void (*action_end)() = nullptr;
+    bool (*wants_bytes)() = nullptr;
+};
+// Returns the watch it replaces.
+port_watch set_port_watch(port_watch watch);
 
 // Writes exactly `count` bytes; 0 on success, else the sink hears of it and
 // 1. After a failed write the rest of the same action (up to the next wait
@@ -85,3 +98,6 @@ bool end_printer_action();
 // True while the end of the current action may keep the program waiting (a
 // print job to end, bytes a network printer has not taken yet).
 bool printer_job_open();
+// Names the print job of the current action (the first name given in an
+// action counts; none: "PrintWarden"), as lp names a job after its file.
+void name_printer_job(const std::string& title);

@@ -1,6 +1,8 @@
 #include "settings/power_on.h"
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "commands/emulation_mode.h"
 #include "commands/switch_sequences.h"
@@ -35,7 +37,8 @@ constexpr uint16_t envelope_length_number[ENVELOPE_COUNT] = {23400, 28350, 30600
 // Length of each mode's command with its own group only (index 0 KELM, 1 HP,
 // 2 Plotter, as in mode_table); the common group starts there.
 constexpr int own_length[3] = {11, 14, 9};
-constexpr form_id mode_forms[3] = {FORM_KELM_DEFAULTS, FORM_HP_DEFAULTS, FORM_PLOTTER_DEFAULTS};
+constexpr form_id defaults_forms[4] = {FORM_KELM_DEFAULTS, FORM_HP_DEFAULTS, FORM_PLOTTER_DEFAULTS,
+                                       FORM_COMMON_DEFAULTS};
 
 struct defaults_command {
     uint8_t bytes[DEFAULTS_COMMAND_SIZE] = {};
@@ -96,10 +99,56 @@ void fill_plotter(uint8_t* b) {
     b[8] = static_cast<uint8_t>(0x80 | h(0) << 2 | h(1) << 1 | h(2));
 }
 
-int send_short_form(uint8_t mode_code) {
+std::string short_form(uint8_t mode_code) {
     const uint8_t bytes[8] = {ESC, '[', 'K', 0x03, 0x00, 0xFE, 0x31, mode_code};
-    return printer_write(bytes, sizeof bytes);
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
+
+// What the forms marked in `changed` (KELM, HP, Plotter, common) send after
+// the KELM switch sequence: each changed mode's command, the default mode's
+// last (the short form when it has nothing of its own), and whether the
+// default is PostScript, which is switched to after them.
+struct defaults_plan {
+    std::vector<std::string> commands;
+    bool postscript = false;
+    int mode = 0;  // index in mode_table of the mode the printer ends in
+};
+
+defaults_plan plan_defaults(const bool changed[4]) {
+    defaults_plan plan;
+    int d = field(FORM_COMMON_DEFAULTS, 0);
+    if (d > 3) d = 0;
+    // PostScript takes its common defaults through the KELM command.
+    plan.postscript = d == 3;
+    if (plan.postscript) d = 0;
+
+    defaults_command commands[3];
+    void (*const fill[3])(uint8_t*) = {fill_kelm, fill_hp, fill_plotter};
+    for (int i = 0; i < 3; ++i) {
+        start_command(commands[i], mode_table[i].switch_code);
+        if (!changed[i]) continue;
+        fill[i](commands[i].bytes);
+        set_count(commands[i].bytes, own_length[i] - 5);
+        commands[i].marked = true;
+        commands[i].length = own_length[i];
+    }
+    if (changed[3]) {
+        append_common_defaults(commands[d].bytes, own_length[d]);
+        commands[d].marked = true;
+        commands[d].length = own_length[d] + 6;
+    }
+    auto text = [](const defaults_command& c) {
+        return std::string(reinterpret_cast<const char*>(c.bytes), static_cast<size_t>(c.length));
+    };
+    for (int i = 0; i < 3; ++i)
+        if (i != d && commands[i].marked) plan.commands.push_back(text(commands[i]));
+    plan.commands.push_back(commands[d].marked ? text(commands[d]) : short_form(mode_table[d].switch_code));
+    if (plan.postscript) plan.commands.push_back(short_form(traits_of(MODE_POSTSCRIPT)->switch_code));
+    plan.mode = plan.postscript ? 3 : d;
+    return plan;
+}
+
+int write_text(const std::string& bytes) { return printer_write(bytes.data(), bytes.size()); }
 
 void show_notice() {
     window_flow.current_window = W_SETTING_DEFAULTS;
@@ -128,56 +177,34 @@ void append_common_defaults(uint8_t* command, int start) {
 }
 
 int set_power_on_defaults() {
+    bool changed[4] = {};
     bool any = false;
-    for (form_id f : {FORM_KELM_DEFAULTS, FORM_HP_DEFAULTS, FORM_PLOTTER_DEFAULTS, FORM_COMMON_DEFAULTS})
-        any = any || form_table[f].changed;
+    for (int i = 0; i < 4; ++i) any = (changed[i] = form_table[defaults_forms[i]].changed) || any;
     if (!any) return 0;
 
-    int failed = 0;
-    int d = field(FORM_COMMON_DEFAULTS, 0);
-    if (d > 3) d = 0;
-    failed |= printer_write(mode_switch_sequences[MODE_KELM], SWITCH_SEQUENCE_LENGTH);
+    int failed = printer_write(mode_switch_sequences[MODE_KELM], SWITCH_SEQUENCE_LENGTH);
     show_notice();
     wait_seconds(DEFAULTS_WAIT);
 
-    // PostScript takes its common defaults through the KELM command.
-    bool postscript = d == 3;
-    if (postscript) d = 0;
-
-    defaults_command commands[3];
-    void (*const fill[3])(uint8_t*) = {fill_kelm, fill_hp, fill_plotter};
-    for (int i = 0; i < 3; ++i) {
-        start_command(commands[i], mode_table[i].switch_code);
-        form_entry& form = form_table[mode_forms[i]];
-        if (!form.changed) continue;
-        form.changed = 0;
-        fill[i](commands[i].bytes);
-        set_count(commands[i].bytes, own_length[i] - 5);
-        commands[i].marked = true;
-        commands[i].length = own_length[i];
-    }
-    if (form_table[FORM_COMMON_DEFAULTS].changed) {
-        form_table[FORM_COMMON_DEFAULTS].changed = 0;
-        append_common_defaults(commands[d].bytes, own_length[d]);
-        commands[d].marked = true;
-        commands[d].length = own_length[d] + 6;
-    }
-
-    for (int i = 0; i < 3; ++i)
-        if (i != d && commands[i].marked)
-            failed |= printer_write(commands[i].bytes, static_cast<size_t>(commands[i].length));
-    if (commands[d].marked)
-        failed |= printer_write(commands[d].bytes, static_cast<size_t>(commands[d].length));
-    else failed |= send_short_form(mode_table[d].switch_code);
-    if (postscript) {
-        failed |= send_short_form(traits_of(MODE_POSTSCRIPT)->switch_code);
-        wait_seconds(DEFAULTS_WAIT);
-        d = 3;
-    }
+    const defaults_plan plan = plan_defaults(changed);
+    for (form_id f : defaults_forms) form_table[f].changed = 0;
+    for (const std::string& command : plan.commands) failed |= write_text(command);
+    if (plan.postscript) wait_seconds(DEFAULTS_WAIT);
 
     close_notice();
     reset_page_settings();
-    printer_mode.current_mode = mode_table[d].mode;
+    printer_mode.current_mode = mode_table[plan.mode].mode;
     draw_status_line(1);
     return failed;
+}
+
+std::string power_on_bytes(form_id editing) {
+    bool changed[4] = {};
+    bool any = false;
+    for (int i = 0; i < 4; ++i)
+        any = (changed[i] = form_table[defaults_forms[i]].changed || defaults_forms[i] == editing) || any;
+    if (!any) return {};
+    std::string bytes(reinterpret_cast<const char*>(mode_switch_sequences[MODE_KELM]), SWITCH_SEQUENCE_LENGTH);
+    for (const std::string& command : plan_defaults(changed).commands) bytes += command;
+    return bytes;
 }

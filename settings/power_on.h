@@ -2,6 +2,9 @@
 // (windows 19 to 22).
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "ui/ids.h"
 
 // Longest defaults command: the HP group followed by the common group.
 constexpr int DEFAULTS_COMMAND_SIZE = 20;
@@ -13,6 +16,10 @@ constexpr int DEFAULTS_COMMAND_SIZE = 20;
 // 1 when a write failed (error 102 shown; the rest was still sent and the
 // mode still recorded). Sends and shows nothing when no form is changed.
 int set_power_on_defaults();
+
+// The bytes set_power_on_defaults would send now, its waits left out, with
+// the form `editing` counted as changed; empty when it would send nothing.
+std::string power_on_bytes(form_id editing);
 
 // Writes the six bytes of the defaults common to all modes (window 22) into
 // `command` from byte `start` (11 KELM, 14 HP, 9 Plotter) and sets the

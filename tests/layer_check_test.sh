@@ -37,5 +37,12 @@ platform/files.cpp:#include "ui/ids.h"|fail
 commands/send_file.cpp:#include "settings/forms.h"|fail
 settings/forms.cpp:#include "fonts/font_list.h";fonts/font_list.cpp:#include "settings/forms.h"|fail
 settings/forms.cpp:#include "../fonts/font_list.h";fonts/font_list.cpp:#include <settings/forms.h>|fail
+explain/pcl_commands.cpp:#include "platform/byte_order.h"|pass
+app/explain_action.cpp:#include "explain/explain_decoder.h"|pass
+commands/send_file.cpp:#include <explain/explain_decoder.h>|pass
+explain/pcl_commands.cpp:#include "printer/port.h"|fail
+explain/pcl_commands.cpp:#include <ui/draw.h>|fail
+printer/port.cpp:#include "explain/explain_decoder.h"|fail
+ui/draw.cpp:#include "explain/explain_record.h"|fail
 CASES
 exit $fail

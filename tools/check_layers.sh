@@ -1,20 +1,21 @@
 #!/bin/sh
 # Fails when a source file includes a header of a layer above its own.
-# From the bottom: platform; ui and printer (side by side); commands;
-# settings and fonts; app. Checks the tree at $1 (default: this one).
+# From the bottom: platform; ui, printer and explain (side by side);
+# commands; settings and fonts; app. Checks the tree at $1 (default: this one).
 cd "${1:-$(dirname "$0")/..}" || exit 2
 allowed() {
     case $1 in
         platform) echo "platform" ;;
         ui) echo "platform ui" ;;
         printer) echo "platform printer" ;;
-        commands) echo "platform ui printer commands" ;;
-        settings | fonts) echo "platform ui printer commands settings fonts" ;;
-        app) echo "platform ui printer commands settings fonts app" ;;
+        explain) echo "platform explain" ;;
+        commands) echo "platform ui printer explain commands" ;;
+        settings | fonts) echo "platform ui printer explain commands settings fonts" ;;
+        app) echo "platform ui printer explain commands settings fonts app" ;;
     esac
 }
 status=0
-for layer in platform ui printer commands settings fonts app; do
+for layer in platform ui printer explain commands settings fonts app; do
     ok=$(allowed $layer)
     for file in $layer/*.cpp $layer/*.h; do
         [ -f "$file" ] || continue

@@ -98,7 +98,7 @@ void write_box(const message_def& m, const box_place& p, const box_subject& s, w
 box_subject subject_of(const message_def& m, std::string_view subject, std::string_view reason) {
     box_subject s;
     if (m.subject == SUBJECT_PORT) {
-        s.name = subject;
+        s.name = port_named(subject);
         s.line = " " + std::string(reason);
     } else if (m.subject == SUBJECT_FILE) {
         if (subject.data()) failed_file_name = subject;  // no subject given: the name set before

@@ -2,6 +2,7 @@
 
 #include "platform/keys.h"
 #include "ui/draw.h"
+#include "ui/explain_box.h"
 #include "ui/text_field.h"
 #include "ui/window_table.h"
 
@@ -95,6 +96,10 @@ int form_key(window_id w, int key, int& key_pending) {
     if (d.current >= n) d.current = 0;
     field_def& f = fields[d.current];
     bool digit = key >= '0' && key <= '9';
+    if (key == KEY_F1) {
+        show_explanation(w, d.current);
+        return key;
+    }
     if (key == KEY_UP || key == KEY_LEFT || key == KEY_DOWN || key == KEY_RIGHT) {
         int step = (key == KEY_UP || key == KEY_LEFT) ? n - 1 : 1;
         draw_fields(w, 1, 1);

@@ -17,18 +17,20 @@
 namespace help {
 const char print_doc[] = "F10 = Print Documentation";
 const char quit[] = "ESC or F3 = Quit";
-const char commands[] = "Highlight the desired command and press " ENTER_SYM ", or press the corresponding letter";
+const char commands[] = "Highlight the desired command and press " ENTER_SYM ", or its letter  F1 = What It Sends";
 const char select[] = "ESC=Cancel                  " ARROWS " to move cursor                   " ENTER_SYM " to Select";
-const char change[] = "ESC=Cancel                   " ARROWS " to move cursor          +/- to change values";
+const char change[] = "ESC=Cancel    " ARROWS " to move cursor    +/- to change values    F1 = What It Sends";
 const char cont[] = "ESC=Cancel                                                     " ENTER_SYM " to Continue";
+const char explain[] = ARROWS " PgUp PgDn to scroll                                 Any other key to Close";
 const char del[] = "F7 = Delete All           Space = Select/Deselect               " ENTER_SYM " to Delete";
 }  // namespace help
 
 static_assert(sizeof(help::commands) - 1 == 78);
 static_assert(sizeof(help::select) - 1 == 78);
-static_assert(sizeof(help::change) - 1 == 77);
+static_assert(sizeof(help::change) - 1 == 78);
 static_assert(sizeof(help::cont) - 1 == 78);
 static_assert(sizeof(help::del) - 1 == 77);
+static_assert(sizeof(help::explain) - 1 == 78);
 
 namespace {
 
@@ -52,6 +54,7 @@ void draw_help_line() {
         case HELP_CHANGE: put_text(2, 24, help::change, colour::HELP_LINE); break;
         case HELP_CONTINUE: put_text(2, 24, help::cont, colour::HELP_LINE); break;
         case HELP_DELETE: put_text(2, 24, help::del, colour::HELP_LINE); break;
+        case HELP_EXPLAIN: put_text(2, 24, help::explain, colour::HELP_LINE); break;
         case HELP_OWNER:
             if (hooks_of(w).draw_help) hooks_of(w).draw_help(w);
             break;

@@ -42,8 +42,9 @@ enum window_id : uint8_t {
     W_MARGINS = 34,
     W_PORT_PROMPT = 35,
     W_DEFAULTS_QUESTION = 36,
+    W_EXPLAIN_BOX = 37,
 };
-constexpr int W_LAST = W_DEFAULTS_QUESTION;  // the last window; the table has W_LAST + 1
+constexpr int W_LAST = W_EXPLAIN_BOX;  // the last window; the table has W_LAST + 1
 
 // The settings forms, named by the window that shows them.
 enum form_id : uint8_t {
@@ -74,6 +75,7 @@ enum error_id : uint16_t {
     ERR_CHOOSE_DELETE = 111,
     ERR_STATE_UNSAVED = 112,
     ERR_JOB_WAITS = 113,  // a note: the print service keeps the job for now
+    ERR_PASSWORD_REFUSED = 114,
 };
 
 static_assert(W_DEFAULTS_QUESTION == 36 && W_PORT_PROMPT == 35 && W_PRINTER_STATUS == 33);

@@ -1,5 +1,6 @@
 #include "ui/messages.h"
 
+#include "platform/files.h"
 #include "platform/printable_text.h"
 #include "ui/colours.h"
 #include "ui/window_table.h"
@@ -83,6 +84,13 @@ const message_def messages[] = {
      " ** Note ** ",
      {"  The print service keeps the job for now:", SUBJECT_LINE, " ", "           Press any key to continue."},
      0, 1, nullptr, SUBJECT_NOTE},
+    {ERR_PASSWORD_REFUSED, MESSAGE_BOX,
+     {W_NONE, 12, 7, 56, 0, 0, 10, 2, 1, colour::GREY_WINDOW, 0, WIN_TEXT, 6, false},
+     WARNING_TITLE,
+     {"  The command file's PASSWORD line was ignored: the", "  password is 1 to 5 printable characters without",
+      "  blanks, \"%\" or \"\\\", with parentheses only around", "  the whole value, as in (abc).", " ",
+      "           Press any key to continue."},
+     0, 4, nullptr, SUBJECT_NONE},
 };
 // clang-format on
 
@@ -93,6 +101,15 @@ std::string trimmed(std::string_view s) {
 }
 
 }  // namespace
+
+std::string port_named(std::string_view name) {
+    const std::string given(name);
+    const std::string device = device_path(given);
+    if (device == given) return given;
+    std::string dos = given;
+    if (dos.size() == 4) dos += ':';  // LPT1, COM1
+    return dos + " (" + device + ")";
+}
 
 const message_def* message_of(error_id code) {
     for (const message_def& m : messages)
@@ -110,7 +127,7 @@ std::string message_text(error_id code, std::string_view subject, std::string_vi
         if (!part.empty()) text += (text.empty() ? "" : " ") + part;
     }
     switch (m->subject) {
-        case SUBJECT_PORT: return text + " " + shown_name(subject) + (reason.empty() ? "" : ": " + std::string(reason));
+        case SUBJECT_PORT: return text + " " + shown_name(port_named(subject)) + (reason.empty() ? "" : ": " + std::string(reason));
         case SUBJECT_FILE: return text + " " + shown_name(subject);
         case SUBJECT_NOTE: return text + " " + std::string(subject);
         case SUBJECT_NONE: break;

@@ -57,6 +57,10 @@ extern const char SUBJECT_LINE[];
 // The row of a code, or null for a code without a box.
 const message_def* message_of(error_id code);
 
+// A port as the messages name it: a PC name with the device behind it,
+// "LPT1: (/dev/lp0)"; any other name as it stands.
+std::string port_named(std::string_view name);
+
 // The message on one line, as the command line says it: its words, then
 // the subject ("Unable to open the file: X"; "... at NAME: reason"), a long
 // name cut (platform/printable_text.h). A code without a row is "error N".

@@ -51,8 +51,32 @@ bool ends(int key, int arrows_end) {
 // field shows `width` of the `len` places, scrolled to keep the cursor in
 // view. Text already in `buf` is shown with the cursor after it, and the
 // first typed character replaces it.
+// The names Up and Down step through; the typed text stands before the
+// first.
+struct choice_steps {
+    name_choices gather = nullptr;
+    bool gathered = false;
+    std::vector<std::string> names;
+    int at = -1;
+
+    // Puts the next (or previous) name into `buf`; false when there is none.
+    bool step(int key, char* buf, size_t size) {
+        if (!gather || (key != KEY_UP && key != KEY_DOWN)) return false;
+        if (!gathered) names = gather();
+        gathered = true;
+        const int n = static_cast<int>(names.size());
+        if (n == 0) return false;
+        at = key == KEY_DOWN ? (at + 1) % n : (at <= 0 ? n - 1 : at - 1);
+        std::memset(buf, 0, size);
+        names[static_cast<size_t>(at)].copy(buf, size - 1);
+        return true;
+    }
+};
+
 int edit(editor e, char* buf, size_t size, int col, int row, int len, int width, int attr, int first_key,
-         int arrows_end) {
+         int arrows_end, name_choices choices = nullptr) {
+    choice_steps steps;
+    steps.gather = choices;
     int i = static_cast<int>(std::strlen(buf));
     if (i >= len) i = len - 1;
     bool prefilled = i > 0;
@@ -90,6 +114,11 @@ int edit(editor e, char* buf, size_t size, int col, int row, int len, int width,
         } else if (key == KEY_RIGHT) {
             if (buf[i] == '\0') buf[i] = '_';
             if (i < len - 1) ++i;
+        } else if (steps.step(key, buf, size)) {
+            // Like the name offered at the start, typing replaces it.
+            i = static_cast<int>(std::strlen(buf));
+            prefilled = i > 0;
+            first = 0;
         }
         if (i >= len) i = len - 1;
         if (i < first) first = i;
@@ -148,12 +177,12 @@ int text_field(int col, int row, int len, int attr, int first_key, int& cancelle
 }
 
 int name_field(int col, int row, int width, int max_len, const std::string& initial, int attr, std::string& name,
-               int& cancelled) {
+               int& cancelled, name_choices choices) {
     if (max_len > LONG_NAME_MAX) max_len = LONG_NAME_MAX;
     if (width > max_len) width = max_len;
     std::vector<char> buf(static_cast<size_t>(max_len) + 1, '\0');
     initial.copy(buf.data(), static_cast<size_t>(max_len));
-    int key = edit(EDIT_TEXT, buf.data(), buf.size(), col, row, max_len, width, attr, 0, 0);
+    int key = edit(EDIT_TEXT, buf.data(), buf.size(), col, row, max_len, width, attr, 0, 0, choices);
     cancelled = (key == KEY_ESC || key == KEY_F3) ? 2 : 0;
     if (key == KEY_ENTER) {
         strip_trailing('_', buf.data());

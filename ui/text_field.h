@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct input_state {
     char text_input[80] = {};
@@ -18,11 +19,15 @@ int text_field(int col, int row, int len, int attr, int first_key, int& cancelle
 constexpr int NAME_FIELD_MAX = 119;
 // The longest file or folder name a name field takes.
 constexpr int LONG_NAME_MAX = 4095;
+// Names Up and Down step through in a name field, gathered at the first
+// of them.
+using name_choices = std::vector<std::string> (*)();
 // A device or file name of up to `max_len` characters in a field `width`
 // cells wide that scrolls with the cursor. It starts with `initial`, which
-// the first typed character replaces; Enter leaves the text in `name`.
+// the first typed character replaces, as it replaces a name Up or Down
+// put in (with `choices`); Enter leaves the text in `name`.
 int name_field(int col, int row, int width, int max_len, const std::string& initial, int attr, std::string& name,
-               int& cancelled);
+               int& cancelled, name_choices choices = nullptr);
 int number_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled,
                  int arrows_end);
 // Where an ID field out of range takes its value; unset, the lower limit.

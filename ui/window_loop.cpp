@@ -10,6 +10,7 @@
 #include "ui/ids.h"
 #include "ui/screen_stack.h"
 #include "ui/text_field.h"
+#include "ui/explain_box.h"
 #include "ui/window_hooks.h"
 #include "ui/window_state.h"
 #include "ui/window_table.h"
@@ -120,6 +121,8 @@ static bool list_key(window_id w, int& key, int& key_pending) {
             key = hooks_of(w).on_key(w, key, key_pending);
             c = d.current;
             f = d.first_visible;
+        } else if (key == KEY_F1 && description_of(w).lettered) {
+            show_explanation(w, f + c - 1);
         } else if (key == KEY_F6 && description_of(w).lettered) {
             return end_with(KEY_F6, w);
         } else if (key == KEY_F7 && w == W_DELETE_DOWNLOADED) {

@@ -201,12 +201,15 @@ const std::vector<window_description>& descriptions() {
      .items = {"Left Margin :", " ", "Top Margin  :"},
      .help = HELP_CHANGE},
     {.id = W_PORT_PROMPT, .left = 25, .top = 7, .height = 5, .text_row = 2, .choice_row = 2, .field_row = 2,
-     .field_len = 12, .visible_rows = 12, .kind = WIN_ENTRY},
+     .field_len = 12, .visible_rows = 12, .kind = WIN_ENTRY, .help = HELP_OWNER, .hooks = HOOKS_PORT_PROMPT},
     {.id = W_DEFAULTS_QUESTION, .left = 18, .top = 7, .width = 42, .height = 8, .text_row = 1, .choice_row = 5,
      .current = 1, .kind = WIN_MENU | WIN_CENTRED,
      .items = {" ", " Do you wish to change the printer to", " the defaults that have been specified?", " ", " Yes",
                " No "},
      .help = HELP_SELECT},
+    // F1: what a row sends; its lines are the explanation's.
+    {.id = W_EXPLAIN_BOX, .left = 3, .top = 3, .width = 74, .height = 18, .kind = WIN_TEXT,
+     .title = " What It Sends ", .help = HELP_EXPLAIN},
     };
     // clang-format on
     return rows;

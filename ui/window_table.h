@@ -76,7 +76,8 @@ enum help_kind : uint8_t {
     HELP_CHANGE,
     HELP_CONTINUE,
     HELP_DELETE,
-    HELP_OWNER,  // the window's hooks draw it
+    HELP_EXPLAIN,  // the box of F1: it scrolls
+    HELP_OWNER,    // the window's hooks draw it
 };
 
 // The hooks a window's owner sets for it, by name (ui/window_hooks.h).
@@ -85,6 +86,7 @@ enum hook_set : uint8_t {
     HOOKS_FONT_LIST,    // the download lists: rows, marks and IDs, the font path
     HOOKS_SELECT_LIST,  // the downloaded fonts to select from
     HOOKS_DELETE_LIST,  // the downloaded fonts to delete
+    HOOKS_PORT_PROMPT,  // the port name prompt: its help line
     HOOK_SETS,
 };
 

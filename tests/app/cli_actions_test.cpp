@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sys/stat.h>
 
@@ -276,8 +278,11 @@ TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {
         std::string port;  // "" : the output file
         std::string message;
     } cases[] = {
-        {"a row of another mode", MODE_KELM, 0, {"send", "HP", "Form Feed"}, "",
-         "The printer is in the wrong emulation mode for this command."},
+        {"a row of another mode, naming both", MODE_KELM, 0, {"send", "HP", "Form Feed"}, "",
+         "The printer is in the wrong emulation mode for this command: this row is for HP; the printer is in KELM "
+         "mode\n"},
+        {"a PC port names its device", MODE_HP, 0, {"send", "HP", "Form Feed"}, "LPT5",
+         "Unable to access the printer at LPT5: (/dev/lp4): "},
         {"a port that cannot be opened", MODE_HP, 0, {"send", "HP", "Form Feed"}, "/nonexist/lp0",
          "Unable to access the printer at /nonexist/lp0"},
         {"a printer that takes nothing", MODE_KELM, 0, {"print", "doc.txt", "doc.txt"}, "/dev/full",
@@ -287,7 +292,8 @@ TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {
         {"a file that ends before its length", MODE_KELM, 0, {"print", "/sys/kernel/uevent_seqnum"}, "",
          "The file was not sent whole: /sys/kernel/uevent_seqnum"},
         {"a font of another mode", MODE_HP, 0, {"download", fonts.path("kelm/courier.dlf")}, "",
-         "The printer is in the wrong emulation mode for this command."},
+         "The printer is in the wrong emulation mode for this command: " + fonts.path("kelm/courier.dlf") +
+             " is a KELM font; the printer is in HP mode\n"},
         {"a file that is no font", MODE_KELM, 0, {"download", fonts.path("notes.txt")}, "",
          "Not a KELM, HP PCL or Type 1 font: "},
         {"a font that cannot be opened", MODE_KELM, 0, {"download", "gone.dlf"}, "", "Unable to open the file: gone.dlf"},
@@ -300,7 +306,7 @@ TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {
         std::string prev = prev_dat(fonts, c.mode, c.remembered);
         if (!c.port.empty()) {
             prev_file p;
-            p.port = 11;
+            p.port = c.port == "LPT5" ? 5 : 11;
             p.name = c.port;
             p.flags = static_cast<uint8_t>(c.mode);
             prev = p.bytes();
@@ -348,43 +354,97 @@ TEST(CommandLineActions, NamesOnStandardErrorAreEscapedAndCut) {
     }
 }
 
+// A wrong command line ends with status 2 and says why, before anything is
+// drawn, sent or saved.
 TEST(CommandLineActions, UsageErrorsEndWithStatusTwoAndTouchNothing) {
+    const std::string see = "\nSee printwarden --help.\n";
     struct {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"print"}, "print needs the files to print\nSee printwarden --help."},
-        {{"send", "HP"}, "send needs a mode and a row\nSee printwarden --help."},
+        {{"print"},
+         "print needs the files to print\nUsage: printwarden [-p PORT] [-n] [--log FILE] print FILE..." + see},
+        {{"send", "HP"},
+         "send needs a mode and a row\nUsage: printwarden [-p PORT] [-n] [--log FILE] send MODE ROW" + see},
         {{"send", "laser", "Form Feed"}, "not a mode: laser"},
         {{"send", "HP", "Make Coffee"}, "the HP menu has no row \"Make Coffee\""},
         {{"send", "HP", "z"}, "no row"},
         {{"send", "HP", "Set Number of Copies"}, "\"Set Number of Copies\" opens the window \"Number of Copies\""},
         {{"SEND", "ps", "Print a PostScript File"}, "opens the window \"Print a File\"; use: printwarden print"},
-        {{"download"}, "download needs the font files\nSee printwarden --help."},
-        {{"downloaded", "now"}, "downloaded takes no arguments\nSee printwarden --help."},
-        {{"redownload", "all"}, "redownload takes no arguments\nSee printwarden --help."},
+        {{"download"},
+         "download needs the font files\nUsage: printwarden [-p PORT] [-n] [--log FILE] download FONT..." + see},
+        {{"downloaded", "now"},
+         "downloaded takes no arguments\nUsage: printwarden [-p PORT] [-n] [--log FILE] downloaded" + see},
+        {{"redownload", "all"},
+         "redownload takes no arguments\nUsage: printwarden [-p PORT] [-n] [--log FILE] redownload" + see},
+        {{"rows"}, "rows needs a mode\nUsage: printwarden [-p PORT] [-n] [--log FILE] rows MODE" + see},
+        {{"rows", "laser"}, "not a mode: laser"},
+        {{"ports", "all"}, "ports takes no arguments"},
+        {{"modeswitch"},
+         "modeswitch needs a mode\nUsage: printwarden [-p PORT] [-n] [--log FILE] modeswitch MODE" + see},
+        // Options: unknown ones, a value missing or wrong, one after the action.
+        {{"--versio"},
+         "unknown option --versio\nUsage: printwarden [-p PORT] [-n] [--log FILE] [FILE | ACTION...]" + see},
+        {{"-x"}, "unknown option -x\n"},
+        {{"-"}, "unknown option -\n"},
+        {{"-p"}, "-p needs a PORT\n"},
+        {{"--port=", "downloaded"}, "--port=: an empty port name\n"},
+        {{"-p", "file:", "ports"}, "-p: file: needs the output file's name"},
+        {{"print", "-x"}, "unknown option -x\nUsage: printwarden [-p PORT] [-n] [--log FILE] print FILE..."},
+        {{"send", "HP", "Form Feed", "-p", "LPT2"}, "options go before the action: -p"},
+        // A word within two letters of an action, and no file of that name.
+        {{"redownlaod"},
+         "unknown action redownlaod (did you mean redownload?)\nUsage: printwarden [-p PORT] [-n] [--log FILE] "
+         "redownload" +
+             see},
+        {{"prnit", "doc.txt"}, "unknown action prnit (did you mean print?)"},
+        {{"MODESWITCHES", "PS"}, "(did you mean modeswitch?)"},
+        {{"prots"}, "(did you mean ports?)"},
+        // A command file named that is in neither place.
+        {{"my.cds"}, "no command file my.cds here or in "},
+        {{"/nonexistent/my.cds"}, "no command file /nonexistent/my.cds"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
         harness h;
         h.use_output_file();
+        h.write_file("doc.txt", "a page");
         EXPECT_EQ(h.run(c.args), 2);
         EXPECT_NE(h.io.err.find(c.message), std::string::npos) << h.io.err;
         EXPECT_FALSE(fs::exists(h.dir / "prev.dat"));
         EXPECT_EQ(h.port_bytes(), "");
         EXPECT_EQ(h.io.out, "");
+        EXPECT_EQ(h.io.presents, 0);
     }
 }
 
-// A word of no form is no action: the menus run, and nothing is sent or said.
-TEST(CommandLineActions, AWordOfNoFormReachesNoAction) {
-    for (const char* word : {"printer", "redownloads", "downloade", "modeswitches"}) {
-        SCOPED_TRACE(word);
+// A word near an action is a command file when there is one of that name,
+// beside the program or in the current folder; a word far from every
+// action with more words after it starts the menus, as it always did.
+TEST(CommandLineActions, AWordNearAnActionIsACommandFileOnlyWhenThereIsOne) {
+    struct {
+        std::string word;
+        std::string file;  // where the file is, relative to the program's folder; "" none
+        int rows;          // rows of the HP menu
+    } cases[] = {
+        {"printer", "printer", 16},
+        {"redownloads", "sub/redownloads", 16},  // the current folder is sub
+        {"my.cds", "sub/my.cds", 16},
+        {"my.cds", "my.cds", 16},
+        {"report.cds", "", 15},  // far from every action; the words after it are not used
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.word + " " + c.file);
         harness h;
         h.use_output_file();
-        h.write_file("doc.txt", "a page");
-        EXPECT_EQ(h.run({word, "doc.txt", "PS"}), -1);  // waits in the main menu
+        fs::create_directories(h.dir / "sub");
+        if (!c.file.empty()) h.write_file(c.file, "HP Mine;27,69\n");
+        fs::current_path(h.dir / "sub");
+        std::vector<std::string> args{c.word};
+        if (c.file.empty()) args.insert(args.end(), {"doc.txt", "PS"});
+        EXPECT_EQ(h.run(args), -1);  // waits in the main menu
         EXPECT_EQ(window_flow.current_window, W_MAIN);
+        EXPECT_EQ(window_table[W_HP_MENU].item_count, c.rows);
         EXPECT_EQ(h.port_bytes(), "");
         EXPECT_EQ(h.io.err, "");
     }
@@ -421,10 +481,82 @@ TEST(CommandLineActions, AStateFileThatCannotBeSavedIsAFailure) {
 // --help names every form, each line fitting a terminal of 80 columns.
 TEST(CommandLineActions, TheUsageNamesEveryFormInEightyColumns) {
     const std::string usage = usage_text();
-    for (const char* form : {"modeswitch MODE", "print FILE...", "send MODE ROW", "download FONT...", "downloaded",
-                             "redownload", "--help", "--version"})
+    for (const char* form : {"modeswitch MODE", "print FILE...", "send MODE ROW", "rows MODE", "download FONT...",
+                             "downloaded", "redownload", "ports", "--help", "--version"})
         EXPECT_NE(usage.find(std::string("printwarden ") + form), std::string::npos) << form;
     size_t start = 0;
     for (size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
+}
+
+namespace {
+
+std::string shipped_command_file() {
+    std::ifstream in(std::string(PRINTWARDEN_SOURCE_DIR) + "/data/default.cds", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// rows lists a menu as send names its rows: letter (none past Z), label as
+// the screen shows it, what Enter does.
+TEST(CommandLineActions, RowsListsWhatEachRowDoes) {
+    std::string cds = "HP Two copies;27,38,108,50,88\nANY Setup page;doc.txt\nHP Caf\xC3\xA9;65\n";
+    for (int i = 1; i <= 10; ++i) cds += "HP Row " + std::to_string(i) + ";65\n";
+    harness h;
+    h.write_file("default.cds", cds);
+    EXPECT_EQ(h.run({"rows", "pcl"}), 0);
+    for (const char* line : {"A\tSwitch to ORV KELM mode\tswitches to KELM\n", "E\tReset Printer\tswitches to HP\n",
+                             "F\tForm Feed\tsends 1 byte\n", "G\tSet Number of Copies\topens Number of Copies\n",
+                             "L\tPrint a File\topens Print a File\n", "P\tTwo copies\tsends 5 bytes\n",
+                             "Q\tSetup page\tsends doc.txt\n", "R\tCaf\xC3\xA9\tsends 1 byte\n",
+                             "Z\tRow 8\tsends 1 byte\n", "\tRow 9\tsends 1 byte\n\tRow 10\tsends 1 byte\n"})
+        EXPECT_NE(h.io.out.find(line), std::string::npos) << line;
+    EXPECT_EQ(std::count(h.io.out.begin(), h.io.out.end(), '\n'), 28);
+    EXPECT_FALSE(fs::exists(h.dir / "prev.dat"));
+
+    harness ps;
+    ps.write_file("default.cds", shipped_command_file());
+    EXPECT_EQ(ps.run({"rows", "PS"}), 0);
+    EXPECT_NE(ps.io.out.find("K\tEnd of Job (Ctrl-D)\tsends 1 byte\n"), std::string::npos) << ps.io.out;
+}
+
+// send takes the letter, the whole label or a unique beginning of one, in
+// any case; a whole label wins over a beginning, and over a letter when
+// the word is longer than one character.
+TEST(CommandLineActions, SendTakesALetterALabelOrItsBeginning) {
+    font_folder fonts;
+    const std::string out = fonts.path("out.prn");
+    const std::string cds = shipped_command_file() + "POSTSCRIPT A;65\nPOSTSCRIPT Form Feed and more;66\n";
+    struct {
+        const char* row;
+        std::string sent;
+    } cases[] = {
+        {"k", "\x04"},
+        {"End of Job (Ctrl-D)", "\x04"},
+        {"end of job", "\x04"},
+        {"  END", "\x04"},
+        {"inter", "\x03"},
+        {"Form Feed", "showpage\x04"},  // whole, though it begins another
+        {"form feed and", "B"},
+        {"A ", "A"},                                  // the label "A"
+        {"a", sequence(MODE_KELM)},                   // the letter: Switch to ORV KELM mode
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        outcome o = run_in(prev_dat(fonts, MODE_POSTSCRIPT, 0, out), {"send", "PS", c.row}, {}, cds, out);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.port, c.sent);
+    }
+}
+
+TEST(CommandLineActions, AnAmbiguousBeginningListsTheRows) {
+    harness h;
+    h.use_output_file();
+    EXPECT_EQ(h.run({"send", "KELM", "set l"}), 2);
+    EXPECT_EQ(h.io.err,
+              "printwarden: \"set l\" begins several rows of the KELM menu:\n"
+              "  H\tSet Lines Per Inch\n  I\tSet Lines Per Page\n  J\tSet Left and Top Margins\n");
+    EXPECT_EQ(h.port_bytes(), "");
+    EXPECT_FALSE(fs::exists(h.dir / "prev.dat"));
 }

@@ -101,11 +101,19 @@ TEST(Modeswitch, CarriesThePasswordOfTheCommandFile) {
     EXPECT_NE(h.port_bytes().find("serverdict begin  4711 exitserver"), std::string::npos);
 }
 
-TEST(Modeswitch, OnlyArgumentIsACommandFileName) {
+// Without a mode it is a wrong command line, even beside a file of that
+// name, which is named as ./modeswitch.
+TEST(Modeswitch, WithoutAModeIsAUsageError) {
     harness h;
+    h.use_output_file();
     h.write_file("modeswitch", "HP Mine;27,69\n");
-    h.run({"modeswitch"});
-    EXPECT_EQ(window_flow.current_window, W_MAIN);  // a normal run
+    EXPECT_EQ(h.run({"modeswitch"}), 2);
+    EXPECT_EQ(h.io.err,
+              "printwarden: modeswitch needs a mode\nUsage: printwarden [-p PORT] [-n] [--log FILE] modeswitch MODE\n"
+              "See printwarden --help.\n");
+    EXPECT_EQ(h.io.presents, 0);
+    EXPECT_EQ(h.port_bytes(), "");
+    h.run({"./modeswitch"});
     EXPECT_EQ(window_table[W_HP_MENU].item_count, 16);
 }
 

@@ -17,6 +17,7 @@
 #include "ui/window_state.h"
 #include "ui/ids.h"
 #include "support/harness.h"
+#include "support/tcp_sink.h"
 
 namespace {
 // From the main menu: "Select Printer Port", then the item `n` (1-12).
@@ -153,4 +154,52 @@ TEST(Port, RecordedOutputFileGrowsAtItsEndAtTheNextStart) {
     open_printer_port(1);
     EXPECT_EQ(printer_write("x", 1), 0);
     EXPECT_EQ(h.read_file("new.prn"), "x");
+}
+
+// Up and Down in the "Other Printer" prompt step through the printers that
+// `ports` lists (the saved port last); typing replaces what they put in,
+// and the help line says what the prompt takes.
+TEST(Port, OtherPrinterStepsThroughThePrintersFound) {
+    tcp_sink printer;
+    // Up, then Backspace over the port number.
+    std::vector<int> edit_port(std::to_string(printer.port).size() + 1, KEY_BACKSPACE);
+    edit_port[0] = KEY_UP;
+    struct {
+        const char* what;
+        std::vector<int> keys;
+        std::string typed;
+        std::string chosen;
+    } cases[] = {
+        {"Up: the saved port", {KEY_UP}, "", printer.name()},
+        {"Up, Down, Up: the same", {KEY_UP, KEY_DOWN, KEY_UP, KEY_UP, KEY_DOWN}, "", printer.name()},
+        {"typing replaces it", {KEY_UP}, "/dev/null", "/dev/null"},
+        {"a key that edits keeps it", edit_port, std::to_string(printer.port), printer.name()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool enter : {false, true}) {
+            harness h;
+            output_port.port_index = PORT_OTHER;
+            output_port.port_name = printer.name();
+            choose_port(h.io, 11);
+            for (int k : c.keys) h.io.press(k);
+            h.io.type(c.typed);
+            if (enter) h.io.press(KEY_ENTER);
+            h.run();
+            if (enter) {
+                EXPECT_EQ(output_port.port_name, c.chosen);
+                EXPECT_TRUE(output_port.link);
+                continue;
+            }
+            EXPECT_NE(screen_row(24).find("/dev/..., socket://HOST[:PORT], cups:QUEUE"), std::string::npos)
+                << screen_row(24);
+            EXPECT_NE(screen_dump().find("Printer name? " + c.chosen), std::string::npos) << screen_dump();
+        }
+    }
+    // "Output to a File" steps through nothing.
+    harness h;
+    choose_port(h.io, 12);
+    h.io.press(KEY_UP).press(KEY_DOWN).type("x.prn").press(KEY_ENTER);
+    h.run();
+    EXPECT_EQ(output_port.port_name, "x.prn");
 }

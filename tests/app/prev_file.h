@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fonts/downloaded_fonts.h"
+#include "app/startup.h"
 #include "app/state_file.h"
 #include "ui/window_table.h"
 
@@ -79,3 +80,12 @@ struct prev_file {
         return s;
     }
 };
+
+// "prev.dat" of a printer in `mode` (flag bits as the file keeps them) whose
+// port is the output file "out.prn", with the forms' initial values.
+inline std::string prev_in_mode(int mode) {
+    reset_all_state();
+    prev_file p;
+    p.flags = static_cast<uint8_t>(mode | 0x10 | 0x40 | 0x80);
+    return p.bytes();
+}

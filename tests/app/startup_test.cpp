@@ -109,6 +109,51 @@ TEST(Startup, ThreeWordsWithoutModeswitchStartNormally) {
     EXPECT_EQ(screen_text(30, 1, 20), "ORV 5230 PrintWarden");
 }
 
+// A refused PASSWORD line is said once with the rule, and the factory
+// password is sent; a valid one says nothing.
+TEST(Startup, ARefusedPasswordLineIsSaidOnce) {
+    struct {
+        const char* line;
+        bool refused;
+    } cases[] = {
+        {"PASSWORD 123456\n", true},
+        {"PASSWORD 4711 \n", true},
+        {"PASSWORD\n", true},
+        {"PASSWORD 4711\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        // The menus: a box over the title screen, then the menus as ever.
+        harness menus;
+        menus.write_file("default.cds", c.line);
+        EXPECT_EQ(menus.run(), -1);
+        EXPECT_EQ(screen_text(16, 9, 49) == "The command file's PASSWORD line was ignored: the", c.refused);
+        if (c.refused) {
+            EXPECT_EQ(screen_text(16, 11, 48), "blanks, \"%\" or \"\\\", with parentheses only around");
+            EXPECT_EQ(menus.io.bells, 1);
+            menus.io.press(KEY_ENTER).press(KEY_ESC);
+            EXPECT_EQ(menus.resume(), 0);
+            EXPECT_EQ(menus.io.bells, 1);
+        }
+        // The command line: one line on standard error, and the action goes on.
+        for (const char* action : {"modeswitch", "send"}) {
+            harness line;
+            line.use_output_file();
+            line.write_file("default.cds", c.line);
+            const std::vector<std::string> args = std::string(action) == "send"
+                                                      ? std::vector<std::string>{"send", "KELM", "a"}
+                                                      : std::vector<std::string>{"modeswitch", "PS"};
+            EXPECT_EQ(line.run(args), 0) << action;
+            const std::string said =
+                "printwarden: The command file's PASSWORD line was ignored: the password is 1 to 5";
+            EXPECT_EQ(line.io.err.find(said) != std::string::npos, c.refused) << line.io.err;
+            EXPECT_EQ(line.io.err.find(said), line.io.err.rfind(said));
+            const char* sent = c.refused ? "serverdict begin     0 exitserver" : "serverdict begin  4711 exitserver";
+            EXPECT_NE(line.port_bytes().find(sent), std::string::npos) << action;
+        }
+    }
+}
+
 // A command file that never ends is read as far as its limit: the menus
 // come up, with the built-in rows.
 TEST(Startup, ACommandFileThatNeverEndsStillReachesTheMenus) {

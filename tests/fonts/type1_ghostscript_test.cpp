@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/port_choice.h"
@@ -15,6 +17,7 @@
 #include "fonts/type1_download.h"
 #include "printer/port.h"
 #include "ui/ids.h"
+#include "support/explained.h"
 #include "support/harness.h"
 #include "ui/window_state.h"
 
@@ -29,6 +32,16 @@ fs::path folder_of(const std::string& file) {
     for (fs::recursive_directory_iterator it("/usr/share/fonts", ec), end; !ec && it != end; it.increment(ec))
         if (it->path().filename() == file) return it->path().parent_path();
     return {};
+}
+
+// The full name as the file states it, read without the program's reader.
+std::string stated_full_name(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t at = bytes.find("/FullName (");
+    if (at == std::string::npos) return "";
+    at += 11;
+    return bytes.substr(at, bytes.find(')', at) - at);
 }
 
 bool have_ghostscript() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
@@ -96,6 +109,13 @@ TEST(type1_ghostscript, DownloadedFontStaysDefined) {
         const std::string sent = h.port_bytes();
         ASSERT_FALSE(sent.empty()) << file;
         ASSERT_EQ(sent.back(), '\x04') << file;
+        // The job the interpreter takes is one download, named by the font's full name.
+        const std::vector<explain_record> records = explained(sent, explain_language::postscript);
+        ASSERT_EQ(records.size(), 1u) << file << "\n" << listing(records);
+        EXPECT_EQ(records[0].what, "font_download") << file << "\n" << listing(records);
+        EXPECT_EQ(field_of(records[0], "name"), stated_full_name(pfb_folder / pfb)) << file << "\n" << listing(records);
+        EXPECT_EQ(field_of(records[0], "permanent"), "true") << file << "\n" << listing(records);
+        EXPECT_FALSE(records[0].truncated) << file << "\n" << listing(records);
 
         h.write_file("jobs.ps", SET_PASSWORD + sent + check_job());
         std::string out = run_job_server(h.path("jobs.ps"));

@@ -35,12 +35,15 @@ TEST(KeySequences, ReadsEachSequenceWhole) {
         {"\033[17~", SEQUENCE_COMPLETE, KEY_F6, 5},
         {"\033[18~", SEQUENCE_COMPLETE, KEY_F7, 5},
         {"\033[21~", SEQUENCE_COMPLETE, KEY_F10, 5},
+        {"\033OP", SEQUENCE_COMPLETE, KEY_F1, 3},
+        {"\033[11~", SEQUENCE_COMPLETE, KEY_F1, 5},
+        {"\033[[A", SEQUENCE_COMPLETE, KEY_F1, 4},
         {"\033OM", SEQUENCE_COMPLETE, KEY_ENTER, 3},
         {"\033[200~", SEQUENCE_COMPLETE, SEQUENCE_PASTE_START, 6},
         {"\033[201~", SEQUENCE_COMPLETE, SEQUENCE_PASTE_END, 6},
         // Keys that do nothing here, unknown and modified sequences: taken
         // whole, so that nothing of them is read as Esc or letters.
-        {"\033OP", SEQUENCE_COMPLETE, SEQUENCE_NO_KEY, 3},
+        {"\033OQ", SEQUENCE_COMPLETE, SEQUENCE_NO_KEY, 3},
         {"\033[24~", SEQUENCE_COMPLETE, SEQUENCE_NO_KEY, 5},
         {"\033[99~", SEQUENCE_COMPLETE, SEQUENCE_NO_KEY, 5},
         {"\033[1;5A", SEQUENCE_COMPLETE, SEQUENCE_NO_KEY, 6},

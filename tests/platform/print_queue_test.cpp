@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/port_link.h"
@@ -217,4 +222,69 @@ TEST_F(PrintQueue, AHungServiceIsGivenUpAtTheTimeoutOrWhenTheUserStops) {
         EXPECT_TRUE(link->end_job());
     }
     set_write_timeout_seconds(old);
+}
+
+namespace {
+
+// A home of its own whose lpoptions names `chosen` (none when empty), and
+// no system file: cups: alone then goes as this user chose.
+struct chosen_default {
+    std::string dir = "/tmp/pw-home-" + std::to_string(::getpid());
+    std::string old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    explicit chosen_default(const std::string& chosen) {
+        std::filesystem::create_directories(dir + "/.cups");
+        if (!chosen.empty()) std::ofstream(dir + "/.cups/lpoptions") << "Default " << chosen << " sides=one-sided\n";
+        setenv("HOME", dir.c_str(), 1);
+        setenv("CUPS_SERVERROOT", dir.c_str(), 1);
+    }
+    ~chosen_default() {
+        setenv("HOME", old_home.c_str(), 1);
+        unsetenv("CUPS_SERVERROOT");
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+bool run_quietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+}  // namespace
+
+// Every queue with its state, and the one cups: alone names: the user's
+// lpoptions default before the service's.
+TEST_F(PrintQueue, ListsTheQueuesWithTheirStateAndTheDefault) {
+    harness h;
+    tcp_sink printer;
+    ASSERT_TRUE(service->add_raw_queue("front", printer.name(), true));
+    ASSERT_TRUE(service->add_raw_queue("back", printer.name()));
+    ASSERT_TRUE(run_quietly("cupsdisable back") && run_quietly("cupsreject back"));
+    for (const char* chosen : {"", "back"}) {
+        SCOPED_TRACE(chosen);
+        chosen_default user(chosen);
+        std::vector<queue_listing> queues;
+        std::string default_queue, reason;
+        ASSERT_TRUE(list_print_queues(queues, default_queue, reason)) << reason;
+        EXPECT_EQ(default_queue, *chosen ? chosen : "front");
+        auto state_of = [&](const std::string& name) {
+            for (const queue_listing& q : queues)
+                if (q.name == name) return q.state;
+            return std::string("missing");
+        };
+        EXPECT_EQ(state_of("front"), "idle");
+        EXPECT_EQ(state_of("back"), "stopped, not accepting jobs");
+        print_queue q;
+        ASSERT_TRUE(queue_open(q, "cups:")) << q.reason;
+        EXPECT_EQ(q.queue, default_queue);
+    }
+    ASSERT_TRUE(run_quietly("cupsenable back") && run_quietly("cupsaccept back"));
+}
+
+TEST(PrintQueueService, NoListWhenTheServiceIsNotRunning) {
+    std::string server = "127.0.0.1:" + std::to_string(refused_port());
+    point_cups_client(server.c_str());
+    std::vector<queue_listing> queues;
+    std::string default_queue, reason;
+    EXPECT_FALSE(list_print_queues(queues, default_queue, reason));
+    point_cups_client(nullptr);
+    EXPECT_EQ(reason, "Print service not running");
+    EXPECT_TRUE(queues.empty());
 }

@@ -2,6 +2,7 @@
 // server mode, whose exitserver password is the factory "0".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
 #include "ui/ids.h"
+#include "support/explained.h"
 #include "support/harness.h"
 #include "ui/window_table.h"
 
@@ -106,6 +108,16 @@ TEST(Ghostscript, DefaultsAndIdleFontJobsRun) {
         std::string sent = h.port_bytes();
         ASSERT_FALSE(sent.empty()) << c.name;
         expect_clean_run(run_ghostscript(h, sent), c.name);
+        // What the interpreter runs without error is explained without one.
+        const std::vector<explain_record> records = explained(sent, explain_language::postscript);
+        for (const explain_record& r : records) {
+            EXPECT_FALSE(r.truncated) << c.name << "\n" << listing(records);
+            EXPECT_TRUE(r.what != "text" && r.what != "data") << c.name << "\n" << listing(records);
+        }
+        for (const char* what : {"exitserver", "dostartpage", "defaulttrayswitch", "dojamrecovery", "timeouts", "idle_fonts"})
+            EXPECT_EQ(std::count_if(records.begin(), records.end(), [&](const explain_record& r) { return r.what == what; }),
+                      what == std::string("exitserver") ? 2 : 1)
+                << c.name << ": " << what << "\n" << listing(records);
     }
 }
 

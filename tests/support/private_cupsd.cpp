@@ -145,13 +145,36 @@ bool private_cupsd::add_raw_queue(const std::string& name, const std::string& de
 
 bool private_cupsd::tool(const std::string& command) { return command_ok(command); }
 
-int private_cupsd::active_jobs(const std::string& queue) {
+// The queue's jobs of one kind (CUPS_WHICHJOBS_...), handed to `look`;
+// false when the library is missing.
+template <class Look>
+static bool with_jobs(const std::string& queue, int which, Look look) {
     static const auto get_jobs =
         cups_function<int (*)(http_t*, cups_job_t**, const char*, int, int)>("cupsGetJobs2");
     static const auto free_jobs = cups_function<void (*)(int, cups_job_t*)>("cupsFreeJobs");
-    if (!get_jobs || !free_jobs) return -1;
+    if (!get_jobs || !free_jobs) return false;
     cups_job_t* jobs = nullptr;
-    int n = get_jobs(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+    const int n = get_jobs(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, which);
+    look(jobs, n);
     free_jobs(n, jobs);
-    return n;
+    return true;
+}
+
+int private_cupsd::active_jobs(const std::string& queue) {
+    int count = -1;
+    with_jobs(queue, CUPS_WHICHJOBS_ACTIVE, [&](const cups_job_t*, int n) { count = n; });
+    return count;
+}
+
+std::string private_cupsd::newest_job_title(const std::string& queue) {
+    std::string title;
+    with_jobs(queue, CUPS_WHICHJOBS_ALL, [&](const cups_job_t* jobs, int n) {
+        int newest = 0;
+        for (int i = 0; i < n; ++i)
+            if (jobs[i].id > newest) {
+                newest = jobs[i].id;
+                title = jobs[i].title ? jobs[i].title : "";
+            }
+    });
+    return title;
 }

@@ -23,6 +23,8 @@ struct private_cupsd {
     bool tool(const std::string& command);
     // The jobs of `queue` not yet done (pending, held, processing).
     int active_jobs(const std::string& queue);
+    // The title of the newest job of `queue`, done or not.
+    std::string newest_job_title(const std::string& queue);
 
 private:
     std::string dir;

@@ -18,7 +18,7 @@ keys Home Enter
 wait_for "ORV KELM Commands"
 expect_at 4 14 "A: Switch to ORV KELM mode"
 expect_at 9 14 "F: Form Feed"
-expect_at 24 2 "Highlight the desired command and press ◄─┘, or press the corresponding letter"
+expect_at 24 2 "Highlight the desired command and press ◄─┘, or its letter  F1 = What It Sends"
 expect_screen "P: Setup page"
 # F: Form Feed in KELM mode sends one byte.
 keys f

@@ -11,7 +11,7 @@ keys Home Down Down Down Down Enter
 wait_for " Power-On Default Setup "
 keys Down Enter
 wait_for " HP Defaults "
-expect_at 24 2 "ESC=Cancel                   ↑,↓ to move cursor          +/- to change values"
+expect_at 24 2 "ESC=Cancel    ↑,↓ to move cursor    +/- to change values    F1 = What It Sends"
 keys Down +
 keys Enter
 wait_for " Power-On Default Setup "

@@ -9,7 +9,8 @@ P="$WORK/prefix"
 chmod 755 "$WORK"
 DESTDIR= sh "$SOURCE/tools/install.sh" "$BUILD" "$P" >/dev/null || { echo "install failed"; exit 1; }
 for f in bin/printwarden share/printwarden/default.cds share/printwarden/gto.prn \
-         share/printwarden/cards.dat share/man/man1/printwarden.1 share/doc/printwarden/LICENSE; do
+         share/printwarden/cards.dat share/man/man1/printwarden.1 share/doc/printwarden/LICENSE \
+         share/bash-completion/completions/printwarden; do
     [ -f "$P/$f" ] || { echo "not installed: $f"; FAILED=1; }
 done
 # F10 sends the guide between two mode-switch sequences of 93 bytes.

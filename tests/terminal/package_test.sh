@@ -38,6 +38,7 @@ cmp -s "$WORK/list.root" "$(list_of "$R" /usr)" && cmp -s "$WORK/list.D" "$(list
 lintian --fail-on error,warning -EvIL +pedantic "$DEB" > "$WORK/lintian" 2>&1 &
 LINTIAN=$!
 dpkg-deb -c "$DEB" | grep -q ' ./usr/share/man/man1/printwarden.1.gz$' || fail "no gzipped manual page"
+dpkg-deb -c "$DEB" | grep -q ' ./usr/share/bash-completion/completions/printwarden$' || fail "no bash completion"
 dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/share/doc/printwarden/copyright | grep -q "^Copyright: 2026 The PrintWarden developers$" ||
     fail "the copyright file does not name the holder of LICENSE"
 

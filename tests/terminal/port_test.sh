@@ -39,6 +39,30 @@ keys Enter
 wait_gone "Please choose a different printer port."
 expect_at 25 66 "nodir/lp9"
 expect_at 4 34 " Main Menu "
+# The prompt says what it takes, and Up puts in the printers found: here
+# the port in use, the last of them.
+keys End Enter End Up Enter
+wait_for "Printer name?"
+expect_at 24 2 "ESC=Cancel  ↑,↓ = printers found   /dev/..., socket://HOST[:PORT], cups:QUEUE"
+keys Up
+wait_for "Printer name? nodir/lp9"
+keys Escape
+wait_gone "Printer name?"
+keys Escape
+wait_for "EXITED 0"
+# A PC name in a box says its device.
+stop_tmux
+start -p LPT5:
+expect_at 25 66 "LPT5"
+keys Enter Enter
+wait_for "Unable to access the printer at LPT5: (/dev/lp4)"
+keys Enter
+keys Escape Escape
+wait_for "EXITED 0"
+# The port of that run was not saved.
+stop_tmux
+start
+expect_at 25 66 "nodir/lp9"
 keys Escape
 wait_for "EXITED 0"
 finish

@@ -29,7 +29,7 @@ expect_sent "1b 5b 5c 02 00 a0 05 1b 41 b4 1b 32" "KELM spacing"
 # Margins: typed values, then Esc puts back the confirmed ones.
 keys j
 wait_for " Set Margins "
-expect_at 24 2 "ESC=Cancel                   ↑,↓ to move cursor          +/- to change values"
+expect_at 24 2 "ESC=Cancel    ↑,↓ to move cursor    +/- to change values    F1 = What It Sends"
 keys 1 Down
 keys Escape
 wait_gone " Set Margins "

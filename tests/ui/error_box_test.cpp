@@ -57,10 +57,16 @@ TEST_F(box_fixture, Geometry) {
         const char* port_name;
         int left, top, width, attr;
     } cases[] = {
-        {ERR_PRINTER_WRITE, "LPT1", 14, 8, 42, 0x34}, {ERR_PRINTER_WRITE, "REPORT12.PRN", 14, 8, 50, 0x34},
-        {ERR_PORT_OPEN, "LPT1", 10, 6, 43, 0x34},     {ERR_PORT_OPEN, "REPORT12.PRN", 10, 6, 50, 0x34},
-        {ERR_CARDS_FILE, "", 16, 7, 38, 0x74},        {ERR_ID_USED, "", 13, 9, 46, 0x70},
-        {ERR_CHOOSE_DOWNLOAD, "", 8, 9, 56, 0x70},    {ERR_CHOOSE_DELETE, "", 18, 10, 56, 0x70},
+        {ERR_PRINTER_WRITE, "lp0", 14, 8, 42, 0x34},
+        {ERR_PRINTER_WRITE, "REPORT12.PRN", 14, 8, 50, 0x34},
+        {ERR_PORT_OPEN, "lp0", 10, 6, 43, 0x34},
+        // A PC name with the device behind it: "LPT1: (/dev/lp0)".
+        {ERR_PORT_OPEN, "LPT1", 10, 6, 54, 0x34},
+        {ERR_PORT_OPEN, "REPORT12.PRN", 10, 6, 50, 0x34},
+        {ERR_CARDS_FILE, "", 16, 7, 38, 0x74},
+        {ERR_ID_USED, "", 13, 9, 46, 0x70},
+        {ERR_CHOOSE_DOWNLOAD, "", 8, 9, 56, 0x70},
+        {ERR_CHOOSE_DELETE, "", 18, 10, 56, 0x70},
     };
     for (auto& c : cases) {
         output_port.port_name = c.port_name;
@@ -101,8 +107,10 @@ TEST_F(box_fixture, PortBoxesAddTheReasonAndKeepLongNamesOnTheScreen) {
         {ERR_PRINTER_WRITE, "/dev/usb/lp0", "Permission denied: add yourself to group lp", 14, 8, 50, "/dev/usb/lp0",
          "Permission denied: add yourself to group lp"},
         // A longer reason widens the box, up to the screen's edge.
-        {ERR_PORT_OPEN, "LPT1", "Print service not answering, try again later", 10, 6, 49, "LPT1",
+        {ERR_PORT_OPEN, "cups:laser", "Print service not answering, try again later", 10, 6, 49, "cups:laser",
          "Print service not answering, try again later"},
+        // A PC name says its device.
+        {ERR_PRINTER_WRITE, "LPT1", "Permission denied", 14, 8, 54, "LPT1: (/dev/lp0)", "Permission denied"},
         // Too long for any box: the name's end and the reason's start.
         {ERR_PRINTER_WRITE, long_name, long_reason, 14, 8, 64, "..." + long_name.substr(long_name.size() - 23),
          long_reason.substr(0, 59)},

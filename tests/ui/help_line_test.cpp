@@ -28,11 +28,13 @@ TEST(HelpLine, EveryWindow) {
     harness h;
     cell_screen.fill_attr = 0x17;
     const std::string select = "ESC=Cancel" + b(18) + ARROWS + " to move cursor" + b(19) + ENTER + " to Select";
-    const std::string change = "ESC=Cancel" + b(19) + ARROWS + " to move cursor" + b(10) + "+/- to change values";
+    const std::string change =
+        "ESC=Cancel" + b(4) + ARROWS + " to move cursor" + b(4) + "+/- to change values" + b(4) + "F1 = What It Sends";
     const std::string cont = "ESC=Cancel" + b(53) + ENTER + " to Continue";
     const std::string del = "F7 = Delete All" + b(11) + "Space = Select/Deselect" + b(15) + ENTER + " to Delete";
     const std::string commands =
-        "Highlight the desired command and press " + ENTER + ", or press the corresponding letter";
+        "Highlight the desired command and press " + ENTER + ", or its letter" + b(2) + "F1 = What It Sends";
+    const std::string scroll = ARROWS + " PgUp PgDn to scroll" + b(33) + "Any other key to Close";
     for (int i = 0; i < WINDOW_COUNT; ++i) {
         const window_id w = static_cast<window_id>(i);
         if (w == W_PCL_DOWNLOAD || w == W_TYPE1_DOWNLOAD || w == W_KELM_DOWNLOAD) continue;
@@ -67,6 +69,7 @@ TEST(HelpLine, EveryWindow) {
             case W_COPIES:
             case W_LINE_SPACING: want = row_with({{2, cont}}); break;
             case W_DELETE_DOWNLOADED: want = row_with({{2, del}}); break;
+            case W_EXPLAIN_BOX: want = row_with({{2, scroll}}); break;
             default:
                 want = b(80);
                 none = true;

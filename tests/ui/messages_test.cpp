@@ -18,7 +18,12 @@ TEST(Messages, OneLineForEachBox) {
         {ERR_NO_MEMORY, "", "", "Not enough memory to continue."},
         {ERR_PRINTER_WRITE, "/dev/full", "No space left on device",
          "Unable to access the printer at /dev/full: No space left on device"},
-        {ERR_PORT_OPEN, "LPT1", "", "Unable to access the printer at LPT1"},
+        {ERR_PORT_OPEN, "/dev/usb/lp0", "", "Unable to access the printer at /dev/usb/lp0"},
+        // A PC name says its device.
+        {ERR_PORT_OPEN, "LPT1", "", "Unable to access the printer at LPT1: (/dev/lp0)"},
+        {ERR_PRINTER_WRITE, "com2:", "Input/output error",
+         "Unable to access the printer at com2: (/dev/ttyS1): Input/output error"},
+        {ERR_PRINTER_WRITE, "PRN", "", "Unable to access the printer at PRN (/dev/lp0)"},
         {ERR_WRONG_MODE, "", "", "The printer is in the wrong emulation mode for this command."},
         {ERR_CARDS_FILE, "", "", "The file \"cards.dat\" is missing or corrupt."},
         {ERR_OPEN_FILE, "gone.txt", "", "Unable to open the file: gone.txt"},
@@ -29,6 +34,9 @@ TEST(Messages, OneLineForEachBox) {
         {ERR_STATE_UNSAVED, "", "",
          "The settings of this run cannot be kept: neither the program's folder nor the state folder in your "
          "home folder takes the file \"prev.dat\"."},
+        {ERR_PASSWORD_REFUSED, "", "",
+         "The command file's PASSWORD line was ignored: the password is 1 to 5 printable characters without "
+         "blanks, \"%\" or \"\\\", with parentheses only around the whole value, as in (abc)."},
         {static_cast<error_id>(109), "", "", "error 109"},
     };
     for (const auto& c : cases) EXPECT_EQ(message_text(c.code, c.subject, c.reason), c.said) << c.code;

@@ -1,0 +1,85 @@
+#include "app/row_explanation.h"
+
+#include "app/explain_action.h"
+#include "app/mode_switch.h"
+#include "commands/command_menus.h"
+#include "commands/switch_sequences.h"
+#include "explain/explain_decoder.h"
+#include "platform/files.h"
+#include "ui/window_table.h"
+
+namespace {
+
+constexpr size_t FILE_PART = 64 * 1024;  // of a file, only its beginning is explained
+constexpr size_t MOST_LINES = 200;
+
+struct row_lines {
+    std::vector<std::string> lines;
+    size_t more = 0;
+};
+
+std::string trimmed_title(const char* title) {
+    std::string t = title ? title : "";
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+    return t;
+}
+
+}  // namespace
+
+std::vector<std::string> explanation_lines(const std::string& bytes, explain_language start) {
+    row_lines out;
+    explain_decoder decoder(
+        [&out](const explain_record& r) {
+            if (out.lines.size() >= MOST_LINES) {
+                ++out.more;
+                return;
+            }
+            std::string line = std::string(language_name(r.language)) + "  " + r.description;
+            if (r.truncated) line += " (cut off)";
+            out.lines.push_back(line);
+        },
+        start);
+    decoder.feed(bytes);
+    decoder.finish();
+    if (out.more) out.lines.push_back("... and " + std::to_string(out.more) + " more");
+    return out.lines;
+}
+
+std::vector<std::string> explain_menu_row(window_id menu, int row) {
+    const command_entry& e = menu_entry(menu, row);
+    const explain_language start = language_of_mode(printer_mode.current_mode);
+    switch (kind_class(e.kind)) {
+        case KIND_OPEN_WINDOW:
+            return {"Opens the window \"" + trimmed_title(window_table[kind_target(e.kind)].title) +
+                    "\"; nothing is sent."};
+        case KIND_PROMPT_FILE:
+            return {"Opens the window \"" + trimmed_title(window_table[kind_target(e.kind)].title) +
+                    "\", which asks for a file and sends it unchanged."};
+        case KIND_SEND_FILE: {
+            const std::string name = entry_file_name(e);
+            const int handle = file_open_read(name);
+            std::string bytes;
+            const bool read = handle != NO_HANDLE && file_read_bounded(handle, bytes, FILE_PART);
+            if (handle != NO_HANDLE) file_close(handle);
+            if (!read) return {"Sends the file " + name + ", which cannot be read now."};
+            std::vector<std::string> lines = explanation_lines(bytes, start);
+            lines.insert(lines.begin(),
+                         "Sends the file " + name + (bytes.size() >= FILE_PART ? ", which begins:" : ":"));
+            return lines;
+        }
+        default: break;
+    }
+    std::string bytes;
+    if (e.kind & KIND_MODE_SWITCH) {
+        const emulation_mode target = kind_mode(e.kind);
+        const emulation_mode detour = switch_detour(target);
+        if (detour != MODE_NONE)
+            bytes.append(reinterpret_cast<const char*>(mode_switch_sequences[detour]), SWITCH_SEQUENCE_LENGTH);
+        bytes.append(reinterpret_cast<const char*>(mode_switch_sequences[target]), SWITCH_SEQUENCE_LENGTH);
+    } else if (e.count > 0 && e.bytes) {
+        bytes.assign(reinterpret_cast<const char*>(e.bytes), static_cast<size_t>(e.count));
+    }
+    if (bytes.empty()) return {"Sends nothing."};
+    return explanation_lines(bytes, start);
+}

@@ -1,0 +1,17 @@
+// The log of what was sent (--log FILE, or a "log FILE" line of the command
+// file; off without either): a line per action that wrote to the port,
+// appended whole: its time, the action, the port and the one-line summary
+// of what its bytes do.
+#pragma once
+#include <string>
+
+struct send_log_state {
+    std::string file;    // --log; in place of the command file's
+    std::string action;  // a command-line action's words ("modeswitch HP")
+};
+
+extern send_log_state send_log;
+
+void reset_send_log();
+// Watches the port for the log (app/providers.cpp).
+void watch_port_for_log();

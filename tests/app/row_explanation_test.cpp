@@ -1,0 +1,130 @@
+// F1 in a command menu: a box with what the highlighted row would send;
+// nothing goes to the port.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+#include "prev_file.h"
+#include "support/harness.h"
+#include "ui/explain_box.h"
+
+TEST(RowExplanation, F1ShowsWhatTheRowSendsAndSendsNothing) {
+    const struct {
+        const char* what;
+        int mode;
+        int down;  // rows below the first
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"Form Feed", 2, 5, {"PCL  Form Feed"}},
+        {"a switch out of PostScript by way of the power-on mode",
+         4,
+         1,
+         {"Leave PostScript by way of ORV KELM mode", "Switch to HP mode (PostScript password hidden)"}},
+        {"a row that opens a window", 2, 6, {"Opens the window \"Number of Copies\"; nothing is sent."}},
+        {"a command file row that sends a file", 1, 15, {"Sends the file doc.txt:", "text (6 bytes)", "Form Feed"}},
+        {"a command file row of bytes", 2, 15, {"PCL  Number of copies: 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness h;
+        h.write_file("prev.dat", prev_in_mode(c.mode));
+        h.write_file("doc.txt", "a page\f");
+        h.write_file("default.cds", "PASSWORD Zq7Kx\nHP Two copies;27,38,108,50,88\nKELM Setup page;doc.txt\n");
+        h.io.press(KEY_ENTER).press(KEY_DOWN, c.down).press(KEY_F1);
+        ASSERT_EQ(h.run(), -1);
+        const std::string screen = screen_dump();
+        EXPECT_NE(screen_row(3).find(" What It Sends "), std::string::npos) << screen;
+        for (const std::string& s : c.shown) EXPECT_NE(screen.find(s), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("Zq7Kx"), std::string::npos) << screen;
+        EXPECT_NE(screen_row(24).find("Any other key to Close"), std::string::npos);
+        EXPECT_EQ(h.port_bytes(), "");
+    }
+}
+
+// Any key but a scroll key closes the box over the menu as it was.
+TEST(RowExplanation, AnyOtherKeyClosesTheBox) {
+    harness h;
+    h.write_file("prev.dat", prev_in_mode(2));
+    h.io.press(KEY_ENTER).press(KEY_DOWN, 5).press(KEY_F1).press(KEY_PGDN).press(KEY_SPACE);
+    ASSERT_EQ(h.run(), -1);
+    EXPECT_EQ(screen_row(3).find("What It Sends"), std::string::npos) << screen_dump();
+    EXPECT_NE(screen_row(24).find("F1 = What It Sends"), std::string::npos) << screen_row(24);
+    EXPECT_EQ(h.port_bytes(), "");
+    // Enter on the row still sends it.
+    h.io.press(KEY_ENTER);
+    EXPECT_EQ(h.resume(), -1);
+    EXPECT_EQ(h.port_bytes(), "\f");
+}
+
+TEST(RowExplanation, LongLinesAreCutAtABlank) {
+    const struct {
+        std::string line;
+        size_t width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"short", 10, {"short"}},
+        {"one two three four", 9, {"one two", "three", "four"}},
+        {"abcdefghijkl mn", 5, {"abcde", "fghij", "kl mn"}},
+        {"", 5, {""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wrap_lines({c.line}, c.width), c.lines) << c.line;
+}
+
+// F1 in a settings form: the box names what the form's values would send,
+// nothing is sent and nothing is committed: after the box, the form's Enter
+// or Esc does exactly what it does without F1.
+TEST(FormExplanation, F1ShowsWhatTheValuesWouldSendAndCommitsNothing) {
+    using keys = std::vector<int>;
+    const struct {
+        const char* what;
+        int mode;
+        keys to_form;  // from the main menu into the form
+        keys edit;     // in the form before F1
+        std::vector<std::string> shown;
+        keys after;  // after F1 and the key that closes its box
+    } cases[] = {
+        {"margins in HP mode, sent", 2, {KEY_ENTER, KEY_DOWN, 9, KEY_ENTER}, {'1', KEY_DOWN},
+         {"PCL  Left margin", "1"}, {KEY_ENTER}},
+        {"margins in HP mode, cancelled and sent again", 2, {KEY_ENTER, KEY_DOWN, 9, KEY_ENTER}, {'1', KEY_DOWN},
+         {"PCL  Left margin"}, {KEY_ESC, KEY_ENTER, KEY_ENTER}},
+        {"paper in KELM mode", 1, {KEY_ENTER, KEY_DOWN, 10, KEY_ENTER}, {KEY_SPACE}, {"KELM  Paper"}, {KEY_ENTER}},
+        {"PostScript defaults, password hidden", 4, {KEY_ENTER, KEY_DOWN, 6, KEY_ENTER}, {KEY_SPACE},
+         {"PS  Start Page: Disabled", "password hidden"}, {KEY_ENTER}},
+        {"the HP menu while the printer is in KELM mode", 1,
+         {KEY_DOWN, 1, KEY_ENTER, KEY_DOWN, 9, KEY_ENTER}, {},
+         {"not in this menu's mode", "PCL  Left margin"}, {KEY_ENTER, KEY_ENTER}},
+        {"power-on defaults of HP mode", 1, {KEY_DOWN, 4, KEY_ENTER, KEY_DOWN, 1, KEY_ENTER}, {KEY_SPACE},
+         {"\"Set Printer to Specified Defaults\" sends", "KELM  HP power-on defaults"},
+         {KEY_ENTER, KEY_DOWN, 3, KEY_ENTER}},
+    };
+    // KEY_DOWN is followed by its count.
+    auto press = [](harness& h, const keys& k) {
+        for (size_t i = 0; i < k.size(); ++i) {
+            if (k[i] == KEY_DOWN && i + 1 < k.size()) h.io.press(KEY_DOWN, k[++i]);
+            else h.io.press(k[i]);
+        }
+    };
+    // One run from the main menu; what the port got.
+    auto run = [&](int mode, const std::vector<keys>& parts, std::string* screen = nullptr) {
+        harness h;
+        h.write_file("prev.dat", prev_in_mode(mode));
+        h.write_file("default.cds", "PASSWORD Zq7Kx\n");
+        for (const keys& k : parts) press(h, k);
+        EXPECT_EQ(h.run(), -1);
+        if (screen) *screen = screen_dump();
+        return h.port_bytes();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string screen;
+        EXPECT_EQ(run(c.mode, {c.to_form, c.edit, {KEY_F1}}, &screen), "");
+        EXPECT_NE(screen.find(" What It Sends "), std::string::npos) << screen;
+        for (const std::string& s : c.shown) EXPECT_NE(screen.find(s), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("Zq7Kx"), std::string::npos) << screen;
+        const std::string sent = run(c.mode, {c.to_form, c.edit, c.after});
+        EXPECT_EQ(run(c.mode, {c.to_form, c.edit, {KEY_F1, KEY_SPACE}, c.after}), sent);
+        EXPECT_EQ(sent.empty(), c.shown[0] == "not in this menu's mode") << sent;
+    }
+}

@@ -1,0 +1,286 @@
+// The decoder on byte strings written from the printer languages: what each
+// grammar yields, that pieces of any size give the same records, that the
+// records cover every byte, that a stream cut inside a command says so, and
+// that a password never shows.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "commands/switch_sequences.h"
+#include "explain/explain_decoder.h"
+#include "explain/explain_render.h"
+#include "fonts/type1_download.h"
+#include "support/explained.h"
+
+namespace {
+
+using lang = explain_language;
+using namespace std::string_literals;
+
+struct step_is {
+    const char* what;
+    std::string words;  // in the description
+};
+
+struct grammar_case {
+    const char* name;
+    lang start;
+    std::string bytes;
+    std::vector<step_is> records;  // all of them, in order
+};
+
+std::string switch_to(int mode) {
+    return std::string(reinterpret_cast<const char*>(mode_switch_sequences[mode]), SWITCH_SEQUENCE_LENGTH);
+}
+
+// A stream of every language, with the switches between them.
+std::string mixed_job() {
+    std::string s = "\x1B&l3X\x1B*c5D" + std::string(4, '\0') + "\x1B(8U\x1B(s0p10.0h12v0s0b3T" + std::string(1, '\0');
+    s += "\x1B*b4W\x1B\x1B\x1B\x1B\x1B*b2W..Page text\r\n\f";
+    s += switch_to(1) + "\x1B[F\x05" + std::string(5, '\0') + "\x02" + "\x1B[S\x06" + std::string(1, '\0') +
+         "\x01\xE0\0\0\x04\x38"s + std::string(1, '\0') + "\x1BI\x22text\f";
+    s += switch_to(3) + "IN;SP1;PU0,0;PD100,100;LBHello\x03;PT 0.3;PG;";
+    s += switch_to(4) + std::string("\x04serverdict begin 0 exitserver statusdict begin \n\rtrue  setdostartpage \n\r") +
+         "0 60 40 setdefaulttimeouts\x04%!PS-Adobe-3.0\n%%Title: mixed\n<< /Duplex true >> setpagedevice\n"
+         "/Helvetica findfont 12 scalefont setfont 72 72 moveto (A \\) string) show showpage\n\x04";
+    s += switch_to(1) + switch_to(2) + "\x1B%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1B" "E";
+    return s;
+}
+
+// Many characters of a PCL soft font, then raster rows with their controls.
+std::string soft_font_and_rows() {
+    std::string s = "\x1B)s64W" + std::string(64, '\0');
+    for (int c = 33; c < 60; ++c) s += "\x1B*c" + std::to_string(c) + "E\x1B(s20W" + std::string(20, 'x');
+    return s + "\x1B*b3W...\x1B*b2M\x1B*b1Y\x1B*b4W....\x1B*b10W..";
+}
+
+// A Type 1 font whose encrypted part holds runs of zeros too short to end
+// it, then the zeros that do, then a command.
+std::string type1_then_command() {
+    std::string s = "%!PS-AdobeFont-1.0: Z-Test 001.000\n/FontName /Z-Test def\n/FontType 1 def\ncurrentfile eexec\n";
+    s += "A5F0" + std::string(31, '0') + "B7\n" + std::string(30, '0') + "C1" + std::string(2, '0') + "\n";
+    for (int line = 0; line < 8; ++line) s += std::string(64, '0') + "\n";
+    return s + "cleartomark\n<< /Duplex true >> setpagedevice\n";
+}
+
+std::string random_bytes(unsigned seed, size_t n) {
+    std::mt19937 gen(seed);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(gen());
+    return s;
+}
+
+// The records of `bytes` fed in pieces of `piece` bytes, as JSON lines.
+std::string fed_in_pieces(const std::string& bytes, size_t piece, lang start = lang::unknown) {
+    std::string out;
+    explain_decoder d([&](const explain_record& r) { out += explain_json(r) + "\n"; }, start);
+    for (size_t at = 0; at < bytes.size(); at += piece) d.feed(bytes.data() + at, std::min(piece, bytes.size() - at));
+    d.finish();
+    return out;
+}
+
+void expect_tiling(const std::vector<explain_record>& records, size_t size, const std::string& name) {
+    uint64_t at = 0;
+    for (const explain_record& r : records) {
+        ASSERT_EQ(r.offset, at) << name << "\n" << listing(records);
+        ASSERT_GT(r.length, 0u) << name;
+        at += r.length;
+    }
+    EXPECT_EQ(at, size) << name;
+}
+
+}  // namespace
+
+TEST(explain_decoder, EachGrammarYieldsItsRecords) {
+    const grammar_case cases[] = {
+        {"PCL two-character command", lang::pcl, "\x1B" "E", {{"reset", "Reset"}}},
+        {"PCL combined command", lang::pcl, "\x1B&l1o26a3X",
+         {{"pcl_command", "Orientation landscape; Paper size A4; Number of copies: 3"}}},
+        {"PCL data block passed over by its count", lang::pcl, "\x1B*b5W\x1B\x1B\x1B\x1B\x1B\x1B" "E",
+         {{"raster_rows", "Raster row (5 bytes)"}, {"reset", "Reset"}}},
+        {"PCL raster rows make one record", lang::pcl, "\x1B*r0A\x1B*b2Wab\x1B*b0M\x1B*b2Wcd\x1B*b2Wef\x1B*rB",
+         {{"raster", "Start raster graphics"}, {"raster_rows", "3 rows (6 bytes)"}, {"raster", "End raster graphics"}}},
+        {"PCL transparent data", lang::pcl, "\x1B&p3X\x1B\x1B\x1B", {{"transparent_data", "Transparent print data (3 bytes)"}}},
+        {"PCL symbol set and font by ID", lang::pcl, "\x1B(10U\x1B(5X",
+         {{"symbol_set", "Symbol set 10U (PC-8)"}, {"font_select_id", "Select soft font ID 5"}}},
+        {"PCL font characteristics as one selection, its fill joined", lang::pcl,
+         "\x1B(s1p\x1B(s14.5v\x1B(s1s\x1B(s3b\x1B(s4101T" + std::string(3, '\0') + "x",
+         {{"font_select", "Select font: CG Times (typeface 4101), proportional spacing, 14.5 point, italic, bold"},
+          {"text", "text (1 byte)"}}},
+        {"PCL unknown command", lang::pcl, "\x1B&z7Q", {{"pcl_unknown", "PCL command ESC &z7Q"}}},
+        {"PCL malformed sequence", lang::pcl, "\x1B&l3\x01", {{"malformed", "Malformed PCL escape sequence"}, {"data", ""}}},
+        {"KELM counted command of no name", lang::kelm, "\x1B[Z\x03\x00"s + "abc", {{"kelm_command", "ESC [ Z (8 bytes)"}}},
+        {"KELM text and form feed", lang::kelm, "Hello\f", {{"text", "text (5 bytes)"}, {"form_feed", "Form Feed"}}},
+        {"KELM line spacing unit alone", lang::kelm, "\x1B[\\\x02\x00\xA0\x05"s + "ab",
+         {{"line_unit", "1/1440 inch"}, {"text", "text (2 bytes)"}}},
+        {"KELM font ID of two bytes", lang::kelm, "\x1B=\x04\x00"s + "1\x0E\x01\x2C", {{"font_id", "Font ID 300"}}},
+        {"HP-GL instructions, drawing as one", lang::hpgl, "IN;SP1;PU0,0;PD100,0,100,100;PU;LBHello\x03;PG;",
+         {{"initialize", "Initialize"},
+          {"hpgl_instruction", "Select pen 1"},
+          {"drawing", "Drawing: 3 instructions"},
+          {"hpgl_instruction", "Label \"Hello\""},
+          {"form_feed", "Form Feed"}}},
+        {"HP-GL label terminator", lang::hpgl, "DT*;LBab*;IN;",
+         {{"hpgl_instruction", "Label terminator *"}, {"hpgl_instruction", "Label \"ab\""}, {"initialize", ""}}},
+        {"HP-GL pen thickness", lang::hpgl, "PT0.68;", {{"pen_thickness", "Pen thickness 0.68 mm (8 dots)"}}},
+        {"PostScript page device", lang::postscript, "<< /PageSize [595 842] /Duplex true >> setpagedevice",
+         {{"pagedevice", "Page device: PageSize [595 842], Duplex true"}}},
+        {"PostScript system parameters show no value", lang::postscript,
+         "<< /Password (abc) /MaxFontCache 100 >> setsystemparams",
+         {{"systemparams", "System parameters: Password, MaxFontCache"}}},
+        {"PostScript document", lang::postscript,
+         "%!PS-Adobe-3.0\n%%Title: t\n/Helvetica findfont 12 scalefont setfont (Hi) show showpage\n%%EOF\n\x04",
+         {{"ps_header", "PostScript job: %!PS-Adobe-3.0"},
+          {"comment", "Comment %%Title: t"},
+          {"text", ""},
+          {"form_feed", "Form Feed (showpage)"},
+          {"comment", "Comment %%EOF, end of job"}}},
+        {"PostScript font within a document", lang::postscript,
+         "%%BeginResource: font Foo\n/FontType 3 def /FontName /Foo def definefont pop\n%%EndResource\nshowpage",
+         {{"font_definition", "Type 3 font \"Foo\" defined"}, {"form_feed", ""}}},
+        {"PostScript Type 1 font, its encrypted part ended by the zeros", lang::postscript, type1_then_command(),
+         {{"font_definition", "Type 1 font \"Z-Test\" defined"}, {"pagedevice", "Page device: Duplex true"}}},
+        {"PostScript job that changes the mode", lang::postscript,
+         "\x04serverdict begin 0 exitserver statusdict begin 5 setsoftwareiomode\x04\x1B&l2X",
+         {{"exitserver", "Leave the server loop"},
+          {"software_io_mode", "Switch to HP mode when the job ends, end of job"},
+          {"copies", "Number of copies: 2"}}},
+        {"PostScript escape that is no command", lang::postscript, "(a) show \x1B" "b showpage",
+         {{"data", "data (12 bytes)"}, {"form_feed", ""}}},
+        {"PJL, then PostScript", lang::unknown,
+         "\x1B%-12345X@PJL JOB NAME=\"x\"\r\n@PJL ENTER LANGUAGE=POSTSCRIPT\r\n%!PS\nshowpage\n",
+         {{"uel", "Universal exit language"},
+          {"pjl", "PJL: @PJL JOB NAME=\"x\""},
+          {"pjl", "PJL: @PJL ENTER LANGUAGE=POSTSCRIPT"},
+          {"ps_header", "%!PS"},
+          {"form_feed", ""}}},
+        {"no known mode: the first command tells", lang::unknown, "IN;PG;", {{"initialize", ""}, {"form_feed", ""}}},
+        {"no known mode: KELM by its shape", lang::unknown, "\x1B[F\x05" + std::string(5, '\0') + "\x02",
+         {{"copies", "Number of copies: 2"}}},
+        {"no known mode: text", lang::unknown, "IN THE BEGINNING\r\n", {{"text", "text (18 bytes)"}}},
+        {"no known mode: binary bytes", lang::unknown, std::string("\x01\x02" "ab\x03\x7F\x80\x05", 8), {{"data", "data (8 bytes)"}}},
+        {"reset is a switch to the same mode", lang::pcl, switch_to(2), {{"mode_switch", "Reset Printer: switch to HP mode again"}}},
+    };
+    for (const grammar_case& c : cases) {
+        const std::vector<explain_record> records = explained(c.bytes, c.start);
+        ASSERT_EQ(records.size(), c.records.size()) << c.name << "\n" << listing(records);
+        for (size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].what, c.records[i].what) << c.name << ", record " << i << "\n" << listing(records);
+            EXPECT_NE(records[i].description.find(c.records[i].words), std::string::npos)
+                << c.name << ", record " << i << "\n" << listing(records);
+        }
+        expect_tiling(records, c.bytes.size(), c.name);
+    }
+}
+
+// However the bytes are cut into pieces, the records are the same, and
+// together they cover every byte once.
+TEST(explain_decoder, PiecesOfAnySizeGiveTheSameRecords) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } streams[] = {
+        {"mixed job", mixed_job()},
+        {"soft font characters and raster rows", soft_font_and_rows()},
+        {"Type 1 font", "\x1B%-12345X@PJL ENTER LANGUAGE=POSTSCRIPT\r\n" + type1_then_command()},
+        {"PostScript font cut short in its encrypted part", "\x1B%-12345X@PJL ENTER LANGUAGE=POSTSCRIPT\r\neexec\n\x01"},
+        {"PostScript font after other bytes", "\x1B%-12345X@PJL ENTER LANGUAGE=POSTSCRIPT\r\n\f\fRegular 001.000\n/FontName/ def\n"},
+        {"PCL sequence of too many values", "\x1B*c" + std::string(32, 'f') + "5"},
+        {"PJL line as long as a line is kept, then its line end", "@PJL COMMENT " + std::string(243, 'x') + "\n@PJL\n"},
+        {"random bytes 1", random_bytes(1, 3000)},
+        {"random bytes 2", random_bytes(2, 3000)},
+        {"random bytes with escapes", [] {
+             std::string s = random_bytes(3, 2000);
+             for (size_t i = 0; i < s.size(); i += 7) s[i] = '\x1B';
+             return s;
+         }()},
+    };
+    for (const auto& s : streams) {
+        const std::string whole = fed_in_pieces(s.bytes, s.bytes.size());
+        for (size_t piece : {1, 2, 3, 5, 13, 64, 1000}) EXPECT_EQ(fed_in_pieces(s.bytes, piece), whole) << s.name << ", pieces of " << piece;
+        expect_tiling(explained(s.bytes), s.bytes.size(), s.name);
+    }
+}
+
+TEST(explain_decoder, StreamCutInsideACommandSaysSo) {
+    const struct {
+        const char* name;
+        lang start;
+        std::string bytes;
+        const char* words;
+    } cases[] = {
+        {"escape byte alone", lang::pcl, "\x1B", "truncated"},
+        {"PCL command without its terminator", lang::pcl, "\x1B&l3", "truncated"},
+        {"PCL data block", lang::pcl, "\x1B*b100W" + std::string(10, 'x'), "truncated: 17 of 107 bytes"},
+        {"last of several raster rows", lang::pcl, "\x1B*b2W..\x1B*b2W..\x1B*b9W...", "truncated"},
+        {"PCL soft font header", lang::pcl, "\x1B)s64W" + std::string(20, '\0'), "truncated"},
+        {"switch sequence", lang::kelm, switch_to(2).substr(0, 50), "truncated: 50 of 93 bytes"},
+        {"KELM soft font", lang::kelm, "\x1B=\x40\x00"s + "1\x01" + std::string(20, '\0'), "truncated"},
+        {"KELM counted command", lang::kelm, "\x1B[F\x05\x00\x00"s, "truncated"},
+        {"PostScript string", lang::postscript, "(never closed", "truncated"},
+        {"PostScript font in its encrypted part", lang::postscript,
+         "%!PS-AdobeFont-1.0: Cut\n/FontName /Cut def currentfile eexec A5F0", "cut short"},
+        {"HP-GL label", lang::hpgl, "LBno end", "truncated"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<explain_record> records = explained(c.bytes, c.start);
+        ASSERT_FALSE(records.empty()) << c.name;
+        EXPECT_TRUE(records.back().truncated) << c.name << "\n" << listing(records);
+        EXPECT_NE(explain_line(records.back()).find(c.words), std::string::npos) << c.name << "\n" << listing(records);
+        expect_tiling(records, c.bytes.size(), c.name);
+    }
+    // A whole stream has nothing cut.
+    for (const explain_record& r : explained(mixed_job())) EXPECT_FALSE(r.truncated) << r.description;
+}
+
+// The password never shows, in words, in the first bytes or in their hex.
+TEST(explain_decoder, PasswordIsNeverShown) {
+    const std::string password = "Zq7Kx";
+    ASSERT_EQ(set_exitserver_password(password.c_str()), 0);
+    rebuild_switch_sequences();
+    const struct {
+        const char* name;
+        lang start;
+        std::string bytes;
+    } cases[] = {
+        {"switch sequences", lang::postscript, switch_to(1) + switch_to(2) + switch_to(4)},
+        {"exit-server prefix", lang::postscript, "\x04serverdict begin " + password + " exitserver statusdict begin \n\r\x04"},
+        {"the password first in a job", lang::postscript, "%%Title: x\n" + password + " exitserver\x04"},
+        {"Type 1 prologue", lang::postscript, exitserver_prologue() + "\x04"},
+        {"start of an unencapsulated job", lang::postscript, "true (" + password + ") startjob\x04"},
+        {"change of the password", lang::postscript, "(" + password + ") (new12) setpassword\x04"},
+        {"system parameters", lang::postscript, "<< /StartJobPassword (" + password + ") >> setsystemparams\x04"},
+        {"exit-server comment", lang::postscript, "%%BeginExitServer: " + password + "\n"},
+        {"PJL", lang::unknown, "@PJL JOB PASSWORD=" + password + "\r\n"},
+    };
+    // The hex of every two characters of the password in a row.
+    std::vector<std::string> hex;
+    for (size_t i = 0; i + 1 < password.size(); ++i) {
+        char pair[8];
+        std::snprintf(pair, sizeof pair, "%02x%02x", password[i], password[i + 1]);
+        hex.push_back(pair);
+        std::snprintf(pair, sizeof pair, "%02x %02x", password[i], password[i + 1]);
+        hex.push_back(pair);
+    }
+    for (const auto& c : cases) {
+        ASSERT_NE(c.bytes.find(password), std::string::npos) << c.name;
+        std::string out;
+        explain_decoder d([&](const explain_record& r) { out += explain_line(r) + "\n" + explain_json(r) + "\n"; }, c.start);
+        d.feed(c.bytes);
+        d.finish();
+        out += d.summary();
+        EXPECT_EQ(out.find(password), std::string::npos) << c.name << "\n" << out;
+        for (const std::string& h : hex) EXPECT_EQ(out.find(h), std::string::npos) << c.name << ": " << h << "\n" << out;
+    }
+    reset_switch_sequences();
+}
+
+TEST(explain_decoder, SummaryNamesTheFirstCommands) {
+    explain_decoder d(nullptr, lang::pcl);
+    d.feed("\x1B&l3X\f" + std::string("text") + "\x1B*b2W\x01\x02" + "\x1B" "E\x1B" "E\x1B" "E\x1B" "E\x1B" "E");
+    d.finish();
+    EXPECT_EQ(d.summary(), "27 bytes, 8 commands: Number of copies: 3; Form Feed; Raster row (2 bytes); Reset; Reset; "
+                           "Reset (+2 more), 4 bytes of text");
+}

@@ -1,0 +1,41 @@
+#!/bin/bash
+# printwarden explain as a script runs it: from standard input or a file,
+# without TERM, over any bytes.
+. "$(dirname "$0")/lib.sh"
+cp "$PROGRAM" "$WORK/printwarden"
+cd "$WORK" || exit 1
+
+# Random bytes end with status 0, and the output holds no control byte.
+head -c 1000 /dev/urandom >random.bin
+env -u TERM ./printwarden explain <random.bin >out.txt 2>err.txt
+status=$?
+[ "$status" = 0 ] || { echo "random bytes: status $status"; FAILED=1; }
+[ -s out.txt ] || { echo "random bytes: no output"; FAILED=1; }
+[ -s err.txt ] && { echo "random bytes: [$(cat err.txt)]"; FAILED=1; }
+LC_ALL=C grep -q '[[:cntrl:]]' <(tr -d '\n' <out.txt) && { echo "random bytes: a control byte in the output"; FAILED=1; }
+
+# "-" and a pipe are standard input; a file is read by its name.
+printf '\033&l3X\f' >job.prn
+for how in pipe dash file; do
+    case $how in
+        pipe) printf '\033&l3X\f' | env -u TERM ./printwarden explain >out.txt 2>&1 ;;
+        dash) env -u TERM ./printwarden explain - <job.prn >out.txt 2>&1 ;;
+        file) env -u TERM ./printwarden explain job.prn </dev/null >out.txt 2>&1 ;;
+    esac
+    status=$?
+    [ "$status" = 0 ] || { echo "$how: status $status"; FAILED=1; }
+    grep -q "Number of copies: 3" out.txt || { echo "$how: [$(cat out.txt)]"; FAILED=1; }
+    grep -q "Form Feed" out.txt || { echo "$how: no form feed in [$(cat out.txt)]"; FAILED=1; }
+done
+
+# --json: one object a line.
+./printwarden explain --json job.prn >out.txt
+[ "$(wc -l <out.txt)" = 2 ] || { echo "json: [$(cat out.txt)]"; FAILED=1; }
+grep -vq '^{.*}$' out.txt && { echo "json: a line is no object"; FAILED=1; }
+
+./printwarden explain missing.prn >out.txt 2>err.txt
+status=$?
+[ "$status" = 1 ] || { echo "missing file: status $status"; FAILED=1; }
+grep -q "Unable to open the file: missing.prn" err.txt || { echo "missing file: [$(cat err.txt)]"; FAILED=1; }
+[ -f prev.dat ] && { echo "explain wrote prev.dat"; FAILED=1; }
+finish
