@@ -33,6 +33,15 @@ struct append_lifted {
     }
 };
 
+// Room for the `length` bytes a send is about to write at the file's
+// position; the file's size stays. Where the file system cannot, the
+// blocks come as they are written.
+void reserve(copy_route& route, int out, int64_t length) {
+    const off_t at = ::lseek(out, 0, SEEK_CUR);
+    if (length <= 0 || at < 0) return;
+    if (::fallocate(out, FALLOC_FL_KEEP_SIZE, at, static_cast<off_t>(length)) == 0) route.reserved = true;
+}
+
 ssize_t move(int how, int out, int in, int64_t offset, size_t count) {
     off_t from = static_cast<off_t>(offset);
     if (how == ROUTE_RANGE) return ::copy_file_range(in, &from, out, nullptr, count, 0);
@@ -54,6 +63,7 @@ long copy_from_file(copy_route& route, int out, int in, int64_t offset, size_t c
         route.appending = file && (::fcntl(out, F_GETFL) & O_APPEND);
     }
     append_lifted lifted(out, route.appending);
+    if (route.how == ROUTE_RANGE && offset == 0) reserve(route, out, static_cast<int64_t>(from.st_size));
     while (route.how != ROUTE_NONE) {
         ssize_t n = move(route.how, out, in, offset, count);
         if (n >= 0) return static_cast<long>(n);
@@ -63,4 +73,12 @@ long copy_from_file(copy_route& route, int out, int in, int64_t offset, size_t c
         route.how = route.how == ROUTE_RANGE ? ROUTE_SENDFILE : ROUTE_NONE;
     }
     return COPY_REFUSED;
+}
+
+void release_reserved(copy_route& route, int out) {
+    if (!route.reserved) return;
+    route.reserved = false;
+    // Cut at its own size, a file drops the blocks past its end.
+    struct stat st;
+    if (::fstat(out, &st) == 0) while (::ftruncate(out, st.st_size) != 0 && errno == EINTR) {}
 }

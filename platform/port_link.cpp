@@ -18,7 +18,10 @@ struct file_link : port_link {
     int last_error = 0;
     copy_route route;
     file_link(int handle, std::string name) : fd(handle), path(std::move(name)) {}
-    ~file_link() override { file_close(fd); }
+    ~file_link() override {
+        release_reserved(route, fd);
+        file_close(fd);
+    }
     long write(const void* bytes, size_t count) override {
         errno = 0;
         long n = file_write(fd, bytes, count);
@@ -30,6 +33,11 @@ struct file_link : port_link {
         long n = file_write_from(fd, route, in, offset, count, refused);
         last_error = refused ? 0 : errno;
         return n;
+    }
+    void abandon() override { release_reserved(route, fd); }
+    bool end_job() override {
+        release_reserved(route, fd);
+        return true;
     }
     std::string reason() const override { return system_reason(last_error, path); }
     bool stopped() const override { return last_error == ECANCELED; }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <memory>
+#include <string>
 
 #include "platform/port_link.h"
 #include "platform/port_reason.h"
@@ -32,6 +36,48 @@ TEST(PortLink, FilesByHowTheyAreOpened) {
     // An output file named like a printer address is a path all the same.
     EXPECT_FALSE(open_port_link("socket://x", link_open::create, reason));
     EXPECT_EQ(reason, "No such file or directory");
+}
+
+// A send into an output file that stops after its first block: the room
+// taken for the whole input is given back however the action ends, and the
+// file holds what was sent.
+TEST(PortLink, AFileSendCutShortKeepsNoRoomPastItsEnd) {
+    harness h;
+    constexpr size_t INPUT = 8 << 20, SENT = 1 << 20;
+    std::string input(INPUT, '\0');
+    for (size_t i = 0; i < INPUT; ++i) input[i] = static_cast<char>(i * 13 + i / 4093);
+    h.write_file("in.bin", input);
+    const int in = open(h.path("in.bin").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(in, 0);
+    auto allocated = [&] {
+        struct stat st{};
+        EXPECT_EQ(stat(h.path("out.prn").c_str(), &st), 0);
+        return static_cast<size_t>(st.st_blocks) * 512;
+    };
+    const struct {
+        const char* ends_by;
+        void (*end)(std::unique_ptr<port_link>&);
+    } cases[] = {
+        {"the end of the action", [](std::unique_ptr<port_link>& l) { EXPECT_TRUE(l->end_job()); }},
+        {"a stop", [](std::unique_ptr<port_link>& l) { l->abandon(); }},
+        {"the port closed", [](std::unique_ptr<port_link>& l) { l.reset(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ends_by);
+        h.write_file("out.prn", "old");
+        std::string reason;
+        auto link = open_port_link(h.path("out.prn"), link_open::append, reason);
+        ASSERT_TRUE(link) << reason;
+        bool refused = false;
+        ASSERT_EQ(link->write_from(in, 0, SENT, refused), static_cast<long>(SENT));
+        const bool room_taken = allocated() >= INPUT;  // where the file system reserves
+        c.end(link);
+        if (room_taken) {
+            EXPECT_LT(allocated(), INPUT / 2);
+        }
+        EXPECT_TRUE(h.read_file("out.prn") == "old" + input.substr(0, SENT));
+    }
+    close(in);
 }
 
 TEST(PortLink, FailedWritesTellWhy) {
