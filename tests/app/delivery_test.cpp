@@ -31,6 +31,14 @@ void use_printer(harness& h, const tcp_sink& printer, int mode = MODE_KELM) {
     h.write_file("prev.dat", p.bytes());
 }
 
+// The run's port opened on the loopback printer, as the menus open it.
+bool open_on(const tcp_sink& printer) {
+    output_port.port_index = PORT_OTHER;
+    output_port.port_name = printer.name();
+    open_printer_port(1);
+    return output_port.link != nullptr;
+}
+
 std::vector<std::string> three_fonts(harness& h) {
     std::vector<std::string> args{"download"};
     for (const char* name : {"a", "b", "c"}) {
@@ -120,10 +128,7 @@ TEST(Delivery, OnlyWhatThePrinterTookCountsAsDone) {
 TEST(Delivery, EscDuringTheWaitForThePrinterDropsTheRest) {
     harness h;
     tcp_sink printer;
-    output_port.port_index = PORT_OTHER;
-    output_port.port_name = printer.name();
-    open_printer_port(1);
-    ASSERT_TRUE(output_port.link) << output_port.reason;
+    ASSERT_TRUE(open_on(printer)) << output_port.reason;
     EXPECT_EQ(printer_write("first", 5), 0);
     EXPECT_TRUE(end_printer_action());
     printer.wait_for(5);
@@ -150,10 +155,7 @@ TEST(Delivery, EscDuringTheWaitForThePrinterDropsTheRest) {
 TEST(Delivery, FilesReachANetworkPrinterUnchanged) {
     harness h;
     tcp_sink printer;
-    output_port.port_index = PORT_OTHER;
-    output_port.port_name = printer.name();
-    open_printer_port(1);
-    ASSERT_TRUE(output_port.link) << output_port.reason;
+    ASSERT_TRUE(open_on(printer)) << output_port.reason;
     std::string all;
     for (size_t size : {size_t{1}, size_t{5000}, 2 * SEND_BLOCK_SIZE + 3}) {
         std::string bytes(size, '\0');
@@ -177,10 +179,7 @@ TEST(Delivery, APrinterThatStopsReadingInTheMiddleOfAFile) {
         harness h;
         tcp_sink printer;
         printer.stall(true);
-        output_port.port_index = PORT_OTHER;
-        output_port.port_name = printer.name();
-        open_printer_port(1);
-        ASSERT_TRUE(output_port.link) << output_port.reason;
+        ASSERT_TRUE(open_on(printer)) << output_port.reason;
         h.write_file("big.bin", std::string(size, 's'));
         fast_clock clock(h.io);
         // Past the looks between the blocks: inside a wait for the printer.
