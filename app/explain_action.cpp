@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "commands/emulation_mode.h"
 #include "platform/files.h"
+#include "platform/page_buffer.h"
 #include "platform/platform.h"
 #include "platform/printable_text.h"
 #include "ui/messages.h"
@@ -61,7 +62,8 @@ int run_explain(int argc, char** argv) {
         return EXIT_FAILED;
     }
     explain_writer writer(json, start);
-    std::string block(READ_BLOCK, '\0');
+    // On a page boundary: the kernel's copy into it is most of the work.
+    page_buffer block(READ_BLOCK);
     int status = EXIT_DONE;
     for (;;) {
         const long got = file_read(handle, block.data(), block.size());
