@@ -61,6 +61,7 @@ int run_explain(int argc, char** argv) {
         say_error(message_text(ERR_OPEN_FILE, file));
         return EXIT_FAILED;
     }
+    file_read_in_order(handle);
     explain_writer writer(json, start);
     // On a page boundary: the kernel's copy into it is most of the work.
     page_buffer block(READ_BLOCK);

@@ -69,6 +69,8 @@ std::string device_path(const std::string& name) {
     return name;
 }
 
+void file_read_in_order(int handle) { ::posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL); }
+
 int file_open_read(const std::string& name) {
     int fd = ::open(device_path(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return NO_HANDLE;

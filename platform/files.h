@@ -14,6 +14,9 @@ constexpr int NO_HANDLE = -1;
 std::string device_path(const std::string& name);
 
 int file_open_read(const std::string& name);
+// Tells the system the file will be read once, from its start to its end,
+// so that its read-ahead runs far and cheaply.
+void file_read_in_order(int handle);
 // Opens a file that a directory search has just found as an ordinary file,
 // with the one system call: no check for devices or directories. A file
 // that has turned into something else since fails its first read.
