@@ -23,11 +23,11 @@ bool is_delimiter(uint8_t b) {
 }
 bool is_binary(uint8_t b) { return b >= 0x80 || (b < 0x20 && !is_space(b) && b != EOJ); }
 
-const char* const glue_words[] = {"statusdict", "begin", "end",  "serverdict", "userdict",
-                                  "systemdict", "currentdict", "pop", "cleartomark"};
+constexpr std::string_view glue_words[] = {"statusdict", "begin", "end",  "serverdict", "userdict",
+                                           "systemdict", "currentdict", "pop", "cleartomark"};
 
 struct flag_setting {
-    const char* op;
+    std::string_view op;
     const char* name;
 };
 constexpr flag_setting flag_settings[] = {
@@ -86,10 +86,6 @@ size_t zeros_end(const uint8_t* p, size_t n, int& zeros) {
 
 }  // namespace
 
-bool postscript_reader::token::is(const char* word) const {
-    return std::strlen(word) == len && std::memcmp(text, word, len) == 0;
-}
-
 const postscript_reader::token* postscript_reader::back(size_t i) const {
     if (i >= ring_count_) return nullptr;
     return &ring_[(ring_next_ + RING - 1 - i) % RING];
@@ -97,7 +93,7 @@ const postscript_reader::token* postscript_reader::back(size_t i) const {
 
 bool postscript_reader::glue(const token& t) const {
     if (t.kind != token_kind::name) return false;
-    for (const char* w : glue_words)
+    for (std::string_view w : glue_words)
         if (t.is(w)) return true;
     return false;
 }
@@ -497,7 +493,7 @@ void postscript_reader::on_token(const token& t) {
     }
     for (const flag_setting& f : flag_settings)
         if (t.is(f.op) && a && (a->is("true") || a->is("false"))) {
-            r.what = f.op + 3;  // "dostartpage" ...
+            r.what = f.op.substr(3);  // "dostartpage" ...
             r.description = std::string(f.name) + ": " + (a->is("true") ? "Enabled" : "Disabled");
             r.add_flag("enabled", a->is("true"));
             item(*a, t.end, std::move(r));

@@ -5,8 +5,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "explain/record_sink.h"
 #include "explain/stream_state.h"
@@ -43,7 +45,7 @@ private:
         uint8_t len = 0;
         lead first;  // the token's own first bytes
         uint64_t start = 0, end = 0;
-        bool is(const char* word) const;
+        bool is(std::string_view word) const { return word.size() == len && std::memcmp(text, word.data(), len) == 0; }
         std::string str() const { return std::string(text, len); }
     };
     enum class step : uint8_t { between, name, string, hex_string, comment, less, greater, eexec };
