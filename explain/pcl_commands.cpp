@@ -483,8 +483,8 @@ command_match parameterised(const uint8_t* p, size_t n, bool at_end, stream_stat
         for (size_t k = 0; k < count; ++k) all = all && is_font_characteristic(values[k].param);
         if (all) {
             r.what = pc == '(' ? "font_select" : "secondary_font_select";
+            // Its words are written when the record is handed on.
             for (size_t k = 0; k < count; ++k) font_characteristic(r, values[k]);
-            describe_font_select(r);
             return m;
         }
     }
@@ -538,7 +538,6 @@ bool merge_pcl(explain_record& into, const explain_record& next) {
     if (into.language != explain_language::pcl || next.language != explain_language::pcl) return false;
     if ((is_what(into, "font_select") || is_what(into, "secondary_font_select")) && next.what == into.what) {
         for (const explain_field& f : next.fields) set_field(into, f);
-        describe_font_select(into);
         return true;
     }
     const bool characters = is_what(into, "font_characters") && is_what(next, "font_characters");
@@ -551,6 +550,10 @@ bool merge_pcl(explain_record& into, const explain_record& next) {
 
 void finish_pcl(explain_record& r) {
     if (!r.description.empty()) return;
+    if (is_what(r, "font_select") || is_what(r, "secondary_font_select")) {
+        describe_font_select(r);
+        return;
+    }
     const auto items = static_cast<long long>(r.tally.items), bytes = static_cast<long long>(r.tally.bytes);
     if (is_what(r, "font_characters")) {
         if (items == 1 && bytes == 0) {
