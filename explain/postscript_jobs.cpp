@@ -48,31 +48,33 @@ bool contains_password(std::string_view s) {
     return false;
 }
 
+// Eight "0"s at p. Any run of EEXEC_END_ZEROS of them from some point on
+// covers the eight at one of the steps of ZEROS_STRIDE from there.
+constexpr size_t ZEROS_AT_ONCE = 8;
+constexpr size_t ZEROS_STRIDE = EEXEC_END_ZEROS - ZEROS_AT_ONCE + 1;
+bool eight_zeros(const uint8_t* p) {
+    uint64_t x;
+    std::memcpy(&x, p, ZEROS_AT_ONCE);
+    return x == 0x3030303030303030ULL;
+}
+
 // Where the first run of EEXEC_END_ZEROS "0"s ends in p[0..n), with `zeros`
 // of them already in a row before p; n when it does not end there.
 size_t zeros_end(const uint8_t* p, size_t n, int& zeros) {
     size_t i = 0;
     while (i < n) {
         if (zeros == 0) {
-            // A run that starts within the next EEXEC_END_ZEROS bytes covers
-            // the last of them: look there first, then back from it.
-            constexpr size_t Z = EEXEC_END_ZEROS;
-            while (i + 4 * Z <= n && p[i + Z - 1] != '0' && p[i + 2 * Z - 1] != '0' && p[i + 3 * Z - 1] != '0' &&
-                   p[i + 4 * Z - 1] != '0')
-                i += 4 * Z;
-            while (i + Z <= n && p[i + Z - 1] != '0') i += Z;
-            if (i + EEXEC_END_ZEROS > n) {
-                // Too near the end to skip: count the zeros at the end.
-                for (; i < n; ++i) zeros = p[i] == '0' ? zeros + 1 : 0;
+            const size_t from = i;
+            while (i + ZEROS_AT_ONCE <= n && !eight_zeros(p + i)) i += ZEROS_STRIDE;
+            if (i + ZEROS_AT_ONCE > n) {
+                // No run ends here: count the zeros at the end.
+                size_t start = n;
+                while (start > from && p[start - 1] == '0') --start;
+                zeros = static_cast<int>(n - start);
                 return n;
             }
-            const size_t probe = i + EEXEC_END_ZEROS - 1;
-            size_t start = probe;
-            while (start > i && p[start - 1] == '0') --start;
-            zeros = static_cast<int>(probe + 1 - start);
-            if (zeros >= EEXEC_END_ZEROS) return probe + 1;
-            i = probe + 1;
-            continue;
+            // Back to the start of these zeros, then count them one by one.
+            while (i > from && p[i - 1] == '0') --i;
         }
         if (p[i] != '0') {
             zeros = 0;

@@ -57,10 +57,12 @@ std::string soft_font_and_rows() {
 }
 
 // A Type 1 font whose encrypted part holds runs of zeros too short to end
-// it, then the zeros that do, then a command.
+// it, some after long stretches of other digits, then the zeros that do,
+// then a command.
 std::string type1_then_command() {
     std::string s = "%!PS-AdobeFont-1.0: Z-Test 001.000\n/FontName /Z-Test def\n/FontType 1 def\ncurrentfile eexec\n";
     s += "A5F0" + std::string(31, '0') + "B7\n" + std::string(30, '0') + "C1" + std::string(2, '0') + "\n";
+    s += std::string(57, 'E') + std::string(8, '0') + std::string(41, 'D') + std::string(25, '0') + "F\n";
     for (int line = 0; line < 8; ++line) s += std::string(64, '0') + "\n";
     return s + "cleartomark\n<< /Duplex true >> setpagedevice\n";
 }
