@@ -295,9 +295,12 @@ void postscript_reader::end_job(uint64_t at, bool with_byte) {
 }
 
 void postscript_reader::begin_token(token_kind kind, uint64_t at) {
-    cur_ = token{};
+    // Only the bytes up to len are ever read: the text is left as it is.
     cur_.kind = kind;
+    cur_.len = 0;
+    cur_.first = lead{};
     cur_.start = at;
+    cur_.end = 0;
 }
 
 void postscript_reader::add_char(uint8_t c) {
