@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -180,7 +181,7 @@ void hpgl_reader::finish_instruction() {
         text += " " + params;
     }
     cur_.add("mnemonic", mnemonic_);
-    cur_.description = text;
+    cur_.description = std::move(text);
     step_ = step::between;
     hold(std::move(cur_));
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "explain/printer_words.h"
 #include "platform/byte_order.h"
@@ -55,7 +56,7 @@ command_match mode_switch(const uint8_t* p, size_t total, stream_state& s) {
                                                    : std::string("Switch to ") + mode->menu_name + " mode";
     if (io >= 0 && io != mode->io_mode) text += " (its PostScript part names i/o mode " + std::to_string(io) + ")";
     if (exits) text += " (PostScript password hidden)";
-    r.description = text;
+    r.description = std::move(text);
     r.add("mode", mode->name);
     if (io >= 0) r.add("io_mode", io);
     if (const printer_mode_word* before = mode_by_language(s.context)) r.add("previous_mode", before->name);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "explain/printer_words.h"
 #include "platform/byte_order.h"
@@ -118,7 +119,7 @@ command_match select_font(const uint8_t* p) {
     }
     text += ", code page " + std::to_string(code_page);
     m.rec.add("code_page", code_page);
-    m.rec.description = text;
+    m.rec.description = std::move(text);
     return m;
 }
 
@@ -231,7 +232,7 @@ command_match equals_command(const uint8_t* p, size_t n, bool at_end, stream_sta
         return m;
     }
     command_match m = matched(want, explain_language::kelm, what);
-    m.rec.description = text;
+    m.rec.description = std::move(text);
     if (id >= 0) m.rec.add("id", id);
     return m;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <utility>
 
 #include "explain/printer_words.h"
 #include "platform/byte_order.h"
@@ -256,7 +257,7 @@ void font_header(const uint8_t* d, size_t n, const stream_state& s, explain_reco
     text += ", typeface " + std::to_string(typeface) + (*face ? std::string(" (") + face + ")" : "");
     r.add("typeface", typeface);
     text += d[12] ? ", landscape" : ", portrait";
-    r.description = text;
+    r.description = std::move(text);
 }
 
 std::string inches(double v) {
@@ -506,7 +507,7 @@ command_match parameterised(const uint8_t* p, size_t n, bool at_end, stream_stat
         text += (text.empty() ? "" : "; ") + part;
     }
     if (count > 1) r.what = "pcl_command";
-    r.description = text;
+    r.description = std::move(text);
     return m;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 #include <strings.h>
+#include <utility>
 
 #include "explain/printer_words.h"
 
@@ -254,7 +255,7 @@ void postscript_reader::end_job(uint64_t at, bool with_byte) {
         std::string text = font->description;
         if (job_exits_) text.replace(text.rfind(" defined"), 8, " downloaded");
         text += std::string(" (") + (job_exits_ ? "exitserver job, " : "job, ") + size_text(job.length) + ")";
-        job.description = text;
+        job.description = std::move(text);
         job.add("job_bytes", static_cast<long long>(job.length));
         job.add_flag("permanent", job_exits_);
         held_.clear();
@@ -539,7 +540,7 @@ void postscript_reader::on_token(const token& t) {
                         (*range ? range : "range " + std::to_string(num(4)));
                 r.add("font_" + which, *face ? face : std::to_string(num(0)));
             }
-            r.description = text;
+            r.description = std::move(text);
             item(*mark, t.end, std::move(r));
             return;
         }
