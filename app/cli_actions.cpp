@@ -240,11 +240,6 @@ std::string row_letter(int row) { return row < 26 ? std::string(1, static_cast<c
 
 std::string shown_label(window_id menu, int row) { return cp437_to_utf8(trimmed(menu_label(menu, row))); }
 
-std::string window_name(window_id window) {
-    const char* title = window_table[window].title;
-    return trimmed(title ? title : "");
-}
-
 // What Enter on the row does, in words.
 std::string row_effect(window_id menu, int row) {
     const command_entry& e = menu_entry(menu, row);

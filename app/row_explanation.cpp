@@ -18,13 +18,6 @@ struct row_lines {
     size_t more = 0;
 };
 
-std::string trimmed_title(const char* title) {
-    std::string t = title ? title : "";
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    while (!t.empty() && t.front() == ' ') t.erase(0, 1);
-    return t;
-}
-
 }  // namespace
 
 std::vector<std::string> explanation_lines(const std::string& bytes, explain_language start) {
@@ -51,10 +44,9 @@ std::vector<std::string> explain_menu_row(window_id menu, int row) {
     const explain_language start = language_of_mode(printer_mode.current_mode);
     switch (kind_class(e.kind)) {
         case KIND_OPEN_WINDOW:
-            return {"Opens the window \"" + trimmed_title(window_table[kind_target(e.kind)].title) +
-                    "\"; nothing is sent."};
+            return {"Opens the window \"" + window_name(kind_target(e.kind)) + "\"; nothing is sent."};
         case KIND_PROMPT_FILE:
-            return {"Opens the window \"" + trimmed_title(window_table[kind_target(e.kind)].title) +
+            return {"Opens the window \"" + window_name(kind_target(e.kind)) +
                     "\", which asks for a file and sends it unchanged."};
         case KIND_SEND_FILE: {
             const std::string name = entry_file_name(e);

@@ -48,10 +48,7 @@ std::string local_time() {
 std::string action_name() {
     if (!output_port.job_title.empty()) return output_port.job_title;
     if (!send_log.action.empty()) return send_log.action;
-    std::string title =
-        window_table[window_flow.current_window].title ? window_table[window_flow.current_window].title : "";
-    while (!title.empty() && title.back() == ' ') title.pop_back();
-    while (!title.empty() && title.front() == ' ') title.erase(0, 1);
+    const std::string title = window_name(window_flow.current_window);
     return title.empty() ? "PrintWarden" : title;
 }
 

@@ -148,6 +148,17 @@ defaults_plan plan_defaults(const bool changed[4]) {
     return plan;
 }
 
+constexpr int NO_FORM = -1;
+
+// Which of the four forms count as changed, `editing` with them; false
+// when none does.
+bool changed_forms(bool (&changed)[4], int editing) {
+    bool any = false;
+    for (int i = 0; i < 4; ++i)
+        any = (changed[i] = form_table[defaults_forms[i]].changed || defaults_forms[i] == editing) || any;
+    return any;
+}
+
 int write_text(const std::string& bytes) { return printer_write(bytes.data(), bytes.size()); }
 
 void show_notice() {
@@ -178,9 +189,7 @@ void append_common_defaults(uint8_t* command, int start) {
 
 int set_power_on_defaults() {
     bool changed[4] = {};
-    bool any = false;
-    for (int i = 0; i < 4; ++i) any = (changed[i] = form_table[defaults_forms[i]].changed) || any;
-    if (!any) return 0;
+    if (!changed_forms(changed, NO_FORM)) return 0;
 
     int failed = printer_write(mode_switch_sequences[MODE_KELM], SWITCH_SEQUENCE_LENGTH);
     show_notice();
@@ -200,10 +209,7 @@ int set_power_on_defaults() {
 
 std::string power_on_bytes(form_id editing) {
     bool changed[4] = {};
-    bool any = false;
-    for (int i = 0; i < 4; ++i)
-        any = (changed[i] = form_table[defaults_forms[i]].changed || defaults_forms[i] == editing) || any;
-    if (!any) return {};
+    if (!changed_forms(changed, editing)) return {};
     std::string bytes(reinterpret_cast<const char*>(mode_switch_sequences[MODE_KELM]), SWITCH_SEQUENCE_LENGTH);
     for (const std::string& command : plan_defaults(changed).commands) bytes += command;
     return bytes;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 window_def window_table[WINDOW_COUNT];
 form_entry form_table[WINDOW_COUNT];
@@ -225,6 +226,13 @@ uint8_t menu_choices(const window_description& d) {
 bool has_input_field(uint8_t kind) { return kind == WIN_NUMBER || kind == WIN_ENTRY; }
 
 }  // namespace
+
+std::string window_name(window_id id) {
+    const std::string_view title = window_table[id].title ? window_table[id].title : "";
+    const size_t start = title.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    return std::string(title.substr(start, title.find_last_not_of(' ') - start + 1));
+}
 
 const window_description& description_of(window_id id) {
     static const window_description none{.id = W_NONE};

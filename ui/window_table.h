@@ -1,6 +1,7 @@
 // The 37 window records, each described once, and the form table.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ui/colours.h"
@@ -121,6 +122,8 @@ extern form_entry form_table[WINDOW_COUNT];
 void reset_window_table();
 // The row of a window.
 const window_description& description_of(window_id id);
+// A window's title without the blanks around it; empty for none.
+std::string window_name(window_id id);
 
 inline int window_kind_of(window_id id) { return window_table[id].kind & WIN_KIND_MASK; }
 inline const char* list_item(const window_def& w, int index) {
