@@ -7,12 +7,14 @@
 #include <strings.h>
 #include <vector>
 
+#include "app/action_record.h"
 #include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "app/dry_run.h"
 #include "app/mode_switch.h"
 #include "app/port_choice.h"
 #include "app/port_survey.h"
+#include "app/send_log.h"
 #include "app/startup.h"
 #include "app/state_file.h"
 #include "app/state_place.h"
@@ -120,7 +122,10 @@ void open_port() {
         return;
     }
     open_printer_port(1);
-    if (output_port.link) return;
+    if (output_port.link) {
+        mark_action_start();
+        return;
+    }
     printer_failed(output_port.port_name, output_port.reason);
     end_program(EXIT_FAILED);
 }
@@ -128,12 +133,18 @@ void open_port() {
 bool user_stops() { return platform().stop_requested(); }
 
 // Ends what went to the printer as one action, as the menus do before they
-// wait for a key: it is delivered, and a print queue gets it as one job.
-// Ctrl-C meanwhile drops what the printer has not taken.
+// wait for a key: it is delivered, a print queue gets it as one job, and a
+// network printer's connection ends with it. Ctrl-C meanwhile drops what
+// the printer has not taken; an action the printer cut leaves nothing in
+// the record.
 void end_action() {
-    write_stop_scope stoppable(user_stops);
-    if (output_port.link && !end_printer_action() && !output_port.stopped)
-        printer_failed(output_port.port_name, output_port.reason);
+    const std::string name = output_port.action_wrote ? action_in_words() : std::string();
+    {
+        write_stop_scope stoppable(user_stops);
+        if (output_port.link && !end_printer_action() && !output_port.stopped)
+            printer_failed(output_port.port_name, output_port.reason);
+    }
+    note_action_end(output_port.last_wrote, output_port.last_cut, name);
 }
 
 [[noreturn]] void finish() {
@@ -302,9 +313,16 @@ int send_action(int, char** argv) {
     if (kind == KIND_SEND_FILE) {
         name_job_after_row(menu, row);
         send_whole_file(entry_file_name(e));
+    } else if (e.kind & KIND_MODE_SWITCH) {
+        // The record takes the mode of the last sequence the printer took.
+        name_job_after_row(menu, row);
+        emulation_mode taken = MODE_NONE;
+        switch_on_command_line(kind_mode(e.kind), taken);
+        if (taken != MODE_NONE && taken != printer_mode.current_mode) forget_downloaded_font(0);
+        if (taken != MODE_NONE) printer_mode.current_mode = taken;
+        mark_action_start();
     } else {
         perform_command(menu, row);
-        if ((e.kind & KIND_MODE_SWITCH) && !action.printer_failed) printer_mode.current_mode = kind_mode(e.kind);
     }
     finish();
 }
@@ -375,12 +393,15 @@ int download_action(int argc, char** argv) {
         font_entry_at(wanted, i).id = static_cast<uint16_t>(wanted == FAMILY_TYPE1 ? 1 : next_free_font_id());
     if (wanted == FAMILY_TYPE1) download_type1_fonts();
     else download_fonts(wanted == FAMILY_KELM ? W_KELM_MENU : W_HP_MENU);
+    end_action();
     // Remembered are the fonts the printer took; the first it did not is
     // the one that failed, and those after it were not sent.
     bool failed = false;
     for (const std::string& path : paths) {
         if (remembered(wanted, path)) continue;
-        fail((failed ? "The font was not sent: " : "The font was not downloaded: ") + shown_name(path));
+        // After a cut every font went, and none is the printer's.
+        const bool unsent = failed && !output_port.last_cut;
+        fail((unsent ? "The font was not sent: " : "The font was not downloaded: ") + shown_name(path));
         failed = true;
     }
     finish();

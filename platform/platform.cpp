@@ -1,20 +1,26 @@
 #include "platform/platform.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+
+#include "platform/stop_signals.h"
 
 static platform_io* active = nullptr;
 static interrupt_handler on_interrupt = nullptr;
 static bool interrupting = false;
 static void (*key_wait_hook)() = nullptr;
+static key_wait_watch watch;
 
 platform_io& platform() { return *active; }
 void set_platform(platform_io* io) { active = io; }
 
+// Through the C library, so that a scenario's quicker clock
+// (tests/support/quick_clock.cpp) reaches it.
 static uint64_t steady_ms() {
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    struct timespec t {};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec / 1000000);
 }
 
 uint64_t platform_io::clock_ms() { return steady_ms(); }
@@ -30,6 +36,14 @@ void set_key_wait_hook(void (*hook)()) { key_wait_hook = hook; }
 
 void run_key_wait_hook() {
     if (key_wait_hook) key_wait_hook();
+}
+
+void set_key_wait_watch(key_wait_watch w) { watch = w; }
+
+int key_wait_watched_handle() { return watch.handle ? watch.handle() : -1; }
+
+void run_key_wait_watch() {
+    if (watch.on_event) watch.on_event();
 }
 
 void wait_seconds(int seconds) {
@@ -57,6 +71,7 @@ bool run_interrupt_handler() {
 }
 
 void end_program(int status) {
+    if (const int sig = stop_signal()) status = 128 + sig;
     active->end_process(status);
     std::abort();
 }

@@ -31,10 +31,12 @@ void use_printer(harness& h, const tcp_sink& printer, int mode = MODE_KELM) {
     h.write_file("prev.dat", p.bytes());
 }
 
-// The run's port opened on the loopback printer, as the menus open it.
+// The run's port opened on the loopback printer, as the menus open it: the
+// connection is kept between actions.
 bool open_on(const tcp_sink& printer) {
     output_port.port_index = PORT_OTHER;
     output_port.port_name = printer.name();
+    output_port.keep_connection = true;
     open_printer_port(1);
     return output_port.link != nullptr;
 }
@@ -67,7 +69,7 @@ TEST(Delivery, APrinterThatEndsTheConnectionPartWayFailsThePrint) {
                   std::string::npos)
             << h.io.err;
         EXPECT_NE(h.io.err.find(" connection after "), std::string::npos) << h.io.err;
-        EXPECT_NE(h.io.err.find(" KB of big.bin\n"), std::string::npos) << h.io.err;
+        EXPECT_NE(h.io.err.find(" KB sent of big.bin\n"), std::string::npos) << h.io.err;
         EXPECT_EQ(printer.connections(), 1) << reset;
         EXPECT_EQ(printer.bytes().size(), 200u * 1024) << reset;
     }

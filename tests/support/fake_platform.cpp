@@ -1,6 +1,13 @@
 #include "support/fake_platform.h"
 
+#include <poll.h>
+
 int fake_platform::read_key() {
+    if (watched_waits > 0 && key_wait_watched_handle() >= 0) {
+        --watched_waits;
+        struct pollfd p{key_wait_watched_handle(), POLLIN | POLLRDHUP, 0};
+        if (::poll(&p, 1, 10000) > 0) run_key_wait_watch();
+    }
     if (keys.empty()) throw keys_exhausted{};
     int k = keys.front();
     keys.pop_front();

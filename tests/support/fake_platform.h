@@ -50,6 +50,10 @@ struct fake_platform : platform_io {
     size_t typed_ahead = 0;
     int discards = 0;
 
+    // The next key reads that first wait (at most 10 s) for news on the
+    // handle the key wait watches, as the terminal's wait sees it.
+    int watched_waits = 0;
+
     int read_key() override;
     void present() override {
         ++presents;

@@ -43,7 +43,7 @@ for mode in reset close; do
     printer "$mode" 204800
     ./printwarden print big.bin 2>err.txt
     check $? 1 "print to a printer that does $mode"
-    grep -q "^printwarden: Unable to access the printer at socket://127.0.0.1:$PORT: The printer .* connection after .* KB of big.bin$" err.txt ||
+    grep -q "^printwarden: Unable to access the printer at socket://127.0.0.1:$PORT: The printer .* connection after .* KB sent of big.bin$" err.txt ||
         { echo "no message of how far it got ($mode)"; cat err.txt; FAILED=1; }
     printer_end
     check "$GOT" "connections 1 bytes 204800" "what the printer that does $mode got"
