@@ -64,9 +64,12 @@ void set_interrupt_handler(interrupt_handler handler) { on_interrupt = handler; 
 
 bool run_interrupt_handler() {
     if (!on_interrupt || interrupting) return false;
-    interrupting = true;
+    // Also when the handler ends by unwinding (a test's end of the process).
+    struct running {
+        running() { interrupting = true; }
+        ~running() { interrupting = false; }
+    } guard;
     on_interrupt();
-    interrupting = false;
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "fonts/font_files.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/stop_signals.h"
 #include "printer/port.h"
 #include "support/fast_clock.h"
 #include "support/harness.h"
@@ -196,5 +199,187 @@ TEST(Delivery, APrinterThatStopsReadingInTheMiddleOfAFile) {
         const std::string got = printer.wait_for_end("next");
         EXPECT_LT(got.size(), size);
         EXPECT_EQ(printer.connections(), 2);
+    }
+}
+
+namespace {
+
+// What a loopback printer does with a job.
+struct printer_kind {
+    const char* what;
+    size_t reset_after;     // resets the connection once it has read this many bytes (0: reads all)
+    tcp_sink::job_end end;  // what it does when the program half-closes the connection
+    bool took_it;           // the program counts the action as done
+};
+
+const printer_kind printer_kinds[] = {
+    {"reads 1 byte and resets", 1, tcp_sink::CLOSES, false},
+    {"reads all and resets", 0, tcp_sink::RESETS, false},
+    {"reads all and closes", 0, tcp_sink::CLOSES, true},
+    {"reads all and never closes", 0, tcp_sink::STAYS_OPEN, true},
+};
+
+void behave(tcp_sink& printer, const printer_kind& k) {
+    if (k.reset_after) printer.end_after(k.reset_after, true);
+    printer.end_jobs(k.end);
+}
+
+int recorded_mode(const harness& h) { return h.read_file("prev.dat").at(5) & 0x0F; }
+
+size_t fonts_listed(const std::string& prev) {
+    harness h;
+    h.write_file("prev.dat", prev);
+    EXPECT_EQ(h.run({"downloaded"}), 0);
+    return static_cast<size_t>(std::count(h.io.out.begin(), h.io.out.end(), '\n'));
+}
+
+// Answers every error box with a key of its own and keeps what it showed.
+struct box_answers : fake_platform {
+    std::string boxes;
+    int read_key() override {
+        await_watch();
+        const std::string screen = screen_dump();
+        if (screen.find("** Error **") == std::string::npos) return fake_platform::read_key();
+        boxes += screen;
+        return ' ';
+    }
+};
+
+}  // namespace
+
+// A command-line action is a job of its own at a network printer: done when
+// the printer closes the connection after it, or keeps its side open past
+// the 30-second rule (here on a fast clock). A reset, before or after the
+// drain, fails it with its reason, and nothing sent on that connection is
+// recorded: neither the mode nor any font.
+TEST(Delivery, ACommandLineActionIsDoneWhenThePrinterEndsItsJob) {
+    for (const printer_kind& k : printer_kinds) {
+        SCOPED_TRACE(k.what);
+        {
+            tcp_sink printer;
+            behave(printer, k);
+            harness h;
+            use_printer(h, printer, MODE_HP);
+            fast_clock clock(h.io);
+            EXPECT_EQ(h.run({"modeswitch", "KELM"}), k.took_it ? 0 : 1);
+            EXPECT_EQ(recorded_mode(h), k.took_it ? MODE_KELM : MODE_HP);
+            if (!k.took_it) {
+                EXPECT_NE(h.io.err.find(printer.name() + ": The printer reset the connection after "),
+                          std::string::npos)
+                    << h.io.err;
+            }
+        }
+        std::string prev;
+        {
+            tcp_sink printer;
+            behave(printer, k);
+            harness h;
+            use_printer(h, printer);
+            const std::vector<std::string> args = three_fonts(h);
+            fast_clock clock(h.io);
+            EXPECT_EQ(h.run(args), k.took_it ? 0 : 1);
+            if (!k.took_it) {
+                EXPECT_NE(h.io.err.find("The font was not downloaded: " + args[3]), std::string::npos) << h.io.err;
+            }
+            prev = h.read_file("prev.dat");
+        }
+        EXPECT_EQ(fonts_listed(prev), k.took_it ? 3u : 0u);
+        if (!k.took_it) continue;
+        // Each file printed is a job, on a connection of its own.
+        tcp_sink printer;
+        behave(printer, k);
+        harness h;
+        use_printer(h, printer);
+        h.write_file("a.bin", std::string(70000, 'a'));
+        h.write_file("b.bin", "b");
+        fast_clock clock(h.io);
+        EXPECT_EQ(h.run({"print", "a.bin", "b.bin"}), 0) << h.io.err;
+        EXPECT_EQ(printer.wait_for(70001), std::string(70000, 'a') + "b");
+        EXPECT_EQ(printer.connections(), 2);
+    }
+}
+
+// The menus keep one connection from action to action (the printer sees
+// one job) and hang it up at the end as a job ends. A printer that resets
+// it after an action, while the menus wait for a key or at that end, has a
+// box name it and the action it cut, and the record keeps nothing of that
+// action; one that closes, or keeps its side open past the rule, took it.
+TEST(Delivery, TheMenusTellAnActionThePrinterCutAfterItsEnd) {
+    for (const printer_kind& k : printer_kinds) {
+        SCOPED_TRACE(k.what);
+        tcp_sink printer;
+        behave(printer, k);
+        harness h;
+        box_answers io;
+        set_platform(&io);
+        use_printer(h, printer);
+        fast_clock clock(io);
+        io.press(KEY_ENTER).press('b');  // the KELM menu: Switch to HP mode
+        // A reset after the first byte comes while the menus wait for a key.
+        io.watched_waits = k.reset_after ? 1 : 0;
+        io.press(KEY_ESC, 2);
+        EXPECT_EQ(h.run(), 0);
+        set_platform(&h.io);
+        EXPECT_EQ(recorded_mode(h), k.took_it ? MODE_HP : MODE_KELM);
+        EXPECT_EQ(printer.connections(), 1);
+        if (k.took_it) {
+            EXPECT_EQ(io.boxes, "");
+            continue;
+        }
+        for (const std::string& said :
+             {"Unable to access the printer at " + printer.name(), std::string("Switch to HP mode: The printer reset")})
+            EXPECT_NE(io.boxes.find(said), std::string::npos) << io.boxes;
+    }
+}
+
+namespace {
+
+// A stop signal at the `at`th look of the stop check.
+struct signalled : fake_platform {
+    int at = 0;
+    int sig = 0;
+    bool stop_requested() override {
+        if (++stop_checks == at) note_stop_signal(sig);
+        return false;
+    }
+};
+
+}  // namespace
+
+// TERM or HUP while a printer takes nothing: the transfer stops as Ctrl-C
+// stops it, what the system still holds for the printer is dropped (the
+// connection reset: the printer gets no byte it had not got yet), the
+// record keeps what the printer took before, and the status is 128 + the
+// signal's number, on the command line and in the menus.
+TEST(Delivery, TermOrHupStopsLikeCtrlCAndDropsWhatThePrinterHasNotGot) {
+    const size_t size = 32 << 20;  // more than the loopback buffers hold
+    for (int sig : {SIGTERM, SIGHUP}) {
+        for (bool menus : {false, true}) {
+            SCOPED_TRACE(std::string(menus ? "menus, " : "command line, ") + strsignal(sig));
+            tcp_sink printer;
+            printer.stall(true);
+            harness h;
+            signalled io;
+            set_platform(&io);
+            use_printer(h, printer);
+            h.write_file("big.bin", std::string(size, 's'));
+            h.write_file("default.cds", "HP Big;big.bin\n");
+            fast_clock clock(io);
+            // The first looks are between the blocks; past them a write waits.
+            io.at = static_cast<int>(size / SEND_BLOCK_SIZE) + 10;
+            io.sig = sig;
+            // The menus switch to HP, which the printer takes, then send the
+            // big row.
+            io.press(KEY_ENTER).press('b').press('p');
+            EXPECT_EQ(menus ? h.run() : h.run({"print", "big.bin"}), 128 + sig);
+            set_platform(&h.io);
+            EXPECT_EQ(recorded_mode(h), menus ? MODE_HP : MODE_KELM);
+            const size_t held = printer.unread();
+            const size_t before = printer.bytes().size();
+            printer.stall(false);
+            printer.wait_until_ended();
+            EXPECT_EQ(printer.bytes().size(), before + held);
+            EXPECT_LT(printer.bytes().size(), size);
+        }
     }
 }
