@@ -60,6 +60,8 @@ void check_interrupt() {
     if (active) active->check_interrupt();
 }
 
+bool user_asked_to_stop() { return active && active->stop_requested(); }
+
 void set_interrupt_handler(interrupt_handler handler) { on_interrupt = handler; }
 
 bool run_interrupt_handler() {

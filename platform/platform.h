@@ -78,6 +78,8 @@ void wait_seconds(int seconds);
 void discard_typeahead();
 // platform_io::check_interrupt of the platform in use, if any.
 void check_interrupt();
+// platform_io::stop_requested of the platform in use; false without one.
+bool user_asked_to_stop();
 
 // What Ctrl-C does: the program's normal end. Until one is set, and while it
 // runs, Ctrl-C ends the process as an interrupt signal would.

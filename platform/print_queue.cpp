@@ -68,7 +68,7 @@ static http_t* connection(print_queue& q) { return static_cast<http_t*>(q.http);
 static const char STOPPED[] = "Stopped";
 static const char NOT_ANSWERING[] = "Print service not answering";
 static const char NOT_RUNNING[] = "Print service not running";
-constexpr int STOP_CHECK_MS = 200;
+constexpr int STOP_CHECK_MS = QUEUE_LOOK_MS;
 // A job given up is cancelled without a second wait as long as the first.
 constexpr int CANCEL_WAIT_MS = 600;
 
@@ -81,6 +81,7 @@ static int keep_waiting(http_t*, void* data) {
         return 0;
     }
     q.waited_ms += STOP_CHECK_MS;
+    q.kept_waiting_ms += STOP_CHECK_MS;
     const int rule_ms = write_timeout_seconds() * 1000;
     q.timed_out = q.waited_ms >= (q.wait_limit_ms > 0 && q.wait_limit_ms < rule_ms ? q.wait_limit_ms : rule_ms);
     return !q.timed_out;
@@ -310,6 +311,7 @@ static bool start_job(print_queue& q) {
 
 long queue_write(print_queue& q, const void* bytes, size_t count) {
     begin_request(q);
+    q.kept_waiting_ms = 0;
     if (count == 0) return 0;
     if (q.queue.empty() && !q.wanted.empty() && !queue_open(q, q.wanted)) return 0;
     if (q.queue.empty()) {
@@ -358,6 +360,7 @@ static std::string job_note(print_queue& q, int job_id) {
 bool queue_end_job(print_queue& q) {
     q.note.clear();
     if (q.job_id == 0) return true;
+    q.kept_waiting_ms = 0;
     begin_request(q);
     ipp_status_t status = cups()->cupsFinishDocument(connection(q), q.queue.c_str());
     if (given_up(q)) return false;

@@ -9,6 +9,9 @@
 
 bool is_queue_name(const std::string& name);
 
+// A request the service keeps waiting is looked at this often.
+constexpr int QUEUE_LOOK_MS = 200;
+
 struct print_queue {
     std::string queue;     // the destination's name
     std::string wanted;    // the name to look up at the first write, if any
@@ -22,6 +25,7 @@ struct print_queue {
     std::vector<int> to_cancel;  // jobs given up while the service did not answer
     int waited_ms = 0;     // how long the service has kept this request waiting
     int wait_limit_ms = 0; // how long it may, when less than the write timeout (0: that)
+    int kept_waiting_ms = 0; // how long the service kept the last write or job end waiting, give-up and all
     print_queue() = default;
     print_queue(const print_queue&) = delete;
     print_queue& operator=(const print_queue&) = delete;

@@ -1,8 +1,11 @@
 #include "printer/port.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/platform.h"
 #include "platform/stop_signals.h"
 
 port_state output_port;
@@ -86,6 +89,15 @@ static void look_between_actions() {
     if (output_port.link && !output_port.link->check_idle()) tell_cut(false);
 }
 
+// A write that waits (a network printer looked up, connected, or taking
+// nothing) is one the user can stop, wherever it is made.
+struct stoppable_write {
+    std::optional<write_stop_scope> scope;
+    stoppable_write() {
+        if (!write_stop_in_force()) scope.emplace(user_asked_to_stop);
+    }
+};
+
 // After a stop signal nothing more is written: the action is stopped.
 static bool stopping() {
     if (!stop_signal()) return false;
@@ -112,6 +124,7 @@ static int write_to_port(const void* bytes, size_t count, bool always) {
     output_port.stopped = false;
     if (stopping() || (output_port.action_failed && !always)) return 1;
     if (!output_port.action_wrote) look_between_actions();
+    const stoppable_write stoppable;
     long written = output_port.link ? output_port.link->write(bytes, count) : -1;
     if (written > 0 && watch.bytes) watch.bytes(bytes, static_cast<size_t>(written));
     if (written == static_cast<long>(count)) return 0;
@@ -126,6 +139,7 @@ long printer_write_from(int in, int64_t offset, size_t count) {
     if (!output_port.action_wrote) look_between_actions();
     if (watch.bytes && (!watch.wants_bytes || watch.wants_bytes())) return 0;
     bool refused = false;
+    const stoppable_write stoppable;
     long written = output_port.link ? output_port.link->write_from(in, offset, count, refused) : -1;
     if (written == static_cast<long>(count) || (refused && written >= 0)) return written;
     give_up_action(written, count);
@@ -135,6 +149,7 @@ long printer_write_from(int in, int64_t offset, size_t count) {
 int printer_deliver() {
     output_port.stopped = false;
     if (stopping() || output_port.action_failed) return 1;
+    const stoppable_write stoppable;
     if (!output_port.link || output_port.link->deliver()) return 0;
     give_up_action(-1, 0);
     return 1;

@@ -21,6 +21,7 @@
 #include "printer/port.h"
 #include "support/fast_clock.h"
 #include "support/harness.h"
+#include "support/silent_resolver.h"
 #include "support/tcp_sink.h"
 
 namespace {
@@ -382,4 +383,49 @@ TEST(Delivery, TermOrHupStopsLikeCtrlCAndDropsWhatThePrinterHasNotGot) {
             EXPECT_LT(printer.bytes().size(), size);
         }
     }
+}
+
+// A host name that the name server never answers: the lookup gives up at
+// the 30-second rule (here on a fast clock) with "No answer from the name
+// server for HOST", and at once when the user stops it, on the command line
+// and in the menus (where Esc takes the send box away without a word).
+TEST(Delivery, ANameThatNeverResolvesIsGivenUp) {
+    const std::string name = "socket://printer.invalid:9100";
+    const std::string no_answer = "No answer from the name server for printer.invalid";
+    auto port_of = [&](harness& h) {
+        prev_file p;
+        p.port = PORT_OTHER;
+        p.name = name;
+        h.write_file("prev.dat", p.bytes());
+    };
+    std::string skipped;
+    const std::string got = with_silent_resolver(
+        [&] {
+            std::string said;
+            {
+                harness h;
+                port_of(h);
+                fast_clock clock(h.io);
+                said += "command line: " + std::to_string(h.run({"modeswitch", "KELM"})) + " " + h.io.err;
+            }
+            harness h;
+            box_answers io;
+            set_platform(&io);
+            port_of(h);
+            h.write_file("default.cds", "KELM Doc;doc.prn\n");
+            h.write_file("doc.prn", "doc");
+            fast_clock clock(io);
+            io.stop_at = 1;  // the first look of the lookup's wait
+            io.press(KEY_ENTER).press('p').press('p').press(KEY_ESC, 2);
+            const int status = h.run();
+            set_platform(&h.io);
+            const size_t first = io.boxes.find(no_answer), second = io.boxes.find(no_answer, first + 1);
+            said += "menus: " + std::to_string(status) + (first != std::string::npos ? " said it" : "") +
+                    (second != std::string::npos ? " twice" : "") + (io.bells == 1 ? ", one bell" : "");
+            return said;
+        },
+        skipped);
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    EXPECT_EQ(got, "command line: 1 printwarden: cannot open the printer port " + name + ": " + no_answer +
+                       "\nmenus: 0 said it, one bell");
 }
