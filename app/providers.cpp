@@ -53,7 +53,7 @@ void show_cut(std::string_view reason, bool stopped) {
     if (!undo_last_action()) return;
     if (!running_the_switch()) draw_status_line(1);
     if (stopped || stop_signal()) return;
-    report_error(ERR_ACTION_CUT, output_port.port_name, action + ": " + std::string(reason));
+    report_error(ERR_ACTION_CUT, output_port.port_name, "It cut: " + action + "\n" + std::string(reason));
 }
 
 // The wait for a key watches a kept connection to a network printer.

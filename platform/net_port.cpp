@@ -127,6 +127,7 @@ net_port::~net_port() { net_close(*this); }
 void net_close(net_port& p) {
     if (p.fd >= 0) ::close(p.fd);
     p.fd = -1;
+    p.half_closed = false;
 }
 
 // After the printer has closed its side, or the job is taken as done: a
@@ -172,7 +173,8 @@ peer_state peer_ended(int fd, bool* heard = nullptr) {
 // actions it is the last action that was cut.
 void lose_connection(net_port& p, peer_state how) {
     const int64_t action = p.in_action ? p.sent : p.last_sent;
-    const long unacknowledged = net_unacknowledged(p);
+    long unacknowledged = net_unacknowledged(p);
+    if (p.half_closed && unacknowledged > 0) --unacknowledged;  // the end, which is no byte
     p.taken = action > unacknowledged ? action - unacknowledged : 0;
     p.reason = how == PEER_RESET ? RESET : CLOSED;
     if (p.in_action) p.given_up = true;
@@ -344,6 +346,7 @@ bool net_hang_up(net_port& p) {
     p.taken = -1;
     if (p.fd < 0) return true;
     ::shutdown(p.fd, SHUT_WR);
+    p.half_closed = true;
     const uint64_t limit = rule_ms();
     uint64_t last_progress = clock_now_ms();
     for (;;) {

@@ -31,6 +31,7 @@ struct net_port {
     bool stopped = false;    // the last write was cut by the stop check (files.h)
     bool per_action = true;  // each action's connection ends with it
     bool in_action = false;  // the current action has written to the connection
+    bool half_closed = false;  // the connection's end has been sent to the printer
     int64_t sent = 0;        // bytes of the current action handed to the system
     int64_t last_sent = 0;   // bytes of the last action that ended on this connection
     bool given_up = false;   // the action lost its connection: no more of it goes

@@ -328,7 +328,7 @@ TEST(Delivery, TheMenusTellAnActionThePrinterCutAfterItsEnd) {
             continue;
         }
         for (const std::string& said :
-             {"Unable to access the printer at " + printer.name(), std::string("Switch to HP mode: The printer reset")})
+             {"Unable to access the printer at " + printer.name(), std::string("It cut: Switch to HP mode"), std::string("The printer reset the connection after ")})
             EXPECT_NE(io.boxes.find(said), std::string::npos) << io.boxes;
     }
 }

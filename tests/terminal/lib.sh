@@ -198,8 +198,9 @@ waiting_for_key() {
     local stat call
     read -r stat 2>/dev/null < "/proc/$PW_PID/stat" || return 1
     read -r call 2>/dev/null < "/proc/$PW_PID/syscall" || return 1
-    # read(0, ...) and sleeping: state S after the name in parentheses.
-    [[ ${stat##*) } == S* && $call == "0 0x0 "* ]]
+    # read(0, ...), or poll() of the terminal (and a printer's connection)
+    # without a timeout, and sleeping: state S after the name in parentheses.
+    [[ ${stat##*) } == S* && ( $call == "0 0x0 "* || $call =~ ^7\ 0x[0-9a-f]+\ 0x[12]\ 0xffffffff\  ) ]]
 }
 
 # Sends keys, then waits for the screen to change (at most 0.3 seconds) and
