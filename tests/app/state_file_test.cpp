@@ -417,3 +417,22 @@ TEST_F(state_fixture, ASaveRemovesWhatKilledSavesLeft) {
     EXPECT_TRUE(fs::exists(h.dir / "prev.dat.Young2"));
     EXPECT_FALSE(fs::exists(h.dir / "prev.dat.Old123"));
 }
+
+// Files of the user's own beside "prev.dat" (copies, a hard link) are never
+// taken for what a killed save left, whatever their age or name.
+TEST_F(state_fixture, AModeswitchLeavesTheUsersOwnFilesAlone) {
+    namespace fs = std::filesystem;
+    prev_file f;
+    f.name = h.path("out.prn");
+    h.write_file("prev.dat", f.bytes());
+    const std::string copies[] = {"prev.dat.backup", "prev.dat.before", "prev.dat.2026Q4", "prev.dat.Ab3xYz",
+                                  "prev.dat.tmp", ".prev.dat", "prev.dat~"};
+    for (const std::string& name : copies) h.write_file(name, f.bytes());
+    fs::create_hard_link(h.dir / "prev.dat", h.dir / "prev.dat.HARD12");
+    for (const auto& e : fs::directory_iterator(h.dir))
+        fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    EXPECT_EQ(h.run({"modeswitch", "HP"}), 0);
+    EXPECT_NE(h.read_file("prev.dat"), f.bytes());
+    for (const std::string& name : copies) EXPECT_TRUE(h.read_file(name) == f.bytes()) << name << " changed";
+    EXPECT_TRUE(h.read_file("prev.dat.HARD12") == f.bytes()) << "the hard link changed";
+}
