@@ -111,8 +111,11 @@ static int finish_write_open(int fd) {
 }
 
 int file_open_write(const std::string& name) {
-    return finish_write_open(
-        ::open(device_path(name).c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    int fd = finish_write_open(::open(device_path(name).c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    // A regular file is an output file: its bytes stay, new ones go at its end.
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_APPEND);
+    return fd;
 }
 
 int file_open_append(const std::string& name) {

@@ -21,8 +21,9 @@ void file_read_in_order(int handle);
 // with the one system call: no check for devices or directories. A file
 // that has turned into something else since fails its first read.
 int file_open_found(const std::string& path);
-// Opens for writing without creating or truncating. Never blocks: a FIFO
-// without a reader fails. A terminal device is put into raw mode.
+// Opens for writing without creating or truncating; a regular file is
+// written at its end. Never blocks: a FIFO without a reader fails. A
+// terminal device is put into raw mode.
 int file_open_write(const std::string& name);
 // Opens for writing at the end, creating the file when it is missing.
 int file_open_append(const std::string& name);
