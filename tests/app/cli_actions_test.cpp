@@ -9,7 +9,9 @@
 
 #include "app/command_line.h"
 #include "app/mode_switch.h"
+#include "app/row_explanation.h"
 #include "app/startup.h"
+#include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
@@ -489,6 +491,11 @@ TEST(CommandLineActions, AFileRowFindsItsFileBesideItsCommandFile) {
         if (c.sent == "-") {
             EXPECT_NE(h.io.err.find("Unable to open the file: SETUP.PRN"), std::string::npos) << h.io.err;
         }
+        // F1 on the row reads the same file.
+        const std::vector<std::string> told = explain_menu_row(W_HP_MENU, menu_builtin_count(W_HP_MENU));
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told[0], c.sent == "-" ? "Sends the file SETUP.PRN, which cannot be read now."
+                                         : "Sends the file SETUP.PRN:");
     }
 }
 
