@@ -167,7 +167,6 @@ static long write_all(int handle, size_t count, Push push, bool* refused = nullp
         }
         break;  // EIO, ENOSPC, EPIPE, timeout: the write ends short
     }
-    discard_typeahead();
     return static_cast<long>(done);
 }
 
