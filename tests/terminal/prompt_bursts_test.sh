@@ -14,6 +14,7 @@ printf 'a page to print\r\n\f' >"$DOC"
 # and GOT (the file that collects what the port received); KIND_ENV is
 # what the program needs in its environment.
 HELPERS=()
+trap 'kill "${HELPERS[@]}" 2>/dev/null; wait "${HELPERS[@]}" 2>/dev/null; cleanup' EXIT
 port_file() { PORT="$WORK/out.prn"; GOT="$PORT"; : >"$GOT"; }
 port_fifo() {
     mkfifo "$WORK/fifo"
@@ -24,27 +25,28 @@ port_fifo() {
     HELPERS+=($!)
     PORT="$WORK/fifo"
 }
-port_socket() {
-    GOT="$WORK/socket.bytes"
+# printer MODE: the loopback printer in MODE, collecting into GOT; its
+# first line in LINE.
+printer() {
+    local said="$WORK/$1.out"
+    GOT="$WORK/$1.bytes"
     : >"$GOT"
-    "$LOOPBACK_PRINTER" good 0 0 "$GOT" >socket.out &
+    "$LOOPBACK_PRINTER" "$1" 0 0 "$GOT" >"$said" &
     HELPERS+=($!)
-    poll_until '[ -s socket.out ]'
-    PORT="socket://127.0.0.1:$(head -1 socket.out)"
+    poll_until '[ -s "$said" ]' 20
+    LINE="$(head -1 "$said")"
+}
+port_socket() {
+    printer good
+    PORT="socket://127.0.0.1:$LINE"
 }
 port_queue() {
-    GOT="$WORK/queue.bytes"
-    : >"$GOT"
-    "$LOOPBACK_PRINTER" queue 0 0 "$GOT" >queue.out &
-    HELPERS+=($!)
-    poll_until '[ -s queue.out ]' 20
-    local line
-    line="$(head -1 queue.out)"
-    case "$line" in
-        unavailable:*) echo "skipped: the print queue: ${line#unavailable: }"; PORT=""; return ;;
+    printer queue
+    case "$LINE" in
+        unavailable:*) echo "skipped: the print queue: ${LINE#unavailable: }"; PORT=""; return ;;
     esac
-    PORT="cups:${line#* }"
-    KIND_ENV="CUPS_SERVER=${line%% *}"
+    PORT="cups:${LINE#* }"
+    KIND_ENV="CUPS_SERVER=${LINE%% *}"
 }
 KINDS=(file fifo socket queue)
 
@@ -86,8 +88,8 @@ prompt_line_spacing() {
     wait_gone "How many lines per inch ?" || return
     keys Escape
 }
-# FONT_FOLDER MENU_KEYS ROW_KEY FOLDER A_FONT [THEN]: the folder prompt of a
-# font list; THEN are keys in the list (a download).
+# font_folder MENU_KEYS ROW_KEY FOLDER A_FONT [THEN]: the folder prompt of
+# a font list; THEN are keys in the list (a download).
 font_folder() {
     keys $1
     keys "$2"
@@ -115,6 +117,8 @@ prompt_other_printer() {
     keys Escape
 }
 PROMPTS=(print_file copies line_spacing kelm_fonts pcl_fonts type1_fonts other_printer)
+# Those that send nothing: the list of fonts they show is their check.
+QUIET=" kelm_fonts type1_fonts "
 
 size() { stat -c %s "$GOT" 2>/dev/null || echo 0; }
 since() { tail -c +$(($1 + 1)) "$GOT"; }
@@ -155,12 +159,9 @@ for kind in "${KINDS[@]}"; do
         round file slowly
         cmp -s "$WORK/want.print_file" "$DOC" || { echo "Print a File typed key by key did not send the file"; FAILED=1; }
         for p in "${PROMPTS[@]}"; do
-            case "$p" in kelm_fonts|type1_fonts) continue ;; esac
-            [ -s "$WORK/want.$p" ] || { echo "$p typed key by key sent nothing"; FAILED=1; }
+            [[ $QUIET == *" $p "* ]] || [ -s "$WORK/want.$p" ] || { echo "$p typed key by key sent nothing"; FAILED=1; }
         done
     fi
     for method in "${METHODS[@]}"; do round "$kind" "$method"; done
 done
-stop_tmux
-for pid in "${HELPERS[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
 finish
