@@ -312,7 +312,7 @@ int send_action(int, char** argv) {
     open_port();
     if (kind == KIND_SEND_FILE) {
         name_job_after_row(menu, row);
-        send_whole_file(entry_file_name(e));
+        send_whole_file(entry_file_path(e));
     } else if (e.kind & KIND_MODE_SWITCH) {
         // The record takes the mode of the last sequence the printer took.
         name_job_after_row(menu, row);

@@ -46,6 +46,11 @@ void end_action() {
     note_action_end(output_port.last_wrote, output_port.last_cut, name);
 }
 
+// Runs before every read of a key in the menus. Whatever runs here keeps the
+// keys typed ahead (a paste, a burst from a slow link): they are read next.
+// More work while the menus wait for a key goes here, under the same rule.
+void before_key_wait() { end_action(); }
+
 // The printer cut the last action after its end: the record keeps nothing
 // of it, and the box names the printer and the action.
 void show_cut(std::string_view reason, bool stopped) {
@@ -56,7 +61,8 @@ void show_cut(std::string_view reason, bool stopped) {
     report_error(ERR_ACTION_CUT, output_port.port_name, "It cut: " + action + "\n" + std::string(reason));
 }
 
-// The wait for a key watches a kept connection to a network printer.
+// The wait for a key watches a kept connection to a network printer,
+// beside the keys and under the same rule: nothing typed is read for it.
 void watch_connection() { check_printer_connection(); }
 
 // The box comes up inside the failing write, before the caller's next one.
@@ -81,7 +87,7 @@ void install_providers() {
     set_screenless_source(running_the_switch);
     set_write_failure_sink(show_write_failure);
     set_job_note_sink(show_job_note);
-    set_key_wait_hook(end_action);
+    set_key_wait_hook(before_key_wait);
     set_cut_sink(show_cut);
     set_key_wait_watch({printer_watch_handle, watch_connection});
     register_font_windows();

@@ -24,6 +24,7 @@
 #include "platform/printable_text.h"
 #include "platform/screen.h"
 #include "platform/screen_rows.h"
+#include "platform/serial_line.h"
 #include "platform/stop_signals.h"
 
 namespace {
@@ -71,8 +72,9 @@ void send_raw(const char* text) {
     (void)written;
 }
 
-// The terminal given back from a signal handler.
+// The terminal and a serial line given back from a signal handler.
 void restore_at_once() {
+    give_back_serial_lines();
     if (active) {
         send_raw(PASTE_OFF);
         endwin();
@@ -201,6 +203,7 @@ void handle_signals() {
 
 // Standard input at its end or the terminal gone: ends as a signal would.
 [[noreturn]] void input_lost() {
+    give_back_serial_lines();
     if (active) leave_screen();
     active = false;
     _exit(1);
@@ -222,6 +225,7 @@ bool input_gone() {
 // A stop signal ends it the same way, with its own status.
 void interrupt() {
     if (run_interrupt_handler()) return;
+    give_back_serial_lines();
     if (active) leave_screen();
     active = false;
     _exit(stop_signal() ? 128 + stop_signal() : 0);

@@ -50,11 +50,9 @@ printer_end
 # TERM (as timeout sends it) while the printer takes nothing: status 124
 # from timeout, and the printer gets no byte after the program is gone:
 # what it reads then is what it held already, and then the reset.
-# A name of one letter: typed at once in one burst into a prompt, a longer
-# one would be cut by the type-ahead a network port drops at each key read.
-head -c 20000000 /dev/zero >z
+head -c 20000000 /dev/zero >big.bin
 printer never
-timeout 2 ./printwarden -p "$NAME" print z 2>err.txt
+timeout 2 ./printwarden -p "$NAME" print big.bin 2>err.txt
 check $? 124 "timeout 2 print to a stalled printer"
 kill -USR1 "$LP"
 poll_until 'grep -q "^ended" "printer$N.out"' 10
@@ -72,14 +70,13 @@ for kind in "reset 1" reset-at-end open; do
     [ "$kind" = open ] && quick_clock 30
     start -p "$NAME"
     PW_ENV=""
-    keys Home
-    keys Enter
+    keys Home Enter
     wait_for " ORV KELM Commands "
     keys b
     wait_for " HP Commands "
     # The reset after one byte comes while the menus wait; the one at the
     # end of the job when they end.
-    [ "$kind" = "reset 1" ] || { keys Escape; keys Escape; }
+    [ "$kind" = "reset 1" ] || keys Escape Escape
     if [ "$kind" != open ]; then
         wait_for "Unable to access the printer at"
         expect_screen "$NAME"
@@ -87,7 +84,7 @@ for kind in "reset 1" reset-at-end open; do
         expect_screen "The printer reset the connection after 93 bytes sent"
         keys Enter
     fi
-    [ "$kind" = "reset 1" ] && { keys Escape; keys Escape; }
+    [ "$kind" = "reset 1" ] && keys Escape Escape
     wait_for "EXITED 0"
     check "$(mode)" "$([ "$kind" = open ] && echo 2 || echo 1)" "the mode after the menus' switch to a printer that does $kind"
     printer_end
@@ -98,12 +95,11 @@ done
 stop_tmux
 printer never
 start -p "$NAME"
-keys Home
-keys Enter
+keys Home Enter
 wait_for " ORV KELM Commands "
 keys l
 wait_for " Print a File "
-keys z
+keys -l big.bin
 keys Enter
 wait_for "Please wait."
 pkill -TERM -P "$(tmux -L "$SOCK" display -p '#{pane_pid}')" -x printwarden
@@ -143,8 +139,7 @@ EOF
     # the resolver's own 30 seconds.
     PROGRAM="$WORK/ns-printwarden"
     start -p socket://printer.invalid
-    keys Home
-    keys Enter
+    keys Home Enter
     wait_for " ORV KELM Commands "
     keys p
     wait_for "Please wait."
