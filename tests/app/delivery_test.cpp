@@ -13,6 +13,7 @@
 #include "app/port_choice.h"
 #include "commands/emulation_mode.h"
 #include "commands/send_file.h"
+#include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_files.h"
 #include "platform/files.h"
@@ -331,6 +332,30 @@ TEST(Delivery, TheMenusTellAnActionThePrinterCutAfterItsEnd) {
              {"Unable to access the printer at " + printer.name(), std::string("It cut: Switch to HP mode"), std::string("The printer reset the connection after ")})
             EXPECT_NE(io.boxes.find(said), std::string::npos) << io.boxes;
     }
+}
+
+// What a printer says back between actions is read and dropped by the
+// watch of the menus' wait for a key: no box, no key typed ahead dropped,
+// and the next action goes on the same connection.
+TEST(Delivery, WhatThePrinterSaysBetweenActionsIsDropped) {
+    tcp_sink printer;
+    harness h;
+    box_answers io;
+    set_platform(&io);
+    use_printer(h, printer);
+    io.press(KEY_ENTER).press('b');  // the KELM menu: Switch to HP mode
+    EXPECT_EQ(h.run(), -1);          // waits for a key
+    ASSERT_EQ(printer.wait_for(SWITCH_SEQUENCE_LENGTH).size(), SWITCH_SEQUENCE_LENGTH);
+    ASSERT_TRUE(printer.say("@PJL INFO STATUS\r\n"));
+    io.watched_waits = 1;
+    io.press('c').press(KEY_ESC, 2);  // Switch to Plotter mode, typed ahead
+    EXPECT_EQ(h.resume(), 0);
+    set_platform(&h.io);
+    EXPECT_EQ(io.boxes, "");
+    EXPECT_EQ(io.discards, 0);
+    EXPECT_EQ(recorded_mode(h), MODE_PLOTTER);
+    EXPECT_EQ(printer.wait_for(2 * SWITCH_SEQUENCE_LENGTH).size(), 2 * SWITCH_SEQUENCE_LENGTH);
+    EXPECT_EQ(printer.connections(), 1);
 }
 
 namespace {

@@ -137,6 +137,11 @@ size_t tcp_sink::unread() {
     return static_cast<size_t>(waiting);
 }
 
+bool tcp_sink::say(const std::string& bytes) {
+    std::lock_guard<std::mutex> g(lock);
+    return current >= 0 && ::send(current, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
 void tcp_sink::wait_until_ended(int seconds) {
     std::unique_lock<std::mutex> g(lock);
     changed.wait_for(g, std::chrono::seconds(seconds), [&] { return current < 0; });

@@ -42,6 +42,8 @@ struct tcp_sink {
     // Reads at most `bytes` at a time, `pause_ms` apart (0: as fast as it can).
     void read_slowly(size_t bytes, int pause_ms);
     void end_jobs(job_end how);
+    // Sends `bytes` back on the connection open now, as a printer's status.
+    bool say(const std::string& bytes);
     // Bytes the connection had brought that nothing has read yet.
     size_t unread();
     // Waits (at most `seconds`) until no connection is open: the last one
