@@ -52,12 +52,15 @@ void end_action() {
 void before_key_wait() { end_action(); }
 
 // The printer cut the last action after its end: the record keeps nothing
-// of it, and the box names the printer and the action.
+// of it, and the box names the printer and the action. A wait for its end
+// that the user gave up leaves the record as it is: the printer had taken
+// every byte.
 void show_cut(std::string_view reason, bool stopped) {
+    if (stopped) return;
     const std::string action = last_action_name();
     if (!undo_last_action()) return;
     if (!running_the_switch()) draw_status_line(1);
-    if (stopped || stop_signal()) return;
+    if (stop_signal()) return;
     report_error(ERR_ACTION_CUT, output_port.port_name, "It cut: " + action + "\n" + std::string(reason));
 }
 

@@ -361,12 +361,6 @@ bool net_hang_up(net_port& p) {
             return false;
         }
         if (heard) last_progress = clock_now_ms();
-        if (write_stop_asked()) {
-            p.stopped = true;
-            p.reason = STOPPED;
-            net_close(p);
-            return false;
-        }
         const uint64_t idle = clock_now_ms() - last_progress;
         // A printer that keeps its side open has had its job.
         if (idle >= limit) {
@@ -375,7 +369,16 @@ bool net_hang_up(net_port& p) {
         }
         const uint64_t left = limit - idle;
         struct pollfd w{p.fd, POLLIN | POLLRDHUP, 0};
-        ::poll(&w, 1, static_cast<int>(left < static_cast<uint64_t>(wait_slice_ms()) ? left : wait_slice_ms()));
+        if (::poll(&w, 1, static_cast<int>(left < static_cast<uint64_t>(wait_slice_ms()) ? left : wait_slice_ms())) != 0)
+            continue;
+        // Asked only once the printer keeps the program waiting, so that a
+        // key typed before is not taken for a stop.
+        if (write_stop_asked()) {
+            p.stopped = true;
+            p.reason = STOPPED;
+            net_close(p);
+            return false;
+        }
     }
 }
 

@@ -59,7 +59,8 @@ void set_write_failure_sink(void (*sink)(const write_failure&));
 void set_job_note_sink(void (*sink)(std::string_view note));
 // Called when the printer cut the action that ended last, after its end
 // (a kept network connection reset between actions or at its hang-up):
-// the printer may hold none of it. `stopped`: the user gave the wait up.
+// the printer may hold none of it. `stopped`: the user gave the wait for
+// the hang-up up instead (the connection was reset).
 void set_cut_sink(void (*sink)(std::string_view reason, bool stopped));
 
 // Told of every byte the port took, and of the end of each action (before
