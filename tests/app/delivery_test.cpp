@@ -398,6 +398,7 @@ TEST(Delivery, TermOrHupStopsLikeCtrlCAndDropsWhatThePrinterHasNotGot) {
             // big row.
             io.press(KEY_ENTER).press('b').press('p');
             EXPECT_EQ(menus ? h.run() : h.run({"print", "big.bin"}), 128 + sig);
+            reset_stop_signal();
             set_platform(&h.io);
             EXPECT_EQ(recorded_mode(h), menus ? MODE_HP : MODE_KELM);
             const size_t held = printer.unread();
