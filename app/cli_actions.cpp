@@ -14,8 +14,8 @@
 #include "app/port_choice.h"
 #include "app/port_survey.h"
 #include "app/startup.h"
-#include "app/state_file.h"
-#include "app/state_place.h"
+#include "app/run_port.h"
+#include "app/state_load.h"
 #include "commands/command_menus.h"
 #include "commands/send_file.h"
 #include "fonts/downloaded_fonts.h"
@@ -31,6 +31,8 @@
 #include "platform/platform.h"
 #include "platform/printable_text.h"
 #include "printer/port.h"
+#include "state/printer_records.h"
+#include "state/state_file.h"
 #include "ui/error_box.h"
 #include "ui/ids.h"
 #include "ui/messages.h"
@@ -102,7 +104,6 @@ void run_quietly() {
 // "prev.dat" with its remembered fonts, taken without the question.
 void load_quietly() {
     run_quietly();
-    state_file.fonts_unasked = true;
     load_state();
 }
 
@@ -143,7 +144,9 @@ void end_action() {
         end_dry_run();
         end_program(action.status);
     }
-    if (!save_state()) fail("Unable to save the state file " + shown_name(state_file_shown()));
+    // An action that changed nothing the files keep has nothing to save.
+    if (state_changed() && !save_state())
+        fail("sent to " + shown_name(port_in_use_name()) + ", but not remembered: " + state_file.unsaved_reason);
     end_program(action.status);
 }
 

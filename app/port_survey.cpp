@@ -41,7 +41,7 @@ port_survey survey_ports() {
     }
     int index = 0;
     std::string name;
-    port_to_save(index, name);
+    kept_port(index, name);
     survey.ports.push_back({SAVED, port_name_to_use(index, name), saved_state(index, name)});
     return survey;
 }

@@ -144,8 +144,8 @@ void set_downloaded_font_files(std::vector<std::string> files) {
 
 void remember_type1_download(const std::string& name, const std::string& file) {
     for (type1_download& d : downloaded_fonts.type1) {
-        if (d.file == file) {
-            d.name = name;
+        if (name.empty() ? d.file == file : d.name == name) {
+            d.file = file;
             return;
         }
     }

@@ -17,7 +17,7 @@
 #include "fonts/font_files.h"
 #include "support/harness.h"
 #include "ui/window_state.h"
-#include "prev_file.h"
+#include "state/prev_file.h"
 
 namespace fs = std::filesystem;
 
@@ -467,15 +467,33 @@ TEST(CommandLineActions, TooLittleMemoryIsAFailureNotABox) {
     EXPECT_EQ(h.io.bells, 0);
 }
 
-// The remembered fonts would be lost without a word.
-TEST(CommandLineActions, AStateFileThatCannotBeSavedIsAFailure) {
-    harness h;
-    h.use_output_file();
-    h.write_file("doc.txt", "a page");
-    fs::create_directories(h.dir / "prev.dat");
-    EXPECT_EQ(h.run({"print", "doc.txt"}), 1);
-    EXPECT_EQ(h.port_bytes(), "a page");
-    EXPECT_NE(h.io.err.find("Unable to save the state file " + h.path("prev.dat")), std::string::npos) << h.io.err;
+// A record that cannot be saved would be lost without a word; an action
+// that changes nothing the files keep has nothing to save.
+TEST(CommandLineActions, ARecordThatCannotBeSavedIsAFailure) {
+    struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string sent;
+        int status;
+    } cases[] = {
+        {"a switch is recorded", {"send", "KELM", "Switch to HP mode"}, sequence(MODE_HP), 1},
+        {"a print records nothing", {"print", "doc.txt"}, "a page", 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness h;
+        h.use_output_file();
+        h.write_file("doc.txt", "a page");
+        fs::create_directories(h.dir / "prev.dat");
+        EXPECT_EQ(h.run(c.args), c.status);
+        EXPECT_EQ(h.port_bytes(), c.sent);
+        if (c.status == 0) {
+            EXPECT_EQ(h.io.err, "");
+        } else {
+            EXPECT_EQ(h.io.err, "printwarden: sent to file:" + h.path("out.prn") + ", but not remembered: cannot write " +
+                                    h.path("prev.dat") + "\n");
+        }
+    }
 }
 
 // --help names every form, each line fitting a terminal of 80 columns.

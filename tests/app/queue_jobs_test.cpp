@@ -13,7 +13,7 @@
 #include "support/private_cupsd.h"
 #include "support/tcp_sink.h"
 #include "fonts/font_files.h"
-#include "prev_file.h"
+#include "state/prev_file.h"
 
 // The command line and the menus against a private print service.
 class QueueJobs : public testing::Test {

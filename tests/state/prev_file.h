@@ -6,7 +6,8 @@
 
 #include "fonts/downloaded_fonts.h"
 #include "app/startup.h"
-#include "app/state_file.h"
+#include "state/form_values.h"
+#include "state/state_file.h"
 #include "ui/window_table.h"
 
 struct prev_file {

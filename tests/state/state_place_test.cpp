@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "app/startup.h"
-#include "app/state_place.h"
-#include "app/prev_file.h"
+#include "state/state_place.h"
+#include "state/prev_file.h"
 #include "commands/command_menus.h"
 #include "platform/keys.h"
 #include "printer/port.h"

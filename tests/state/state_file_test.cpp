@@ -12,7 +12,8 @@
 #include "app/core_state.h"
 #include "app/mode_switch.h"
 #include "app/startup.h"
-#include "app/state_file.h"
+#include "app/state_load.h"
+#include "state/state_file.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
@@ -20,7 +21,7 @@
 #include "platform/keys.h"
 #include "printer/port.h"
 #include "ui/window_table.h"
-#include "app/prev_file.h"
+#include "state/prev_file.h"
 #include "ui/ids.h"
 #include "support/harness.h"
 
@@ -225,10 +226,10 @@ TEST_F(state_fixture, FontBlocksThatGiveNoList) {
         EXPECT_EQ(downloaded_fonts.capacity, 0);
         EXPECT_EQ(window_table[W_SELECT_DOWNLOADED].item_count, 0);
     }
-    // The command-line switch never reads the block.
+    // The command line takes the fonts without the question.
     program_run.command_line_switch = 1;
     load(base);
-    EXPECT_EQ(downloaded_fonts.capacity, 0);
+    EXPECT_EQ(downloaded_fonts.count, 2);
 }
 
 TEST_F(state_fixture, AtMost1336FontsAreTakenWithTheirOwnRecords) {
@@ -355,7 +356,7 @@ TEST_F(state_fixture, ASaveTakesOverWhatAnotherInstanceSavedMeanwhile) {
     f.name = h.path("out.prn");
     f.add_font(1);
     h.write_file("prev.dat", f.bytes());
-    state_file.fonts_unasked = true;
+    program_run.command_line_switch = 1;  // the fonts without the question
     load_state();
     ASSERT_EQ(downloaded_fonts.count, 1);
     field(3).value = 1;  // this instance's change
@@ -364,7 +365,7 @@ TEST_F(state_fixture, ASaveTakesOverWhatAnotherInstanceSavedMeanwhile) {
     h.write_file("prev.dat", other.bytes());
     ASSERT_TRUE(save_state());
     fresh();
-    state_file.fonts_unasked = true;
+    program_run.command_line_switch = 1;  // the fonts without the question
     load_state();
     ASSERT_EQ(downloaded_fonts.count, 2);
     EXPECT_EQ(downloaded_fonts.records[1].id, 7);
@@ -393,27 +394,29 @@ TEST_F(state_fixture, ASaveThatChangesNothingLeavesTheFileAlone) {
 }
 
 // A save holds the lock every instance's save takes: no other is writing,
-// so any temporary file of the pattern was left by a killed save. Without
-// the lock (held elsewhere for longer than the wait) only old ones go.
+// so any temporary file of the pattern was left by a killed save.
 TEST_F(state_fixture, ASaveRemovesWhatKilledSavesLeft) {
     namespace fs = std::filesystem;
-    const auto age = [&](const char* name, int minutes) {
-        h.write_file(name, "partial");
-        fs::last_write_time(h.dir / name, fs::file_time_type::clock::now() - std::chrono::minutes(minutes));
-    };
-    age("prev.dat.Young1", 0);
+    h.write_file("prev.dat.Young1", "partial");
     ASSERT_TRUE(save_state());
     EXPECT_FALSE(fs::exists(h.dir / "prev.dat.Young1"));
+}
 
+// A lock held elsewhere for longer than the wait: nothing is written, the
+// files stay as they were, and the save says why.
+TEST_F(state_fixture, NoSaveWithoutTheLock) {
+    ASSERT_TRUE(save_state());
+    const std::string before = h.read_file("prev.dat");
     int other = ::open(h.path("prev.dat.lock").c_str(), O_RDWR);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    age("prev.dat.Young2", 0);
-    age("prev.dat.Old123", 5);
+    h.write_file("prev.dat.Young2", "partial");
     printer_mode.current_mode = MODE_HP;
     h.io.clock_step = 1000;  // the wait for the lock passes on the fast clock
-    EXPECT_TRUE(save_state());
+    EXPECT_FALSE(save_state());
     h.io.clock_step = 0;
     ::close(other);
-    EXPECT_TRUE(fs::exists(h.dir / "prev.dat.Young2"));
-    EXPECT_FALSE(fs::exists(h.dir / "prev.dat.Old123"));
+    EXPECT_EQ(h.read_file("prev.dat"), before);
+    EXPECT_TRUE(std::filesystem::exists(h.dir / "prev.dat.Young2"));
+    EXPECT_NE(state_file.unsaved_reason.find("another instance held it for 10 seconds"), std::string::npos)
+        << state_file.unsaved_reason;
 }

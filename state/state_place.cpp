@@ -1,7 +1,7 @@
-#include "app/state_place.h"
+#include "state/state_place.h"
 
 #include "commands/program_files.h"
-#include "app/state_file.h"
+#include "state/state_file.h"
 #include "platform/file_replace.h"
 #include "platform/platform.h"
 #include "platform/printable_text.h"
