@@ -152,6 +152,16 @@ void remember_type1_download(const std::string& name, const std::string& file) {
     downloaded_fonts.type1.push_back({name, file});
 }
 
+void forget_type1_download(const std::string& name, const std::string& file) {
+    std::vector<type1_download>& list = downloaded_fonts.type1;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->name == name && it->file == file) {
+            list.erase(it);
+            return;
+        }
+    }
+}
+
 void set_delete_mark(int index, bool marked) {
     if (index < 0 || index >= downloaded_fonts.count) return;
     downloaded_fonts.records[index].marked = marked ? 1 : 0;

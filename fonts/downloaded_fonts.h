@@ -79,6 +79,8 @@ void set_downloaded_font_files(std::vector<std::string> files);
 // Remembers a Type 1 font that was sent. The printer holds a font once by
 // its name: the same name from another file replaces the first.
 void remember_type1_download(const std::string& name, const std::string& file);
+// Forgets a Type 1 font remembered with this name and file.
+void forget_type1_download(const std::string& name, const std::string& file);
 // Room for capacity + 20 fonts, if the free memory allows it. 0 or 1.
 int grow_downloaded_fonts();
 // Replaces the table's arrays by fresh zero-filled ones for `capacity`

@@ -199,9 +199,11 @@ TEST(CommandLineActions, RemembersListsAndSendsAgain) {
             EXPECT_EQ(h.io.out, c.listed);
             EXPECT_FALSE(fs::exists(out));
         }
+        // The printer switched on again is in its power-on mode (KELM): the
+        // switch to the fonts' mode goes first.
         outcome again = run_in(download.prev, {"redownload"}, {}, "", out);
         EXPECT_EQ(again.status, 0);
-        EXPECT_EQ(again.port, download.port);
+        EXPECT_EQ(again.port, (c.mode == MODE_KELM ? "" : sequence(c.mode)) + download.port);
         EXPECT_EQ(again.prev, download.prev);
     }
 }
@@ -265,7 +267,7 @@ TEST(CommandLineActions, RedownloadsWhatTheMenusDownloaded) {
     EXPECT_EQ(at, 6 + 120 + 180 + 52 + 4 + 49 + 25);
     outcome again = run_in(menus.prev, {"redownload"}, {}, "", out);
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.port, menus.port);
+    EXPECT_EQ(again.port, sequence(MODE_HP) + menus.port);
 }
 
 TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {

@@ -98,13 +98,13 @@ TEST_F(QueueJobs, PortsListsTheQueuesAndTheSavedPort) {
         harness h;
         h.write_file("prev.dat", on_queue(MODE_KELM, "", 2));
         EXPECT_EQ(h.run({"-p", "file:elsewhere.prn", "ports"}), 0) << h.io.err;
-        EXPECT_NE(h.io.out.find("queue\tcups:spare\tidle\n"), std::string::npos) << h.io.out;
+        EXPECT_NE(h.io.out.find("queue\tcups:spare\tidle\t-\t0\n"), std::string::npos) << h.io.out;
         // Idle or still printing the jobs of other tests, and the default.
         const size_t at = h.io.out.find("queue\tcups:titles\t");
         ASSERT_NE(at, std::string::npos) << h.io.out;
         const std::string line = h.io.out.substr(at, h.io.out.find('\n', at) - at);
-        EXPECT_EQ(line.substr(line.size() - 9), ", default") << line;
-        const std::string saved = "saved\tLPT2:\t/dev/lp1, not writable: No such file or directory\n";
+        EXPECT_EQ(line.substr(line.size() - 13), ", default\t-\t0") << line;
+        const std::string saved = "saved\tLPT2:\t/dev/lp1, not writable: No such file or directory\tKELM\t0\n";
         EXPECT_EQ(h.io.out.substr(h.io.out.size() - saved.size()), saved) << h.io.out;
         EXPECT_EQ(h.io.err, "");
         EXPECT_FALSE(std::filesystem::exists(h.dir / "elsewhere.prn"));
@@ -120,6 +120,6 @@ TEST_F(QueueJobs, PortsListsTheQueuesAndTheSavedPort) {
     point_cups_client(real.c_str());
     EXPECT_EQ(status, 1);
     EXPECT_EQ(h.io.err, "printwarden: The print queues could not be listed: Print service not running\n");
-    EXPECT_NE(h.io.out.find("saved\tsocket://printer.example:9100\tnetwork printer\n"), std::string::npos);
+    EXPECT_NE(h.io.out.find("saved\tsocket://printer.example:9100\tnetwork printer\tKELM\t0\n"), std::string::npos);
     EXPECT_EQ(h.io.out.find("queue\t"), std::string::npos);
 }

@@ -36,8 +36,12 @@ pw download fonts/type1/test.pfb; check $? 0 "Type 1 download"
 mv out.prn first.prn
 grep -q "BeginExitServer" first.prn || { echo "no exit-server job"; FAILED=1; }
 check "$(pw downloaded)" "$(printf -- '-\tTest Sans Regular\t%s/fonts/type1/test.pfb\tPostScript' "$WORK")" "downloaded"
+# After a power cycle the printer is in its power-on mode (KELM): the
+# 93-byte switch to PostScript comes before the font.
 pw redownload; check $? 0 "redownload"
-cmp -s out.prn first.prn || { echo "redownload sent other bytes"; FAILED=1; }
+check "$(stat -c %s out.prn)" "$(( $(stat -c %s first.prn) + 93 ))" "redownload's length"
+tail -c +94 out.prn | cmp -s - first.prn || { echo "redownload sent other bytes"; FAILED=1; }
+check "$(head -c 3 out.prn | od -An -tx1 | tr -d ' \n')" "1b5b4b" "the switch before the font"
 
 # A Type 1 font in the raw binary form, as Debian ships them, defines the
 # font in a PostScript interpreter.
