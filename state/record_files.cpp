@@ -34,9 +34,13 @@ std::string hash_of(const std::string& key) {
     return text;
 }
 
+// The folder of the records; none where no state is read.
+std::string records_dir() { return state_place.readable ? state_dir() + RECORDS_FOLDER : std::string(); }
+
 }  // namespace
 
 std::string record_file_path(const std::string& key) {
+    if (records_dir().empty()) return {};
     std::string name;
     for (size_t i = 0; i < key.size(); ++i) {
         const char c = key[i];
@@ -49,14 +53,14 @@ std::string record_file_path(const std::string& key) {
         }
     }
     if (name.size() > NAME_ROOM) name = name.substr(0, NAME_CUT) + "~" + hash_of(key);
-    return state_dir() + RECORDS_FOLDER + name + RECORD_SUFFIX;
+    return records_dir() + name + RECORD_SUFFIX;
 }
 
 record_read read_record_file(const std::string& path) {
     record_read r;
     r.record = default_record();
     // Only a plain file of this user's is taken, never one through a link.
-    if (!file_is_users_own(path)) return r;
+    if (path.empty() || !file_is_users_own(path)) return r;
     const int handle = file_open_read(path);
     if (handle < 0) return r;
     r.found = file_read_bounded(handle, r.bytes, RECORD_FILE_LIMIT);
@@ -82,7 +86,8 @@ std::vector<std::string> record_file_paths() {
     std::vector<std::string> paths;
     dir_search search;
     std::string name;
-    const std::string dir = state_dir() + RECORDS_FOLDER;
+    const std::string dir = records_dir();
+    if (dir.empty()) return paths;
     for (bool found = dir_find_first(dir + "*" + RECORD_SUFFIX, search, name); found; found = dir_find_next(search, name))
         paths.push_back(dir + name);
     dir_find_close(search);

@@ -13,7 +13,7 @@ constexpr char RECORD_SUFFIX[] = ".dat";
 
 // The file of the printer with this key: its key with '/', '%' and any
 // character a file name should not hold written as %XX; a long key is cut
-// and ends in a hash of the whole.
+// and ends in a hash of the whole. Empty where no state is read.
 std::string record_file_path(const std::string& key);
 
 // A record read from the bytes of its file.
