@@ -77,6 +77,8 @@ bool carry_out(const std::vector<planned_write>& plan) {
         const size_t slash = w.path.rfind('/');
         if (slash != std::string::npos && !make_folders(w.path.substr(0, slash)))
             return unsaved("cannot make the folder " + shown_name(w.path.substr(0, slash)));
+        // The lock is held: what a killed save left of this file goes.
+        remove_stale_temp_files(w.path, true);
         if (!replace_file(w.path, w.bytes)) return unsaved("cannot write " + shown_name(w.path));
     }
     return true;

@@ -13,6 +13,9 @@
 #include "app/mode_switch.h"
 #include "app/startup.h"
 #include "app/state_load.h"
+#include "state/printer_key.h"
+#include "state/printer_records.h"
+#include "state/record_files.h"
 #include "state/state_file.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
@@ -443,4 +446,50 @@ TEST_F(state_fixture, AModeswitchLeavesTheUsersOwnFilesAlone) {
     EXPECT_NE(h.read_file("prev.dat"), f.bytes());
     for (const std::string& name : copies) EXPECT_TRUE(h.read_file(name) == f.bytes()) << name << " changed";
     EXPECT_TRUE(h.read_file("prev.dat.HARD12") == f.bytes()) << "the hard link changed";
+}
+
+// Another instance saved the record of the printer in use meanwhile: each
+// item is taken over unless this instance changed it.
+TEST_F(state_fixture, ARecordFileMergesAsPrevDatDoes) {
+    prev_file f;
+    f.name = h.path("out.prn");
+    h.write_file("prev.dat", f.bytes());
+    program_run.command_line_switch = 1;
+    load_state();
+    use_printer_record(PORT_FILE, h.path("b.prn"));
+    field(3).value = 1;  // this instance's change
+    record_items theirs = default_record();
+    theirs.mode = MODE_HP;
+    const std::string key = printer_key(PORT_FILE, h.path("b.prn"));
+    std::filesystem::create_directories(h.dir / "printers");
+    h.write_file("printers/" + std::filesystem::path(record_file_path(key)).filename().string(),
+                 record_file_bytes(key, PORT_FILE, theirs));
+    ASSERT_TRUE(save_state()) << state_file.unsaved_reason;
+    const record_read r = read_record_file(record_file_path(key));
+    ASSERT_TRUE(r.valid);
+    EXPECT_EQ(r.record.mode, MODE_HP);
+    EXPECT_EQ(r.record.values[3], 1);
+    // prev.dat had nothing to change.
+    EXPECT_EQ(h.read_file("prev.dat"), f.bytes());
+}
+
+// Another instance chose another port in its menus meanwhile: "prev.dat"
+// keeps that port and its printer's record, and the record this instance
+// changed goes to a file of its own.
+TEST_F(state_fixture, ARecordMovesOutWhenAnotherPortIsSaved) {
+    prev_file a;
+    a.name = h.path("a.prn");
+    h.write_file("prev.dat", a.bytes());
+    program_run.command_line_switch = 1;
+    load_state();
+    printer_mode.current_mode = MODE_PLOTTER;  // this instance's change to a.prn's record
+    prev_file c = a;
+    c.name = h.path("c.prn");
+    c.flags = MODE_HP;
+    h.write_file("prev.dat", c.bytes());
+    ASSERT_TRUE(save_state()) << state_file.unsaved_reason;
+    EXPECT_EQ(h.read_file("prev.dat"), c.bytes());
+    const record_read r = read_record_file(record_file_path(printer_key(PORT_FILE, h.path("a.prn"))));
+    ASSERT_TRUE(r.valid);
+    EXPECT_EQ(r.record.mode, MODE_PLOTTER);
 }
