@@ -16,6 +16,7 @@
 #include "platform/byte_order.h"
 #include "platform/keys.h"
 #include "state/prev_file.h"
+#include "support/env_scope.h"
 #include "support/harness.h"
 #include "support/tcp_sink.h"
 
@@ -48,17 +49,21 @@ struct printers : ::testing::Test {
         h.write_file(name, bytes);
         return h.path(name);
     }
-};
-
-// A variable set (or unset, for nullopt) for one scope.
-struct env_scope {
-    const char* var;
-    std::optional<std::string> old;
-    env_scope(const char* v, std::optional<std::string> value) : var(v) {
-        if (const char* o = std::getenv(var)) old = o;
-        value ? setenv(var, value->c_str(), 1) : unsetenv(var);
+    // An HP PCL font of this name, fonts/NAME.sfp.
+    std::string pcl_font(const std::string& name) const {
+        font_files::pcl font;
+        font.name = name;
+        return put("fonts/" + name + ".sfp", font_files::pcl_font(font));
     }
-    ~env_scope() { old ? setenv(var, old->c_str(), 1) : unsetenv(var); }
+    // The saved printer in HP mode with the font Gothic, and the printer
+    // b.prn in PostScript mode.
+    std::string two_printers() {
+        const std::string font = pcl_font("Gothic");
+        EXPECT_EQ(run({"modeswitch", "HP"}), 0);
+        EXPECT_EQ(run({"download", font}), 0) << h.io.err;
+        EXPECT_EQ(run({"-p", file("b.prn"), "modeswitch", "PS"}), 0) << h.io.err;
+        return font;
+    }
 };
 
 // The lines of a text.
@@ -197,9 +202,7 @@ TEST_F(printers, SeveralPortsOnlyWhereTheyMeanSomething) {
 // power-on values): redownload switches it to the fonts' mode first, when
 // that differs.
 TEST_F(printers, RedownloadStartsFromThePowerOnMode) {
-    font_files::pcl gothic;
-    gothic.name = "Gothic";
-    const std::string font = put("fonts/gothic.sfp", font_files::pcl_font(gothic));
+    const std::string font = pcl_font("Gothic");
     struct {
         const char* what;
         bool run_port;  // -p P, a printer that starts from the built-in defaults
@@ -244,11 +247,7 @@ TEST_F(printers, RedownloadStartsFromThePowerOnMode) {
 
 // A font whose file has gone is named and forgotten; the others still go.
 TEST_F(printers, RedownloadForgetsAFontWhoseFileHasGone) {
-    font_files::pcl gothic, script;
-    gothic.name = "Gothic";
-    script.name = "Script";
-    const std::string one = put("fonts/gothic.sfp", font_files::pcl_font(gothic));
-    const std::string two = put("fonts/script.sfp", font_files::pcl_font(script));
+    const std::string one = pcl_font("Gothic"), two = pcl_font("Script");
     ASSERT_EQ(run({"modeswitch", "HP"}), 0);
     ASSERT_EQ(run({"download", one, two}), 0) << h.io.err;
     fs::remove(one);
@@ -306,12 +305,7 @@ TEST_F(printers, MoreKelmFontsThanIdsAreRefused) {
 // record: the status line's mode and the fonts it holds. The saved port
 // then keeps its record in "prev.dat", and the one before keeps its own.
 TEST_F(printers, ThePortMenuBringsThePrintersRecord) {
-    font_files::pcl gothic;
-    gothic.name = "Gothic";
-    const std::string font = put("fonts/gothic.sfp", font_files::pcl_font(gothic));
-    ASSERT_EQ(run({"modeswitch", "HP"}), 0);
-    ASSERT_EQ(run({"download", font}), 0) << h.io.err;
-    ASSERT_EQ(run({"-p", file("b.prn"), "modeswitch", "PS"}), 0) << h.io.err;
+    const std::string font = two_printers();
     auto choose_file = [&](const std::string& name) {
         h.io.press(KEY_END).press(KEY_ENTER).press(KEY_END).press(KEY_ENTER);
         h.io.type(name).press(KEY_ENTER);
@@ -340,12 +334,7 @@ TEST_F(printers, ThePortMenuBringsThePrintersRecord) {
 // A reader of the documented layout finds the saved printer's record in
 // "prev.dat", whatever the other printers did.
 TEST_F(printers, PrevDatHoldsTheSavedPrintersRecord) {
-    font_files::pcl gothic;
-    gothic.name = "Gothic";
-    const std::string font = put("fonts/gothic.sfp", font_files::pcl_font(gothic));
-    ASSERT_EQ(run({"modeswitch", "HP"}), 0);
-    ASSERT_EQ(run({"download", font}), 0) << h.io.err;
-    ASSERT_EQ(run({"-p", file("b.prn"), "modeswitch", "PS"}), 0);
+    two_printers();
     ASSERT_EQ(run({"-p", file("b.prn"), "modeswitch", "KELM"}), 0);
     const documented_prev d = read_documented(h.read_file("prev.dat"));
     ASSERT_TRUE(d.valid);
