@@ -51,6 +51,16 @@ pw download /usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1; check $? 0 
   echo '/NimbusSans-Regular FontDirectory exch known { (FONT KNOWN) } { (FONT UNKNOWN) } ifelse = flush'; } > jobs.ps
 check "$(gs -q -dNOSAFER -dJOBSERVER -dBATCH -dNOPAUSE -sDEVICE=nullpage - < jobs.ps 2>&1)" "FONT KNOWN" "raw Type 1 font defined"
 
+# Two printers in one command, each its own record: a result line each, in
+# the order given; the saved printer's mode stays.
+check "$(pw -p file:a.prn -p file:b.prn modeswitch HP)" "$(printf 'file:a.prn: done\nfile:b.prn: done')" "two printers"
+check "$(stat -c %s a.prn) $(stat -c %s b.prn)" "93 93" "each printer's switch"
+pw -p file:a.prn -p file:refused.prn -p file:b.prn send HP "Form Feed" >out.txt; check $? 1 "a printer refused"
+check "$(cat out.txt)" "$(printf 'file:a.prn: done\nfile:b.prn: done')" "the printers that took it"
+grep -q "^printwarden: file:refused.prn: .*this row is for HP; the printer is in KELM mode" err.txt ||
+    { echo "the printer that refused is not named"; cat err.txt; FAILED=1; }
+check "$(pw downloaded | cut -f2 | tr '\n' ,)" "Test Sans Regular,Nimbus Sans," "the saved printer's fonts"
+
 pw send; check $? 2 "send without its words"
 pw send PS "Set Defaults"; check $? 2 "a row that opens a window"
 grep -q '"PostScript Defaults"' err.txt || { echo "window not named"; FAILED=1; }
