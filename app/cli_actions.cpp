@@ -401,7 +401,8 @@ int download_action(int argc, char** argv) {
         else paths.push_back(path);
     }
     // The fonts get the lowest free IDs in the order given.
-    const std::vector<uint16_t> ids = wanted == FAMILY_TYPE1 ? std::vector<uint16_t>() : free_font_ids(wanted, paths.size());
+    const std::vector<uint16_t> ids =
+        wanted == FAMILY_TYPE1 ? std::vector<uint16_t>() : free_font_ids(wanted, paths.size());
     if (wanted != FAMILY_TYPE1 && action.status == EXIT_DONE && ids.size() < paths.size())
         fail(std::string(wanted == FAMILY_KELM ? "KELM" : "HP PCL") + " fonts take the IDs 1 to " +
              std::to_string(highest_font_id(wanted)) + ": " + std::to_string(paths.size()) + " fonts named, " +

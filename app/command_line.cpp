@@ -325,7 +325,8 @@ command_line read_command_line(int argc, char** argv) {
                 usage_error(std::string(option_of(arg) ? "options go before the action: " : "unknown option ") + shown_name(arg),
                             &f);
         }
-        if (dry_run.on && !f.may_dry_run) usage_error("-n goes with an action that sends: " + form_words(&command_line_form::may_dry_run), &f);
+        if (dry_run.on && !f.may_dry_run)
+            usage_error("-n goes with an action that sends: " + form_words(&command_line_form::may_dry_run), &f);
         if (run_port.all.size() > 1 && !f.each_port) usage_error(several_ports_words(), &f);
         if (run_port.all.size() > 1) refuse_a_printer_named_twice();
         const int args = line.argc() - 2;

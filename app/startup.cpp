@@ -133,7 +133,8 @@ int modeswitch_action(int, char** argv) {
     }
     bool saved = !state_changed() || save_state();
     if (failed) say_error("the mode switch could not be written to " + shown_name(port_named(output_port.port_name)));
-    else if (!saved) say_error("sent to " + shown_name(port_in_use_name()) + ", but not remembered: " + state_file.unsaved_reason);
+    else if (!saved)
+        say_error("sent to " + shown_name(port_in_use_name()) + ", but not remembered: " + state_file.unsaved_reason);
     end_program(failed || !saved ? EXIT_FAILED : EXIT_DONE);
 }
 

@@ -11,9 +11,9 @@
 
 // A record as this run holds it.
 struct held_record {
-    record_items loaded;  // as read (or last saved): what a save merges against
-    record_items now;     // as it stands (for the printer in use, at the last switch)
-    saved_port port;      // the port it was reached through
+    record_items loaded;            // as read (or last saved): what a save merges against
+    record_items now;               // as it stands (for the printer in use, at the last switch)
+    saved_port port;                // the port it was reached through
     uint16_t marked_forms[4] = {};  // the power-on forms confirmed since their last send
 };
 

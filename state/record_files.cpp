@@ -88,7 +88,8 @@ std::vector<std::string> record_file_paths() {
     std::string name;
     const std::string dir = records_dir();
     if (dir.empty()) return paths;
-    for (bool found = dir_find_first(dir + "*" + RECORD_SUFFIX, search, name); found; found = dir_find_next(search, name))
+    for (bool found = dir_find_first(dir + "*" + RECORD_SUFFIX, search, name); found;
+         found = dir_find_next(search, name))
         paths.push_back(dir + name);
     dir_find_close(search);
     std::sort(paths.begin(), paths.end());

@@ -21,7 +21,7 @@ struct record_read {
     bool found = false;  // a file is there
     bool valid = false;  // ... and it is a state file
     std::string bytes;
-    std::string key;     // the printer it names
+    std::string key;  // the printer it names
     saved_port port;
     record_items record;
 };

@@ -56,8 +56,7 @@ struct planned_write {
 
 // The record file of a printer other than the saved port's: written when
 // its bytes change, removed when it holds no more than the defaults.
-void plan_record_file(std::vector<planned_write>& plan, const std::string& key, int index,
-                      const record_items& record) {
+void plan_record_file(std::vector<planned_write>& plan, const std::string& key, int index, const record_items& record) {
     const std::string path = record_file_path(key);
     const record_read own = read_record_file(path);
     if (record == default_record()) {
@@ -157,7 +156,8 @@ bool save_state() {
     // Every instance reads, changes and writes the files holding the lock,
     // and none writes without it.
     file_lock lock(path + STATE_LOCK_SUFFIX);
-    if (!lock.held()) return unsaved("the lock " + shown_name(path + STATE_LOCK_SUFFIX) + " could not be had: " + lock.reason());
+    if (!lock.held())
+        return unsaved("the lock " + shown_name(path + STATE_LOCK_SUFFIX) + " could not be had: " + lock.reason());
     remove_stale_temp_files(path, true);
 
     std::string disk_bytes;
@@ -167,13 +167,12 @@ bool save_state() {
     // Another instance saved since this one read the files: what it changed
     // stays, unless this one changed the same item.
     const bool merging = state_file.loaded;
-    const bool others_saved = merging && disk_valid &&
-                              (disk_found != state_file.loaded_found || disk_bytes != state_file.loaded_bytes);
+    const bool others_saved =
+        merging && disk_valid && (disk_found != state_file.loaded_found || disk_bytes != state_file.loaded_bytes);
     const user_items user = others_saved ? merge_user_items(state_file.loaded_user, mine, disk.items.user) : mine;
-    const std::string disk_key = disk_valid ? printer_key(disk.items.user.port.index, disk.items.user.port.name, false)
-                                            : std::string();
-    const std::string loaded_key =
-        held_key_of(state_file.loaded_user.port);
+    const std::string disk_key =
+        disk_valid ? printer_key(disk.items.user.port.index, disk.items.user.port.name, false) : std::string();
+    const std::string loaded_key = held_key_of(state_file.loaded_user.port);
     // What the files hold now of a printer's record.
     auto on_disk = [&](const std::string& key, const held_record* held) -> record_items {
         if (disk_valid && disk_key == key) return disk.items.record;

@@ -11,7 +11,7 @@
 #include "state/state_items.h"
 
 constexpr const char STATE_FILE_NAME[] = "prev.dat";
-constexpr char STATE_LOCK_SUFFIX[] = ".lock";  // "prev.dat.lock", beside it
+constexpr char STATE_LOCK_SUFFIX[] = ".lock";   // "prev.dat.lock", beside it
 constexpr size_t STATE_FILE_LIMIT = 16u << 20;  // bytes of it read at most
 
 struct state_file_state {

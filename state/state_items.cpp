@@ -42,7 +42,8 @@ std::map<std::string, std::string> by_name(const std::vector<type1_download>& li
 
 // In the order of `first`, then of `second`.
 std::vector<type1_download> in_order(const std::map<std::string, std::string>& wanted,
-                                     const std::vector<type1_download>& first, const std::vector<type1_download>& second) {
+                                     const std::vector<type1_download>& first,
+                                     const std::vector<type1_download>& second) {
     std::vector<type1_download> list;
     std::map<std::string, std::string> left = wanted;
     for (const auto* from : {&first, &second}) {

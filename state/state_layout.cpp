@@ -148,7 +148,8 @@ void read_font_blocks(cursor& c, uint8_t block_mode, const std::string& name_fie
         for (std::string& f : files) whole = whole && c.text(f, MAX_FONT_FILE_NAME);
         whole = whole && c.word(t);
         type1.resize(whole ? t : 0);
-        for (type1_download& d : type1) whole = whole && c.text(d.file, MAX_FONT_FILE_NAME) && c.text(d.name, MAX_FONT_FILE_NAME);
+        for (type1_download& d : type1)
+            whole = whole && c.text(d.file, MAX_FONT_FILE_NAME) && c.text(d.name, MAX_FONT_FILE_NAME);
         if (!whole) {
             files.clear();
             type1.clear();
@@ -178,7 +179,8 @@ void read_font_blocks(cursor& c, uint8_t block_mode, const std::string& name_fie
         for (size_t i = 0; whole && i < std::size(paths); ++i) {
             saved_path& p = out.items.user.paths[static_cast<size_t>(SAVED_PATH_FAMILIES[i])];
             const size_t held = strnlen(p.field.data(), FONT_PATH_FIELD);
-            if (!paths[i].empty() && p.known && held == FONT_PATH_FIELD - 1 && paths[i].compare(0, held, p.field, 0, held) == 0)
+            if (!paths[i].empty() && p.known && held == FONT_PATH_FIELD - 1 &&
+                paths[i].compare(0, held, p.field, 0, held) == 0)
                 p.whole = paths[i];
         }
     }
@@ -188,7 +190,8 @@ void read_font_blocks(cursor& c, uint8_t block_mode, const std::string& name_fie
         std::vector<std::pair<uint16_t, saved_font>> more;
         whole = c.word(m) && read_fonts(c, m, m, more);
         for (auto& [id, f] : more) whole = whole && c.text(f.file, MAX_FONT_FILE_NAME);
-        if (whole && out.fonts_listed && fonts.size() == MAX_SAVED_FONTS) fonts.insert(fonts.end(), more.begin(), more.end());
+        if (whole && out.fonts_listed && fonts.size() == MAX_SAVED_FONTS)
+            fonts.insert(fonts.end(), more.begin(), more.end());
     }
     // A port name longer than its block ("PN").
     if (whole && c.tag(PORT_NAME_TAG)) {
@@ -252,7 +255,8 @@ bool read_state_layout(const std::string& bytes, const std::string& program_dir,
     if (tag_old) {
         for (saved_path& p : u.paths) {
             const size_t n = strnlen(p.field.data(), FONT_PATH_FIELD);
-            const bool is_program_dir = program_dir.size() >= n && strncasecmp(p.field.data(), program_dir.c_str(), n) == 0;
+            const bool is_program_dir =
+                program_dir.size() >= n && strncasecmp(p.field.data(), program_dir.c_str(), n) == 0;
             if (is_program_dir) clear_path(p);
             else p.known = 1;
         }
@@ -260,7 +264,8 @@ bool read_state_layout(const std::string& bytes, const std::string& program_dir,
     std::string words;
     if (!c.take(2 * STATE_FORM_VALUES, words)) return true;
     std::vector<uint16_t> read;
-    for (int i = 0; i < STATE_FORM_VALUES; ++i) read.push_back(read_le16(reinterpret_cast<const uint8_t*>(words.data() + 2 * i)));
+    for (int i = 0; i < STATE_FORM_VALUES; ++i)
+        read.push_back(read_le16(reinterpret_cast<const uint8_t*>(words.data() + 2 * i)));
     r.values = values_taken(read);
     read_font_blocks(c, header_mode, name_field, out);
     return true;

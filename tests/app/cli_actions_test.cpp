@@ -541,8 +541,8 @@ TEST(CommandLineActions, ARecordThatCannotBeSavedIsAFailure) {
         if (c.status == 0) {
             EXPECT_EQ(h.io.err, "");
         } else {
-            EXPECT_EQ(h.io.err, "printwarden: sent to file:" + h.path("out.prn") + ", but not remembered: cannot write " +
-                                    h.path("prev.dat") + "\n");
+            EXPECT_EQ(h.io.err, "printwarden: sent to file:" + h.path("out.prn") +
+                                    ", but not remembered: cannot write " + h.path("prev.dat") + "\n");
         }
     }
 }

@@ -260,8 +260,9 @@ TEST(Modeswitch, UnsavedStateIsSaid) {
         std::filesystem::create_directories(h.path("prev.dat/kept"));
         if (c.args.empty()) h.io.press(KEY_ESC);
         EXPECT_EQ(h.run(c.args), c.status);
-        const std::string said = c.args.empty() ? "printwarden: the settings could not be saved: "
-                                                : "printwarden: sent to file:" + h.path("out.prn") + ", but not remembered: ";
+        const std::string said = c.args.empty()
+                                     ? "printwarden: the settings could not be saved: "
+                                     : "printwarden: sent to file:" + h.path("out.prn") + ", but not remembered: ";
         EXPECT_NE(h.io.err.find(said + "cannot write " + h.path("prev.dat")), std::string::npos) << h.io.err;
         EXPECT_TRUE(std::filesystem::is_directory(h.path("prev.dat/kept")));
     }

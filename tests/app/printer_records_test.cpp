@@ -113,8 +113,8 @@ TEST_F(printers, FontsBelongToThePrinterTheyWentTo) {
     ASSERT_EQ(run({"-p", a, "download", font}), 0) << h.io.err;
     EXPECT_EQ(run({"-p", a, "downloaded"}), 0);
     EXPECT_EQ(h.io.out, "-\tTest Sans Regular\t" + font + "\tPostScript\n");
-    for (const std::vector<std::string>& other : {std::vector<std::string>{"-p", b, "downloaded"},
-                                                  std::vector<std::string>{"downloaded"}}) {
+    for (const std::vector<std::string>& other :
+         {std::vector<std::string>{"-p", b, "downloaded"}, std::vector<std::string>{"downloaded"}}) {
         EXPECT_EQ(run(other), 0);
         EXPECT_EQ(h.io.out, "");
     }
@@ -151,8 +151,8 @@ TEST_F(printers, ManyPrintersInOneCommand) {
 
     EXPECT_EQ(run({"-p", a, "-p", refused, "-p", b, "-p", c.name(), "modeswitch", "KELM"}), 1);
     EXPECT_EQ(h.io.out, a + ": done\n" + b + ": done\n" + c.name() + ": done\n");
-    EXPECT_EQ(h.io.err, "printwarden: " + refused + ": cannot open the printer port " + refused +
-                            ": Connection refused\n");
+    EXPECT_EQ(h.io.err,
+              "printwarden: " + refused + ": cannot open the printer port " + refused + ": Connection refused\n");
     // Three now in KELM, the fourth still in HP.
     for (const std::string& p : {a, b, c.name()}) {
         EXPECT_EQ(run({"-p", p, "send", "KELM", "Form Feed"}), 0) << p << h.io.err;
@@ -189,7 +189,8 @@ TEST_F(printers, SeveralPortsOnlyWhereTheyMeanSomething) {
     } cases[] = {
         {{"-p", a, "-p", b, "ports"}, "printwarden: -p names one printer here; several go with "},
         {{"-p", a, "-p", b}, "printwarden: -p names one printer here; several go with "},
-        {{"-p", a, "-p", "a.prn", "modeswitch", "HP"}, "printwarden: -p names one printer twice: " + a + " and a.prn\n"},
+        {{"-p", a, "-p", "a.prn", "modeswitch", "HP"},
+         "printwarden: -p names one printer twice: " + a + " and a.prn\n"},
     };
     for (auto& c : cases) {
         EXPECT_EQ(run(c.args), 2);
@@ -205,7 +206,7 @@ TEST_F(printers, RedownloadStartsFromThePowerOnMode) {
     const std::string font = pcl_font("Gothic");
     struct {
         const char* what;
-        bool run_port;  // -p P, a printer that starts from the built-in defaults
+        bool run_port;      // -p P, a printer that starts from the built-in defaults
         uint16_t power_on;  // the saved printer's: 0 KELM, 1 HP
         bool switched;
     } cases[] = {
@@ -365,7 +366,8 @@ TEST_F(printers, PortsListsTheRecordsAndForgetTakesOneAway) {
     EXPECT_EQ(h.io.out.find(listed_a), std::string::npos) << h.io.out;
     EXPECT_EQ(run({"-p", a, "send", "HP", "Form Feed"}), 1);
     EXPECT_EQ(run({"forget", a, "a.prn"}), 1);
-    EXPECT_EQ(h.io.err, "printwarden: No record of the printer " + a + "\nprintwarden: No record of the printer a.prn\n");
+    EXPECT_EQ(h.io.err,
+              "printwarden: No record of the printer " + a + "\nprintwarden: No record of the printer a.prn\n");
     EXPECT_EQ(run({"-p", c.name(), "send", "PS", "Form Feed"}), 0) << h.io.err;
 }
 
@@ -385,9 +387,11 @@ TEST_F(printers, WithoutAUsableHome) {
     } cases[] = {
         {{"-p", o, "print", "doc.txt"}, 0, ""},
         {{"-p", o, "send", "KELM", "Form Feed"}, 0, ""},
-        {{"-p", o, "send", "KELM", "Switch to HP mode"}, 1,
-         "printwarden: sent to " + o + ", but not remembered: neither the program's folder nor a state folder in the "
-                                       "home folder can be written\n"},
+        {{"-p", o, "send", "KELM", "Switch to HP mode"},
+         1,
+         "printwarden: sent to " + o +
+             ", but not remembered: neither the program's folder nor a state folder in the "
+             "home folder can be written\n"},
     };
     for (auto& c : cases) {
         EXPECT_EQ(run(c.args), c.status) << c.args[3];

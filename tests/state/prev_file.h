@@ -99,14 +99,16 @@ struct documented_prev {
     std::string name;
     int mode = 0;
     std::vector<uint16_t> values;
-    std::vector<std::string> lines;     // 48 characters each
-    std::vector<uint16_t> record_ids;   // the ID in each font's record
-    size_t end = 0;                     // where the documented blocks end
+    std::vector<std::string> lines;    // 48 characters each
+    std::vector<uint16_t> record_ids;  // the ID in each font's record
+    size_t end = 0;                    // where the documented blocks end
 };
 
 inline documented_prev read_documented(const std::string& s) {
     documented_prev d;
-    auto word = [&](size_t at) { return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8); };
+    auto word = [&](size_t at) {
+        return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);
+    };
     if (s.size() < 6 || static_cast<uint8_t>(s[0] + s[1]) != 0 || s.compare(2, 2, "NR") != 0) return d;
     d.port = static_cast<uint8_t>(s[4]);
     d.mode = s[5] & 0x0F;

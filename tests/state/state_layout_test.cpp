@@ -28,7 +28,8 @@ state_layout printer_with(int fonts, int mode = MODE_HP) {
     s.items.user.port = {PORT_FILE, "/tmp/out.prn"};
     s.items.record = default_record();
     s.items.record.mode = mode;
-    for (int id = 1; id <= fonts; ++id) s.items.record.fonts[static_cast<uint16_t>(id)] = font(static_cast<uint16_t>(id));
+    for (int id = 1; id <= fonts; ++id)
+        s.items.record.fonts[static_cast<uint16_t>(id)] = font(static_cast<uint16_t>(id));
     return s;
 }
 
