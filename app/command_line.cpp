@@ -94,9 +94,9 @@ const command_line_option options[] = {
      "COM1: to COM5:, a device path, socket://HOST[:PORT], cups:QUEUE (cups: the\n"
      "default queue) or file:NAME (an output file, created or added to); each\n"
      "printer has its own record (mode, fonts, power-on values). Given several\n"
-     "times, the action runs on each printer at once, a result line each\n"},
+     "times, the action runs on each printer at once, a result line each.\n"},
     {'n', "dry-run", nullptr, nullptr, take_dry_run,
-     "an action that sends opens no port and saves no prev.dat: it says what it\n"
+     "an action that sends opens no port and saves no record: it says what it\n"
      "would send instead, a line per command, as explain does\n"},
     {0, "log", "FILE", nullptr, take_log,
      "appends a line to FILE for each action that sends: its time, the action,\n"
@@ -108,10 +108,10 @@ constexpr char USAGE_TAIL[] =
     "ROW: the row's letter (A is the first), its label, or the beginning of one\n"
     "label, in any case; a label of one letter is named with a blank after it.\n"
     "Files: default.cds (the command file; ~/.config/printwarden/ first), prev.dat\n"
-    "(kept between runs in ~/.local/state/printwarden/, or beside a portable copy),\n"
-    "cards.dat (font cards), gto.prn (the guide to operations); the data files are\n"
-    "beside the program or in ../share/printwarden. A FILE named is looked for as\n"
-    "given, then beside the program.\n"
+    "and printers/ (kept between runs in ~/.local/state/printwarden/, or beside a\n"
+    "portable copy), cards.dat (font cards), gto.prn (the guide to operations);\n"
+    "the data files are beside the program or in ../share/printwarden. A FILE\n"
+    "named is looked for as given, then beside the program.\n"
     "Keys: arrows move the bar, Home End PgUp PgDn move in lists, Enter chooses,\n"
     "Esc or F3 goes back (quits in the main menu), a letter picks a command row,\n"
     "Space + - change a form value, F10 prints the guide, F5 F6 F7 in font lists,\n"
