@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "commands/emulation_mode.h"
 #include "platform/keys.h"
+#include "support/env_scope.h"
 #include "support/harness.h"
 #include "support/private_cupsd.h"
 #include "support/tcp_sink.h"
@@ -122,4 +123,18 @@ TEST_F(QueueJobs, PortsListsTheQueuesAndTheSavedPort) {
     EXPECT_EQ(h.io.err, "printwarden: The print queues could not be listed: Print service not running\n");
     EXPECT_NE(h.io.out.find("saved\tsocket://printer.example:9100\tnetwork printer\tKELM\t0\n"), std::string::npos);
     EXPECT_EQ(h.io.out.find("queue\t"), std::string::npos);
+}
+
+// A user without a usable home prints to a queue as anyone: the job goes,
+// and nothing is said of the state, which a print does not change.
+TEST_F(QueueJobs, WithoutAUsableHomeAPrintEndsWell) {
+    harness h;
+    std::filesystem::create_directories(h.dir / "bin");
+    std::filesystem::create_directories(h.dir / "share/printwarden");
+    h.program_file = h.path("bin/printwarden");
+    h.write_file("page.txt", "a page");
+    const env_scope xdg("XDG_STATE_HOME", std::nullopt), home("HOME", h.path("nohome"));
+    EXPECT_EQ(h.run({"-p", "cups:titles", "print", "page.txt"}), 0);
+    EXPECT_EQ(h.io.err, "");
+    EXPECT_EQ(service->newest_job_title("titles"), "page.txt");
 }
