@@ -453,9 +453,8 @@ TEST_F(state_fixture, AModeswitchLeavesTheUsersOwnFilesAlone) {
 TEST_F(state_fixture, ARecordFileMergesAsPrevDatDoes) {
     prev_file f;
     f.name = h.path("out.prn");
-    h.write_file("prev.dat", f.bytes());
-    program_run.command_line_switch = 1;
-    load_state();
+    program_run.command_line_switch = 1;  // no question
+    load(f);
     use_printer_record(PORT_FILE, h.path("b.prn"));
     field(3).value = 1;  // this instance's change
     record_items theirs = default_record();
@@ -479,9 +478,8 @@ TEST_F(state_fixture, ARecordFileMergesAsPrevDatDoes) {
 TEST_F(state_fixture, ARecordMovesOutWhenAnotherPortIsSaved) {
     prev_file a;
     a.name = h.path("a.prn");
-    h.write_file("prev.dat", a.bytes());
     program_run.command_line_switch = 1;
-    load_state();
+    load(a);
     printer_mode.current_mode = MODE_PLOTTER;  // this instance's change to a.prn's record
     prev_file c = a;
     c.name = h.path("c.prn");
