@@ -50,10 +50,6 @@ void choose_state_place() {
 
 const std::string& state_dir() { return state_place.chosen ? state_place.dir : program_files.dir; }
 
-std::string state_file_shown() {
-    return state_place.readable ? state_dir() + STATE_FILE_NAME : STATE_FILE_NAME + std::string(": no folder takes it");
-}
-
 void say_state_moved() {
     if (state_place.moved_from.empty()) return;
     const std::string to = state_place.dir + STATE_FILE_NAME;
