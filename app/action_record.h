@@ -12,10 +12,11 @@ void mark_action_start();
 // of them, and what it changed is undone at once. One that went is kept in
 // mind, with its name, as the one a later cut undoes.
 void note_action_end(bool wrote, bool cut, const std::string& name);
-// The last action was cut after its end: undo what it changed in the
-// record. False when there is no such action.
-bool undo_last_action();
-// The name of the action undo_last_action would undo.
+// The last action was cut after its end (a network printer reset the
+// connection it was sent on): undo what it changed in the record of its
+// printer. False when there is no such action.
+bool undo_cut_action();
+// The name of the action undo_cut_action would undo.
 const std::string& last_action_name();
 
 void reset_action_record();

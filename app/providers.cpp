@@ -58,7 +58,7 @@ void before_key_wait() { end_action(); }
 void show_cut(std::string_view reason, bool stopped) {
     if (stopped) return;
     const std::string action = last_action_name();
-    if (!undo_last_action()) return;
+    if (!undo_cut_action()) return;
     if (!running_the_switch()) draw_status_line(1);
     if (stop_signal()) return;
     report_error(ERR_ACTION_CUT, output_port.port_name, "It cut: " + action + "\n" + std::string(reason));

@@ -13,8 +13,7 @@
 #include "app/providers.h"
 #include "app/run_port.h"
 #include "app/send_log.h"
-#include "app/state_place.h"
-#include "app/state_file.h"
+#include "app/state_load.h"
 #include "commands/command_file.h"
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
@@ -31,6 +30,9 @@
 #include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
+#include "state/printer_records.h"
+#include "state/state_file.h"
+#include "state/state_place.h"
 #include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
@@ -90,11 +92,9 @@ void say_refused_password() {
     else report_error(ERR_PASSWORD_REFUSED);
 }
 
-// The old prev.dat stays whole; without a word this run's settings would
-// be gone at the next start.
-static void say_state_unsaved() {
-    say_error("the settings could not be saved to " + shown_name(state_file_shown()));
-}
+// The old files stay whole; without a word this run's settings would be
+// gone at the next start.
+static void say_state_unsaved() { say_error("the settings could not be saved: " + state_file.unsaved_reason); }
 
 int modeswitch_action(int, char** argv) {
     program_run.command_line_switch = 1;
@@ -131,12 +131,13 @@ int modeswitch_action(int, char** argv) {
         printer_mode.current_mode = taken;
         forget_downloaded_font(0);
     }
-    bool saved = save_state();
-    if (!saved) say_state_unsaved();
+    bool saved = !state_changed() || save_state();
     if (failed && output_port.stopped) say_error("Stopped");
     else if (failed)
         say_error("the mode switch could not be written to " + shown_name(port_named(output_port.port_name)) +
                   (output_port.reason.empty() ? "" : ": " + output_port.reason));
+    if (!saved)
+        say_error("sent to " + shown_name(port_in_use_name()) + ", but not remembered: " + state_file.unsaved_reason);
     end_program(failed || !saved ? EXIT_FAILED : EXIT_DONE);
 }
 
@@ -176,6 +177,9 @@ void main_loop() {
         if (result == RESULT_SHOW) open_current_window();
         else if (result == RESULT_HELP) draw_help_line();
         run_window();
+        // What the action changes in the record can be undone when the
+        // printer does not take it.
+        note_action_start();
         result = dispatch_result();
     }
 }

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "app/startup.h"
-#include "app/state_file.h"
+#include "state/state_file.h"
 #include "bench/support/bench_folder.h"
 #include "bench/support/run_process.h"
 #include "commands/emulation_mode.h"

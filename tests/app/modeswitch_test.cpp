@@ -13,7 +13,7 @@
 #include "ui/window_state.h"
 #include "ui/ids.h"
 #include "support/harness.h"
-#include "prev_file.h"
+#include "state/prev_file.h"
 
 namespace {
 std::string sequence(int mode) {
@@ -287,9 +287,10 @@ TEST(Modeswitch, UnsavedStateIsSaid) {
         std::filesystem::create_directories(h.path("prev.dat/kept"));
         if (c.args.empty()) h.io.press(KEY_ESC);
         EXPECT_EQ(h.run(c.args), c.status);
-        EXPECT_NE(h.io.err.find("printwarden: the settings could not be saved to " + h.path("prev.dat")),
-                  std::string::npos)
-            << h.io.err;
+        const std::string said = c.args.empty()
+                                     ? "printwarden: the settings could not be saved: "
+                                     : "printwarden: sent to file:" + h.path("out.prn") + ", but not remembered: ";
+        EXPECT_NE(h.io.err.find(said + "cannot write " + h.path("prev.dat")), std::string::npos) << h.io.err;
         EXPECT_TRUE(std::filesystem::is_directory(h.path("prev.dat/kept")));
     }
 }

@@ -9,24 +9,33 @@
 cd "$WORK" || exit 1
 cp "$PROGRAM" printwarden
 check() { [ "$1" = "$2" ] || { echo "$3: got [$1], expected [$2]"; cat err.txt 2>/dev/null; FAILED=1; }; }
-# The recorded mode: 1 KELM, 2 HP (prev.dat byte 5, low four bits).
-mode() { echo $(( $(od -An -tu1 -j5 -N1 prev.dat) & 15 )); }
+# The mode recorded for the printer NAME, as `ports` lists it (KELM when it
+# has no record yet).
+mode() { ./printwarden ports 2>/dev/null | awk -F'\t' -v n="$NAME" '$2 == n { m = $4 } END { print m ? m : "KELM" }'; }
 QUICK="env LD_PRELOAD=$QUICK_CLOCK PW_CLOCK_SPEED=30"
 
-# printer MODE: a network printer; NAME is its port name.
+# printer MODE: a network printer, each on the port of the first one, so
+# that they are one printer with one record; NAME is its port name.
 N=0
+PORT=0
 printer() {
     N=$((N + 1))
-    "$LOOPBACK_PRINTER" "$1" "${2:-0}" >"printer$N.out" &
+    "$LOOPBACK_PRINTER" "$1" "${2:-0}" "$PORT" >"printer$N.out" &
     LP=$!
     poll_until '[ -s "printer$N.out" ]'
-    NAME="socket://127.0.0.1:$(head -1 "printer$N.out")"
+    PORT="$(head -1 "printer$N.out")"
+    NAME="socket://127.0.0.1:$PORT"
 }
 printer_end() {
     kill "$LP"
     wait "$LP"
 }
-to_hp() { ./printwarden -p file:o.prn modeswitch HP 2>err.txt; check "$(mode)" 2 "the mode before"; }
+to_hp() {
+    printer good
+    ./printwarden -p "$NAME" modeswitch HP 2>err.txt
+    check "$(mode)" HP "the mode before"
+    printer_end
+}
 
 # The command line: a reset, before or after the drain, fails the switch
 # with its reason and the mode stays; a printer that never closes its side
@@ -38,13 +47,13 @@ for kind in "reset 1" reset-at-end; do
     check $? 1 "modeswitch to a printer that does $kind"
     grep -q "^printwarden: the mode switch could not be written to $NAME: The printer reset the connection after .* sent$" err.txt ||
         { echo "no reset named ($kind)"; cat err.txt; FAILED=1; }
-    check "$(mode)" 2 "the mode after a printer that does $kind"
+    check "$(mode)" HP "the mode after a printer that does $kind"
     printer_end
 done
 printer open
 $QUICK ./printwarden -p "$NAME" modeswitch KELM 2>err.txt
 check $? 0 "modeswitch to a printer that never closes"
-check "$(mode)" 1 "the mode after a printer that never closes"
+check "$(mode)" KELM "the mode after a printer that never closes"
 printer_end
 
 # TERM (as timeout sends it) while the printer takes nothing: status 124
@@ -59,6 +68,26 @@ poll_until 'grep -q "^ended" "printer$N.out"' 10
 held="$(sed -n 's/^unread //p' "printer$N.out")"
 check "$(sed -n 's/^ended bytes //p' "printer$N.out")" "$held" "bytes the printer read after the program was gone"
 printer_end
+
+# Two printers in one command: TERM stops the transfer to each.
+"$LOOPBACK_PRINTER" never >one.out &
+ONE=$!
+"$LOOPBACK_PRINTER" never >two.out &
+TWO=$!
+poll_until '[ -s one.out ] && [ -s two.out ]'
+timeout 2 ./printwarden -p "socket://127.0.0.1:$(head -1 one.out)" -p "socket://127.0.0.1:$(head -1 two.out)" \
+    print big.bin 2>err.txt
+check $? 124 "timeout 2 print to two stalled printers"
+check "$(grep -c 'ended with status 143$' err.txt)" 2 "printers of two stopped by the TERM"
+for which in "one $ONE" "two $TWO"; do
+    out="${which% *}.out"
+    kill -USR1 "${which#* }"
+    poll_until 'grep -q "^ended" "$out"' 10
+    check "$(sed -n 's/^ended bytes //p' "$out")" "$(sed -n 's/^unread //p' "$out")" \
+        "bytes printer ${which% *} of two read after the program was gone"
+    kill "${which#* }"
+    wait "${which#* }"
+done
 
 # The menus keep one connection and watch it while they wait for a key: a
 # reset after the switch has a box name the printer and the switch, and
@@ -86,7 +115,7 @@ for kind in "reset 1" reset-at-end open; do
     fi
     [ "$kind" = "reset 1" ] && keys Escape Escape
     wait_for "EXITED 0"
-    check "$(mode)" "$([ "$kind" = open ] && echo 2 || echo 1)" "the mode after the menus' switch to a printer that does $kind"
+    check "$(mode)" "$([ "$kind" = open ] && echo HP || echo KELM)" "the mode after the menus' switch to a printer that does $kind"
     printer_end
 done
 
@@ -105,7 +134,7 @@ wait_for "Please wait."
 pkill -TERM -P "$(tmux -L "$SOCK" display -p '#{pane_pid}')" -x printwarden
 wait_for "EXITED 143"
 screen | grep -q "Please wait" && { echo "screen not given back after TERM"; FAILED=1; }
-check "$(mode)" 2 "the mode kept after TERM"
+check "$(mode)" HP "the mode kept after TERM"
 kill -USR1 "$LP"
 poll_until 'grep -q "^ended" "printer$N.out"' 10
 held="$(sed -n 's/^unread //p' "printer$N.out")"
