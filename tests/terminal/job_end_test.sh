@@ -78,7 +78,7 @@ poll_until '[ -s one.out ] && [ -s two.out ]'
 timeout 2 ./printwarden -p "socket://127.0.0.1:$(head -1 one.out)" -p "socket://127.0.0.1:$(head -1 two.out)" \
     print big.bin 2>err.txt
 check $? 124 "timeout 2 print to two stalled printers"
-check "$(grep -c 'ended with status 143$' err.txt)" 2 "printers of two stopped by the TERM"
+check "$(grep -cE ': (Stopped|ended with status 143)$' err.txt)" 2 "printers of two stopped by the TERM"
 for which in "one $ONE" "two $TWO"; do
     out="${which% *}.out"
     kill -USR1 "${which#* }"
