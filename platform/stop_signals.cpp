@@ -10,7 +10,10 @@ void (*end_now)() = nullptr;
 bool (*seen_in_time)() = nullptr;
 
 void on_stop_signal(int sig) {
-    if (noted == 0 && (!seen_in_time || seen_in_time())) {
+    // A repeat changes nothing: timeout sends TERM to the program and to
+    // its process group, a service manager KILL after its own wait.
+    if (noted != 0) return;
+    if (!seen_in_time || seen_in_time()) {
         noted = sig;
         return;
     }

@@ -2,8 +2,8 @@
 // Ctrl-C stops it: the handler only notes the signal, the wait or transfer
 // under way gives up at its next look, nothing more is written to the
 // printer, and the program ends where it next can, with status 128 + the
-// signal's number. A second one, or one that comes where nothing would
-// look, ends the process at once.
+// signal's number. One that comes where nothing would look ends the
+// process at once; a repeat changes nothing.
 #pragma once
 #include <initializer_list>
 

@@ -9,8 +9,8 @@
 cd "$WORK" || exit 1
 cp "$PROGRAM" printwarden
 check() { [ "$1" = "$2" ] || { echo "$3: got [$1], expected [$2]"; cat err.txt 2>/dev/null; FAILED=1; }; }
-# The mode recorded for the printer NAME, as `ports` lists it (KELM when it
-# has no record yet).
+# The mode recorded for the printer NAME, as `ports` lists it (a printer
+# whose record is a first start's, KELM and no fonts, is not listed).
 mode() { ./printwarden ports 2>/dev/null | awk -F'\t' -v n="$NAME" '$2 == n { m = $4 } END { print m ? m : "KELM" }'; }
 QUICK="env LD_PRELOAD=$QUICK_CLOCK PW_CLOCK_SPEED=30"
 
@@ -68,6 +68,14 @@ poll_until 'grep -q "^ended" "printer$N.out"' 10
 held="$(sed -n 's/^unread //p' "printer$N.out")"
 check "$(sed -n 's/^ended bytes //p' "printer$N.out")" "$held" "bytes the printer read after the program was gone"
 printer_end
+
+# TERM during the wait out of PostScript (timeout sends it twice: to the
+# program and to its process group) records the mode the printer took.
+./printwarden -p file:o.prn modeswitch PS 2>err.txt
+timeout 2 ./printwarden -p file:o.prn modeswitch HP 2>err.txt
+check $? 124 "timeout 2 in the wait out of PostScript"
+./printwarden -p file:o.prn send PS "Form Feed" 2>err.txt
+grep -q "the printer is in KELM mode" err.txt || { echo "the mode after TERM in the wait out of PostScript"; cat err.txt; FAILED=1; }
 
 # Two printers in one command: TERM stops the transfer to each.
 "$LOOPBACK_PRINTER" never >one.out &
