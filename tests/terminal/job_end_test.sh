@@ -14,22 +14,6 @@ check() { [ "$1" = "$2" ] || { echo "$3: got [$1], expected [$2]"; cat err.txt 2
 mode() { ./printwarden ports 2>/dev/null | awk -F'\t' -v n="$NAME" '$2 == n { m = $4 } END { print m ? m : "KELM" }'; }
 QUICK="env LD_PRELOAD=$QUICK_CLOCK PW_CLOCK_SPEED=30"
 
-# printer MODE: a network printer, each on the port of the first one, so
-# that they are one printer with one record; NAME is its port name.
-N=0
-PORT=0
-printer() {
-    N=$((N + 1))
-    "$LOOPBACK_PRINTER" "$1" "${2:-0}" "$PORT" >"printer$N.out" &
-    LP=$!
-    poll_until '[ -s "printer$N.out" ]'
-    PORT="$(head -1 "printer$N.out")"
-    NAME="socket://127.0.0.1:$PORT"
-}
-printer_end() {
-    kill "$LP"
-    wait "$LP"
-}
 to_hp() {
     printer good
     ./printwarden -p "$NAME" modeswitch HP 2>err.txt

@@ -155,6 +155,26 @@ pane() {
     PW_PID=""
     wait_for "ORV 5230 PrintWarden"
 }
+# printer MODE [BYTES]: a network printer on 127.0.0.1
+# (tests/support/loopback_printer.cpp), in the current folder, on the port of
+# the first one, so that they are one printer: LP is its process, PORT its
+# port and NAME its name. printer_end ends it and leaves in GOT what it got
+# ("connections N bytes M").
+PORT=0
+N=0
+printer() {
+    N=$((N + 1))
+    "$LOOPBACK_PRINTER" "$1" "${2:-0}" "$PORT" >"printer$N.out" &
+    LP=$!
+    poll_until '[ -s "printer$N.out" ]'
+    PORT="$(head -1 "printer$N.out")"
+    NAME="socket://127.0.0.1:$PORT"
+}
+printer_end() {
+    kill "$LP"
+    wait "$LP"
+    GOT="$(tail -1 "printer$N.out")"
+}
 # The KELM menu shows the shipped command file's row.
 expect_own_rows() {
     keys Home Enter
