@@ -177,9 +177,6 @@ void main_loop() {
         if (result == RESULT_SHOW) open_current_window();
         else if (result == RESULT_HELP) draw_help_line();
         run_window();
-        // What the action changes in the record can be undone when the
-        // printer does not take it.
-        note_action_start();
         result = dispatch_result();
     }
 }
