@@ -286,7 +286,7 @@ sample lp_to_queue() {
                        .program = {"printwarden print", program_small_to_socket},
                        .peer = {"cat", cat_small_to_socket},
                        .missing = [] { return printer().uri().empty() ? "no port on 127.0.0.1" : program_missing(); },
-                       .pairs = 15,
+                       .pairs = 5,  // each file is an action that waits for the printer's acknowledgement
                    }) &&
                    add_figure({
                        .name = "print 100 MB from a pipe to socket:// on 127.0.0.1",

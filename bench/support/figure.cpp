@@ -77,8 +77,12 @@ std::string ratio_of(const std::vector<double>& a, const std::vector<double>& b,
 struct series {
     const side* s;
     std::vector<double> values;
-    long peak_rss_kb = 0;  // of the warm-up run
+    std::vector<double> peak_rss_kb{};  // of the warm-up runs
 };
+
+// Warm-up runs that measure the peak resident sets, when the sides have
+// them: the figure moves by a few pages from run to run.
+constexpr int RSS_RUNS = 3;
 
 outcome measure(const figure& f, int pairs) {
     outcome o{figure_title(f), "", {}, pairs};
@@ -103,9 +107,12 @@ outcome measure(const figure& f, int pairs) {
     sample got;
     if (f.warm_up) {
         peak_rss_scope rss;  // the warm-up is not timed
-        for (series& s : sides) {
-            if (!run(s, got)) return o;
-            s.peak_rss_kb = got.peak_rss_kb;
+        for (int i = 0; i < RSS_RUNS; ++i) {
+            for (series& s : sides) {
+                if (!run(s, got)) return o;
+                if (got.peak_rss_kb > 0) s.peak_rss_kb.push_back(static_cast<double>(got.peak_rss_kb));
+            }
+            if (sides.front().peak_rss_kb.empty() || sides.back().peak_rss_kb.empty()) break;
         }
     }
     // Program first in even rounds, peer first in odd ones, so that neither
@@ -125,27 +132,30 @@ outcome measure(const figure& f, int pairs) {
                            ratio_of(s.values, peer.values, i == 0 ? f.goal : 0)});
     }
     const series& program = sides.front();
-    if (program.peak_rss_kb > 0 && peer.peak_rss_kb > 0) {
-        const double r = static_cast<double>(program.peak_rss_kb) / peer.peak_rss_kb;
-        char ratio[32];
-        std::snprintf(ratio, sizeof ratio, "%.2fx", r);
-        o.lines.push_back({"peak RSS", shown_rss(program.peak_rss_kb), peer.s->name + " " + shown_rss(peer.peak_rss_kb),
-                           ratio + against_goal(r, f.rss_goal)});
+    if (!program.peak_rss_kb.empty() && !peer.peak_rss_kb.empty()) {
+        o.lines.push_back({"peak RSS", shown_rss(median(program.peak_rss_kb)),
+                           peer.s->name + " " + shown_rss(median(peer.peak_rss_kb)),
+                           ratio_of(program.peak_rss_kb, peer.peak_rss_kb, f.rss_goal)});
     }
     return o;
 }
 
+// The longest figure name with its build.
+constexpr int NAME_WIDTH = 60;
+
 void print_table(const std::vector<outcome>& outcomes) {
-    std::printf("\n%-46s %-12s %-26s %s\n", "figure", "program", "peer", "ratio: median of the pairs (min - max)");
+    std::printf("\n%-*s %-12s %-26s %s\n", NAME_WIDTH, "figure", "program", "peer",
+                "ratio: median of the rounds (min - max)");
     for (const outcome& o : outcomes) {
         if (!o.note.empty()) {
-            std::printf("%-52s %s\n", o.name.c_str(), o.note.c_str());
+            std::printf("%-*s %s\n", NAME_WIDTH, o.name.c_str(), o.note.c_str());
             continue;
         }
         for (size_t i = 0; i < o.lines.size(); ++i) {
             const line& l = o.lines[i];
             std::string what = i == 0 ? o.name : "  " + l.what;
-            std::printf("%-52s %-12s %-26s %s\n", what.c_str(), l.program.c_str(), l.peer.c_str(), l.ratio.c_str());
+            std::printf("%-*s %-12s %-26s %s\n", NAME_WIDTH, what.c_str(), l.program.c_str(), l.peer.c_str(),
+                        l.ratio.c_str());
         }
     }
 }
@@ -190,8 +200,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--pairs") == 0 && i + 1 < argc) pairs = std::atoi(argv[++i]);
         else words.push_back(argv[i]);
     }
-    std::printf("%ld cores online, 1-minute load average %.2f; each figure: a warm-up run of each side (which\n"
-                "measures the peak RSS), then program and peer in turn, the program first in every other round;\n"
+    std::printf("%ld cores online, 1-minute load average %.2f; each figure: warm-up runs of each side (which\n"
+                "measure the peak RSS), then program and peer in turn, the program first in every other round;\n"
                 "the ratio is program / peer\n",
                 sysconf(_SC_NPROCESSORS_ONLN), load_average());
     std::vector<outcome> outcomes;

@@ -1,11 +1,13 @@
 // A figure sets the program beside a peer doing the same work. Each side is
-// a run that returns what it measured. After one warm-up run of each side
+// a run that returns what it measured. After a warm-up run of each side
 // the runs alternate for `pairs` rounds, program first in one round and
 // peer first in the next, and the table shows the median of the rounds'
-// ratios program / peer with the smallest and the largest. A side in `also` (another way to run the program, such
-// as bench_driver) runs in the same pairs and gets a line of its own
-// against the same peer; where the program and the peer are processes, a
-// line compares their peak resident sets, measured in the warm-up runs.
+// ratios program / peer with the smallest and the largest. A side in
+// `also` (another way to run the program, such as bench_driver) runs in
+// the same rounds and gets a line of its own against the same peer; where
+// the program and the peer are processes, a line compares their peak
+// resident sets, measured in three warm-up runs of each (median, smallest
+// and largest ratio).
 //
 // A bench_*.cpp file adds its figures when the benchmark program starts:
 //
