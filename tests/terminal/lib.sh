@@ -206,11 +206,20 @@ waiting_for_key() {
 # then to settle: the program is seen waiting for the next key and the
 # screen is the same a moment later, or else the screen stays the same for
 # 20 ms, so that a slow machine has handled them before the next check.
-keys() {
+keys() { settled tmux -L "$SOCK" send-keys "$@"; }
+# paste TEXT: TEXT as a terminal pastes it (bracketed, all at once), then
+# waits as keys does.
+paste() {
+    tmux -L "$SOCK" set-buffer -- "$1"
+    settled tmux -L "$SOCK" paste-buffer -p
+}
+# settled COMMAND...: runs COMMAND, which gives the program input, and waits
+# as keys does.
+settled() {
     local before now last changed_at deadline idle=""
     capture -e
     before="$SCREEN"
-    tmux -L "$SOCK" send-keys "$@"
+    "$@"
     deadline=$(( ${EPOCHREALTIME/./} + 300000 ))
     while :; do
         nap 0.003
