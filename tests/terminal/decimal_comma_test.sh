@@ -9,14 +9,6 @@ localedef -i de_DE -f UTF-8 "$WORK/locales/de_DE.utf8" 2>"$WORK/localedef" ||
 PW_ENV="LOCPATH=$WORK/locales LC_ALL=de_DE.UTF-8"
 start
 choose_output_file out.prn
-MARK=0
-mark() { MARK=$(stat -c %s "$WORK/out.prn"); }
-sent() { tail -c +$((MARK + 1)) "$WORK/out.prn" | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
-hex() { printf '%s' "$1" | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
-expect_sent() {
-    local want="$1"
-    poll_until '[ "$(sent)" = "$want" ]' 2 || { echo "$2: $(sent)"; FAILED=1; }
-}
 keys Home Enter
 wait_for "ORV KELM Commands"
 keys j
@@ -30,7 +22,7 @@ mark
 keys h
 wait_for "How many lines per inch ?"
 keys 6 . 5 Enter
-expect_sent "$(hex $'\033&l7.3846C')" "HP spacing of 6.5 lines per inch"
+expect_sent "$(hex_of $'\033&l7.3846C')" "HP spacing of 6.5 lines per inch"
 keys Escape Escape
 wait_for "EXITED 0"
 finish
