@@ -52,7 +52,7 @@ sample start_dialog() {
 }
 
 // The goals: the static build ahead of dialog, the package's (which loads
-// shared libraries dialog has no need of) at its time; the memory of both
+// the system's ncursesw, as dialog does) at its time; the memory of both
 // near dialog's.
 bool add_start(const std::string& build, double goal) {
     return add_figure({

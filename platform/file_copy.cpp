@@ -16,7 +16,7 @@ bool refused(int err) {
     return err == EINVAL || err == EXDEV || err == ENOSYS || err == EOPNOTSUPP || err == EBADF || err == ESPIPE;
 }
 
-// A file opened for appending takes none of the calls; for the move it is
+// A file opened for appending takes neither call; for the move it is
 // written at its end without the flag, which then goes back.
 struct append_lifted {
     int fd;

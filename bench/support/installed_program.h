@@ -2,10 +2,9 @@
 // (stripped, as `make install` does) into the benchmark folder, with its
 // data files, or the package's build installed as the package has it
 // (stripped, into a PREFIX of its own), and the "prev.dat" a figure starts
-// from. The benchmarks'
-// processes get state and config folders of their own in the benchmark
-// folder (XDG_STATE_HOME, XDG_CONFIG_HOME), so that the user's are neither
-// read nor written.
+// from. The benchmarks' processes get state and config folders of their
+// own in the benchmark folder (XDG_STATE_HOME, XDG_CONFIG_HOME), so that
+// the user's are neither read nor written.
 #pragma once
 #include <string>
 

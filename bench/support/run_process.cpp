@@ -84,8 +84,8 @@ extern char** environ;
 namespace {
 
 // posix_spawn with standard input from `in_fd` (when not -1) and the
-// output in place; `closed` is closed in the child. 0 or the error number.
-int spawn(pid_t& pid, char* const* args, const process_output& out, int in_fd = -1, int closed = -1) {
+// output in place. 0 or the error number.
+int spawn(pid_t& pid, char* const* args, const process_output& out, int in_fd = -1) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (in_fd >= 0) posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
@@ -93,7 +93,6 @@ int spawn(pid_t& pid, char* const* args, const process_output& out, int in_fd = 
     else
         posix_spawn_file_actions_addopen(&actions, 1, out.path.empty() ? "/dev/null" : out.path.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (closed >= 0) posix_spawn_file_actions_addclose(&actions, closed);
     int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args, environ);
     posix_spawn_file_actions_destroy(&actions);
     return rc;
