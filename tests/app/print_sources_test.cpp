@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "commands/send_file.h"
-#include "prev_file.h"
+#include "state/prev_file.h"
 #include "support/harness.h"
 #include "support/private_cupsd.h"
 #include "support/tcp_sink.h"
