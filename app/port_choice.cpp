@@ -82,8 +82,8 @@ void hang_up_printer() {
 }
 
 void open_printer_port(int quiet) {
-    std::string name = is_device_port(output_port.port_index) ? port_table_name(output_port.port_index)
-                                                              : output_port.port_name;
+    std::string name =
+        is_device_port(output_port.port_index) ? port_table_name(output_port.port_index) : output_port.port_name;
     if (!quiet && (output_port.port_index == PORT_OTHER || output_port.port_index == PORT_FILE)) {
         // A USB printer is offered, so that it is one Enter away.
         bool other = output_port.port_index == PORT_OTHER;

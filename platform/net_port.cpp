@@ -368,9 +368,9 @@ bool net_hang_up(net_port& p) {
             return true;
         }
         const uint64_t left = limit - idle;
+        const int slice = static_cast<int>(left < static_cast<uint64_t>(wait_slice_ms()) ? left : wait_slice_ms());
         struct pollfd w{p.fd, POLLIN | POLLRDHUP, 0};
-        if (::poll(&w, 1, static_cast<int>(left < static_cast<uint64_t>(wait_slice_ms()) ? left : wait_slice_ms())) != 0)
-            continue;
+        if (::poll(&w, 1, slice) != 0) continue;
         // Asked only once the printer keeps the program waiting, so that a
         // key typed before is not taken for a stop.
         if (write_stop_asked()) {

@@ -24,8 +24,8 @@ struct print_queue {
     std::string note;      // why the job last ended will not print soon, or ""
     std::vector<int> to_cancel;  // jobs given up while the service did not answer
     int waited_ms = 0;     // how long the service has kept this request waiting
-    int wait_limit_ms = 0; // how long it may, when less than the write timeout (0: that)
-    int kept_waiting_ms = 0; // how long the service kept the last write or job end waiting, give-up and all
+    int wait_limit_ms = 0;    // how long it may, when less than the write timeout (0: that)
+    int kept_waiting_ms = 0;  // how long the service kept the last write or job end waiting, give-up and all
     print_queue() = default;
     print_queue(const print_queue&) = delete;
     print_queue& operator=(const print_queue&) = delete;

@@ -24,10 +24,10 @@ struct port_state {
     bool stopped = false;         // the last write was cut by the user
     std::string job_title;        // the current action's job title; empty: none named
     std::string subject;          // the file the action sends, named in a failure
-    bool keep_connection = false; // a network printer's connection lasts from action to action
-    bool action_wrote = false;    // the current action has tried to write
-    bool last_wrote = false;      // the action that ended last had written
-    bool last_cut = false;        // ... and was cut so that the printer may hold none of it
+    bool keep_connection = false;  // a network printer's connection lasts from action to action
+    bool action_wrote = false;     // the current action has tried to write
+    bool last_wrote = false;       // the action that ended last had written
+    bool last_cut = false;         // ... and was cut so that the printer may hold none of it
 };
 
 extern port_state output_port;

@@ -36,9 +36,7 @@ void name_unnamed_queue() {
 
 }  // namespace
 
-void reset_printer_records() {
-    printer_records = printer_records_state{};
-}
+void reset_printer_records() { printer_records = printer_records_state{}; }
 
 void hold_first_record(const std::string& key, const saved_port& port, const record_items& record) {
     printer_records = printer_records_state{};

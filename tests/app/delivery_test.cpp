@@ -329,7 +329,8 @@ TEST(Delivery, TheMenusTellAnActionThePrinterCutAfterItsEnd) {
             continue;
         }
         for (const std::string& said :
-             {"Unable to access the printer at " + printer.name(), std::string("It cut: Switch to HP mode"), std::string("The printer reset the connection after ")})
+             {"Unable to access the printer at " + printer.name(), std::string("It cut: Switch to HP mode"),
+              std::string("The printer reset the connection after ")})
             EXPECT_NE(io.boxes.find(said), std::string::npos) << io.boxes;
     }
 }

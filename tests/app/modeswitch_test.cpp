@@ -86,11 +86,13 @@ TEST(Modeswitch, RecordsTheModeOfTheLastSequenceThePrinterTook) {
         int recorded;
         const char* err;
     } cases[] = {
+        // clang-format off
         {"the write fails", "/dev/full", MODE_KELM, "plotter", 0, 1, {}, MODE_KELM,
          "printwarden: the mode switch could not be written to /dev/full: No space left on device\n"},
         {"Ctrl-C in the wait out of PostScript", nullptr, MODE_POSTSCRIPT, "hp", 1, 1, {MODE_KELM}, MODE_KELM,
          "printwarden: Stopped\n"},
         {"the whole way out of PostScript", nullptr, MODE_POSTSCRIPT, "hp", 0, 0, {MODE_KELM, MODE_HP}, MODE_HP, ""},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -139,7 +139,8 @@ size_t tcp_sink::unread() {
 
 bool tcp_sink::say(const std::string& bytes) {
     std::lock_guard<std::mutex> g(lock);
-    return current >= 0 && ::send(current, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    return current >= 0 &&
+           ::send(current, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
 void tcp_sink::wait_until_ended(int seconds) {
