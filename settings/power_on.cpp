@@ -110,8 +110,8 @@ std::string short_form(uint8_t mode_code) {
 // default is PostScript, which is switched to after them.
 struct defaults_plan {
     std::vector<std::string> commands;
+    std::vector<emulation_mode> leaves;  // the mode each command leaves the printer in (MODE_NONE: as it was)
     bool postscript = false;
-    int mode = 0;  // index in mode_table of the mode the printer ends in
 };
 
 defaults_plan plan_defaults(const bool changed[4]) {
@@ -140,11 +140,14 @@ defaults_plan plan_defaults(const bool changed[4]) {
     auto text = [](const defaults_command& c) {
         return std::string(reinterpret_cast<const char*>(c.bytes), static_cast<size_t>(c.length));
     };
+    auto add = [&plan](const std::string& command, emulation_mode leaves) {
+        plan.commands.push_back(command);
+        plan.leaves.push_back(leaves);
+    };
     for (int i = 0; i < 3; ++i)
-        if (i != d && commands[i].marked) plan.commands.push_back(text(commands[i]));
-    plan.commands.push_back(commands[d].marked ? text(commands[d]) : short_form(mode_table[d].switch_code));
-    if (plan.postscript) plan.commands.push_back(short_form(traits_of(MODE_POSTSCRIPT)->switch_code));
-    plan.mode = plan.postscript ? 3 : d;
+        if (i != d && commands[i].marked) add(text(commands[i]), MODE_NONE);
+    add(commands[d].marked ? text(commands[d]) : short_form(mode_table[d].switch_code), mode_table[d].mode);
+    if (plan.postscript) add(short_form(traits_of(MODE_POSTSCRIPT)->switch_code), MODE_POSTSCRIPT);
     return plan;
 }
 
@@ -191,18 +194,27 @@ int set_power_on_defaults() {
     bool changed[4] = {};
     if (!changed_forms(changed, NO_FORM)) return 0;
 
+    // The printer is in the mode of the last command it took.
+    emulation_mode taken = printer_mode.current_mode;
     int failed = printer_write(mode_switch_sequences[MODE_KELM], SWITCH_SEQUENCE_LENGTH);
+    if (!failed) taken = MODE_KELM;
     show_notice();
-    wait_seconds(DEFAULTS_WAIT);
-
-    const defaults_plan plan = plan_defaults(changed);
-    for (form_id f : defaults_forms) form_table[f].changed = 0;
-    for (const std::string& command : plan.commands) failed |= write_text(command);
-    if (plan.postscript) wait_seconds(DEFAULTS_WAIT);
+    // Esc during the wait: the rest is not sent, and the forms stay marked.
+    if (wait_seconds(DEFAULTS_WAIT)) {
+        const defaults_plan plan = plan_defaults(changed);
+        for (size_t i = 0; i < plan.commands.size() && !failed; ++i) {
+            failed = write_text(plan.commands[i]);
+            if (!failed && plan.leaves[i] != MODE_NONE) taken = plan.leaves[i];
+        }
+        // Marked until the printer has taken them all.
+        if (!failed)
+            for (form_id f : defaults_forms) form_table[f].changed = 0;
+        if (!failed && plan.postscript) wait_seconds(DEFAULTS_WAIT);
+    }
 
     close_notice();
     reset_page_settings();
-    printer_mode.current_mode = mode_table[plan.mode].mode;
+    printer_mode.current_mode = taken;
     draw_status_line(1);
     return failed;
 }

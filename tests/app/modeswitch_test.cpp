@@ -205,7 +205,7 @@ TEST(MenuSwitch, KeysPressedDuringTheDetourAreDropped) {
     h.use_output_file();
     printer_mode.current_mode = MODE_POSTSCRIPT;
     h.io.press(KEY_DOWN, 3).press(KEY_ENTER).press('b');  // PostScript menu, to HP
-    h.io.typed_while_waiting = {KEY_ESC, KEY_ESC, KEY_ESC};
+    h.io.typed_while_waiting = {KEY_DOWN, KEY_ENTER, KEY_F3};
     EXPECT_EQ(h.run(), -1);  // still running: the keys ran out
     EXPECT_EQ(window_flow.current_window, W_HP_MENU);
     EXPECT_EQ(printer_mode.current_mode, MODE_HP);

@@ -83,8 +83,9 @@ done
 
 # The menus keep one connection and watch it while they wait for a key: a
 # reset after the switch has a box name the printer and the switch, and
-# the mode stays. One that resets when the connection is hung up at the
-# end says so then; one that never closes has the switch after the rule.
+# the mode stays, the KELM menu back on the screen. One that resets when
+# the connection is hung up at the end says so then; one that never closes
+# has the switch after the rule.
 for kind in "reset 1" reset-at-end open; do
     stop_tmux
     printer $kind
@@ -94,10 +95,12 @@ for kind in "reset 1" reset-at-end open; do
     keys Home Enter
     wait_for " ORV KELM Commands "
     keys b
-    wait_for " HP Commands "
     # The reset after one byte comes while the menus wait; the one at the
     # end of the job when they end.
-    [ "$kind" = "reset 1" ] || keys Escape Escape
+    if [ "$kind" != "reset 1" ]; then
+        wait_for " HP Commands "
+        keys Escape Escape
+    fi
     if [ "$kind" != open ]; then
         wait_for "Unable to access the printer at"
         expect_screen "$NAME"
@@ -105,7 +108,11 @@ for kind in "reset 1" reset-at-end open; do
         expect_screen "The printer reset the connection after 93 bytes sent"
         keys Enter
     fi
-    [ "$kind" = "reset 1" ] && keys Escape Escape
+    if [ "$kind" = "reset 1" ]; then
+        wait_for " ORV KELM Commands "
+        expect_at 25 18 " KELM"
+        keys Escape Escape
+    fi
     wait_for "EXITED 0"
     check "$(mode)" "$([ "$kind" = open ] && echo HP || echo KELM)" "the mode after the menus' switch to a printer that does $kind"
     printer_end
