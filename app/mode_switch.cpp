@@ -58,7 +58,8 @@ int switch_emulation_mode(emulation_mode target, int) {
         // wait stops the switch there.
         if (!dry_run.on && !wait_seconds(LEAVING_POSTSCRIPT_WAIT)) target = MODE_NONE;
     }
-    if (target != MODE_NONE && printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) == 0) taken = target;
+    if (target != MODE_NONE && printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) == 0)
+        taken = target;
     if (taken == MODE_NONE) return 1;
     if (taken != cur) forget_downloaded_font(0);
     if (!program_run.command_line_switch) record_mode_switch(taken);

@@ -44,7 +44,8 @@ void end_action() {
         write_stop_scope stoppable(user_stops);
         end_printer_action();
     }
-    note_action_end(output_port.last_wrote, output_port.last_cut, name);
+    if (note_action_end(output_port.last_wrote, output_port.last_cut, name) && !running_the_switch())
+        show_recorded_mode();
 }
 
 // Runs before every read of a key in the menus. Whatever runs here keeps the

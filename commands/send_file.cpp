@@ -46,7 +46,8 @@ bool show_send_box(int kind, int show, const std::string& name) {
         }
         put_text(w.left + width / 2 - 7, w.top + 4, " Please wait. ", w.attr);
         present_now();  // on screen before the first byte
-        if (kind == SEND_DOCUMENTATION && printer_mode.current_mode == MODE_POSTSCRIPT) whole = wait_seconds(GUIDE_WAIT);
+        if (kind == SEND_DOCUMENTATION && printer_mode.current_mode == MODE_POSTSCRIPT)
+            whole = wait_seconds(GUIDE_WAIT);
     } else {
         pop_screen();
         window_flow.current_window = top_window();

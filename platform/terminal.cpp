@@ -43,7 +43,7 @@ constexpr int DROPPED = -1;
 constexpr int MAX_EMPTY_READS = 100;
 // How often a wait of the program's own looks at its clock (the one the
 // scenarios run fast); a key ends the look at once.
-constexpr int PAUSE_LOOK_MS = 100;
+constexpr unsigned PAUSE_LOOK_MS = 100;
 
 const char PASTE_ON[] = "\033[?2004h";
 const char PASTE_OFF[] = "\033[?2004l";
@@ -592,8 +592,11 @@ bool terminal_io::pause_seconds(int seconds) {
         }
         const uint64_t now = clock_ms();
         if (now >= end) return true;
-        struct pollfd p {STDIN_FILENO, POLLIN, 0};
-        ready = ::poll(&p, 1, static_cast<int>(end - now < static_cast<uint64_t>(PAUSE_LOOK_MS) ? end - now : PAUSE_LOOK_MS)) > 0;
+        const uint64_t left = end - now;
+        struct pollfd p {
+            STDIN_FILENO, POLLIN, 0
+        };
+        ready = ::poll(&p, 1, left < PAUSE_LOOK_MS ? static_cast<int>(left) : PAUSE_LOOK_MS) > 0;
     }
 }
 

@@ -158,19 +158,26 @@ TEST(CutActions, WhatADownloadCutInTheMiddleLeavesRemembered) {
     }
 }
 
-// One command on two printers: each record follows what its own port says.
+// One command on two printers, stopped in the second font: each record
+// follows what its own port holds.
 TEST(CutActions, EachPrinterOfOneCommandKeepsWhatItsPortHolds) {
+    private_cupsd service;
+    if (!service.unavailable.empty()) GTEST_SKIP() << service.unavailable;
     tcp_sink printer;
+    ASSERT_TRUE(service.add_raw_queue("laser", printer.name()));
     harness h;
-    const size_t one_font = write_fonts(h);
-    printer.end_after(one_font + 4096, true);
+    write_fonts(h);
     const std::string file = "file:" + h.path("out.prn");
-    fast_clock clock(h.io);
-    std::vector<std::string> args{"-p", file, "-p", printer.name()};
+    cut_when io;
+    set_platform(&io);
+    io.when = [] { return downloaded_fonts.count == 1; };
+    fast_clock clock(io);
+    std::vector<std::string> args{"-p", file, "-p", "cups:laser"};
     for (const std::string& word : download_words(h)) args.push_back(word);
     EXPECT_EQ(h.run(args), 1);
-    EXPECT_EQ(fonts_remembered(h, file), FONT_NAMES.size());
-    EXPECT_EQ(fonts_remembered(h, printer.name()), 0u);
+    set_platform(&h.io);
+    EXPECT_EQ(fonts_remembered(h, file), 1u);
+    EXPECT_EQ(fonts_remembered(h, "cups:laser"), 0u);
 }
 
 // Esc during the wait for a network printer to close its side after the
@@ -244,4 +251,27 @@ TEST(CutActions, AGuideStoppedInItsMiddlePutsThePrinterBack) {
     EXPECT_LT(sent.size(), guide.size());
     EXPECT_EQ(sent.substr(sent.size() - SWITCH_SEQUENCE_LENGTH), hp);
     EXPECT_EQ(printer_mode.current_mode, MODE_HP);
+}
+
+// A redownload the printer cut leaves the record as it was: the fonts and
+// the mode they were downloaded in, for the next try after a power cycle.
+TEST(CutActions, ARedownloadThePrinterCutLeavesTheRecordAsItWas) {
+    tcp_sink printer;
+    harness h;
+    use_port(h, printer.name());
+    font_files::pcl font;
+    font.name = "Gothic";
+    h.write_file("gothic.sfp", font_files::pcl_font(font));
+    auto run = [&](const std::vector<std::string>& args) {
+        reset_all_state();
+        h.io.out.clear();
+        h.io.err.clear();
+        return h.run(args);
+    };
+    ASSERT_EQ(run({"modeswitch", "HP"}), 0) << h.io.err;
+    ASSERT_EQ(run({"download", h.path("gothic.sfp")}), 0) << h.io.err;
+    printer.end_after(1, true);
+    EXPECT_EQ(run({"redownload"}), 1);
+    EXPECT_EQ(h.read_file("prev.dat").at(5) & 0x0F, MODE_HP);
+    EXPECT_EQ(fonts_remembered(h, printer.name()), 1u);
 }

@@ -30,7 +30,7 @@ struct own_wait {
     emulation_mode from;
     int power_on;  // the default emulation mode's field value: mode - 1
     std::vector<int> keys;
-    const char* box;                          // a line of the box shown during the wait
+    const char* box;                           // a line of the box shown during the wait
     std::vector<emulation_mode> stopped_sent;  // the switches the printer has when the wait is stopped
     emulation_mode stopped_mode;
     window_id stopped_window;
