@@ -76,6 +76,8 @@ bool run_interrupt_handler() {
     return true;
 }
 
+bool interrupt_handler_running() { return interrupting; }
+
 void end_program(int status) {
     if (const int sig = stop_signal()) status = 128 + sig;
     active->end_process(status);

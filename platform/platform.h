@@ -98,3 +98,5 @@ using interrupt_handler = void (*)();
 void set_interrupt_handler(interrupt_handler handler);
 // Runs the handler; false when there is none or it is already running.
 bool run_interrupt_handler();
+// True while the handler runs: the program is ending in good order.
+bool interrupt_handler_running();

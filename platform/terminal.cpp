@@ -562,7 +562,8 @@ bool terminal_io::stop_requested() {
 }
 
 void terminal_io::check_interrupt() {
-    if (stop_signal()) interrupt();
+    // A stop signal's end under way (its save reads files) goes on.
+    if (stop_signal() && !interrupt_handler_running()) interrupt();
     if (!active) return;
     handle_signals();
     raw_input in{};

@@ -47,4 +47,18 @@ keys C-c
 wait_for "EXITED 0"
 [ "$(size)" = "$mid" ] || { echo "after Ctrl-C in the wait: $(($(size) - before)) bytes"; FAILED=1; }
 (cd "$WORK" && ./printwarden send KELM "Form Feed") 2>"$WORK/err.txt" || { echo "the mode after Ctrl-C in the wait"; cat "$WORK/err.txt"; FAILED=1; }
+
+# INT in the wait: status 130, and the record says KELM as well.
+stop_tmux
+(cd "$WORK" && ./printwarden modeswitch PS)
+start
+keys Home Down Down Down Enter
+wait_for " PostScript Commands "
+before=$(size)
+keys b
+wait_for "Mode switch in progress, please wait."
+kill -INT "$(program_pid)"
+wait_for "EXITED 130"
+[ $(($(size) - before)) = 93 ] || { echo "after INT in the wait: $(($(size) - before)) bytes"; FAILED=1; }
+(cd "$WORK" && ./printwarden send KELM "Form Feed") 2>"$WORK/err.txt" || { echo "the mode after INT in the wait"; cat "$WORK/err.txt"; FAILED=1; }
 finish
