@@ -44,5 +44,7 @@ explain/pcl_commands.cpp:#include "printer/port.h"|fail
 explain/pcl_commands.cpp:#include <ui/draw.h>|fail
 printer/port.cpp:#include "explain/explain_decoder.h"|fail
 ui/draw.cpp:#include "explain/explain_record.h"|fail
+ui/draw.h:#include <explain/explain_record.h>|fail
+platform/files.cpp:#include <tests/support/harness.h>|fail
 CASES
 exit $fail
