@@ -76,7 +76,7 @@ wait_for " Downloaded Fonts "
 expect_screen "The Printer has not remained in KELM emulation mode."
 expect_screen "The Printer has remained on, and in KELM emulation mode."
 expect_screen "     7 ${second^}"
-screen | grep -qF "     1 ${first^}" && { echo "a deleted font is listed"; FAILED=1; }
+expect '! on_screen "     1 ${first^}"' "a deleted font is listed"
 expect_at 25 3 "F3 = Quit"
 keys Down Down Enter
 wait_for " Main Menu "

@@ -71,7 +71,7 @@ mkdir -p "$H/other"
 [ -n "$AS_USER" ] && cp "$MINE" "$P/bin/prev.dat"
 pane "cd '$H' && HOME='$H' PATH='$P/bin':\$PATH $AS_USER printwarden"
 wait_for " Main Menu "
-screen | grep -q "cannot be kept" && { echo "a box for a writable state folder"; FAILED=1; }
+expect '! on_screen "cannot be kept"' "a box for a writable state folder"
 screen | grep -q "out.prn" && { echo "another user's prev.dat was read"; FAILED=1; }
 choose_output_file mine.prn
 quit
@@ -92,7 +92,7 @@ for who in "$AS_USER" ""; do
     expect_screen " ** Warning ** "
     keys Enter
     wait_for " Main Menu "
-    screen | grep -q "cannot be kept" && { echo "the box stayed"; FAILED=1; }
+    expect '! on_screen "cannot be kept"' "the box stayed"
     screen | grep -qE "mine.prn|out.prn" && { echo "a prev.dat was read without a home"; FAILED=1; }
     quit
 done

@@ -203,11 +203,9 @@ waiting_for_key() {
 }
 
 # Sends keys, then waits for the screen to change (at most 0.3 seconds) and
-# then to settle: the program is seen waiting for the next key and the
-# screen is the same a moment later, or else the screen stays the same for
-# 20 ms, so that a slow machine has handled them before the next check.
+# then to settle.
 keys() {
-    local before now last changed_at deadline idle=""
+    local before now deadline
     capture -e
     before="$SCREEN"
     tmux -L "$SOCK" send-keys "$@"
@@ -219,7 +217,17 @@ keys() {
         [ "$now" != "$before" ] && break
         (( ${EPOCHREALTIME/./} < deadline )) || break
     done
-    last="$now"
+    settle
+}
+
+# settle: waits (at most 2 seconds) until the program is seen waiting for
+# the next key and the screen is the same a moment later, or else the
+# screen stays the same for 20 ms, so that a slow machine has handled what
+# it was given before the next check.
+settle() {
+    local now last changed_at deadline idle=""
+    capture -e
+    last="$SCREEN"
     changed_at=${EPOCHREALTIME/./}
     deadline=$(( changed_at + 2000000 ))
     while (( ${EPOCHREALTIME/./} < deadline )); do
@@ -236,6 +244,28 @@ keys() {
             waiting_for_key && idle=1
         fi
     done
+}
+
+# expect CONDITION WHAT: CONDITION (evaluated as poll_until does) holds
+# within 2 seconds; else WHAT is said and the scenario fails.
+expect() {
+    poll_until "$1" 2 && return 0
+    echo "$2"; FAILED=1; return 1
+}
+
+# colours_have ROW TEXT: row ROW (0: any row), with the terminal's escape
+# sequences for its colours, holds TEXT now.
+colours_have() {
+    capture -e
+    if [ "$1" = 0 ]; then [[ $SCREEN == *"$2"* ]]; else [[ ${SCREEN_LINES[$1 - 1]:-} == *"$2"* ]]; fi
+}
+# expect_colours ROW TEXT WHAT: colours_have ROW TEXT within 2 seconds.
+expect_colours() {
+    local r="$1" text="$2"
+    poll_until 'colours_have "$r" "$text"' 2 && return 0
+    echo "$3:"
+    if [ "$r" = 0 ]; then screen_colours; else screen_colours | sed -n "${r}p"; fi | cat -v
+    FAILED=1; return 1
 }
 
 # The main menu item (1-6) that has the bar: the one row whose colours
@@ -258,6 +288,15 @@ bar_item() {
             }
             print "none"
         }'
+}
+
+# wait_for_bar ITEM: waits (up to 2 seconds) for the bar to reach main
+# menu item ITEM; says where it is when it does not.
+wait_for_bar() {
+    local want="$1"
+    poll_until '[ "$(bar_item)" = "$want" ]' 2 && return 0
+    bar_item
+    return 1
 }
 
 screen() { capture && printf '%s\n' "$SCREEN"; }

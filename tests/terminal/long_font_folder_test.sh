@@ -18,7 +18,7 @@ wait_for " Specify New Font Path "
 keys -l "$LONG"
 keys Enter
 wait_for "Roman"
-screen | grep -q "Courier" && { echo "the old folder is still listed"; FAILED=1; }
+expect '! on_screen "Courier"' "the old folder is still listed"
 expect_at 25 34 "Font Path: fonts/dddd"
 keys Escape Escape Escape
 wait_for "EXITED 0"
@@ -27,7 +27,7 @@ grep -qF "$LONG" "$WORK/prev.dat" || { echo "prev.dat lacks the whole folder"; F
 start
 keys Enter m
 wait_for "Roman"
-screen | grep -q "Courier" && { echo "the folder was cut"; FAILED=1; }
+expect '! on_screen "Courier"' "the folder was cut"
 keys Escape Escape Escape
 wait_for "EXITED 0"
 finish

@@ -26,7 +26,7 @@ after=$(size)
 # the bar, the Escapes are known to be gone.
 keys Down
 expect_screen "HP Commands"
-screen | grep -q "EXITED" && { echo "type-ahead ended the program"; FAILED=1; }
+expect '! on_screen "EXITED"' "type-ahead ended the program"
 keys Escape Escape
 wait_for "EXITED 0"
 finish

@@ -38,13 +38,13 @@ wait_for "Stopped"
 shell "fg"
 wait_for " Main Menu "
 keys Down
-[ "$(bar_item)" = 2 ] || { echo "after Ctrl-Z and fg: bar on $(bar_item)"; FAILED=1; }
+got=$(wait_for_bar 2) || { echo "after Ctrl-Z and fg: bar on $got"; FAILED=1; }
 kill -TSTP "$(program_pid)"
 wait_for "Stopped"
 shell "fg"
 wait_for " Main Menu "
 keys Down
-[ "$(bar_item)" = 3 ] || { echo "after SIGTSTP and fg: bar on $(bar_item)"; FAILED=1; }
+got=$(wait_for_bar 3) || { echo "after SIGTSTP and fg: bar on $got"; FAILED=1; }
 keys Escape
 wait_for "Note: Many application software programs"
 
@@ -78,7 +78,7 @@ wait_for "Printer Port: paste.prn"
 tmux -L "$SOCK" set-buffer $'\rbc\r'
 tmux -L "$SOCK" paste-buffer -p
 keys Down
-[ "$(bar_item)" = 1 ] || { echo "after a paste in the main menu: bar on $(bar_item)"; FAILED=1; }
+got=$(wait_for_bar 1) || { echo "after a paste in the main menu: bar on $got"; FAILED=1; }
 [ -s "$WORK/paste.prn" ] && { echo "a paste in the menu sent bytes"; FAILED=1; }
 # A name typed in the locale's letters opens the file of that name.
 printf 'hello' >"$WORK/café.txt"
