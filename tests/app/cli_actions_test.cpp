@@ -10,12 +10,14 @@
 #include "app/command_line.h"
 #include "app/mode_switch.h"
 #include "app/startup.h"
+#include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
 #include "platform/keys.h"
 #include "fonts/font_files.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 #include "ui/window_state.h"
 #include "prev_file.h"
 
@@ -425,13 +427,12 @@ TEST(CommandLineActions, AWordNearAnActionIsACommandFileOnlyWhenThereIsOne) {
     struct {
         std::string word;
         std::string file;  // where the file is, relative to the program's folder; "" none
-        int rows;          // rows of the HP menu
     } cases[] = {
-        {"printer", "printer", 16},
-        {"redownloads", "sub/redownloads", 16},  // the current folder is sub
-        {"my.cds", "sub/my.cds", 16},
-        {"my.cds", "my.cds", 16},
-        {"report.cds", "", 15},  // far from every action; the words after it are not used
+        {"printer", "printer"},
+        {"redownloads", "sub/redownloads"},  // the current folder is sub
+        {"my.cds", "sub/my.cds"},
+        {"my.cds", "my.cds"},
+        {"report.cds", ""},  // far from every action; the words after it are not used
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.word + " " + c.file);
@@ -444,7 +445,8 @@ TEST(CommandLineActions, AWordNearAnActionIsACommandFileOnlyWhenThereIsOne) {
         if (c.file.empty()) args.insert(args.end(), {"doc.txt", "PS"});
         EXPECT_EQ(h.run(args), -1);  // waits in the main menu
         EXPECT_EQ(window_flow.current_window, W_MAIN);
-        EXPECT_EQ(window_table[W_HP_MENU].item_count, c.rows);
+        // The file's one row behind the built-in rows, when it was read.
+        EXPECT_EQ(window_table[W_HP_MENU].item_count, menu_builtin_count(W_HP_MENU) + (c.file.empty() ? 0 : 1));
         EXPECT_EQ(h.port_bytes(), "");
         EXPECT_EQ(h.io.err, "");
     }
@@ -454,7 +456,7 @@ TEST(CommandLineActions, ACommandFileOfSuchANameIsNamedWithItsFolder) {
     harness h;
     h.write_file("print", "HP Mine;27,69\n");
     h.run({"./print"});
-    EXPECT_EQ(window_table[W_HP_MENU].item_count, 16);
+    EXPECT_EQ(window_table[W_HP_MENU].item_count, menu_builtin_count(W_HP_MENU) + 1);
 }
 
 TEST(CommandLineActions, TooLittleMemoryIsAFailureNotABox) {
@@ -501,24 +503,42 @@ std::string shipped_command_file() {
 // rows lists a menu as send names its rows: letter (none past Z), label as
 // the screen shows it, what Enter does.
 TEST(CommandLineActions, RowsListsWhatEachRowDoes) {
+    const int first = menu_builtin_count(W_HP_MENU);  // the file's first row
     std::string cds = "HP Two copies;27,38,108,50,88\nANY Setup page;doc.txt\nHP Caf\xC3\xA9;65\n";
-    for (int i = 1; i <= 10; ++i) cds += "HP Row " + std::to_string(i) + ";65\n";
+    // Numbered rows on to two past Z: "Row <last lettered>" has Z.
+    const int last_lettered = 25 - (first + 3) + 1;
+    for (int i = 1; i <= last_lettered + 2; ++i) cds += "HP Row " + std::to_string(i) + ";65\n";
     harness h;
     h.write_file("default.cds", cds);
     EXPECT_EQ(h.run({"rows", "pcl"}), 0);
-    for (const char* line : {"A\tSwitch to ORV KELM mode\tswitches to KELM\n", "E\tReset Printer\tswitches to HP\n",
-                             "F\tForm Feed\tsends 1 byte\n", "G\tSet Number of Copies\topens Number of Copies\n",
-                             "L\tPrint a File\topens Print a File\n", "P\tTwo copies\tsends 5 bytes\n",
-                             "Q\tSetup page\tsends doc.txt\n", "R\tCaf\xC3\xA9\tsends 1 byte\n",
-                             "Z\tRow 8\tsends 1 byte\n", "\tRow 9\tsends 1 byte\n\tRow 10\tsends 1 byte\n"})
-        EXPECT_NE(h.io.out.find(line), std::string::npos) << line;
-    EXPECT_EQ(std::count(h.io.out.begin(), h.io.out.end(), '\n'), 28);
+    const struct {
+        const char* label;
+        const char* does;
+    } builtin[] = {
+        {"Switch to ORV KELM mode", "switches to KELM"}, {"Reset Printer", "switches to HP"},
+        {"Form Feed", "sends 1 byte"},                   {"Set Number of Copies", "opens Number of Copies"},
+        {"Print a File", "opens Print a File"},
+    };
+    std::vector<std::string> lines;
+    for (const auto& b : builtin)
+        lines.push_back(row_letter(builtin_row(W_HP_MENU, b.label)) + "\t" + b.label + "\t" + b.does + "\n");
+    lines.push_back(row_letter(first) + "\tTwo copies\tsends 5 bytes\n");
+    lines.push_back(row_letter(first + 1) + "\tSetup page\tsends doc.txt\n");
+    lines.push_back(row_letter(first + 2) + "\tCaf\xC3\xA9\tsends 1 byte\n");
+    lines.push_back("Z\tRow " + std::to_string(last_lettered) + "\tsends 1 byte\n");
+    lines.push_back("\tRow " + std::to_string(last_lettered + 1) + "\tsends 1 byte\n\tRow " +
+                    std::to_string(last_lettered + 2) + "\tsends 1 byte\n");
+    for (const std::string& line : lines) EXPECT_NE(h.io.out.find(line), std::string::npos) << line;
+    // Every row once.
+    EXPECT_EQ(std::count(h.io.out.begin(), h.io.out.end(), '\n'), window_table[W_HP_MENU].item_count);
     EXPECT_FALSE(fs::exists(h.dir / "prev.dat"));
 
     harness ps;
     ps.write_file("default.cds", shipped_command_file());
     EXPECT_EQ(ps.run({"rows", "PS"}), 0);
-    EXPECT_NE(ps.io.out.find("K\tEnd of Job (Ctrl-D)\tsends 1 byte\n"), std::string::npos) << ps.io.out;
+    // The shipped file's second PostScript row.
+    const std::string end_of_job = row_letter(menu_builtin_count(W_PS_MENU) + 1) + "\tEnd of Job (Ctrl-D)\tsends 1 byte\n";
+    EXPECT_NE(ps.io.out.find(end_of_job), std::string::npos) << ps.io.out;
 }
 
 // send takes the letter, the whole label or a unique beginning of one, in
@@ -528,11 +548,16 @@ TEST(CommandLineActions, SendTakesALetterALabelOrItsBeginning) {
     font_folder fonts;
     const std::string out = fonts.path("out.prn");
     const std::string cds = shipped_command_file() + "POSTSCRIPT A;65\nPOSTSCRIPT Form Feed and more;66\n";
+    // The letters, in lower case: the shipped file's second PostScript row
+    // and the first row.
+    std::string end_of_job = row_letter(menu_builtin_count(W_PS_MENU) + 1);
+    std::string first = row_letter(0);
+    for (std::string* letter : {&end_of_job, &first}) (*letter)[0] = static_cast<char>(std::tolower((*letter)[0]));
     struct {
-        const char* row;
+        std::string row;
         std::string sent;
     } cases[] = {
-        {"k", "\x04"},
+        {end_of_job, "\x04"},
         {"End of Job (Ctrl-D)", "\x04"},
         {"end of job", "\x04"},
         {"  END", "\x04"},
@@ -540,7 +565,7 @@ TEST(CommandLineActions, SendTakesALetterALabelOrItsBeginning) {
         {"Form Feed", "showpage\x04"},  // whole, though it begins another
         {"form feed and", "B"},
         {"A ", "A"},                                  // the label "A"
-        {"a", sequence(MODE_KELM)},                   // the letter: Switch to ORV KELM mode
+        {first, sequence(MODE_KELM)},                 // the letter: Switch to ORV KELM mode
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -554,9 +579,10 @@ TEST(CommandLineActions, AnAmbiguousBeginningListsTheRows) {
     harness h;
     h.use_output_file();
     EXPECT_EQ(h.run({"send", "KELM", "set l"}), 2);
-    EXPECT_EQ(h.io.err,
-              "printwarden: \"set l\" begins several rows of the KELM menu:\n"
-              "  H\tSet Lines Per Inch\n  I\tSet Lines Per Page\n  J\tSet Left and Top Margins\n");
+    std::string rows;
+    for (const char* label : {"Set Lines Per Inch", "Set Lines Per Page", "Set Left and Top Margins"})
+        rows += "  " + row_letter(builtin_row(W_KELM_MENU, label)) + "\t" + label + "\n";
+    EXPECT_EQ(h.io.err, "printwarden: \"set l\" begins several rows of the KELM menu:\n" + rows);
     EXPECT_EQ(h.port_bytes(), "");
     EXPECT_FALSE(fs::exists(h.dir / "prev.dat"));
 }

@@ -11,6 +11,7 @@
 #include "ui/window_state.h"
 #include "ui/ids.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ TEST_F(run_fixture, EscapeAfterCancellingEveryFormGoesStraightBack) {
 TEST_F(run_fixture, PenThicknessNeedsPlotterMode) {
     // Plotter menu, "Set Pen Thickness", the second item.
     open_menu(h.io, MODE_PLOTTER);
-    h.io.press('h').press(KEY_DOWN).press(KEY_ENTER).press(KEY_ENTER);
+    h.io.press(row_key(builtin_row(W_PLOTTER_MENU, "Set Pen Thickness"))).press(KEY_DOWN).press(KEY_ENTER).press(KEY_ENTER);
     h.run();
     EXPECT_EQ(h.io.bells, 1);  // the printer is in KELM mode
     EXPECT_EQ(h.port_bytes(), "");

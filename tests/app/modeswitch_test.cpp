@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/mode_switch.h"
+#include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
 #include "platform/cp437.h"
@@ -114,7 +115,7 @@ TEST(Modeswitch, WithoutAModeIsAUsageError) {
     EXPECT_EQ(h.io.presents, 0);
     EXPECT_EQ(h.port_bytes(), "");
     h.run({"./modeswitch"});
-    EXPECT_EQ(window_table[W_HP_MENU].item_count, 16);
+    EXPECT_EQ(window_table[W_HP_MENU].item_count, menu_builtin_count(W_HP_MENU) + 1);
 }
 
 // Switches made from a command menu: what is sent, drawn and kept.

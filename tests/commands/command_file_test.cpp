@@ -135,24 +135,26 @@ TEST_F(file_fixture, LinesOfTheCommandFile) {
 
 TEST_F(file_fixture, AnyLineGoesToEveryMenuWithOneBuffer) {
     build_with("ANY CR LF;13,10\nANY Setup page;SETUP.PRN\n");
-    const int builtin[] = {0, 0, 15, 15, 9, 9};
-    const uint8_t* bytes = menu_entry(W_KELM_MENU, 15).bytes;
-    const uint8_t* name = menu_entry(W_KELM_MENU, 16).bytes;
-    for (window_id menu : {W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU}) {
+    const int kelm = menu_builtin_count(W_KELM_MENU);
+    const uint8_t* bytes = menu_entry(W_KELM_MENU, kelm).bytes;
+    const uint8_t* name = menu_entry(W_KELM_MENU, kelm + 1).bytes;
+    for (const mode_traits& m : mode_table) {
+        const window_id menu = m.menu;
+        const int builtin = menu_builtin_count(menu);
         SCOPED_TRACE(menu);
         EXPECT_EQ(command_menus[menu].custom_count, 2);
-        EXPECT_EQ(window_table[menu].item_count, builtin[menu] + 2);
-        const command_entry& crlf = menu_entry(menu, builtin[menu]);
+        EXPECT_EQ(window_table[menu].item_count, builtin + 2);
+        const command_entry& crlf = menu_entry(menu, builtin);
         EXPECT_EQ(crlf.kind, 0x0080);
         EXPECT_EQ(crlf.count, 2);
         EXPECT_EQ(crlf.bytes, bytes);
-        const command_entry& setup = menu_entry(menu, builtin[menu] + 1);
+        EXPECT_EQ(entry_bytes(crlf), "\r\n");
+        const command_entry& setup = menu_entry(menu, builtin + 1);
         EXPECT_EQ(setup.kind, 0x4080);
         EXPECT_EQ(setup.bytes, name);
-        EXPECT_EQ(std::string(menu_label(menu, builtin[menu] + 1)), padded("Setup page"));
+        EXPECT_STREQ(entry_file_name(setup), "SETUP.PRN");
+        EXPECT_EQ(std::string(menu_label(menu, builtin + 1)), padded("Setup page"));
     }
-    EXPECT_EQ(entry_bytes(menu_entry(W_PS_MENU, 9)), "\r\n");
-    EXPECT_STREQ(entry_file_name(menu_entry(W_PLOTTER_MENU, 10)), "SETUP.PRN");
     EXPECT_EQ(command_file_memory.buffers.size(), 2u);
 }
 
@@ -176,9 +178,9 @@ TEST_F(file_fixture, ModeLinesAndAnyLinesInterleaveInFileOrder) {
     EXPECT_EQ(labels(W_HP_MENU), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(labels(W_PLOTTER_MENU), (std::vector<std::string>{"B", "E"}));
     EXPECT_EQ(labels(W_PS_MENU), (std::vector<std::string>{"B", "F"}));
-    EXPECT_EQ(menu_entry(W_PLOTTER_MENU, 10).kind, 0x0083);
-    EXPECT_EQ(menu_entry(W_PS_MENU, 10).kind, 0x0084);
-    EXPECT_EQ(menu_entry(W_KELM_MENU, 16).kind, 0x0081);
+    EXPECT_EQ(menu_entry(W_PLOTTER_MENU, menu_builtin_count(W_PLOTTER_MENU) + 1).kind, 0x0083);
+    EXPECT_EQ(menu_entry(W_PS_MENU, menu_builtin_count(W_PS_MENU) + 1).kind, 0x0084);
+    EXPECT_EQ(menu_entry(W_KELM_MENU, menu_builtin_count(W_KELM_MENU) + 1).kind, 0x0081);
 }
 
 TEST_F(file_fixture, CountingPassAgreesWithTheFillingPass) {
@@ -214,7 +216,7 @@ TEST_F(file_fixture, FillingPassNeverWritesPastTheCountedRows) {
     build_command_menu(W_HP_MENU);
     h.write_file("default.cds", "HP A;1\nHP B;2\nHP C;3\n");  // changed between the passes
     read_command_file(path.c_str(), FILL_PASS);
-    EXPECT_EQ(command_menus[W_HP_MENU].item_count, 16);
+    EXPECT_EQ(command_menus[W_HP_MENU].item_count, menu_builtin_count(W_HP_MENU) + 1);
     EXPECT_EQ(command_menus[W_HP_MENU].custom_count, 1);
     EXPECT_EQ(command_file_memory.buffers.size(), 1u);
 }
@@ -226,9 +228,10 @@ TEST_F(file_fixture, LongLinesAreReadInPiecesOfAtMost254) {
     build_with(line1 + line2 + line3);
     const command_menu& hp = command_menus[W_HP_MENU];
     ASSERT_EQ(hp.custom_count, 2);
-    EXPECT_EQ(std::string(menu_label(W_HP_MENU, 15)), padded("A"));
-    EXPECT_EQ(entry_bytes(menu_entry(W_HP_MENU, 15)), "\x01");
-    EXPECT_EQ(std::string(menu_label(W_HP_MENU, 16)), padded("B"));
+    const int first = menu_builtin_count(W_HP_MENU);
+    EXPECT_EQ(std::string(menu_label(W_HP_MENU, first)), padded("A"));
+    EXPECT_EQ(entry_bytes(menu_entry(W_HP_MENU, first)), "\x01");
+    EXPECT_EQ(std::string(menu_label(W_HP_MENU, first + 1)), padded("B"));
     EXPECT_EQ(command_menus[W_KELM_MENU].custom_count, 1);
 }
 
@@ -237,8 +240,7 @@ TEST_F(file_fixture, MissingFileLeavesTheBuiltInRows) {
     EXPECT_EQ(read_command_file(h.path("none.cds").c_str(), COUNT_PASS), 0);
     EXPECT_EQ(read_command_file(h.dir.string().c_str(), COUNT_PASS), 0);  // a folder
     build_command_menus("none.cds");
-    EXPECT_EQ(command_menus[W_KELM_MENU].item_count, 15);
-    EXPECT_EQ(command_menus[W_PS_MENU].item_count, 9);
+    for (const mode_traits& m : mode_table) EXPECT_EQ(command_menus[m.menu].item_count, menu_builtin_count(m.menu));
 }
 
 TEST_F(file_fixture, WhereTheFileIsLookedFor) {
@@ -248,23 +250,23 @@ TEST_F(file_fixture, WhereTheFileIsLookedFor) {
     // A name with a folder part still goes behind the program's folder.
     program_files.dir = h.dir.string() + "/";
     build_command_menus("sub/x.cds");
-    EXPECT_EQ(std::string(menu_label(W_HP_MENU, 15)).substr(0, 3), "Sub");
+    EXPECT_EQ(std::string(menu_label(W_HP_MENU, menu_builtin_count(W_HP_MENU))).substr(0, 3), "Sub");
     // An absolute path is used as it stands.
     reset_command_menus();
     program_files.dir = "/nonexistent/";
     build_command_menus(h.path("abs.cds").c_str());
-    EXPECT_EQ(std::string(menu_label(W_HP_MENU, 15)).substr(0, 3), "Abs");
+    EXPECT_EQ(std::string(menu_label(W_HP_MENU, menu_builtin_count(W_HP_MENU))).substr(0, 3), "Abs");
 }
 
 TEST_F(file_fixture, ReserveIsNeededOnlyWhenTheFileOpens) {
     h.io.memory = COMMAND_FILE_RESERVE - 1;
     program_files.dir = h.dir.string() + "/";
     build_command_menus("default.cds");  // no file: no reserve needed
-    EXPECT_EQ(command_menus[W_HP_MENU].item_count, 15);
+    EXPECT_EQ(command_menus[W_HP_MENU].item_count, menu_builtin_count(W_HP_MENU));
 
     h.io.memory = COMMAND_FILE_RESERVE;
     build_with("% only a comment\n");
-    EXPECT_EQ(command_menus[W_HP_MENU].item_count, 15);
+    EXPECT_EQ(command_menus[W_HP_MENU].item_count, menu_builtin_count(W_HP_MENU));
 }
 
 TEST_F(file_fixture, TooLittleMemoryWhileReadingEndsTheProgram) {
@@ -316,7 +318,7 @@ TEST_F(file_fixture, MenuRowsStopAtWhatTheItemCountHolds) {
     EXPECT_EQ(entry_bytes(menu_entry(W_HP_MENU, MAX_MENU_ROWS - 1)), "\x01");
     // The other menus still take the line.
     EXPECT_EQ(command_menus[W_KELM_MENU].custom_count, 1);
-    EXPECT_EQ(entry_bytes(menu_entry(W_KELM_MENU, 15)), "\x02");
+    EXPECT_EQ(entry_bytes(menu_entry(W_KELM_MENU, menu_builtin_count(W_KELM_MENU))), "\x02");
 }
 
 TEST(CommandFileParts, WrittenZeroTokens) {

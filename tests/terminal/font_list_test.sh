@@ -5,7 +5,7 @@
 "$MAKE_FONTS" "$WORK/fonts" || { echo "cannot make fonts"; exit 1; }
 start
 # KELM menu, "Download Fonts": the path is asked for on first use.
-keys Enter m
+keys Enter "$(row_key KELM "Download Fonts")"
 wait_for " Font Download "
 expect_at 24 11 "Enter the font path and press ◄─┘, or press ESC to cancel."
 keys -l "fonts/kelm//"
@@ -41,12 +41,12 @@ expect_screen "Courier"
 keys Escape
 wait_for "ORV KELM Commands"
 expect_at 25 52 "Printer Port:"
-keys m
+keys "$(row_key KELM "Download Fonts")"
 wait_for "Courier"
 expect '[[ "$(row 6)$(row 7)" != *" 7 "* ]]' "IDs kept after Escape"
 # HP fonts in their own folder.
 keys Escape Escape
-keys Down Enter m
+keys Down Enter "$(row_key HP "Download Fonts")"
 wait_for " Font Download "
 keys -l "fonts/pcl"
 keys Enter

@@ -105,7 +105,8 @@ for term in $TERMS; do
     poll_until '! screen | grep -q "File name?"' 2 || { echo "$term: Esc left the name field open"; FAILED=1; }
     expect 'on_screen " Main Menu "' "$term: no main menu after the name field"
     # The KELM font list, where F5 asks for a new path and Esc returns.
-    hex "${HOME_BYTES}0d6d"
+    download="$(row_letter KELM "Download Fonts"): Download Fonts"
+    hex "${HOME_BYTES}0d$(printf '%s' "$(row_key KELM "Download Fonts")" | od -An -tx1 | tr -d ' \n')"
     wait_for " Font Download " 2 || echo "$term: no font download"
     hex "$(printf 'fonts/kelm' | od -An -tx1 | tr -d ' \n')0d"
     wait_for "Courier" 2 || echo "$term: no font list"
@@ -118,9 +119,9 @@ for term in $TERMS; do
         expect 'on_screen "Courier"' "$term $what: Esc left the font list"
     done <<<"$F5_CASES"
     hex 1b
-    wait_for "M: Download Fonts" 2 || echo "$term: the font list stayed"
+    wait_for "$download" 2 || echo "$term: the font list stayed"
     hex 1b
-    poll_until '! screen | grep -q "M: Download Fonts"' 2
+    poll_until '! on_screen "$download"' 2
     # A lone Esc still quits.
     hex 1b
     wait_for "EXITED 0" || echo "$term: Esc did not quit"

@@ -155,6 +155,27 @@ pane() {
     PW_PID=""
     wait_for "ORV 5230 PrintWarden"
 }
+# The rows of MODE's command menu as `printwarden rows` lists them (letter,
+# label, what it does), for the scenario's program and command file.
+menu_rows() {
+    local exe="$WORK/printwarden"
+    [ -x "$exe" ] || exe="$PROGRAM"
+    "$exe" rows "$1" 2>/dev/null
+}
+# row_letter MODE LABEL: the letter the screen shows for the row LABEL;
+# row_key MODE LABEL: the key that picks it; row_index MODE LABEL: its
+# place from 0. A scenario names its rows, so that a new one moves nothing.
+row_letter() { menu_rows "$1" | awk -F'\t' -v label="$2" '$2 == label { print $1; exit }'; }
+row_key() { local l; l=$(row_letter "$@"); echo "${l,,}"; }
+row_index() { menu_rows "$1" | awk -F'\t' -v label="$2" '$2 == label { print NR - 1; exit }'; }
+# to_row MODE LABEL: in MODE's command menu, the bar onto the row LABEL.
+to_row() {
+    local n i k=(Home)
+    n=$(row_index "$1" "$2")
+    for ((i = 0; i < n; i++)); do k+=(Down); done
+    keys "${k[@]}"
+}
+
 # The KELM menu shows the shipped command file's row.
 expect_own_rows() {
     keys Home Enter

@@ -8,7 +8,7 @@ LONG="fonts/$(printf 'd%.0s' $(seq 94))"
 mkdir -p "$WORK/$LONG"
 cp "$WORK/fonts/kelm/roman.dlf" "$WORK/$LONG/"
 start
-keys Enter m
+keys Enter "$(row_key KELM "Download Fonts")"
 wait_for " Font Download "
 keys -l "fonts/kelm"
 keys Enter
@@ -25,7 +25,7 @@ wait_for "EXITED 0"
 grep -qF "$LONG" "$WORK/prev.dat" || { echo "prev.dat lacks the whole folder"; FAILED=1; }
 # The next run lists the long folder's fonts without asking.
 start
-keys Enter m
+keys Enter "$(row_key KELM "Download Fonts")"
 wait_for "Roman"
 expect '! on_screen "Courier"' "the folder was cut"
 keys Escape Escape Escape

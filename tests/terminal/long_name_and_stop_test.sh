@@ -17,7 +17,7 @@ wait_for "EXITED 0"
 # lands in the same file.
 start
 expect_at 25 66 "...december.prn"
-keys Home Enter l
+keys Home Enter "$(row_key KELM "Print a File")"
 wait_for " Print a File "
 keys -l "small.bin"
 keys Enter
@@ -31,7 +31,7 @@ wait_for "Printer name?"
 keys -l "stalled"
 keys Enter
 expect_at 25 66 "stalled"
-keys Home Enter l
+keys Home Enter "$(row_key KELM "Print a File")"
 wait_for " Print a File "
 keys -l "big.bin"
 keys Enter

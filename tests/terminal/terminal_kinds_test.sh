@@ -78,7 +78,7 @@ expect_at 20 12 "└"
 expect_at 22 2 "Highlight the desired command"
 expect_at 23 2 "Emulation Mode:  KELM"
 # J: the margins form, typed into and sent.
-keys j
+keys "$(row_key KELM "Set Left and Top Margins")"
 wait_for " Set Margins "
 expect_at 7 14 "┌────── Set Margins"
 expect_at 8 16 "Left Margin :   0.00"
