@@ -98,6 +98,12 @@ outcome run_in(const std::string& prev, const std::vector<std::string>& args, co
 // menus writes, and leaves the same "prev.dat".
 TEST(CommandLineActions, WriteWhatTheMenusWrite) {
     const int ENTER = KEY_ENTER, ESC = KEY_ESC, DOWN = KEY_DOWN, SPACE = KEY_SPACE;
+    // The keys of the rows; the switch rows are the first four, A to D.
+    const int kelm_reset = row_key(W_KELM_MENU, "Reset Printer"), kelm_print = row_key(W_KELM_MENU, "Print a File"),
+              kelm_download = row_key(W_KELM_MENU, "Download Fonts"), hp_feed = row_key(W_HP_MENU, "Form Feed"),
+              hp_download = row_key(W_HP_MENU, "Download Fonts"),
+              plotter_initialize = row_key(W_PLOTTER_MENU, "Initialize"),
+              ps_feed = row_key(W_PS_MENU, "Form Feed"), ps_download = row_key(W_PS_MENU, "Download Adobe Type 1 Fonts");
     const std::string cds = "HP Two copies;27,38,108,50,88\nANY Setup page;doc.txt\n";
     font_folder fonts;
     struct {
@@ -109,35 +115,37 @@ TEST(CommandLineActions, WriteWhatTheMenusWrite) {
         int status;
         std::string sent;  // "" : compared only between the two paths
     } cases[] = {
-        {"Form Feed by its label", MODE_HP, 0, {"send", "HP", "Form Feed"}, {ENTER, 'f', ESC, ESC}, 0, "\f"},
-        {"Form Feed by its letter, any case", MODE_HP, 0, {"send", "pcl", "f"}, {ENTER, 'f', ESC, ESC}, 0, "\f"},
+        {"Form Feed by its label", MODE_HP, 0, {"send", "HP", "Form Feed"}, {ENTER, hp_feed, ESC, ESC}, 0, "\f"},
+        {"Form Feed by its letter, any case", MODE_HP, 0, {"send", "pcl", std::string(1, static_cast<char>(hp_feed))},
+         {ENTER, hp_feed, ESC, ESC}, 0, "\f"},
         {"another mode's row is refused", MODE_KELM, 0, {"send", "HP", "form feed"},
-         {DOWN, ENTER, 'f', ENTER, ESC, ESC}, 1, ""},
-        {"Plotter Initialize", MODE_PLOTTER, 0, {"send", "GL", "initialize"}, {ENTER, 'f', ESC, ESC}, 0, "IN;"},
-        {"PostScript Form Feed", MODE_POSTSCRIPT, 0, {"send", "ps", "FORM FEED"}, {ENTER, 'e', ESC, ESC}, 0,
+         {DOWN, ENTER, hp_feed, ENTER, ESC, ESC}, 1, ""},
+        {"Plotter Initialize", MODE_PLOTTER, 0, {"send", "GL", "initialize"}, {ENTER, plotter_initialize, ESC, ESC}, 0,
+         "IN;"},
+        {"PostScript Form Feed", MODE_POSTSCRIPT, 0, {"send", "ps", "FORM FEED"}, {ENTER, ps_feed, ESC, ESC}, 0,
          std::string("showpage\x04")},
         {"a switch records the mode and forgets the fonts", MODE_KELM, 1, {"send", "KELM", "Switch to HP mode"},
          {DOWN, DOWN, ENTER, ENTER, 'b', ESC, ESC}, 0, sequence(MODE_HP)},
         {"Reset Printer keeps the fonts", MODE_KELM, 1, {"send", "KELM", "reset printer"},
-         {DOWN, DOWN, ENTER, ENTER, 'e', ESC, ESC}, 0, sequence(MODE_KELM)},
+         {DOWN, DOWN, ENTER, ENTER, kelm_reset, ESC, ESC}, 0, sequence(MODE_KELM)},
         {"leaving PostScript goes through the power-on mode", MODE_POSTSCRIPT, 0, {"send", "PS", "b"},
          {ENTER, 'b', ESC, ESC}, 0, sequence(MODE_KELM) + sequence(MODE_HP)},
         {"a command file row of bytes", MODE_HP, 0, {"send", "HP", "two copies"},
          {ENTER, KEY_END, KEY_UP, ENTER, ESC, ESC}, 0, "\x1B&l2X"},
         {"a command file row that sends a file", MODE_KELM, 0, {"send", "KELM", "Setup Page"},
          {ENTER, KEY_END, ENTER, ESC, ESC}, 0, std::string("a page\f", 7)},
-        {"print", MODE_KELM, 0, {"print", "doc.txt"}, {ENTER, 'l', 'd', 'o', 'c', '.', 't', 'x', 't', ENTER, ESC, ESC},
+        {"print", MODE_KELM, 0, {"print", "doc.txt"}, {ENTER, kelm_print, 'd', 'o', 'c', '.', 't', 'x', 't', ENTER, ESC, ESC},
          0, std::string("a page\f", 7)},
         {"print a missing file", MODE_KELM, 0, {"print", "gone.txt"},
-         {ENTER, 'l', 'g', 'o', 'n', 'e', '.', 't', 'x', 't', ENTER, ENTER, ESC, ESC}, 1, ""},
+         {ENTER, kelm_print, 'g', 'o', 'n', 'e', '.', 't', 'x', 't', ENTER, ENTER, ESC, ESC}, 1, ""},
         {"download a KELM font", MODE_KELM, 0, {"download", fonts.path("kelm/courier.dlf")},
-         {ENTER, 'm', SPACE, ENTER, ESC, ESC}, 0, ""},
+         {ENTER, kelm_download, SPACE, ENTER, ESC, ESC}, 0, ""},
         {"download takes the lowest free ID", MODE_KELM, 1, {"download", fonts.path("kelm/courier.dlf")},
-         {DOWN, DOWN, ENTER, ENTER, 'm', SPACE, ENTER, ESC, ESC}, 0, ""},
+         {DOWN, DOWN, ENTER, ENTER, kelm_download, SPACE, ENTER, ESC, ESC}, 0, ""},
         {"download an HP PCL font", MODE_HP, 0, {"download", fonts.path("pcl/gothic.sfp")},
-         {ENTER, 'm', SPACE, ENTER, ESC, ESC}, 0, ""},
+         {ENTER, hp_download, SPACE, ENTER, ESC, ESC}, 0, ""},
         {"download a Type 1 font", MODE_POSTSCRIPT, 0, {"download", fonts.path("type1/test.pfb")},
-         {ENTER, 'i', SPACE, ENTER, ESC, ESC}, 0, ""},
+         {ENTER, ps_download, SPACE, ENTER, ESC, ESC}, 0, ""},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,7 +267,7 @@ TEST(CommandLineActions, RowsNamedAsTheScreenShowsThem) {
 TEST(CommandLineActions, RedownloadsWhatTheMenusDownloaded) {
     font_folder fonts;
     const std::string out = fonts.path("out.prn");
-    const std::vector<int> keys{KEY_ENTER, 'm', KEY_SPACE, KEY_ENTER, KEY_ESC, KEY_ESC};
+    const std::vector<int> keys{KEY_ENTER, row_key(W_HP_MENU, "Download Fonts"), KEY_SPACE, KEY_ENTER, KEY_ESC, KEY_ESC};
     outcome menus = run_in(prev_dat(fonts, MODE_HP, 0, out), {}, keys, "", out);
     ASSERT_EQ(menus.status, 0);
     const size_t at = menus.prev.find(std::string("FN\x01\x00", 4));

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 #include "ui/window_table.h"
 
 namespace {
@@ -406,27 +407,29 @@ TEST(CommandFileSample, EveryRowOfTheShippedFileIsAccepted) {
 TEST(CommandFileRows, SelectedInTheirMenu) {
     struct {
         emulation_mode mode;  // recorded mode of the printer
-        int menu;     // main-menu item of the command menu opened
-        char letter;  // row picked
+        int menu;      // main-menu item of the command menu opened
+        int file_row;  // row picked: the file's first in that menu, or the second
         std::string sent;
         int bells;
     } cases[] = {
-        {MODE_HP, 2, 'p', "\x1B&l2X", 0},       // HP Two copies in HP mode
-        {MODE_KELM, 2, 'p', "", 1},             // the same row in KELM mode: error 104
-        {MODE_KELM, 1, 'p', "setup page", 0},   // the ANY file row, every menu and mode
-        {MODE_HP, 2, 'q', "setup page", 0},
-        {MODE_PLOTTER, 3, 'j', "setup page", 0},
-        {MODE_POSTSCRIPT, 4, 'j', "setup page", 0},
-        {MODE_HP, 4, 'j', "setup page", 0},
+        {MODE_HP, 2, 0, "\x1B&l2X", 0},      // HP Two copies in HP mode
+        {MODE_KELM, 2, 0, "", 1},            // the same row in KELM mode: error 104
+        {MODE_KELM, 1, 0, "setup page", 0},  // the ANY file row, every menu and mode
+        {MODE_HP, 2, 1, "setup page", 0},
+        {MODE_PLOTTER, 3, 0, "setup page", 0},
+        {MODE_POSTSCRIPT, 4, 0, "setup page", 0},
+        {MODE_HP, 4, 0, "setup page", 0},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(std::string(1, c.letter) + " in menu " + std::to_string(c.menu));
+        SCOPED_TRACE(std::to_string(c.file_row) + " in menu " + std::to_string(c.menu));
+        // The file's rows come behind the built-in ones.
+        const int key = row_key(menu_builtin_count(mode_table[c.menu - 1].menu) + c.file_row);
         harness h;
         h.use_output_file();
         h.write_file("default.cds", "HP Two copies;27,38,108,50,88\nANY Setup page;SETUP.PRN\n");
         h.write_file("SETUP.PRN", "setup page");
         printer_mode.current_mode = c.mode;
-        h.io.press(KEY_DOWN, c.menu - 1).press(KEY_ENTER).press(c.letter);
+        h.io.press(KEY_DOWN, c.menu - 1).press(KEY_ENTER).press(key);
         if (c.bells) h.io.press(KEY_ENTER);
         h.run();
         EXPECT_EQ(h.port_bytes(), c.sent);

@@ -14,3 +14,5 @@ int builtin_row(window_id menu, const std::string& label) {
 std::string row_letter(int row) { return row >= 0 && row < 26 ? std::string(1, static_cast<char>('A' + row)) : ""; }
 
 int row_key(int row) { return 'a' + row; }
+
+int row_key(window_id menu, const std::string& label) { return row_key(builtin_row(menu, label)); }

@@ -11,5 +11,6 @@ int builtin_row(window_id menu, const std::string& label);
 // The letter of row `row` as the screen and `rows` show it ("A" for the
 // first); none past Z.
 std::string row_letter(int row);
-// The key of that letter.
+// The key of that letter; of the built-in row `label` of a menu.
 int row_key(int row);
+int row_key(window_id menu, const std::string& label);

@@ -22,7 +22,7 @@ shell "./printwarden"
 wait_for "ORV 5230 PrintWarden"
 keys Home Enter
 wait_for "ORV KELM Commands"
-keys j
+keys "$(row_key KELM "Set Left and Top Margins")"
 wait_for "Set Margins"
 keys 1 C-c
 wait_for "Note: Many application software programs"
@@ -84,7 +84,7 @@ got=$(wait_for_bar 1) || { echo "after a paste in the main menu: bar on $got"; F
 printf 'hello' >"$WORK/café.txt"
 keys Home Enter
 wait_for "ORV KELM Commands"
-keys l
+keys "$(row_key KELM "Print a File")"
 wait_for "Print a File"
 keys -l "café.txt"
 keys Enter
