@@ -11,6 +11,7 @@ int builtin_row(window_id menu, const std::string& label);
 // The letter of row `row` as the screen and `rows` show it ("A" for the
 // first); none past Z.
 std::string row_letter(int row);
-// The key of that letter; of the built-in row `label` of a menu.
+// The key of that letter, which picks the row while the menu shows its
+// first page; the key of the built-in row `label` of a menu.
 int row_key(int row);
 int row_key(window_id menu, const std::string& label);

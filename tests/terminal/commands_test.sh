@@ -34,9 +34,11 @@ size=$(stat -c %s "$WORK/out.prn")
 # The user's row sends its five bytes.
 keys "$(row_key HP "Two copies")"
 poll_until 'tail -c 5 "$WORK/out.prn" | cmp -s - <(printf "\033&l2X")' 2 || { echo "user row bytes"; FAILED=1; }
-# A UTF-8 label shows as written; its row sends its byte.
-expect_screen "$(row_letter HP "Café"): Café "
-keys "$(row_key HP "Café")"
+# A UTF-8 label shows as written; its row sends its byte (Enter on it: a
+# letter picks a row of the page shown).
+to_row HP "Café"
+expect_screen ": Café "
+keys Enter
 poll_until 'tail -c 1 "$WORK/out.prn" | cmp -s - <(printf "A")' 2 || { echo "UTF-8 row bytes"; FAILED=1; }
 # Escape goes back to the main menu on the HP item.
 keys Escape
