@@ -301,7 +301,7 @@ int send_action(int, char** argv) {
     open_port();
     if (kind == KIND_SEND_FILE) {
         name_job_after_row(menu, row);
-        send_whole_file(entry_file_name(e));
+        send_whole_file(entry_file_path(e));
     } else {
         perform_command(menu, row);
         if ((e.kind & KIND_MODE_SWITCH) && !action.printer_failed) printer_mode.current_mode = kind_mode(e.kind);

@@ -7,11 +7,11 @@
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "platform/file_copy.h"
 #include "platform/platform.h"
+#include "platform/serial_line.h"
 
 static int timeout_seconds = 30;
 static int slice_ms = 200;
@@ -90,14 +90,6 @@ int file_open_found(const std::string& path) {
     return fd < 0 ? NO_HANDLE : fd;
 }
 
-static void make_raw(int fd) {
-    if (!isatty(fd)) return;
-    struct termios t;
-    if (tcgetattr(fd, &t) != 0) return;
-    cfmakeraw(&t);
-    tcsetattr(fd, TCSANOW, &t);
-}
-
 static int finish_write_open(int fd) {
     if (fd < 0) return NO_HANDLE;
     struct stat st;
@@ -105,14 +97,17 @@ static int finish_write_open(int fd) {
         ::close(fd);
         return NO_HANDLE;
     }
-    make_raw(fd);
     // Stays non-blocking: writes wait with poll, bounded by the timeout.
     return fd;
 }
 
 int file_open_write(const std::string& name) {
-    return finish_write_open(
-        ::open(device_path(name).c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    int fd = finish_write_open(::open(device_path(name).c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    // A regular file is an output file: its bytes stay, new ones go at its end.
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_APPEND);
+    take_serial_line(fd);
+    return fd;
 }
 
 int file_open_append(const std::string& name) {
@@ -127,7 +122,9 @@ int file_create(const std::string& name) {
 }
 
 void file_close(int handle) {
-    if (handle >= 0) ::close(handle);
+    if (handle < 0) return;
+    give_back_serial_line(handle);
+    ::close(handle);
 }
 
 long file_read(int handle, void* buf, size_t count) {
@@ -170,7 +167,6 @@ static long write_all(int handle, size_t count, Push push, bool* refused = nullp
         }
         break;  // EIO, ENOSPC, EPIPE, timeout: the write ends short
     }
-    discard_typeahead();
     return static_cast<long>(done);
 }
 

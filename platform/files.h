@@ -21,10 +21,12 @@ void file_read_in_order(int handle);
 // with the one system call: no check for devices or directories. A file
 // that has turned into something else since fails its first read.
 int file_open_found(const std::string& path);
-// Opens for writing without creating or truncating. Never blocks: a FIFO
-// without a reader fails. A terminal device is put into raw mode.
+// Opens a printer port for writing without creating or truncating; a
+// regular file is written at its end. Never blocks: a FIFO without a reader
+// fails. A terminal line is raw until it is closed (platform/serial_line.h).
 int file_open_write(const std::string& name);
-// Opens for writing at the end, creating the file when it is missing.
+// Opens for writing at the end, creating the file when it is missing; a
+// terminal keeps its settings (a log, an output file).
 int file_open_append(const std::string& name);
 // Creates the file or truncates it, readable and writable.
 int file_create(const std::string& name);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/serial_line.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ volatile sig_atomic_t interrupted = 0;
 
 void on_interrupt(int sig) {
     if (interrupted || !write_stop_in_force()) {
+        give_back_serial_lines();
         std::signal(sig, SIG_DFL);
         raise(sig);
         return;

@@ -24,6 +24,7 @@
 #include "platform/printable_text.h"
 #include "platform/screen.h"
 #include "platform/screen_rows.h"
+#include "platform/serial_line.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ void send_raw(const char* text) {
 }
 
 void restore_on_signal(int sig) {
+    give_back_serial_lines();
     if (active) {
         send_raw(PASTE_OFF);
         endwin();
@@ -196,6 +198,7 @@ void handle_signals() {
 
 // Standard input at its end or the terminal gone: ends as a signal would.
 [[noreturn]] void input_lost() {
+    give_back_serial_lines();
     if (active) leave_screen();
     active = false;
     _exit(1);
@@ -216,6 +219,7 @@ bool input_gone() {
 // Ctrl-C: the program's normal end, or the end an interrupt signal gives.
 void interrupt() {
     if (run_interrupt_handler()) return;
+    give_back_serial_lines();
     if (active) leave_screen();
     active = false;
     _exit(0);

@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/mode_switch.h"
+#include "app/row_explanation.h"
 #include "app/startup.h"
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
@@ -457,6 +458,53 @@ TEST(CommandLineActions, AWordNearAnActionIsACommandFileOnlyWhenThereIsOne) {
         EXPECT_EQ(window_table[W_HP_MENU].item_count, menu_builtin_count(W_HP_MENU) + (c.file.empty() ? 0 : 1));
         EXPECT_EQ(h.port_bytes(), "");
         EXPECT_EQ(h.io.err, "");
+    }
+}
+
+// A file row's relative name is looked for beside its command file first,
+// then as given (from the current folder), whichever folder the run starts
+// in; a name that is in neither place is told as it is written.
+TEST(CommandLineActions, AFileRowFindsItsFileBesideItsCommandFile) {
+    const std::string row = "ANY Setup page;SETUP.PRN\n";
+    struct {
+        const char* what;
+        std::string command_file;  // relative to the program's folder
+        std::vector<std::string> setup_files;  // SETUP.PRN in these folders, each with its folder's name
+        std::vector<std::string> args;
+        std::string sent;  // the folder whose SETUP.PRN is sent; "-": none
+    } cases[] = {
+        {"the user's command file", "config/printwarden/default.cds", {"config/printwarden"},
+         {"send", "HP", "setup"}, "config/printwarden"},
+        {"the shipped command file", "default.cds", {"."}, {"send", "HP", "setup"}, "."},
+        {"beside it first", "config/printwarden/default.cds", {"config/printwarden", "elsewhere"},
+         {"send", "HP", "setup"}, "config/printwarden"},
+        {"then as given", "config/printwarden/default.cds", {"elsewhere"}, {"send", "HP", "setup"}, "elsewhere"},
+        {"in neither place", "config/printwarden/default.cds", {"other"}, {"send", "HP", "setup"}, "-"},
+        {"a command file named in the menus", "cds/my.cds", {"cds"}, {"../cds/my.cds"}, "cds"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness h;
+        h.use_output_file();
+        for (const std::string& d : {std::string("elsewhere"), std::string("other"), std::string("cds")})
+            fs::create_directories(h.dir / d);
+        fs::create_directories((h.dir / c.command_file).parent_path());
+        h.write_file(c.command_file, row);
+        for (const std::string& d : c.setup_files) h.write_file(d + "/SETUP.PRN", "setup of " + d);
+        fs::current_path(h.dir / "elsewhere");
+        const bool menus = c.args.size() == 1;
+        if (menus) h.io.press(KEY_ENTER).press(KEY_END).press(KEY_ENTER).press(KEY_ESC).press(KEY_ESC);
+        const int status = h.run(c.args);
+        EXPECT_EQ(status, c.sent == "-" ? 1 : 0) << h.io.err;
+        EXPECT_EQ(h.port_bytes(), c.sent == "-" ? "" : "setup of " + c.sent);
+        if (c.sent == "-") {
+            EXPECT_NE(h.io.err.find("Unable to open the file: SETUP.PRN"), std::string::npos) << h.io.err;
+        }
+        // F1 on the row reads the same file.
+        const std::vector<std::string> told = explain_menu_row(W_HP_MENU, menu_builtin_count(W_HP_MENU));
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told[0], c.sent == "-" ? "Sends the file SETUP.PRN, which cannot be read now."
+                                         : "Sends the file SETUP.PRN:");
     }
 }
 

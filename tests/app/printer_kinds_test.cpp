@@ -118,6 +118,25 @@ TEST(PrinterKinds, NetworkPrinterGetsTheFileBytesThenStallsAndCloses) {
     EXPECT_EQ(io.bells, 1);
 }
 
+// Writes, deliveries and the ends of actions (run before every key read)
+// never drop the keys typed ahead, whatever the port.
+TEST(PrinterKinds, NoPortDropsTheKeysTypedAhead) {
+    tcp_sink printer;
+    for (const std::string& port : {std::string("file"), printer.name()}) {
+        SCOPED_TRACE(port);
+        harness h;
+        if (port == "file") {
+            h.use_output_file();
+            open_printer_port(1);
+        } else {
+            use_port(port);
+        }
+        ASSERT_TRUE(output_port.link) << output_port.reason;
+        run_actions(h);
+        EXPECT_EQ(h.io.discards, 0);
+    }
+}
+
 TEST(PrinterKinds, PrintQueueGetsOneJobPerActionWithTheFileBytes) {
     const std::string expected = bytes_through_a_file();
     private_cupsd service;

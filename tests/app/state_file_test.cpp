@@ -276,18 +276,19 @@ TEST_F(state_fixture, NoFontBlockInPlotterModeOrWithoutFonts) {
 TEST_F(state_fixture, NewFileReplacesTheOldOnlyWhenCompleteAndFollowsNoLink) {
     // Every temporary name is taken by a planted link: the save fails.
     set_temp_suffix_source([] { return std::string("tmp"); });
+    const std::string temp = temp_file_name(h.path("prev.dat"), "tmp");
     h.write_file("prev.dat", "old");
     h.write_file("victim", "keep");
-    std::filesystem::create_symlink(h.path("victim"), h.path("prev.dat.tmp"));
+    std::filesystem::create_symlink(h.path("victim"), temp);
     save_state();
     EXPECT_EQ(h.read_file("prev.dat"), "old");
     EXPECT_EQ(h.read_file("victim"), "keep");
-    std::filesystem::remove(h.dir / "prev.dat.tmp");
+    std::filesystem::remove(temp);
     std::string bytes = saved();
     set_temp_suffix_source(nullptr);
     EXPECT_EQ(bytes, state_file_bytes());
     EXPECT_EQ(bytes.substr(0, 4), "\x01\xFFNR");
-    EXPECT_FALSE(std::filesystem::exists(h.dir / "prev.dat.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(temp));
 }
 
 TEST_F(state_fixture, SavedPortNames) {
@@ -397,23 +398,43 @@ TEST_F(state_fixture, ASaveThatChangesNothingLeavesTheFileAlone) {
 // the lock (held elsewhere for longer than the wait) only old ones go.
 TEST_F(state_fixture, ASaveRemovesWhatKilledSavesLeft) {
     namespace fs = std::filesystem;
-    const auto age = [&](const char* name, int minutes) {
-        h.write_file(name, "partial");
-        fs::last_write_time(h.dir / name, fs::file_time_type::clock::now() - std::chrono::minutes(minutes));
+    const auto age = [&](const char* suffix, int minutes) {
+        const std::string name = temp_file_name(h.path("prev.dat"), suffix);
+        h.write_file(fs::path(name).filename(), "partial");
+        fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::minutes(minutes));
+        return name;
     };
-    age("prev.dat.Young1", 0);
+    const std::string young1 = age("Young1", 0);
     ASSERT_TRUE(save_state());
-    EXPECT_FALSE(fs::exists(h.dir / "prev.dat.Young1"));
+    EXPECT_FALSE(fs::exists(young1));
 
     int other = ::open(h.path("prev.dat.lock").c_str(), O_RDWR);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    age("prev.dat.Young2", 0);
-    age("prev.dat.Old123", 5);
+    const std::string young2 = age("Young2", 0), old = age("Old123", 5);
     printer_mode.current_mode = MODE_HP;
     h.io.clock_step = 1000;  // the wait for the lock passes on the fast clock
     EXPECT_TRUE(save_state());
     h.io.clock_step = 0;
     ::close(other);
-    EXPECT_TRUE(fs::exists(h.dir / "prev.dat.Young2"));
-    EXPECT_FALSE(fs::exists(h.dir / "prev.dat.Old123"));
+    EXPECT_TRUE(fs::exists(young2));
+    EXPECT_FALSE(fs::exists(old));
+}
+
+// Files of the user's own beside "prev.dat" (copies, a hard link) are never
+// taken for what a killed save left, whatever their age or name.
+TEST_F(state_fixture, AModeswitchLeavesTheUsersOwnFilesAlone) {
+    namespace fs = std::filesystem;
+    prev_file f;
+    f.name = h.path("out.prn");
+    h.write_file("prev.dat", f.bytes());
+    const std::string copies[] = {"prev.dat.backup", "prev.dat.before", "prev.dat.2026Q4", "prev.dat.Ab3xYz",
+                                  "prev.dat.tmp", ".prev.dat", "prev.dat~"};
+    for (const std::string& name : copies) h.write_file(name, f.bytes());
+    fs::create_hard_link(h.dir / "prev.dat", h.dir / "prev.dat.HARD12");
+    for (const auto& e : fs::directory_iterator(h.dir))
+        fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    EXPECT_EQ(h.run({"modeswitch", "HP"}), 0);
+    EXPECT_NE(h.read_file("prev.dat"), f.bytes());
+    for (const std::string& name : copies) EXPECT_TRUE(h.read_file(name) == f.bytes()) << name << " changed";
+    EXPECT_TRUE(h.read_file("prev.dat.HARD12") == f.bytes()) << "the hard link changed";
 }

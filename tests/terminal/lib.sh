@@ -225,11 +225,20 @@ waiting_for_key() {
 
 # Sends keys, then waits for the screen to change (at most 0.3 seconds) and
 # then to settle.
-keys() {
+keys() { settled tmux -L "$SOCK" send-keys "$@"; }
+# paste TEXT: TEXT as a terminal pastes it (bracketed, all at once), then
+# waits as keys does.
+paste() {
+    tmux -L "$SOCK" set-buffer -- "$1"
+    settled tmux -L "$SOCK" paste-buffer -p
+}
+# settled COMMAND...: runs COMMAND, which gives the program input, then
+# waits for the screen to change (at most 0.3 seconds) and to settle.
+settled() {
     local before now deadline
     capture -e
     before="$SCREEN"
-    tmux -L "$SOCK" send-keys "$@"
+    "$@"
     deadline=$(( ${EPOCHREALTIME/./} + 300000 ))
     while :; do
         nap 0.003
