@@ -156,9 +156,10 @@ pane() {
     wait_for "ORV 5230 PrintWarden"
 }
 # The rows of MODE's command menu as `printwarden rows` lists them (letter,
-# label, what it does), for the scenario's program and command file.
+# label, what it does), for the scenario's program and command file
+# (ROWS_PROGRAM: another program's, as an installed one).
 menu_rows() {
-    local exe="$WORK/printwarden"
+    local exe="${ROWS_PROGRAM:-$WORK/printwarden}"
     [ -x "$exe" ] || exe="$PROGRAM"
     "$exe" rows "$1" 2>/dev/null
 }
