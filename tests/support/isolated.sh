@@ -14,7 +14,8 @@ unset TMUX TMUX_TMPDIR
 export HOME="$home" CUPS_SERVERROOT="$home/cups" \
     XDG_CONFIG_HOME="$home/.config" XDG_STATE_HOME="$home/.local/state" \
     XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
-"$@"
-status=$?
-rm -rf "$home"
-exit $status
+# The test takes this process's place, so that ctest's timeout ends the
+# test itself; the home goes when it has ended. The remover holds none of
+# the test's output open, which ctest waits for.
+(tail --pid=$$ -f /dev/null; rm -rf "$home") </dev/null >/dev/null 2>&1 &
+exec "$@"
