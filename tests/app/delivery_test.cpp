@@ -96,7 +96,7 @@ TEST(Delivery, OnlyWhatThePrinterTookCountsAsDone) {
             harness h;
             use_printer(h, printer);
             h.write_file("one.bin", std::string(1 << 20, 'p'));
-            fast_clock clock(h.io);
+            fast_clock clock(h.io, c.slow ? 1 : 100);
             EXPECT_EQ(h.run({"print", "one.bin"}), c.status);
             if (c.status) {
                 EXPECT_NE(h.io.err.find("No answer for 30 seconds"), std::string::npos) << h.io.err;
@@ -108,7 +108,7 @@ TEST(Delivery, OnlyWhatThePrinterTookCountsAsDone) {
             harness h;
             use_printer(h, printer);
             args = three_fonts(h);
-            fast_clock clock(h.io);
+            fast_clock clock(h.io, c.slow ? 1 : 100);
             EXPECT_EQ(h.run(args), c.status);
             if (c.status) {
                 EXPECT_NE(h.io.err.find("The font was not downloaded: " + args[1]), std::string::npos) << h.io.err;
