@@ -165,8 +165,8 @@ void hpgl_reader::finish_instruction() {
         if (!params.empty()) {
             // The printer draws in whole dots of 1/300 inch.
             const double mm = std::atof(params.c_str());
-            const long dots = std::lround(mm * PRINTER_DPI / 25.4);
-            const long shown = dots < 1 ? 1 : dots;
+            const long long dots = rounded(mm * PRINTER_DPI / 25.4);
+            const long long shown = dots < 1 ? 1 : dots;
             text += " (" + std::to_string(shown) + (shown == 1 ? " dot)" : " dots)");
             cur_.add("millimetres", mm, 3);
             cur_.add("dots", static_cast<long long>(shown));

@@ -124,3 +124,13 @@ void remove_stale_temp_files(const std::string& path, bool no_writer) {
     }
     ::closedir(folder);
 }
+
+bool remove_users_own_file(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    if (::unlink(path.c_str()) != 0) return errno == ENOENT;
+    const size_t slash = path.rfind('/');
+    sync_folder(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+    return true;
+}

@@ -36,3 +36,8 @@ constexpr int STALE_TEMP_SECONDS = 60;
 // STALE_TEMP_SECONDS, or of any age when `no_writer` (the caller holds the
 // lock that every writer of `path` takes, so no other is writing).
 void remove_stale_temp_files(const std::string& path, bool no_writer);
+
+// Removes a plain file of this user's (a symbolic link or another user's
+// file is left), and flushes its folder. True when it is gone (or was
+// never there).
+bool remove_users_own_file(const std::string& path);

@@ -72,14 +72,26 @@ std::string device_path(const std::string& name) {
 void file_read_in_order(int handle) { ::posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL); }
 
 int file_open_read(const std::string& name) {
+    file_facts facts;
+    return file_open_read(name, facts);
+}
+
+int file_open_read(const std::string& name, file_facts& facts) {
+    // Non-blocking, so that opening a FIFO without a writer does not hang.
     int fd = ::open(device_path(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return NO_HANDLE;
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0) st = {};
+    if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         return NO_HANDLE;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const bool regular = S_ISREG(st.st_mode);
+    facts = {!regular || st.st_size == 0, S_ISFIFO(st.st_mode), regular && st.st_blocks > 0,
+             regular ? static_cast<int64_t>(st.st_size) : 0};
+    // An ordinary file reads the same either way; anything else is read
+    // waiting for its bytes.
+    if (!facts.own_blocks || facts.stream) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -216,6 +228,8 @@ long file_read_stream(int handle, void* buf, size_t count, bool (*stop)(), bool&
     }
     return static_cast<long>(done);
 }
+
+void file_widen_pipe(int handle, size_t bytes) { ::fcntl(handle, F_SETPIPE_SZ, static_cast<int>(bytes)); }
 
 bool file_read_bounded(int handle, std::string& out, size_t limit) {
     constexpr size_t BLOCK = 65536;

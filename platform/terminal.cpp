@@ -351,7 +351,10 @@ int next_key(platform_io& io, bool text) {
 }  // namespace
 
 terminal_io::terminal_io(const std::string& without_terminal) {
-    std::setlocale(LC_ALL, "");
+    // The characters only: the terminal's encoding and wide characters.
+    // The rest of a locale would put a decimal comma into printer commands
+    // and forms ("\x1b&l7,3846C") and be read in at every start.
+    std::setlocale(LC_CTYPE, "");
     const char* term = std::getenv("TERM");
     if (!term || !*term)
         cannot_use_terminal("TERM is not set; set it to the terminal's type, e.g. TERM=xterm", without_terminal);

@@ -12,7 +12,8 @@ explain: platform
 commands: platform ui printer explain
 settings: platform ui printer explain commands fonts
 fonts: platform ui printer explain commands settings
-app: platform ui printer explain commands settings fonts
+state: platform ui printer explain commands settings fonts
+app: platform ui printer explain commands settings fonts state
 '
 # Layers that may use each other, but not both ways.
 ONE_WAY='settings:fonts'

@@ -20,7 +20,7 @@
 #include "support/harness.h"
 #include "support/menu_rows.h"
 #include "ui/window_state.h"
-#include "prev_file.h"
+#include "state/prev_file.h"
 
 namespace fs = std::filesystem;
 
@@ -210,9 +210,11 @@ TEST(CommandLineActions, RemembersListsAndSendsAgain) {
             EXPECT_EQ(h.io.out, c.listed);
             EXPECT_FALSE(fs::exists(out));
         }
+        // The printer switched on again is in its power-on mode (KELM): the
+        // switch to the fonts' mode goes first.
         outcome again = run_in(download.prev, {"redownload"}, {}, "", out);
         EXPECT_EQ(again.status, 0);
-        EXPECT_EQ(again.port, download.port);
+        EXPECT_EQ(again.port, (c.mode == MODE_KELM ? "" : sequence(c.mode)) + download.port);
         EXPECT_EQ(again.prev, download.prev);
     }
 }
@@ -276,7 +278,7 @@ TEST(CommandLineActions, RedownloadsWhatTheMenusDownloaded) {
     EXPECT_EQ(at, 6 + 120 + 180 + 52 + 4 + 49 + 25);
     outcome again = run_in(menus.prev, {"redownload"}, {}, "", out);
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.port, menus.port);
+    EXPECT_EQ(again.port, sequence(MODE_HP) + menus.port);
 }
 
 TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {
@@ -525,15 +527,33 @@ TEST(CommandLineActions, TooLittleMemoryIsAFailureNotABox) {
     EXPECT_EQ(h.io.bells, 0);
 }
 
-// The remembered fonts would be lost without a word.
-TEST(CommandLineActions, AStateFileThatCannotBeSavedIsAFailure) {
-    harness h;
-    h.use_output_file();
-    h.write_file("doc.txt", "a page");
-    fs::create_directories(h.dir / "prev.dat");
-    EXPECT_EQ(h.run({"print", "doc.txt"}), 1);
-    EXPECT_EQ(h.port_bytes(), "a page");
-    EXPECT_NE(h.io.err.find("Unable to save the state file " + h.path("prev.dat")), std::string::npos) << h.io.err;
+// A record that cannot be saved would be lost without a word; an action
+// that changes nothing the files keep has nothing to save.
+TEST(CommandLineActions, ARecordThatCannotBeSavedIsAFailure) {
+    struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string sent;
+        int status;
+    } cases[] = {
+        {"a switch is recorded", {"send", "KELM", "Switch to HP mode"}, sequence(MODE_HP), 1},
+        {"a print records nothing", {"print", "doc.txt"}, "a page", 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness h;
+        h.use_output_file();
+        h.write_file("doc.txt", "a page");
+        fs::create_directories(h.dir / "prev.dat");
+        EXPECT_EQ(h.run(c.args), c.status);
+        EXPECT_EQ(h.port_bytes(), c.sent);
+        if (c.status == 0) {
+            EXPECT_EQ(h.io.err, "");
+        } else {
+            EXPECT_EQ(h.io.err, "printwarden: sent to file:" + h.path("out.prn") +
+                                    ", but not remembered: cannot write " + h.path("prev.dat") + "\n");
+        }
+    }
 }
 
 // --help names every form, each line fitting a terminal of 80 columns.

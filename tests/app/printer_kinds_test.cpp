@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "printer/port.h"
-#include "app/prev_file.h"
+#include "state/prev_file.h"
 #include "support/harness.h"
 #include "support/private_cupsd.h"
 #include "support/tcp_sink.h"

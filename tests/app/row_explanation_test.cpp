@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "prev_file.h"
 #include "commands/command_menus.h"
+#include "state/prev_file.h"
 #include "support/harness.h"
 #include "support/menu_rows.h"
 #include "ui/explain_box.h"

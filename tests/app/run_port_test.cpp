@@ -12,7 +12,7 @@
 #include "platform/keys.h"
 #include "printer/port.h"
 #include "support/harness.h"
-#include "prev_file.h"
+#include "state/prev_file.h"
 
 namespace fs = std::filesystem;
 
@@ -85,7 +85,7 @@ struct env_var {
 
 // The port of the run takes every byte of the run, created or added to as
 // "Output to a File" does at a later start; prev.dat keeps its own port and
-// records the mode.
+// its own printer's record, and the run's printer has a record of its own.
 TEST(RunPort, TakesTheRunAndIsNotSaved) {
     scratch d;
     const std::string o = d.path("o.prn");
@@ -117,11 +117,7 @@ TEST(RunPort, TakesTheRunAndIsNotSaved) {
         EXPECT_EQ(h.run(second), 0) << h.io.err;
         EXPECT_EQ(h.read_file(o), switch_to(MODE_HP) + "\f");
         EXPECT_EQ(h.port_bytes(), "");
-        // The same file but for the mode: the port stays out.prn.
-        prev_file hp;
-        hp.name = h.path("out.prn");
-        hp.flags = MODE_HP;
-        EXPECT_EQ(h.read_file("prev.dat"), hp.bytes());
+        EXPECT_EQ(h.read_file("prev.dat"), prev);
     }
 }
 

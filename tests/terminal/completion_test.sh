@@ -1,8 +1,8 @@
 #!/bin/bash
 # The bash completion that is installed with the program: the forms, the
-# mode words, the rows of send and the port names of -p, from the program
-# itself, with bash-completion's word splitting; its words are the ones
-# --help names; and a Tab in a real bash.
+# mode words, the rows of send and the port names of -p and forget, from
+# the program itself, with bash-completion's word splitting; its words are
+# the ones --help names; and a Tab in a real bash.
 . "$(dirname "$0")/lib.sh"
 BASH_COMPLETION=/usr/share/bash-completion/bash_completion
 [ -f "$BASH_COMPLETION" ] || { echo "bash-completion is not installed (tools/setup.sh test)"; exit 1; }
@@ -77,6 +77,9 @@ printwarden -p file:ch|chart.ps
 printwarden --port=COM|COM1: COM2:
 printwarden -p P|PRN
 printwarden downloaded |
+printwarden forg|forget
+printwarden forget LP|LPT1: LPT2:
+printwarden forget LPT1: CO|COM1: COM2:
 printwarden --dr|--dry-run
 printwarden -n --log ch|chart.ps
 printwarden -n --log x.log mode|modeswitch

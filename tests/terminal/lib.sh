@@ -355,6 +355,18 @@ wait_bytes() {
     poll_until '[ "$(stat -c %s "$file" 2>/dev/null || echo 0)" -ge "$n" ]' "${3:-5}"
 }
 
+# The bytes out.prn got since the last `mark`, as hex: `sent`;
+# expect_sent HEX WHAT: they are HEX (within 2 seconds); hex_of TEXT:
+# TEXT's bytes as `sent` shows them.
+MARK=0
+mark() { MARK=$(stat -c %s "$WORK/out.prn"); }
+hex_of() { printf '%s' "$1" | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+sent() { tail -c +$((MARK + 1)) "$WORK/out.prn" | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+expect_sent() {
+    local want="$1"
+    poll_until '[ "$(sent)" = "$want" ]' 2 || { echo "$2: $(sent)"; FAILED=1; }
+}
+
 # row_from ROW COL: row ROW (1-based) from column COL on.
 row_from() {
     capture

@@ -133,6 +133,8 @@ hex_of() { od -An -tx1 | tr -s ' \n' ' ' | cut -c1-120; }
 round() {
     local kind="$1" method="$2" p before
     cp "$WORK/hp.dat" "$WORK/prev.dat"
+    rm -rf "$WORK/printers"
+    cp -r "$WORK/printers.hp" "$WORK/printers"
     stop_tmux
     PW_ENV="$KIND_ENV" start -p "$PORT"
     ENTER_TEXT="type_$method"
@@ -150,15 +152,20 @@ round() {
     quit
 }
 
-# The printer is in HP mode at every start, with no font folder known yet.
 cp "$PROGRAM" "$WORK/printwarden"
-./printwarden -p "file:$WORK/switch.prn" modeswitch HP || { echo "no HP mode"; exit 1; }
-cp "$WORK/prev.dat" "$WORK/hp.dat"
 
 for kind in "${KINDS[@]}"; do
     KIND_ENV=""
     "port_$kind"
     [ -n "$PORT" ] || continue
+    # The printer is in HP mode at every start (its record says so), with no
+    # font folder known yet; the switch has reached it before a round starts.
+    rm -rf "$WORK/printers" "$WORK/prev.dat"
+    env $KIND_ENV ./printwarden -p "$PORT" modeswitch HP || { echo "$kind port: no HP mode"; FAILED=1; continue; }
+    poll_until '[ "$(size)" -ge 93 ]' 20 || { echo "$kind port: the switch did not arrive"; FAILED=1; continue; }
+    cp "$WORK/prev.dat" "$WORK/hp.dat"
+    rm -rf "$WORK/printers.hp"
+    cp -r "$WORK/printers" "$WORK/printers.hp"
     if [ "$kind" = file ]; then
         round file slowly
         cmp -s "$WORK/want.print_file" "$DOC" || { echo "Print a File typed key by key did not send the file"; FAILED=1; }
