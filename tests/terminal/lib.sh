@@ -211,17 +211,22 @@ poll_until() {
 }
 
 # waiting_for_key: the program of the session is asleep in its read of the
-# terminal, so it has handled every key typed so far. False when that
-# cannot be told (no such process, /proc not readable).
+# terminal, so it has handled every key typed so far (status 0); 3 while
+# it waits a moment for the rest of an escape sequence (a poll of one file
+# of at most the 25 ms the program gives it); 1 while it is otherwise busy;
+# 2 when that cannot be told (no such process, /proc not readable).
 PW_PID=""
 waiting_for_key() {
-    [ -n "$PW_PID" ] || PW_PID="$(program_pid)"
-    [ -n "$PW_PID" ] || return 1
     local stat call
-    read -r stat 2>/dev/null < "/proc/$PW_PID/stat" || return 1
-    read -r call 2>/dev/null < "/proc/$PW_PID/syscall" || return 1
+    [ -n "$PW_PID" ] && [ -r "/proc/$PW_PID/stat" ] || PW_PID="$(program_pid)"
+    [ -n "$PW_PID" ] || return 2
+    read -r stat 2>/dev/null < "/proc/$PW_PID/stat" || return 2
+    read -r call 2>/dev/null < "/proc/$PW_PID/syscall" || return 2
     # read(0, ...) and sleeping: state S after the name in parentheses.
-    [[ ${stat##*) } == S* && $call == "0 0x0 "* ]]
+    [[ ${stat##*) } == S* && $call == "0 0x0 "* ]] && return 0
+    local -a args=($call)
+    [[ ${args[0]} == 7 && ${args[2]} == 0x1 ]] && (( ${args[3]} <= 25 )) && return 3
+    return 1
 }
 
 # Sends keys, then waits for the screen to change (at most 0.3 seconds) and
@@ -234,13 +239,16 @@ paste() {
     settled tmux -L "$SOCK" paste-buffer -p
 }
 # settled COMMAND...: runs COMMAND, which gives the program input, then
-# waits for the screen to change (at most 0.3 seconds) and to settle.
+# waits for the screen to change (at most 0.3 seconds, 2 for an Escape,
+# which a slow machine reads late and which changes what is shown) and to
+# settle.
 settled() {
-    local before now deadline
+    local before now deadline wait=300000
+    [[ " $* " == *" Escape "* ]] && wait=2000000
     capture -e
     before="$SCREEN"
     "$@"
-    deadline=$(( ${EPOCHREALTIME/./} + 300000 ))
+    deadline=$(( ${EPOCHREALTIME/./} + wait ))
     while :; do
         nap 0.003
         capture -e
@@ -253,10 +261,12 @@ settled() {
 
 # settle: waits (at most 2 seconds) until the program is seen waiting for
 # the next key and the screen is the same a moment later, or else the
-# screen stays the same for 20 ms, so that a slow machine has handled what
-# it was given before the next check.
+# screen stays the same for 20 ms while the program is not reading the
+# rest of an escape sequence, so that a slow machine has handled what it
+# was given before the next check (a key sent while an Escape is still
+# being read would join it, as Alt and the key).
 settle() {
-    local now last changed_at deadline idle=""
+    local now last changed_at deadline idle="" state
     capture -e
     last="$SCREEN"
     changed_at=${EPOCHREALTIME/./}
@@ -269,10 +279,16 @@ settle() {
             last="$now"
             changed_at=${EPOCHREALTIME/./}
             idle=""
-        elif [ -n "$idle" ] || (( ${EPOCHREALTIME/./} - changed_at >= 20000 )); then
+        elif [ -n "$idle" ]; then
             return 0
         else
-            waiting_for_key && idle=1
+            waiting_for_key
+            state=$?
+            if [ "$state" = 0 ]; then
+                idle=1
+            elif [ "$state" != 3 ] && (( ${EPOCHREALTIME/./} - changed_at >= 20000 )); then
+                return 0
+            fi
         fi
     done
 }
