@@ -7,6 +7,7 @@
 #include "platform/screen.h"
 #include "settings/form_options.h"
 #include "settings/page_format.h"
+#include "settings/resident_fonts.h"
 #include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/form_fields.h"
@@ -123,8 +124,8 @@ void paper_rule(window_id w) {
 
 void form_rules(window_id w) {
     int current = window_table[w].current;
-    if (w == W_KELM_DEFAULTS && current == 7) font_position_rule(w, 7, 10);
-    if (w == W_HP_DEFAULTS && current == 2) font_position_rule(w, 2, 12);
+    if (w == W_KELM_DEFAULTS && current == 7) font_position_rule(w, 7, KELM_RESIDENT_FONTS);
+    if (w == W_HP_DEFAULTS && current == 2) font_position_rule(w, 2, HP_RESIDENT_FONTS);
     if (w == W_PAGE_FORMAT || w == W_PAPER) paper_rule(w);
     if (w == W_PS_DEFAULTS) draw_infinite_marks();
 }
