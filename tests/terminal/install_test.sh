@@ -85,7 +85,8 @@ mkdir -p "$H/other"
 pane "cd '$H' && HOME='$H' PATH='$P/bin':\$PATH $AS_USER printwarden"
 wait_for " Main Menu "
 expect '! on_screen "cannot be kept"' "a box for a writable state folder"
-screen | grep -q "out.prn" && { echo "another user's prev.dat was read"; FAILED=1; }
+settle
+expect '! on_screen "out.prn"' "another user's prev.dat was read"
 choose_output_file mine.prn
 quit
 [ -f "$H/.local/state/printwarden/prev.dat" ] || { echo "no prev.dat in the state folder"; FAILED=1; }
@@ -106,7 +107,8 @@ for who in "$AS_USER" ""; do
     keys Enter
     wait_for " Main Menu "
     expect '! on_screen "cannot be kept"' "the box stayed"
-    screen | grep -qE "mine.prn|out.prn" && { echo "a prev.dat was read without a home"; FAILED=1; }
+    settle
+    expect '! on_screen "mine.prn" && ! on_screen "out.prn"' "a prev.dat was read without a home"
     quit
 done
 [ -e "$WORK/nonexistent" ] && { echo "a missing home was made"; FAILED=1; }

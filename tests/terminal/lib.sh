@@ -177,6 +177,26 @@ to_row() {
     keys "${k[@]}"
 }
 
+# printer MODE [BYTES]: a network printer on 127.0.0.1
+# (tests/support/loopback_printer.cpp), in the current folder, on the port of
+# the first one, so that they are one printer: LP is its process, PORT its
+# port and NAME its name. printer_end ends it and leaves in GOT what it got
+# ("connections N bytes M").
+PORT=0
+N=0
+printer() {
+    N=$((N + 1))
+    "$LOOPBACK_PRINTER" "$1" "${2:-0}" "$PORT" >"printer$N.out" &
+    LP=$!
+    poll_until '[ -s "printer$N.out" ]'
+    PORT="$(head -1 "printer$N.out")"
+    NAME="socket://127.0.0.1:$PORT"
+}
+printer_end() {
+    kill "$LP"
+    wait "$LP"
+    GOT="$(tail -1 "printer$N.out")"
+}
 # The KELM menu shows the shipped command file's row.
 expect_own_rows() {
     keys Home Enter
@@ -222,10 +242,11 @@ waiting_for_key() {
     [ -n "$PW_PID" ] || return 2
     read -r stat 2>/dev/null < "/proc/$PW_PID/stat" || return 2
     read -r call 2>/dev/null < "/proc/$PW_PID/syscall" || return 2
-    # read(0, ...) and sleeping: state S after the name in parentheses.
-    [[ ${stat##*) } == S* && $call == "0 0x0 "* ]] && return 0
+    # read(0, ...), or poll() of the terminal (and a printer's connection)
+    # without a timeout, and sleeping: state S after the name in parentheses.
+    [[ ${stat##*) } == S* && ( $call == "0 0x0 "* || $call =~ ^7\ 0x[0-9a-f]+\ 0x[12]\ 0xffffffff\  ) ]] && return 0
     local -a args=($call)
-    [[ ${args[0]} == 7 && ${args[2]} == 0x1 ]] && (( ${args[3]} <= 25 )) && return 3
+    [[ ${args[0]} == 7 && ${args[2]} == 0x[12] ]] && (( ${args[3]} <= 25 )) && return 3
     return 1
 }
 

@@ -39,7 +39,8 @@ wait_for "Sending" 1
 expect_screen "Please wait."
 keys Escape
 poll_until '! screen | grep -qF "Sending"' 1 || { echo "Esc did not stop the send"; screen; FAILED=1; }
-if screen | grep -qF "Unable to access"; then echo "a stop is not an error"; screen; FAILED=1; fi
+settle
+expect '! on_screen "Unable to access"' "a stop is not an error"
 expect_screen " KELM Commands "
 exec 3<&-
 keys Escape Escape
