@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/font_family.h"
+#include "fonts/font_family.h"
 #include "fonts/downloaded_fonts.h"
 #include "ui/ids.h"
 

@@ -176,9 +176,9 @@ TEST_F(state_fixture, BadPathsAreDropped) {
     f.paths[1] = std::string(60, 'a');  // never terminated
     f.paths[2] = prev_file::path_field("fonts\xD9");
     load(f);
-    for (int family : {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL}) {
-        EXPECT_FALSE(font_path_known(family)) << family;
-        EXPECT_EQ(std::string(font_path_field(family), 60), std::string(60, '\0')) << family;
+    for (font_family family : {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL}) {
+        EXPECT_FALSE(font_path_known(family)) << family_row(family).name;
+        EXPECT_EQ(std::string(font_path_field(family), 60), std::string(60, '\0')) << family_row(family).name;
     }
 }
 
