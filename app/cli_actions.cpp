@@ -454,7 +454,7 @@ namespace {
 std::string downloaded_name(int index) {
     const std::string line = downloaded_fonts.lines[index].text;
     const size_t len = family_row(record_family(downloaded_fonts.records[index].family)).typeface_columns;
-    return cp437_to_utf8(trimmed(line.size() > 7 ? line.substr(7, len) : std::string()));
+    return cp437_to_utf8(trimmed(line.size() > TYPEFACE_COLUMN ? line.substr(TYPEFACE_COLUMN, len) : std::string()));
 }
 
 void list_line(const std::string& id, const std::string& name, const std::string& file, emulation_mode mode) {

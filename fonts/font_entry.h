@@ -5,6 +5,8 @@
 #include <string>
 
 constexpr int FONT_LINE_LEN = 72;
+// Where the typeface of a KELM or PCL line starts, behind its ID column.
+constexpr int TYPEFACE_COLUMN = 7;
 
 // The header facts are what a download and a font selection need later.
 struct font_entry {
