@@ -28,7 +28,7 @@ struct family_traits {
     // none was chosen (after error 110).
     int (*download)(window_id menu);
     uint16_t highest_id;   // IDs 1 to this are given; 0: fonts are marked
-    int typeface_columns;  // the typeface in a list line, from column 7
+    int typeface_columns;  // the typeface in a list line, from TYPEFACE_COLUMN
     int path_row_offset;   // rows its window puts the folder request lower
     // Its bit of "prev.dat" header byte 5, set while its folder is known;
     // 0 when the file keeps nothing of its folder.
