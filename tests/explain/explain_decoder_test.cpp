@@ -169,7 +169,7 @@ TEST(explain_decoder, EachGrammarYieldsItsRecords) {
         const std::vector<explain_record> records = explained(c.bytes, c.start);
         ASSERT_EQ(records.size(), c.records.size()) << c.name << "\n" << listing(records);
         for (size_t i = 0; i < records.size(); ++i) {
-            EXPECT_EQ(records[i].what, c.records[i].what) << c.name << ", record " << i << "\n" << listing(records);
+            EXPECT_EQ(command_of(records[i]), c.records[i].what) << c.name << ", record " << i << "\n" << listing(records);
             EXPECT_NE(records[i].description.find(c.records[i].words), std::string::npos)
                 << c.name << ", record " << i << "\n" << listing(records);
         }
@@ -272,7 +272,7 @@ TEST(explain_decoder, PasswordIsNeverShown) {
         explain_decoder d([&](const explain_record& r) { out += explain_line(r) + "\n" + explain_json(r) + "\n"; }, c.start);
         d.feed(c.bytes);
         d.finish();
-        out += d.summary();
+        out += explain_summary(d.totals());
         EXPECT_EQ(out.find(password), std::string::npos) << c.name << "\n" << out;
         for (const std::string& h : hex) EXPECT_EQ(out.find(h), std::string::npos) << c.name << ": " << h << "\n" << out;
     }
@@ -283,6 +283,6 @@ TEST(explain_decoder, SummaryNamesTheFirstCommands) {
     explain_decoder d(nullptr, lang::pcl);
     d.feed("\x1B&l3X\f" + std::string("text") + "\x1B*b2W\x01\x02" + "\x1B" "E\x1B" "E\x1B" "E\x1B" "E\x1B" "E");
     d.finish();
-    EXPECT_EQ(d.summary(), "27 bytes, 8 commands: Number of copies: 3; Form Feed; Raster row (2 bytes); Reset; Reset; "
+    EXPECT_EQ(explain_summary(d.totals()), "27 bytes, 8 commands: Number of copies: 3; Form Feed; Raster row (2 bytes); Reset; Reset; "
                            "Reset (+2 more), 4 bytes of text");
 }
