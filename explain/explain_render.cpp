@@ -214,9 +214,13 @@ void append_explain_line(std::string& out, const explain_record& r) {
     *p++ = ' ';
     *p++ = ' ';
     out.append(buf, p);
-    const size_t at = out.size();
-    if (r.sequence_count) out += sequence_text(r);
-    out.append(out.size() - at < SEQUENCE_COLUMN ? SEQUENCE_COLUMN - (out.size() - at) : 0, ' ');
+    size_t width = 0;  // in characters
+    if (r.sequence_count) {
+        const std::string sequence = sequence_text(r);
+        for (const char c : sequence) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        out += sequence;
+    }
+    out.append(width < SEQUENCE_COLUMN ? SEQUENCE_COLUMN - width : 0, ' ');
     out += "  ";
     append_description(out, r);
 }

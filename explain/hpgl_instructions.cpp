@@ -242,6 +242,8 @@ void hpgl_reader::finish_instruction() {
         cur_.kind = record_kind::form_feed;
     } else if (m == "LB") {
         text += " \"" + shown_text(params_) + "\"";
+    } else if (m == "DT" && !params_.empty()) {
+        text += " " + terminator_text(static_cast<uint8_t>(params_[0]));
     } else if (m == "PE") {
         text += " (" + byte_count(encoded_bytes_) + " of encoded coordinates)";
     } else if (!params.empty()) {
@@ -339,7 +341,7 @@ bool hpgl_reader::terminator_char(uint8_t b) {
         return true;
     }
     state_.label_end = b;
-    params_ = terminator_text(b);
+    params_.assign(1, static_cast<char>(b));
     return true;
 }
 

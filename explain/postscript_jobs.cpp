@@ -116,7 +116,7 @@ void postscript_reader::cut_run(uint64_t at) {
         const bool binary = scan_.first_binary < at;
         r.kind = binary ? record_kind::data : record_kind::text;
         r.description = run_text(!binary, r.length);
-        r.truncated = cut_tail_;
+        r.truncated = cut_tail_ && at == scan_.position();
         // Text of a job is never shown byte by byte: it may hold a password.
         if (binary) r.take_first(region_.bytes, region_.len < r.length ? region_.len : r.length);
         hold(std::move(r));
@@ -439,9 +439,9 @@ void postscript_reader::reset_job() {
 }
 
 void postscript_reader::flush(bool at_end) {
-    cut_tail_ = at_end;
+    cut_tail_ = at_end && scan_.inside();
     scan_.end(at_end);
-    if (in_font_) end_font(scan_.position(), at_end);
+    if (in_font_) end_font(scan_.position(), cut_tail_);
     end_job(scan_.position(), false);
     cut_tail_ = false;
     if (eoj_open_) {

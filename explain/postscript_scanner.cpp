@@ -434,14 +434,23 @@ size_t postscript_scanner::data_counted(const uint8_t* p, size_t i, size_t n) {
 }
 
 size_t postscript_scanner::data_lines(const uint8_t* p, size_t i, size_t n) {
-    while (i < n && data_left_ > 0) {
+    while (i < n) {
         const uint8_t b = p[i];
         if (is(b, STOP)) return i;
+        // After the last line's carriage return, its line feed.
+        if (data_left_ == 0) {
+            if (b == '\n') ++i;
+            finish_data(here(i), false);
+            return i;
+        }
         ++i;
         if (b == '\r' || (b == '\n' && data_seen_ != '\r')) --data_left_;
         data_seen_ = b;
+        if (data_left_ == 0 && b == '\n') {
+            finish_data(here(i), false);
+            return i;
+        }
     }
-    if (data_left_ == 0) finish_data(here(i), false);
     return i;
 }
 

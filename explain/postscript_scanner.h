@@ -80,6 +80,10 @@ public:
     void fill(ps_anchor& a) const;
     ps_anchor anchor_at(uint64_t at) const;
     uint64_t position() const { return pos_; }
+    // Inside a string or data: what an end of the stream cuts short.
+    bool inside() const {
+        return step_ == step::string || step_ == step::hex_string || step_ == step::skip || step_ == step::data;
+    }
     // Reading stops after the byte being read (a job changed the printer's mode).
     void stop() { stop_ = true; }
 
