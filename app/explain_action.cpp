@@ -66,7 +66,9 @@ int run_explain(int argc, char** argv) {
     int64_t read = 0;
     if (!stream) file_read_ahead(handle, 0, READ_AHEAD);
     for (;;) {
-        const long got = file_read(handle, block.data(), block.size());
+        // A stream's bytes as they come; a file's a block at a time.
+        const long got = stream ? file_read_some(handle, block.data(), block.size())
+                                : file_read(handle, block.data(), block.size());
         if (got < 0) {
             say_error("Unable to read the file: " + shown_name(from_stdin ? "-" : file));
             status = EXIT_FAILED;

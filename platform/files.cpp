@@ -148,6 +148,14 @@ long file_read(int handle, void* buf, size_t count) {
     return static_cast<long>(done);
 }
 
+long file_read_some(int handle, void* buf, size_t count) {
+    for (;;) {
+        const ssize_t n = ::read(handle, buf, count);
+        if (n < 0 && errno == EINTR) continue;
+        return static_cast<long>(n);
+    }
+}
+
 // Writes `count` bytes with `push(done)`, one system call each, waiting
 // while the device is full. `refused` is set when push returns
 // COPY_REFUSED; the bytes so far are returned.

@@ -37,6 +37,9 @@ void file_close(int handle);
 
 // Bytes read; fewer than asked at the end of the file, -1 on error.
 long file_read(int handle, void* buf, size_t count);
+// The bytes there are, at most `count`, waiting only while there are none:
+// a pipe's as they come. 0 at the end, -1 on error.
+long file_read_some(int handle, void* buf, size_t count);
 // Bytes written. A device error, a vanished reader, or a device that takes
 // no byte for write_timeout_seconds() ends the write short.
 long file_write(int handle, const void* buf, size_t count);
