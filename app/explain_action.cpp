@@ -5,7 +5,7 @@
 
 #include "app/explain_writer.h"
 #include "platform/files.h"
-#include "platform/page_buffer.h"
+#include "platform/block_reader.h"
 #include "platform/platform.h"
 #include "platform/printable_text.h"
 #include "ui/messages.h"
@@ -15,9 +15,7 @@ explain_options_state explain_options;
 namespace {
 
 constexpr size_t READ_BLOCK = 256 * 1024;
-// How far ahead of the reading the system is asked to fetch the file, so
-// that the disk works while the decoder does.
-constexpr int64_t READ_AHEAD = 8 * 1024 * 1024;
+constexpr int READ_BLOCKS = 4;  // read ahead of the decoder
 constexpr int STDIN_HANDLE = 0;
 constexpr int STDOUT_HANDLE = 1;
 
@@ -60,24 +58,19 @@ int run_explain(int argc, char** argv) {
     explain_writer writer(explain_options.json, explain_options.start);
     // Someone watches: each piece's lines at once.
     if (stream || file_is_terminal(STDOUT_HANDLE)) writer.write_as_they_come();
-    // On a page boundary: the kernel's copy into it is most of the work.
-    page_buffer block(READ_BLOCK);
     int status = EXIT_DONE;
-    int64_t read = 0;
-    if (!stream) file_read_ahead(handle, 0, READ_AHEAD);
-    for (;;) {
-        // A stream's bytes as they come; a file's a block at a time.
-        const long got = stream ? file_read_some(handle, block.data(), block.size())
-                                : file_read(handle, block.data(), block.size());
-        if (got < 0) {
-            say_error("Unable to read the file: " + shown_name(from_stdin ? "-" : file));
-            status = EXIT_FAILED;
-            break;
+    {
+        // The next blocks are read while the decoder works on this one.
+        block_reader blocks(handle, stream, READ_BLOCK, READ_BLOCKS);
+        const unsigned char* bytes = nullptr;
+        for (long got; (got = blocks.next(bytes)) != 0;) {
+            if (got < 0) {
+                say_error("Unable to read the file: " + shown_name(from_stdin ? "-" : file));
+                status = EXIT_FAILED;
+                break;
+            }
+            writer.feed(bytes, static_cast<size_t>(got));
         }
-        if (got == 0) break;
-        if (!stream) file_read_ahead(handle, read + READ_AHEAD, got);
-        read += got;
-        writer.feed(block.data(), static_cast<size_t>(got));
     }
     writer.finish();
     if (!from_stdin) file_close(handle);

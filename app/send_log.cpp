@@ -71,6 +71,16 @@ void took_bytes(const void* bytes, size_t count) {
     action_length += count;
 }
 
+// Of a file, the part the summary reads passes the log; the rest is counted.
+uint64_t wanted() {
+    if (!logging()) return 0;
+    return action_length < SUMMARY_PART ? SUMMARY_PART - action_length : 0;
+}
+
+void moved(size_t count) {
+    if (logging()) action_length += count;
+}
+
 void action_ended() {
     if (!action_bytes) return;
     action_bytes->finish();
@@ -94,4 +104,4 @@ void reset_send_log() {
     action_length = 0;
 }
 
-void watch_port_for_log() { set_port_watch({took_bytes, action_ended, logging}); }
+void watch_port_for_log() { set_port_watch({took_bytes, action_ended, wanted, moved}); }

@@ -71,10 +71,6 @@ std::string device_path(const std::string& name) {
 
 void file_read_in_order(int handle) { ::posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL); }
 
-void file_read_ahead(int handle, int64_t offset, int64_t length) {
-    ::posix_fadvise(handle, offset, length, POSIX_FADV_WILLNEED);
-}
-
 bool file_is_terminal(int handle) { return ::isatty(handle) == 1; }
 
 int file_open_read(const std::string& name) {

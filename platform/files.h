@@ -17,9 +17,6 @@ int file_open_read(const std::string& name);
 // Tells the system the file will be read once, from its start to its end,
 // so that its read-ahead runs far and cheaply.
 void file_read_in_order(int handle);
-// Asks the system to fetch `length` bytes from `offset` in the background,
-// to be read soon.
-void file_read_ahead(int handle, int64_t offset, int64_t length);
 // True when the handle is a terminal.
 bool file_is_terminal(int handle);
 // Opens a file that a directory search has just found as an ordinary file,
