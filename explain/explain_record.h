@@ -50,6 +50,7 @@ struct explain_record {
         uint64_t items = 0;
         uint64_t bytes = 0;
         long long value = 0;
+        char letter = 0;  // of a raster row control: M or Y
     } tally;
 
     // Takes the record's first bytes from `bytes`, the bytes at its start.

@@ -5,11 +5,19 @@
 namespace {
 
 constexpr size_t FIRST_COMMANDS = 6;
+constexpr unsigned PJL_BIT = 1u << 7;  // beside those of the languages
 
 }  // namespace
 
 void explain_totals::seen_language(const std::string& name) {
     if (std::find(languages.begin(), languages.end(), name) == languages.end()) languages.push_back(name);
+}
+
+void explain_totals::seen_language(explain_language language) {
+    const unsigned bit = 1u << static_cast<unsigned>(language);
+    if (known_ & bit) return;
+    known_ |= bit;
+    seen_language(language_name(language));
 }
 
 void explain_totals::close_job() {
@@ -30,8 +38,11 @@ void explain_totals::count(const explain_record& r) {
         ++commands;
         if (first_commands.size() < FIRST_COMMANDS) first_commands.push_back(r.description);
     }
-    if (r.language != explain_language::unknown) seen_language(language_name(r.language));
-    if (r.is(record_kind::pjl)) seen_language("PJL");
+    if (r.language != explain_language::unknown) seen_language(r.language);
+    if (r.is(record_kind::pjl) && !(known_ & PJL_BIT)) {
+        known_ |= PJL_BIT;
+        seen_language("PJL");
+    }
     if (r.is(record_kind::foreign_data)) {
         const explain_field* f = r.field("language");
         seen_language(f && !f->value.empty() ? f->value : "unnamed");

@@ -29,7 +29,9 @@ struct explain_totals {
 private:
     void close_job();
     void seen_language(const std::string& name);
+    void seen_language(explain_language language);
 
+    unsigned known_ = 0;  // bits of the languages seen, by explain_language, and PJL's
     bool job_open_ = false;
     uint64_t job_pages_ = 0;          // page ends of the job
     uint64_t job_page_comments_ = 0;  // its %%Page: comments

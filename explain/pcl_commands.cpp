@@ -78,7 +78,8 @@ bool gather(const pcl_sequence& seq, uint64_t bytes, explain_record& r) {
     }
     if (!data && seq.count > 1) return false;
     r.kind = data ? record_kind::raster_rows : record_kind::raster_row_control;
-    r.tally.items = data ? rows : static_cast<uint64_t>(v.param);
+    r.tally.items = rows;
+    r.tally.letter = data ? 0 : v.param;
     r.tally.value = data ? 0 : whole_number(v.number);
     r.tally.bytes = bytes;
     return true;

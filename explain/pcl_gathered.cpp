@@ -35,7 +35,7 @@ void describe_rows(explain_record& r) {
 }
 
 void describe_row_control(explain_record& r) {
-    const bool mode = r.tally.items == 'M';
+    const bool mode = r.tally.letter == 'M';
     r.description = (mode ? "Raster compression mode " : "Raster offset ") + std::to_string(r.tally.value) +
                     (mode ? "" : " rows");
 }

@@ -50,7 +50,7 @@ void postscript_reader::piece() {
     scan_.fill(region_);
     scan_.fill(font_start_);
     dict_.fill(scan_);
-    for (size_t i = 0; i < ring_count_; ++i) scan_.fill(ring_[i].start);
+    for (size_t i = 0; i < ring_count_; ++i) scan_.fill(ring_[(ring_next_ + RING - 1 - i) % RING].start);
 }
 
 void postscript_reader::remember(const ps_token& t) {

@@ -181,6 +181,7 @@ void postscript_scanner::end(bool cut) {
     step_ = step::between;
     paren_depth_ = 0;
     escaped_ = false;
+    literal_begun_ = false;
 }
 
 size_t postscript_scanner::read(const uint8_t* p, size_t n, uint64_t at, bool escape_plain) {
@@ -236,6 +237,9 @@ void postscript_scanner::plain_escape() {
             step_ = step::name;
             break;
         case step::name:
+            literal_begun_ = false;
+            add(ESC);
+            break;
         case step::string: add(ESC); break;
         case step::comment:
             if (comment_.size() < COMMENT_TEXT) comment_ += static_cast<char>(ESC);
@@ -292,7 +296,7 @@ size_t postscript_scanner::between(const uint8_t* p, size_t i, size_t n) {
         case '/':
             begin(ps_token::literal, at);
             step_ = step::name;
-            if (i < n && p[i] == '/') ++i;  // an immediately evaluated name
+            literal_begun_ = true;  // "//": an immediately evaluated name
             break;
         default:
             begin(ps_token::name, at);
@@ -304,6 +308,8 @@ size_t postscript_scanner::between(const uint8_t* p, size_t i, size_t n) {
 }
 
 size_t postscript_scanner::name(const uint8_t* p, size_t i, size_t n) {
+    if (literal_begun_ && p[i] == '/') ++i;
+    literal_begun_ = false;
     while (i < n && !ends_name(p[i])) {
         if (is(p[i], BINARY) && first_binary == UINT64_MAX) first_binary = here(i);
         add(p[i++]);

@@ -128,6 +128,7 @@ private:
     int paren_depth_ = 0;
     bool escaped_ = false;
     bool a85_string_ = false;   // "<~": ends at "~>"
+    bool literal_begun_ = false;  // a "/" was the last byte read
     std::string comment_;
     ps_anchor comment_start_;
     ps_data_spec data_;

@@ -13,26 +13,31 @@ block_reader::~block_reader() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    emptied_.notify_one();
     reader_.join();
 }
 
 void block_reader::read_all() {
     for (size_t i = 0;; i = (i + 1) % slots_.size()) {
-        slot& s = slots_[i];
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return !s.full || stopping_; });
+            while (ready_ == slots_.size() && !stopping_) {
+                reader_waits_ = true;
+                emptied_.wait(lock);
+            }
             if (stopping_) return;
         }
-        page_buffer& b = *s.buffer;
+        page_buffer& b = *slots_[i].buffer;
         const long got = stream_ ? file_read_some(handle_, b.data(), b.size()) : file_read(handle_, b.data(), b.size());
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            s.length = got;
-            s.full = true;
+            slots_[i].length = got;
+            ++ready_;
+            if (caller_waits_) {
+                caller_waits_ = false;
+                filled_.notify_one();
+            }
         }
-        changed_.notify_all();
         if (got <= 0) return;  // the end, or a read error: nothing follows
     }
 }
@@ -40,15 +45,20 @@ void block_reader::read_all() {
 long block_reader::next(const unsigned char*& bytes) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (holding_) {
-        slot& done = slots_[taken_];
-        if (done.length <= 0) return done.length;  // the end stays the end
-        done.full = false;
+        if (slots_[taken_].length <= 0) return slots_[taken_].length;  // the end stays the end
+        --ready_;
         taken_ = (taken_ + 1) % slots_.size();
-        changed_.notify_all();
+        holding_ = false;
+        if (reader_waits_ && ready_ <= slots_.size() / 2) {
+            reader_waits_ = false;
+            emptied_.notify_one();
+        }
     }
-    slot& s = slots_[taken_];
-    changed_.wait(lock, [&] { return s.full; });
+    while (ready_ == 0) {
+        caller_waits_ = true;
+        filled_.wait(lock);
+    }
     holding_ = true;
-    bytes = s.buffer->data();
-    return s.length;
+    bytes = slots_[taken_].buffer->data();
+    return slots_[taken_].length;
 }

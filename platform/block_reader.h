@@ -28,7 +28,6 @@ private:
     struct slot {
         std::unique_ptr<page_buffer> buffer;
         long length = 0;
-        bool full = false;
     };
     void read_all();
 
@@ -36,9 +35,13 @@ private:
     bool stream_;
     std::vector<slot> slots_;
     std::mutex mutex_;
-    std::condition_variable changed_;
-    size_t taken_ = 0;       // the slot the caller has, once it took one
+    std::condition_variable filled_, emptied_;
+    size_t ready_ = 0;        // slots read and not yet given back, from taken_ on
+    size_t taken_ = 0;        // the slot the caller has, or will have next
     bool holding_ = false;
+    // Each side sleeps only when it must and is woken only then: the reader
+    // when half the slots are free again.
+    bool reader_waits_ = false, caller_waits_ = false;
     bool stopping_ = false;
     std::thread reader_;
 };

@@ -265,6 +265,8 @@ TEST(explain_decoder, PiecesOfAnySizeGiveTheSameRecords) {
         {"PCL sequence going on after its data", "\x1B*b2m5y3v\f\x1B\f2w\f\f0W\x1B*b1w.9v123456789W\x1B" "E"},
         {"a language not read, up to the exit to PJL",
          "\x1B%-12345X@PJL ENTER LANGUAGE=PCLXL\r\n" + random_bytes(4, 500) + "\x1B%-12\x1B%-12345X\x1B" "E"},
+        {"operands of a second job", "\x1B%-12345X@PJL ENTER LANGUAGE=POSTSCRIPT\r\na b c d e f\x04true  setdostartpage 1 2 3 setdefaulttimeouts"},
+        {"immediately evaluated names", "\x1B%-12345X@PJL ENTER LANGUAGE=POSTSCRIPT\r\n<< //>> setpagedevice << //Duplex true >> setpagedevice"},
         {"random bytes 1", random_bytes(1, 3000)},
         {"random bytes 2", random_bytes(2, 3000)},
         {"random bytes with escapes", [] {
