@@ -95,6 +95,12 @@ void expect_tiling(const std::vector<explain_record>& records, size_t size, cons
     EXPECT_EQ(at, size) << name;
 }
 
+// Bytes the program holds, on the heap and in blocks of their own.
+size_t in_use() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 template <size_t N>
 void check_grammar_cases(const grammar_case (&cases)[N]) {
     for (const grammar_case& c : cases) {
@@ -463,9 +469,9 @@ TEST(explain_decoder, MemoryStaysTheSameWhateverTheLength) {
         size_t after_short = 0;
         for (size_t i = 0; i < LONG; ++i) {
             d.feed(piece);
-            if (i + 1 == SHORT) after_short = mallinfo2().uordblks;
+            if (i + 1 == SHORT) after_short = in_use();
         }
-        const size_t after_long = mallinfo2().uordblks;
+        const size_t after_long = in_use();
         EXPECT_LT(after_long, after_short + PIECE) << c.name << ": " << after_short << " bytes in use after "
                                                    << SHORT * PIECE << ", " << after_long << " after " << LONG * PIECE;
         d.finish();
