@@ -2,7 +2,9 @@
 
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -14,9 +16,10 @@
 #include "app/port_choice.h"
 #include "app/port_survey.h"
 #include "app/startup.h"
-#include "app/state_file.h"
-#include "app/state_place.h"
+#include "app/run_port.h"
+#include "app/state_load.h"
 #include "commands/command_menus.h"
+#include "commands/switch_sequences.h"
 #include "commands/send_file.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_download.h"
@@ -31,6 +34,9 @@
 #include "platform/platform.h"
 #include "platform/printable_text.h"
 #include "printer/port.h"
+#include "state/printer_key.h"
+#include "state/printer_records.h"
+#include "state/state_file.h"
 #include "ui/error_box.h"
 #include "ui/ids.h"
 #include "ui/messages.h"
@@ -45,6 +51,9 @@ struct action_state {
     int failures = 0;
     std::string last_message;
     std::string wrong_mode;  // what the wrong-mode line adds: which modes
+    // The record of the printer before anything was sent: what it goes back
+    // to when the printer did not take the action.
+    record_mark before;
 };
 
 action_state action;
@@ -99,11 +108,12 @@ void run_quietly() {
     set_quiet_error_sink(on_error);
 }
 
-// "prev.dat" with its remembered fonts, taken without the question.
+// "prev.dat" and the record of the action's printer, its fonts taken
+// without the question.
 void load_quietly() {
     run_quietly();
-    state_file.fonts_unasked = true;
     load_state();
+    action.before = mark_record();
 }
 
 // The menus with the rows of the command file, which also holds the
@@ -129,21 +139,28 @@ bool user_stops() { return platform().stop_requested(); }
 
 // Ends what went to the printer as one action, as the menus do before they
 // wait for a key: it is delivered, and a print queue gets it as one job.
-// Ctrl-C meanwhile drops what the printer has not taken.
-void end_action() {
+// Ctrl-C meanwhile drops what the printer has not taken. False when the
+// printer did not take it.
+bool end_action() {
     write_stop_scope stoppable(user_stops);
-    if (output_port.link && !end_printer_action() && !output_port.stopped)
-        printer_failed(output_port.port_name, output_port.reason);
+    if (!output_port.link || end_printer_action()) return true;
+    if (!output_port.stopped) printer_failed(output_port.port_name, output_port.reason);
+    return false;
 }
 
 [[noreturn]] void finish() {
-    end_action();
+    // An action whose end the printer refused (a network printer that did
+    // not take it, a job the print service refused) leaves nothing in its
+    // record. A stopped one keeps what was taken before the stop.
+    if (!end_action() && !output_port.stopped) undo_record_changes(action.before);
     if (user_stops()) fail("Stopped");
     if (dry_run.on) {
         end_dry_run();
         end_program(action.status);
     }
-    if (!save_state()) fail("Unable to save the state file " + shown_name(state_file_shown()));
+    // An action that changed nothing the files keep has nothing to save.
+    if (state_changed() && !save_state())
+        fail("sent to " + shown_name(port_in_use_name()) + ", but not remembered: " + state_file.unsaved_reason);
     end_program(action.status);
 }
 
@@ -301,7 +318,7 @@ int send_action(int, char** argv) {
     open_port();
     if (kind == KIND_SEND_FILE) {
         name_job_after_row(menu, row);
-        send_whole_file(entry_file_name(e));
+        send_whole_file(entry_file_path(e));
     } else {
         perform_command(menu, row);
         if ((e.kind & KIND_MODE_SWITCH) && !action.printer_failed) printer_mode.current_mode = kind_mode(e.kind);
@@ -324,10 +341,36 @@ int family_of_file(int handle, font_family first) {
     return -1;
 }
 
-bool remembered(font_family family, const std::string& path) {
+// The highest ID a family's fonts take (the ID fields of the lists).
+int highest_font_id(font_family family) { return family == FAMILY_KELM ? 99 : 32767; }
+
+// Type 1 fonts have no ID; the record's block counts them in a word.
+constexpr size_t MOST_TYPE1_FONTS = UINT16_MAX;
+
+// The IDs from 1 up that no downloaded font has, as many as wanted (fewer
+// when the family has no more).
+std::vector<uint16_t> free_font_ids(font_family family, size_t wanted) {
+    std::vector<bool> used(static_cast<size_t>(highest_font_id(family)) + 1);
+    for (int i = 0; i < downloaded_fonts.count; ++i)
+        if (downloaded_fonts.records[i].id < used.size()) used[downloaded_fonts.records[i].id] = true;
+    std::vector<uint16_t> ids;
+    for (size_t id = 1; id < used.size() && ids.size() < wanted; ++id)
+        if (!used[id]) ids.push_back(static_cast<uint16_t>(id));
+    return ids;
+}
+
+// A font of the command is remembered once the printer took it: by its
+// file, or for a Type 1 font by its name with another file of the command
+// (the printer holds a font once).
+bool remembered(font_family family, const std::string& path, const std::vector<std::string>& paths,
+                const std::string& type1_name) {
     if (family == FAMILY_TYPE1) {
-        for (const type1_download& d : downloaded_fonts.type1)
+        for (const type1_download& d : downloaded_fonts.type1) {
             if (d.file == path) return true;
+            if (!type1_name.empty() && d.name == type1_name &&
+                std::find(paths.begin(), paths.end(), d.file) != paths.end())
+                return true;
+        }
         return false;
     }
     for (int i = 0; i < downloaded_fonts.count; ++i)
@@ -357,30 +400,42 @@ int download_action(int argc, char** argv) {
                                  mode_name(printer_mode.current_mode) + " mode"));
         else paths.push_back(path);
     }
+    // The fonts get the lowest free IDs in the order given.
+    const std::vector<uint16_t> ids =
+        wanted == FAMILY_TYPE1 ? std::vector<uint16_t>() : free_font_ids(wanted, paths.size());
+    if (wanted != FAMILY_TYPE1 && action.status == EXIT_DONE && ids.size() < paths.size())
+        fail(std::string(wanted == FAMILY_KELM ? "KELM" : "HP PCL") + " fonts take the IDs 1 to " +
+             std::to_string(highest_font_id(wanted)) + ": " + std::to_string(paths.size()) + " fonts named, " +
+             std::to_string(ids.size()) + " IDs free");
+    if (wanted == FAMILY_TYPE1 && paths.size() + downloaded_fonts.type1.size() > MOST_TYPE1_FONTS)
+        fail("At most " + std::to_string(MOST_TYPE1_FONTS) + " Type 1 fonts are remembered");
     // Nothing is sent unless every font can go.
     if (action.status != EXIT_DONE) end_program(action.status);
     open_port();
     // The files become the family's list, as a directory scan makes it, and
-    // get IDs in the order given, as Space gives them.
+    // get their IDs, as Space gives them.
     const window_id window = font_list_window(wanted);
     const int n = static_cast<int>(paths.size());
-    if (allocate_font_list(wanted, n) < n) {
+    if (allocate_font_list(wanted, n, n) < n) {
         fail(message_text(ERR_SCAN_MEMORY));
         end_program(EXIT_FAILED);
     }
     for (int i = 0; i < n; ++i) font_lists.slots[wanted].font_entries[i].file_name = paths[static_cast<size_t>(i)];
     read_font_headers(n, window);
     window_flow.current_window = window;
-    for (int i = 0; i < font_count(wanted); ++i)
-        font_entry_at(wanted, i).id = static_cast<uint16_t>(wanted == FAMILY_TYPE1 ? 1 : next_free_font_id());
+    std::vector<std::string> type1_names(paths.size());
+    for (int i = 0; i < font_count(wanted); ++i) {
+        font_entry_at(wanted, i).id = wanted == FAMILY_TYPE1 ? 1 : ids[static_cast<size_t>(i)];
+        if (wanted == FAMILY_TYPE1) type1_names[static_cast<size_t>(i)] = type1_font_name(font_line_at(wanted, i).text);
+    }
     if (wanted == FAMILY_TYPE1) download_type1_fonts();
     else download_fonts(wanted == FAMILY_KELM ? W_KELM_MENU : W_HP_MENU);
     // Remembered are the fonts the printer took; the first it did not is
     // the one that failed, and those after it were not sent.
     bool failed = false;
-    for (const std::string& path : paths) {
-        if (remembered(wanted, path)) continue;
-        fail((failed ? "The font was not sent: " : "The font was not downloaded: ") + shown_name(path));
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (remembered(wanted, paths[i], paths, type1_names[i])) continue;
+        fail((failed ? "The font was not sent: " : "The font was not downloaded: ") + shown_name(paths[i]));
         failed = true;
     }
     finish();
@@ -416,30 +471,56 @@ int downloaded_action(int, char**) {
 int redownload_action(int, char**) {
     load_quietly();
     prepare();
+    const emulation_mode recorded = printer_mode.current_mode;
+    const bool any = downloaded_fonts.count > 0 || !downloaded_fonts.type1.empty();
+    // A printer just switched on is in its power-on mode: the fonts go
+    // after a switch to the mode they were downloaded in.
+    const emulation_mode power_on = power_on_default_mode();
+    if (any) printer_mode.current_mode = power_on;
     open_port();
+    printer_mode.current_mode = recorded;
     // A print queue's job is named after the fonts.
     std::string names;
     for (int i = 0; i < downloaded_fonts.count; ++i) names += (names.empty() ? "" : ", ") + downloaded_name(i);
     for (const type1_download& d : downloaded_fonts.type1) names += (names.empty() ? "" : ", ") + cp437_to_utf8(d.name);
     name_printer_job(names);
+    if (any && power_on != recorded && printer_write(mode_switch_sequences[recorded], SWITCH_SEQUENCE_LENGTH) != 0)
+        finish();
+    // A font whose file has gone is not in the printer after a power cycle
+    // and cannot go again: it is named and forgotten.
+    std::vector<int> gone;
     for (int i = 0; i < downloaded_fonts.count && !action.printer_failed; ++i) {
         const downloaded_font& f = downloaded_fonts.records[i];
         const std::string& file = downloaded_font_file(i);
         if (file.empty()) {
-            fail("No file is known for the font with ID " + std::to_string(f.id));
+            fail("No file is known for the font with ID " + std::to_string(f.id) + "; it is no longer remembered");
+            gone.push_back(f.id);
             continue;
         }
         const window_id menu = f.family == FAMILY_KELM ? W_KELM_MENU : W_HP_MENU;
         const bool failed_before = action.printer_failed;
         if (download_font_file(menu, file, f.id) == 0) continue;
-        if (action.printer_failed == failed_before) fail(message_text(ERR_OPEN_FILE, file));
-        else fail("The font was not downloaded: " + shown_name(file));
+        if (action.printer_failed != failed_before) {
+            fail("The font was not downloaded: " + shown_name(file));
+        } else if (file_exists(file)) {
+            fail(message_text(ERR_OPEN_FILE, file));
+        } else {
+            fail(message_text(ERR_OPEN_FILE, file) + "; it is no longer remembered");
+            gone.push_back(f.id);
+        }
     }
+    for (int id : gone) forget_downloaded_font(id);
     const std::vector<type1_download> type1 = downloaded_fonts.type1;
     for (size_t i = 0; i < type1.size() && !action.printer_failed; ++i) {
-        int result = download_type1_file(type1[i].file);
-        if (result == 1) fail(message_text(ERR_OPEN_FILE, type1[i].file));
-        else if (result != 0) fail("The font was not downloaded: " + shown_name(type1[i].file));
+        const int result = download_type1_file(type1[i].file);
+        if (result == 1 && !file_exists(type1[i].file)) {
+            fail(message_text(ERR_OPEN_FILE, type1[i].file) + "; it is no longer remembered");
+            forget_type1_download(type1[i].name, type1[i].file);
+        } else if (result == 1) {
+            fail(message_text(ERR_OPEN_FILE, type1[i].file));
+        } else if (result != 0) {
+            fail("The font was not downloaded: " + shown_name(type1[i].file));
+        }
     }
     finish();
 }
@@ -447,9 +528,35 @@ int redownload_action(int, char**) {
 int ports_action(int, char**) {
     load_quietly();
     const port_survey survey = survey_ports();
-    for (const reachable_port& p : survey.ports)
-        platform().write_stdout(std::string(p.kind) + "\t" + p.name + "\t" + p.state + "\n");
+    // With its printer's recorded mode and fonts: "-" and 0 without a record.
+    for (const reachable_port& p : survey.ports) {
+        const std::string mode = p.recorded ? mode_name(mode_from_number(p.mode)) : "-";
+        platform().write_stdout(std::string(p.kind) + "\t" + p.name + "\t" + p.state + "\t" + mode + "\t" +
+                                std::to_string(p.fonts) + "\n");
+    }
     // The queues unknown are not "no queues".
     if (!survey.queue_reason.empty()) fail("The print queues could not be listed: " + survey.queue_reason);
+    end_program(action.status);
+}
+
+int forget_action(int argc, char** argv) {
+    std::vector<named_port> ports;
+    for (int i = 2; i < argc; ++i) {
+        named_port p{0, {}, argv[i]};
+        std::string why;
+        if (!parse_port_name(argv[i], p.index, p.name, why)) usage_error(shown_name(argv[i]) + ": " + why);
+        ports.push_back(p);
+    }
+    load_quietly();
+    // Its record becomes what a first start has: nothing of it is kept.
+    for (const named_port& p : ports) {
+        if (!has_record(printer_key(p.index, p.name))) {
+            fail("No record of the printer " + shown_name(p.as_given));
+            continue;
+        }
+        use_printer_record(p.index, p.name);
+        apply_record_items(default_record());
+    }
+    if (state_changed() && !save_state()) fail("The records could not be saved: " + state_file.unsaved_reason);
     end_program(action.status);
 }

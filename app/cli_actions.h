@@ -1,5 +1,5 @@
 // The actions of the command line besides modeswitch: print, send, rows,
-// download, downloaded, redownload and ports (their rows are in
+// download, downloaded, redownload, ports and forget (their rows are in
 // app/command_line.cpp). Each draws nothing, works on the state of
 // "prev.dat" and its port, and ends the program: EXIT_DONE, EXIT_FAILED
 // when a port, file or font failed (the reason on standard error),
@@ -14,3 +14,4 @@
 [[noreturn]] int downloaded_action(int argc, char** argv);
 [[noreturn]] int redownload_action(int argc, char** argv);
 [[noreturn]] int ports_action(int argc, char** argv);
+[[noreturn]] int forget_action(int argc, char** argv);

@@ -10,6 +10,7 @@
 #include "app/cli_actions.h"
 #include "app/dry_run.h"
 #include "app/explain_action.h"
+#include "app/many_printers.h"
 #include "app/run_port.h"
 #include "app/send_log.h"
 #include "app/startup.h"
@@ -19,6 +20,7 @@
 #include "platform/platform.h"
 #include "platform/program_location.h"
 #include "platform/printable_text.h"
+#include "state/printer_key.h"
 
 namespace {
 
@@ -43,23 +45,25 @@ const command_line_form forms[] = {
     {nullptr, false, 0, 0, 0, nullptr, RUN_MENUS, nullptr, "", "the menus, with the command file default.cds"},
     {nullptr, false, 1, 0, 0, nullptr, RUN_MENUS, nullptr, "FILE", "the menus, with FILE as the command file"},
     {"modeswitch", true, 1, 1, -1, "modeswitch needs a mode", RUN_SCREENLESS, modeswitch_action, "modeswitch MODE",
-     "switches the printer to MODE and ends", true},
+     "switches the printer to MODE and ends", true, true},
     {"print", true, 1, 1, -1, "print needs the files to print", RUN_SCREENLESS, print_action, "print FILE...",
-     "sends each file to the printer unchanged", true},
+     "sends each file to the printer unchanged", true, true},
     {"send", true, 1, 2, 2, "send needs a mode and a row", RUN_SCREENLESS, send_action, "send MODE ROW",
-     "runs a row (letter or label) of MODE's menu", true},
+     "runs a row (letter or label) of MODE's menu", true, true},
     {"rows", true, 1, 1, 1, "rows needs a mode", RUN_SCREENLESS, rows_action, "rows MODE",
      "lists MODE's rows: letter, label, effect"},
     {"download", true, 1, 1, -1, "download needs the font files", RUN_SCREENLESS, download_action, "download FONT...",
-     "downloads soft fonts as the font lists do", true},
+     "downloads soft fonts as the font lists do", true, true},
     {"downloaded", true, 1, 0, 0, "downloaded takes no arguments", RUN_SCREENLESS, downloaded_action, "downloaded",
-     "lists remembered fonts: ID, name, file, mode"},
+     "lists remembered fonts: ID, name, file, mode", false, true},
     {"redownload", true, 1, 0, 0, "redownload takes no arguments", RUN_SCREENLESS, redownload_action, "redownload",
-     "sends every remembered font again", true},
+     "sends every remembered font again", true, true},
     {"ports", true, 1, 0, 0, "ports takes no arguments", RUN_SCREENLESS, ports_action, "ports",
-     "lists the printers found: kind, name, state"},
+     "the printers: kind, name, state, mode, fonts"},
+    {"forget", true, 1, 1, -1, "forget needs the ports of the printers", RUN_SCREENLESS, forget_action,
+     "forget PORT...", "forgets each printer's record: mode, fonts"},
     {"explain", true, 1, 0, 1, "explain takes one file", RUN_ALONE, run_explain, "explain [FILE]",
-     "says what the bytes of FILE (or stdin) do", false, explain_option_rows, std::size(explain_option_rows)},
+     "says what the bytes of FILE (or stdin) do", false, false, explain_option_rows, std::size(explain_option_rows)},
     {"--help", false, 1, 0, -1, nullptr, RUN_ALONE, print_usage, "--help | -h", "this text"},
     {"-h", false, 1, 0, -1, nullptr, RUN_ALONE, print_usage, nullptr, nullptr},
     {"--version", false, 1, 0, -1, nullptr, RUN_ALONE, print_version, "--version", "the version"},
@@ -80,8 +84,13 @@ bool take_log(const char* value, std::string& why) {
 }
 
 bool take_port(const char* value, std::string& why) {
-    run_port.given = parse_port_name(value, run_port.index, run_port.name, why);
-    return run_port.given;
+    named_port port{0, {}, value};
+    if (!parse_port_name(value, port.index, port.name, why)) return false;
+    run_port.given = true;
+    run_port.index = port.index;
+    run_port.name = port.name;
+    run_port.all.push_back(port);
+    return true;
 }
 
 // A new option is one row here and its `take`.
@@ -89,9 +98,11 @@ const command_line_option options[] = {
     {'p', "port", "PORT", "PRINTWARDEN_PORT", take_port,
      "the port for this run only; prev.dat keeps its own: LPT1: to LPT5:,\n"
      "COM1: to COM5:, a device path, socket://HOST[:PORT], cups:QUEUE (cups: the\n"
-     "default queue) or file:NAME (an output file, created or added to)\n"},
+     "default queue) or file:NAME (an output file, created or added to); each\n"
+     "printer has its own record (mode, fonts, power-on values). Given several\n"
+     "times, the action runs on each printer at once, a result line each.\n"},
     {'n', "dry-run", nullptr, nullptr, take_dry_run,
-     "an action that sends opens no port and saves no prev.dat: it says what it\n"
+     "an action that sends opens no port and saves no record: it says what it\n"
      "would send instead, a line per command, as explain does\n"},
     {0, "log", "FILE", nullptr, take_log,
      "appends a line to FILE for each action that sends: its time, the action,\n"
@@ -103,10 +114,10 @@ constexpr char USAGE_TAIL[] =
     "ROW: the row's letter (A is the first), its label, or the beginning of one\n"
     "label, in any case; a label of one letter is named with a blank after it.\n"
     "Files: default.cds (the command file; ~/.config/printwarden/ first), prev.dat\n"
-    "(kept between runs in ~/.local/state/printwarden/, or beside a portable copy),\n"
-    "cards.dat (font cards), gto.prn (the guide to operations); the data files are\n"
-    "beside the program or in ../share/printwarden. A FILE named is looked for as\n"
-    "given, then beside the program.\n"
+    "and printers/ (kept between runs in ~/.local/state/printwarden/, or beside a\n"
+    "portable copy), cards.dat (font cards), gto.prn (the guide to operations);\n"
+    "the data files are beside the program or in ../share/printwarden. A FILE\n"
+    "named is looked for as given, then beside the program.\n"
     "Keys: arrows move the bar, Home End PgUp PgDn move in lists, Enter chooses,\n"
     "Esc or F3 goes back (quits in the main menu), a letter picks a command row,\n"
     "Space + - change a form value, F10 prints the guide, F5 F6 F7 in font lists,\n"
@@ -168,15 +179,32 @@ std::string find_command_file(const std::string& name) {
     return {};
 }
 
-// "print, send, ... or modeswitch", from the rows.
-std::string dry_run_words() {
+// "print, send, ... or modeswitch", from the rows: those of -n, or of
+// several -p.
+std::string form_words(bool command_line_form::*which) {
     std::vector<const char*> words;
     for (const command_line_form& f : forms)
-        if (f.may_dry_run) words.push_back(f.word);
+        if (f.*which) words.push_back(f.word);
     std::string text;
     for (size_t i = 0; i < words.size(); ++i)
         text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + std::string(words[i]);
     return text;
+}
+
+std::string several_ports_words() {
+    return "-p names one printer here; several go with " + form_words(&command_line_form::each_port);
+}
+
+// The same printer twice would get the action twice, at once.
+void refuse_a_printer_named_twice() {
+    const std::vector<named_port>& all = run_port.all;
+    for (size_t i = 0; i < all.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            if (printer_key(all[i].index, all[i].name, false) == printer_key(all[j].index, all[j].name, false))
+                usage_error("-p names one printer twice: " + shown_name(all[j].as_given) + " and " +
+                            shown_name(all[i].as_given));
+        }
+    }
 }
 
 struct option_table {
@@ -298,6 +326,8 @@ std::string form_synopsis(const command_line_form& f) {
 }  // namespace
 
 command_line read_command_line(int argc, char** argv) {
+    // Read again by the program itself after main read it.
+    reset_run_port();
     command_line line;
     line.words.push_back(argc > 0 ? argv[0] : nullptr);
     std::vector<const command_line_option*> given;
@@ -336,12 +366,16 @@ command_line read_command_line(int argc, char** argv) {
                             &f);
         }
         if (f.options) take_form_options(line, f);
-        if (dry_run.on && !f.may_dry_run) usage_error("-n goes with an action that sends: " + dry_run_words(), &f);
+        if (dry_run.on && !f.may_dry_run)
+            usage_error("-n goes with an action that sends: " + form_words(&command_line_form::may_dry_run), &f);
+        if (run_port.all.size() > 1 && !f.each_port) usage_error(several_ports_words(), &f);
+        if (run_port.all.size() > 1) refuse_a_printer_named_twice();
         const int args = line.argc() - 2;
         if (args < f.min_args || (f.max_args >= 0 && args > f.max_args)) usage_error(f.wrong_args, &f);
         return line;
     }
-    if (dry_run.on) usage_error("-n goes with an action that sends: " + dry_run_words());
+    if (dry_run.on) usage_error("-n goes with an action that sends: " + form_words(&command_line_form::may_dry_run));
+    if (run_port.all.size() > 1) usage_error(several_ports_words());
     if (words == 0) {
         line.command_file = default_command_file();
         return line;
@@ -374,6 +408,7 @@ void run_screenless_form(command_line& line) {
     // The log names an action whose job has no title by its words.
     send_log.action = line.form->word;
     for (int a = 2; a < line.argc(); ++a) send_log.action += std::string(" ") + line.argv()[a];
+    if (run_port.all.size() > 1) run_on_each_printer(line.form->run, line.argc(), line.argv());
     line.form->run(line.argc(), line.argv());
     end_program(EXIT_DONE);
 }

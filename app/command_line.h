@@ -26,6 +26,7 @@ struct command_line_form {
     const char* synopsis;               // the arguments as --help shows them; null: on the line above
     const char* summary;
     bool may_dry_run = false;  // -n explains what it would send instead
+    bool each_port = false;    // -p given several times runs it on each printer
     // Options of the form's own, given after its word (before "--").
     const command_line_option* options = nullptr;
     size_t option_count = 0;

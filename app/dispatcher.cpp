@@ -172,7 +172,7 @@ int command_menu_row(window_id w, int key) {
         case KIND_SEND_FILE:
             if (check_command_mode(w, row) == 0) {
                 name_job_after_row(w, row);
-                send_file(entry_file_name(e), SEND_ORDINARY);
+                send_file(entry_file_path(e), SEND_ORDINARY);
             }
             draw_help_line();  // an error box over the send box leaves row 24 empty
             return STAY;

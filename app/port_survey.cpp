@@ -8,11 +8,14 @@
 #include "platform/print_queue.h"
 #include "platform/printer_devices.h"
 #include "printer/port.h"
+#include "state/printer_key.h"
+#include "state/state_file.h"
 
 namespace {
 
 constexpr char DEVICE[] = "device";
 constexpr char QUEUE[] = "queue";
+constexpr char RECORDED[] = "recorded";
 constexpr char SAVED[] = "saved";
 
 std::string device_state(const printer_device& d) { return d.writable ? "writable" : "not writable: " + d.reason; }
@@ -28,6 +31,19 @@ std::string saved_state(int index, const std::string& name) {
     return device == to_use ? state : device + ", " + state;
 }
 
+// The printer a port name of the survey names.
+std::string key_of(const std::string& port) {
+    int index = 0;
+    std::string name, why;
+    return parse_port_name(port, index, name, why) ? printer_key(index, name, false) : port;
+}
+
+void add_record(reachable_port& p, const record_items& r) {
+    p.recorded = true;
+    p.mode = r.mode;
+    p.fonts = r.font_count();
+}
+
 }  // namespace
 
 port_survey survey_ports() {
@@ -39,10 +55,31 @@ port_survey survey_ports() {
         for (const queue_listing& q : queues)
             survey.ports.push_back({QUEUE, "cups:" + q.name, q.state + (q.name == default_queue ? ", default" : "")});
     }
+    // Each printer found shows its record; a printer with one that was not
+    // found has a line of its own, and the saved port's comes last.
+    const std::vector<recorded_printer> records = recorded_printers();
+    std::vector<bool> shown(records.size());
+    for (reachable_port& p : survey.ports) {
+        const std::string key = key_of(p.name);
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (records[i].key != key) continue;
+            add_record(p, records[i].record);
+            shown[i] = true;
+        }
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+        const recorded_printer& r = records[i];
+        if (shown[i] || r.saved) continue;
+        const std::string name = port_name_to_use(r.port.index, r.port.name);
+        survey.ports.push_back({RECORDED, name, saved_state(r.port.index, r.port.name)});
+        add_record(survey.ports.back(), r.record);
+    }
     int index = 0;
     std::string name;
-    port_to_save(index, name);
+    kept_port(index, name);
     survey.ports.push_back({SAVED, port_name_to_use(index, name), saved_state(index, name)});
+    for (const recorded_printer& r : records)
+        if (r.saved) add_record(survey.ports.back(), r.record);
     return survey;
 }
 

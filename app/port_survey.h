@@ -1,14 +1,18 @@
 // What the program can reach, for `printwarden ports` and the "Other
-// Printer" prompt: the printer devices, the print service's queues and the
-// port of "prev.dat".
+// Printer" prompt: the printer devices, the print service's queues, the
+// printers with a record, and the port of "prev.dat".
 #pragma once
 #include <string>
 #include <vector>
 
 struct reachable_port {
-    const char* kind;  // "device", "queue" or "saved"
+    const char* kind;  // "device", "queue", "recorded" or "saved"
     std::string name;  // as -p and the port menu take it
     std::string state;
+    // Its printer's record: the mode and the fonts it holds; none without one.
+    bool recorded = false;
+    int mode = 0;
+    int fonts = 0;
 };
 
 struct port_survey {

@@ -41,6 +41,11 @@ void end_action() {
     end_printer_action();
 }
 
+// Runs before every read of a key in the menus. Whatever runs here keeps the
+// keys typed ahead (a paste, a burst from a slow link): they are read next.
+// More work while the menus wait for a key goes here, under the same rule.
+void before_key_wait() { end_action(); }
+
 // The box comes up inside the failing write, before the caller's next one.
 void show_write_failure(const write_failure& f) { report_error(ERR_PRINTER_WRITE, f.port_name, f.reason); }
 
@@ -63,7 +68,7 @@ void install_providers() {
     set_screenless_source(running_the_switch);
     set_write_failure_sink(show_write_failure);
     set_job_note_sink(show_job_note);
-    set_key_wait_hook(end_action);
+    set_key_wait_hook(before_key_wait);
     register_font_windows();
     register_port_prompt();
     set_explanation_source(explain_window_row);

@@ -61,8 +61,9 @@ std::vector<std::string> row_lines(const command_entry& e, explain_language star
             return {"Opens the window \"" + window_name(kind_target(e.kind)) +
                     "\", which asks for a file and sends it unchanged."};
         case KIND_SEND_FILE: {
+            // Named as the command file writes it; read where it is found.
             const std::string name = entry_file_name(e);
-            const int handle = file_open_read(name);
+            const int handle = file_open_read(entry_file_path(e));
             std::string bytes;
             const bool read = handle != NO_HANDLE && file_read_bounded(handle, bytes, FILE_PART);
             if (handle != NO_HANDLE) file_close(handle);

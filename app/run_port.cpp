@@ -3,6 +3,8 @@
 #include <cctype>
 
 #include "printer/port.h"
+#include "state/printer_records.h"
+#include "state/state_file.h"
 #include "ui/text_field.h"
 
 run_port_state run_port;
@@ -62,35 +64,22 @@ std::string port_name_to_use(int index, const std::string& name) {
 
 void take_run_port() {
     if (!run_port.given) return;
-    run_port.kept_index = output_port.port_index;
-    run_port.kept_name = output_port.port_name;
+    keep_saved_port_aside();
     output_port.port_index = run_port.index;
     output_port.previous_port_index = run_port.index;
     output_port.port_name = run_port.name;
-    run_port.in_use = true;
+    use_printer_record(run_port.index, run_port.name);
 }
 
-void note_port_chosen() { run_port.in_use = false; }
-
-void port_to_save(int& index, std::string& name) {
-    index = output_port.port_index;
-    name = output_port.port_name;
-    if (run_port.in_use) {
-        index = run_port.kept_index;
-        name = run_port.kept_name;
-    }
+void note_port_chosen() {
+    save_port_in_use();
+    use_printer_record(output_port.port_index, output_port.port_name);
 }
 
-run_port_aside::run_port_aside() {
-    if (!run_port.in_use) return;
-    output_port.port_index = run_port.kept_index;
-    output_port.port_name = run_port.kept_name;
+void kept_port(int& index, std::string& name) {
+    const saved_port port = port_to_save();
+    index = port.index;
+    name = port.index == PORT_OTHER || port.index == PORT_FILE ? port.name : port_table_name(port.index);
 }
 
-run_port_aside::~run_port_aside() {
-    if (!run_port.in_use) return;
-    run_port.kept_index = output_port.port_index;
-    run_port.kept_name = output_port.port_name;
-    output_port.port_index = run_port.index;
-    output_port.port_name = run_port.name;
-}
+std::string port_in_use_name() { return port_name_to_use(output_port.port_index, output_port.port_name); }

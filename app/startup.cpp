@@ -13,8 +13,7 @@
 #include "app/providers.h"
 #include "app/run_port.h"
 #include "app/send_log.h"
-#include "app/state_place.h"
-#include "app/state_file.h"
+#include "app/state_load.h"
 #include "commands/command_file.h"
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
@@ -30,6 +29,9 @@
 #include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/postscript_defaults.h"
+#include "state/printer_records.h"
+#include "state/state_file.h"
+#include "state/state_place.h"
 #include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/error_box.h"
@@ -88,11 +90,9 @@ void say_refused_password() {
     else report_error(ERR_PASSWORD_REFUSED);
 }
 
-// The old prev.dat stays whole; without a word this run's settings would
-// be gone at the next start.
-static void say_state_unsaved() {
-    say_error("the settings could not be saved to " + shown_name(state_file_shown()));
-}
+// The old files stay whole; without a word this run's settings would be
+// gone at the next start.
+static void say_state_unsaved() { say_error("the settings could not be saved: " + state_file.unsaved_reason); }
 
 int modeswitch_action(int, char** argv) {
     program_run.command_line_switch = 1;
@@ -114,6 +114,7 @@ int modeswitch_action(int, char** argv) {
         say_error("cannot open the printer port " + shown_name(port_named(output_port.port_name)) + ": " + output_port.reason);
         end_program(EXIT_FAILED);
     }
+    const record_mark before = mark_record();
     int failed = switch_emulation_mode(mode, 0);
     {
         // Done when the printer has taken it (a print queue gets it as one
@@ -125,11 +126,17 @@ int modeswitch_action(int, char** argv) {
         end_dry_run();
         end_program(failed ? EXIT_FAILED : EXIT_DONE);
     }
-    printer_mode.current_mode = mode;
-    forget_downloaded_font(0);
-    bool saved = save_state();
-    if (!saved) say_state_unsaved();
+    // A switch the printer did not take is not recorded.
+    if (failed) {
+        undo_record_changes(before);
+    } else {
+        printer_mode.current_mode = mode;
+        forget_downloaded_font(0);
+    }
+    bool saved = !state_changed() || save_state();
     if (failed) say_error("the mode switch could not be written to " + shown_name(port_named(output_port.port_name)));
+    else if (!saved)
+        say_error("sent to " + shown_name(port_in_use_name()) + ", but not remembered: " + state_file.unsaved_reason);
     end_program(failed || !saved ? EXIT_FAILED : EXIT_DONE);
 }
 
@@ -166,6 +173,9 @@ void main_loop() {
         if (result == RESULT_SHOW) open_current_window();
         else if (result == RESULT_HELP) draw_help_line();
         run_window();
+        // What the action changes in the record can be undone when the
+        // printer does not take it.
+        note_action_start();
         result = dispatch_result();
     }
 }

@@ -3,10 +3,14 @@
 // cat into a file (and bench_driver's send beside them); to a network
 // printer on 127.0.0.1 against cat into a socket to the same listener; and
 // 10 MB to a raw queue of a private print service against lp -o raw (the
-// service needs root). Each run starts from the same "prev.dat" and a new
-// output file; a run to a listener ends when the process has ended and the
+// service needs root). Then what a file costs apart from its bytes, 1,000
+// files of 4 KB against cat of the same files, and 100 MB from a pipe
+// (`cat FILE | printwarden print /dev/stdin`) against `cat FILE | cat`, for
+// both builds. Each run starts from the same "prev.dat" and a new output
+// file; a run to a listener ends when the process has ended and the
 // listener has had every byte.
 #include <algorithm>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +34,8 @@ namespace {
 constexpr int FILE_MEGABYTES = 100;
 constexpr int QUEUE_MEGABYTES = 10;
 constexpr char QUEUE[] = "bench";
+constexpr int SMALL_FILES = 1000;
+constexpr size_t SMALL_FILE_BYTES = 4096;
 
 // A file of `megabytes` MB, made once and flushed to disk before the first
 // run, which would otherwise share the machine with its write-back.
@@ -64,19 +70,83 @@ bool same_bytes(const std::string& a, const std::string& b) {
     return !x && !y;
 }
 
-// A run into the output file, which must then hold the input unchanged.
-sample to_file(const std::vector<std::string>& argv, bool to_stdout) {
+// The small files, made once, and all of their bytes in order.
+const std::vector<std::string>& small_files() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> names;
+        const std::string dir = bench_folder("print/small");
+        std::string all;
+        for (int i = 0; i < SMALL_FILES; ++i) {
+            std::string bytes(SMALL_FILE_BYTES, '\0');
+            for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 13 + i);
+            char name[16];
+            std::snprintf(name, sizeof name, "/f%04d.bin", i);
+            names.push_back(dir + name);
+            std::ofstream(names.back(), std::ios::binary) << bytes;
+            all += bytes;
+        }
+        std::ofstream(bench_folder("print") + "/small-all.bin", std::ios::binary) << all;
+        sync();
+        return names;
+    }();
+    return files;
+}
+
+std::string small_files_joined() {
+    small_files();
+    return bench_folder("print") + "/small-all.bin";
+}
+
+std::vector<std::string> with_small_files(std::vector<std::string> argv) {
+    argv.insert(argv.end(), small_files().begin(), small_files().end());
+    return argv;
+}
+
+// A run into the output file, which must then hold `expected`'s bytes.
+sample to_file(const process_run& run, const std::string& expected) {
+    sample s = process_sample(run);
+    if (s.value >= 0 && !same_bytes(output_file(), expected)) s = {-1, 0, "the output file is not the input"};
     fs::remove(output_file());
-    sample s = process_sample(run_timed(argv, {to_stdout ? output_file() : ""}));
-    if (s.value >= 0 && !same_bytes(output_file(), input_file(FILE_MEGABYTES)))
-        s = {-1, 0, "the output file is not the input"};
     return s;
 }
 
-sample program_to_file() {
+sample to_file(const std::vector<std::string>& argv, bool to_stdout, const std::string& expected) {
+    fs::remove(output_file());
+    return to_file(run_timed(argv, {to_stdout ? output_file() : ""}), expected);
+}
+
+sample to_file(const std::vector<std::string>& argv, bool to_stdout) {
+    return to_file(argv, to_stdout, input_file(FILE_MEGABYTES));
+}
+
+// The program's "prev.dat", its port the output file.
+void state_to_file() {
     static const std::string state = state_bytes(output_file(), MODE_KELM);
     put_state(state);
+}
+
+sample program_to_file() {
+    state_to_file();
     return to_file({installed_program(), "print", input_file(FILE_MEGABYTES)}, false);
+}
+
+sample program_small_to_file(const std::string& build) {
+    state_to_file();
+    return to_file(with_small_files({installed_program(build), "print"}), false, small_files_joined());
+}
+
+sample cat_small_to_file() { return to_file(with_small_files({"cat"}), true, small_files_joined()); }
+
+sample program_pipe_to_file(const std::string& build) {
+    state_to_file();
+    fs::remove(output_file());
+    return to_file(run_piped({"cat", input_file(FILE_MEGABYTES)}, {installed_program(build), "print", "/dev/stdin"}),
+                   input_file(FILE_MEGABYTES));
+}
+
+sample cat_pipe_to_file() {
+    fs::remove(output_file());
+    return to_file(run_piped({"cat", input_file(FILE_MEGABYTES)}, {"cat"}, {output_file()}), input_file(FILE_MEGABYTES));
 }
 
 sample driver_to_file() {
@@ -87,10 +157,11 @@ sample cat_to_file() { return to_file({"cat", input_file(FILE_MEGABYTES)}, true)
 
 // A run whose bytes end at `sink`: timed to the later of the process's end
 // and the close of the connection that brought the last byte.
-sample to_sink(byte_sink& sink, uintmax_t count, const std::vector<std::string>& argv, int out_fd = -1) {
+template <class Run>
+sample to_sink(byte_sink& sink, uintmax_t count, Run run, int out_fd = -1) {
     sink.reset();
     auto start = byte_sink::clock::now();
-    sample s = process_sample(run_timed(argv, {"", out_fd}));
+    sample s = process_sample(run(process_output{"", out_fd}));
     if (out_fd >= 0) close(out_fd);  // the peer's socket: only the peer holds it now
     byte_sink::clock::time_point done;
     if (s.value < 0) return s;
@@ -99,14 +170,22 @@ sample to_sink(byte_sink& sink, uintmax_t count, const std::vector<std::string>&
     return s;
 }
 
+sample to_sink(byte_sink& sink, uintmax_t count, const std::vector<std::string>& argv, int out_fd = -1) {
+    return to_sink(sink, count, [&](const process_output& out) { return run_timed(argv, out); }, out_fd);
+}
+
 byte_sink& printer() {
     static byte_sink sink;
     return sink;
 }
 
-sample program_to_socket() {
+void state_to_socket() {
     static const std::string state = state_bytes(printer().uri(), MODE_KELM);
     put_state(state);
+}
+
+sample program_to_socket() {
+    state_to_socket();
     return to_sink(printer(), bytes_of(FILE_MEGABYTES), {installed_program(), "print", input_file(FILE_MEGABYTES)});
 }
 
@@ -114,6 +193,34 @@ sample cat_to_socket() {
     int fd = printer().connect_to();
     if (fd < 0) return {-1, 0, "cannot connect to the listener"};
     return to_sink(printer(), bytes_of(FILE_MEGABYTES), {"cat", input_file(FILE_MEGABYTES)}, fd);
+}
+
+uintmax_t small_bytes() { return static_cast<uintmax_t>(SMALL_FILES) * SMALL_FILE_BYTES; }
+
+sample program_small_to_socket() {
+    state_to_socket();
+    return to_sink(printer(), small_bytes(), with_small_files({installed_program(), "print"}));
+}
+
+sample cat_small_to_socket() {
+    int fd = printer().connect_to();
+    if (fd < 0) return {-1, 0, "cannot connect to the listener"};
+    return to_sink(printer(), small_bytes(), with_small_files({"cat"}), fd);
+}
+
+sample program_pipe_to_socket() {
+    state_to_socket();
+    return to_sink(printer(), bytes_of(FILE_MEGABYTES), [](const process_output& out) {
+        return run_piped({"cat", input_file(FILE_MEGABYTES)}, {installed_program(), "print", "/dev/stdin"}, out);
+    });
+}
+
+sample cat_pipe_to_socket() {
+    int fd = printer().connect_to();
+    if (fd < 0) return {-1, 0, "cannot connect to the listener"};
+    return to_sink(
+        printer(), bytes_of(FILE_MEGABYTES),
+        [](const process_output& out) { return run_piped({"cat", input_file(FILE_MEGABYTES)}, {"cat"}, out); }, fd);
 }
 
 // The private print service with a raw queue to its own listener; started
@@ -149,14 +256,12 @@ sample lp_to_queue() {
     return to_sink(service().sink, bytes_of(QUEUE_MEGABYTES), {"lp", "-d", QUEUE, "-o", "raw", input_file(QUEUE_MEGABYTES)});
 }
 
-std::string program_missing() { return installed_program().empty() ? "the program could not be installed" : ""; }
-
 [[maybe_unused]] const bool added = add_figure({
                        .name = "print 100 MB to an output file",
                        .program = {"printwarden print", program_to_file},
                        .peer = {"cat", cat_to_file},
                        .also = {{"bench_driver send", driver_to_file}},
-                       .missing = program_missing,
+                       .missing = [] { return program_missing(); },
                        .pairs = 15,
                    }) &&
                    add_figure({
@@ -175,6 +280,44 @@ std::string program_missing() { return installed_program().empty() ? "the progra
                                std::string why = queue_missing();
                                return why.empty() ? program_missing() : why;
                            },
+                   }) &&
+                   add_figure({
+                       .name = "print 1,000 files of 4 KB to socket:// on 127.0.0.1",
+                       .program = {"printwarden print", program_small_to_socket},
+                       .peer = {"cat", cat_small_to_socket},
+                       .missing = [] { return printer().uri().empty() ? "no port on 127.0.0.1" : program_missing(); },
+                       .pairs = 5,  // each file is an action that waits for the printer's acknowledgement
+                   }) &&
+                   add_figure({
+                       .name = "print 100 MB from a pipe to socket:// on 127.0.0.1",
+                       .program = {"cat | printwarden print", program_pipe_to_socket},
+                       .peer = {"cat | cat", cat_pipe_to_socket},
+                       .missing = [] { return printer().uri().empty() ? "no port on 127.0.0.1" : program_missing(); },
+                       .pairs = 15,
                    });
+
+// What a file costs besides its bytes, and a pipe's bytes, for each build.
+bool add_build_figures(const std::string& build) {
+    return add_figure({
+               .name = "print 1,000 files of 4 KB to an output file",
+               .build = build,
+               .program = {"printwarden print", [build] { return program_small_to_file(build); }},
+               .peer = {"cat", cat_small_to_file},
+               .missing = [build] { return program_missing(build); },
+               .pairs = 15,
+               .goal = 1.2,
+           }) &&
+           add_figure({
+               .name = "print 100 MB from a pipe to an output file",
+               .build = build,
+               .program = {"cat | printwarden print", [build] { return program_pipe_to_file(build); }},
+               .peer = {"cat | cat", cat_pipe_to_file},
+               .missing = [build] { return program_missing(build); },
+               .pairs = 15,
+               .goal = 1.0,
+           });
+}
+
+[[maybe_unused]] const bool added_builds = add_build_figures(BUILD_STATIC) && add_build_figures(BUILD_PACKAGE);
 
 }  // namespace

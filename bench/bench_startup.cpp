@@ -1,7 +1,7 @@
 // Start-up of the installed program in a pseudo terminal, from the start of
 // the process to the painted main menu: against dialog showing a menu of 6
-// items in the same kind of terminal, and with a command file of 60,000
-// lines against a plain start.
+// items in the same kind of terminal, for both builds, and with a command
+// file of 60,000 lines against a plain start.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,10 +38,10 @@ sample in_pty(const std::vector<std::string>& argv, const std::string& marker) {
 }
 
 // The program's start, from a "prev.dat" whose port is an output file.
-sample start(std::vector<std::string> args) {
+sample start(std::vector<std::string> args, const std::string& build = BUILD_STATIC) {
     static const std::string state = state_bytes(bench_folder("start") + "/out.prn", MODE_KELM);
     put_state(state);
-    args.insert(args.begin(), installed_program());
+    args.insert(args.begin(), installed_program(build));
     return in_pty(args, MENU_MARKER);
 }
 
@@ -51,25 +51,32 @@ sample start_dialog() {
                   DIALOG_MARKER);
 }
 
-std::string program_missing() { return installed_program().empty() ? "the program could not be installed" : ""; }
-
-[[maybe_unused]] const bool added =
-    add_figure({
+// The goals: the static build ahead of dialog, the package's (which loads
+// the system's ncursesw, as dialog does) at its time; the memory of both
+// near dialog's.
+bool add_start(const std::string& build, double goal) {
+    return add_figure({
         .name = "start to a painted main menu",
-        .program = {"printwarden", [] { return start({}); }},
+        .build = build,
+        .program = {"printwarden", [build] { return start({}, build); }},
         .peer = {"dialog --menu", start_dialog},
         .missing =
-            [] {
+            [build] {
                 if (!have_program("dialog")) return std::string("dialog is not installed (tools/setup.sh bench)");
-                return program_missing();
+                return program_missing(build);
             },
         .pairs = 25,
-    }) &&
-    add_figure({
-        .name = "start, 60,000-line command file",
-        .program = {"printwarden big.cds", [] { return start({big_command_file()}); }},
-        .peer = {"plain start", [] { return start({}); }},
-        .missing = program_missing,
+        .goal = goal,
+        .rss_goal = 1.2,
     });
+}
+
+[[maybe_unused]] const bool added = add_start(BUILD_STATIC, 0.95) && add_start(BUILD_PACKAGE, 1.0) &&
+                                    add_figure({
+                                        .name = "start, 60,000-line command file",
+                                        .program = {"printwarden big.cds", [] { return start({big_command_file()}); }},
+                                        .peer = {"plain start", [] { return start({}); }},
+                                        .missing = [] { return program_missing(); },
+                                    });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "commands/program_files.h"
 #include "commands/switch_sequences.h"
 #include "platform/platform.h"
+#include "platform/program_location.h"
 #include "ui/error_box.h"
 #include "ui/ids.h"
 #include "ui/window_table.h"
@@ -191,6 +192,8 @@ void build_command_menus(const char* file_name) {
     // read once: a pipe gives its lines only once.
     std::string text;
     const bool found = read_command_text(path.c_str(), text);
+    const size_t slash = path.rfind('/');
+    command_file_memory.folder = found && slash != std::string::npos ? path.substr(0, slash + 1) : "";
     if (found) parse_command_text(text, COUNT_PASS);
     for (const menu_layout& l : layouts) build_command_menu(l.window);
     if (found) parse_command_text(text, FILL_PASS);
@@ -207,6 +210,13 @@ const command_entry& menu_entry(window_id menu, int row) {
     const command_menu& m = command_menus[menu];
     if (row < 0 || row >= m.item_count || static_cast<size_t>(row) >= m.entries.size()) return no_entry;
     return m.entries[static_cast<size_t>(row)];
+}
+
+std::string entry_file_path(const command_entry& e) {
+    const std::string name = entry_file_name(e);
+    if (name.empty() || name[0] == '/' || command_file_memory.folder.empty()) return name;
+    const std::string beside = command_file_memory.folder + name;
+    return file_exists(beside) ? beside : name;
 }
 
 const char* menu_label(window_id menu, int row) {

@@ -67,6 +67,9 @@ struct command_menus_state {
     bool password_refused = false;
     // The file of a "log FILE" line; empty: none.
     std::string log_file;
+    // The folder of the command file the rows came from, with its "/";
+    // empty: the current folder.
+    std::string folder;
 };
 
 extern command_menus_state command_file_memory;
@@ -91,10 +94,13 @@ int menu_builtin_count(window_id menu);
 const command_entry& menu_entry(window_id menu, int row);
 // The 48-character label of that row ("" outside the menu).
 const char* menu_label(window_id menu, int row);
-// The file name of a send-file row.
+// The file name of a send-file row, as the command file writes it.
 inline const char* entry_file_name(const command_entry& e) {
     return e.bytes ? reinterpret_cast<const char*>(e.bytes) : "";
 }
+// The file that row sends: a relative name beside the command file when it
+// is there, else as written (from the current folder).
+std::string entry_file_path(const command_entry& e);
 
 // A buffer for a row read from the file; not enough memory (the reserve
 // included) reports error 101.

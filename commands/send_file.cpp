@@ -55,8 +55,16 @@ void show_send_box(int kind, int show, const std::string& name) {
 
 static bool user_stops() { return platform().stop_requested(); }
 
+// The buffer of what the system does not move; taken at the first file
+// that needs it, and kept for the next.
+static page_buffer& send_buffer() {
+    static page_buffer buffer(SEND_BUFFER_SIZE);
+    return buffer;
+}
+
 int send_file(const std::string& name, int kind) {
-    int fd = file_open_read(name);
+    file_facts facts;
+    int fd = file_open_read(name, facts);
     if (fd == NO_HANDLE) {
         report_error(ERR_OPEN_FILE, name);
         return 1;
@@ -70,13 +78,16 @@ int send_file(const std::string& name, int kind) {
     // A regular file's length is taken once, as 64 bits, so that a file
     // over 4 GiB is sent whole; a pipe, a device or a /proc file is sent
     // until its end.
-    const bool stream = file_is_stream(fd);
-    int64_t remaining = stream ? 0 : file_length(fd);
+    const bool stream = facts.stream;
+    int64_t remaining = stream ? 0 : facts.length;
     int64_t offset = 0;
     // A regular file's blocks are moved by the system where the port lets
     // it; the rest goes through the buffer.
-    bool moved_by_system = !stream;
-    page_buffer buffer(SEND_BUFFER_SIZE);
+    bool moved_by_system = !stream && facts.own_blocks;
+    // A writer into a pipe waits for room four times as seldom: both
+    // sides then take turns far less often. Reading it beats a move by the
+    // system, which holds the pipe while it writes to the port.
+    if (facts.pipe) file_widen_pipe(fd, SEND_PIPE_SIZE);
     int result = 0;
     for (;;) {
         const size_t block = moved_by_system ? SEND_BLOCK_SIZE : SEND_BUFFER_SIZE;
@@ -98,8 +109,8 @@ int send_file(const std::string& name, int kind) {
             }
         } else {
             bool stopped = false;
-            got = stream ? file_read_stream(fd, buffer.data(), chunk, user_stops, stopped)
-                         : file_read(fd, buffer.data(), chunk);
+            unsigned char* buffer = send_buffer().data();
+            got = stream ? file_read_stream(fd, buffer, chunk, user_stops, stopped) : file_read(fd, buffer, chunk);
             if (stopped) {
                 result = SEND_STOPPED;
                 break;
@@ -108,7 +119,7 @@ int send_file(const std::string& name, int kind) {
                 result = 1;
                 break;
             }
-            if (got > 0 && printer_write(buffer.data(), static_cast<size_t>(got)) != 0) {
+            if (got > 0 && printer_write(buffer, static_cast<size_t>(got)) != 0) {
                 result = output_port.stopped ? SEND_STOPPED : 1;
                 break;
             }

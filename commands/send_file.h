@@ -11,6 +11,10 @@ constexpr size_t SEND_BLOCK_SIZE = 1 << 20;
 // The buffer of what is read and written: 128 KiB, page-aligned (with
 // 1 KiB a 100 MB file took 2.5 times as long as cat).
 constexpr size_t SEND_BUFFER_SIZE = 131072;
+// What a pipe sent from may hold (64 KiB unless widened): 100 MB through
+// `cat | printwarden print` took 1.42 times as long as `cat | cat` with
+// 64 KiB, 0.94 times with 256 KiB.
+constexpr size_t SEND_PIPE_SIZE = 262144;
 
 // The result of a transfer that Esc or Ctrl-C stopped.
 constexpr int SEND_STOPPED = 2;

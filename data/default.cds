@@ -31,7 +31,10 @@
 %   - Or the name of a file, sent to the printer unchanged when the command
 %     is chosen, up to the first blank:
 %       SETUP.PRN
-%     A payload that begins with a digit is always a list of bytes.
+%     A name without a folder before it (or with one that does not begin
+%     with "/") is looked for beside this command file first, then in the
+%     current folder. A payload that begins with a digit is always a list
+%     of bytes.
 % A line that does not follow these rules is ignored without a message.
 %
 % The exitserver password, which the mode switches and the PostScript jobs
@@ -42,7 +45,7 @@
 % sets another one; it is never shown on the screen. Example:
 %PASSWORD 12345
 %
-% A file command for every menu (make SETUP.PRN first):
+% A file command for every menu (put SETUP.PRN beside this file first):
 %ANY Print the setup page;SETUP.PRN
 
 % ---- every mode

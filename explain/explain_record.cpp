@@ -1,5 +1,6 @@
 #include "explain/explain_record.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -128,13 +129,23 @@ constexpr double EXACT_LIMIT = 1e12;
 
 }  // namespace
 
+long long rounded(double value) {
+    constexpr double LIMIT = 9223372036854775807.0;  // 2^63
+    const double size = std::fabs(value);
+    if (!(size < LIMIT)) return LLONG_MIN;
+    // Below 2^52 the fraction is exact; above it there is none.
+    const double whole = std::floor(size);
+    const long long away = static_cast<long long>(whole) + (size - whole >= 0.5 ? 1 : 0);
+    return value < 0 ? -away : away;
+}
+
 std::string number_text(double value, int decimals) {
     static constexpr long long scales[EXACT_DECIMALS + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000};
     if (decimals >= 0 && decimals <= EXACT_DECIMALS && value > -EXACT_LIMIT && value < EXACT_LIMIT) {
         const double scaled = std::fabs(value) * static_cast<double>(scales[decimals]);
         const double fraction = scaled - std::floor(scaled);
         if (std::fabs(fraction - 0.5) > 1e-6) {
-            long long whole = std::llround(scaled);
+            long long whole = rounded(scaled);
             int places = decimals;
             while (places > 0 && whole % 10 == 0) {
                 whole /= 10;

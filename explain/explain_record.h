@@ -90,3 +90,7 @@ long long whole_number(double value);
 long long number_of(std::string_view text);
 // A number with at most `decimals` places, without trailing zeros.
 std::string number_text(double value, int decimals);
+// The nearest whole number, halves away from zero, as llround gives it;
+// LLONG_MIN for NaN and beyond 63 bits. llround alone would have every
+// start load the maths library.
+long long rounded(double value);

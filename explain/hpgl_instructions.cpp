@@ -103,10 +103,10 @@ std::string trimmed(const std::string& s) {
 std::string pen_thickness(const std::string& params, explain_record& r) {
     if (params.empty()) return "Pen thickness: the default";
     const double mm = std::atof(params.c_str());
-    const long dots = std::lround(mm * PRINTER_DPI / 25.4);
-    const long shown = dots < 1 ? 1 : dots;
+    const long long dots = rounded(mm * PRINTER_DPI / 25.4);
+    const long long shown = dots < 1 ? 1 : dots;
     r.add("millimetres", mm, 3);
-    r.add("dots", static_cast<long long>(shown));
+    r.add("dots", shown);
     return "Pen thickness " + params + " mm (" + std::to_string(shown) + (shown == 1 ? " dot)" : " dots)");
 }
 

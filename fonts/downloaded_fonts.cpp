@@ -144,12 +144,22 @@ void set_downloaded_font_files(std::vector<std::string> files) {
 
 void remember_type1_download(const std::string& name, const std::string& file) {
     for (type1_download& d : downloaded_fonts.type1) {
-        if (d.file == file) {
-            d.name = name;
+        if (name.empty() ? d.file == file : d.name == name) {
+            d.file = file;
             return;
         }
     }
     downloaded_fonts.type1.push_back({name, file});
+}
+
+void forget_type1_download(const std::string& name, const std::string& file) {
+    std::vector<type1_download>& list = downloaded_fonts.type1;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->name == name && it->file == file) {
+            list.erase(it);
+            return;
+        }
+    }
 }
 
 void set_delete_mark(int index, bool marked) {

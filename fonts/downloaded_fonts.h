@@ -51,6 +51,7 @@ constexpr uint64_t DOWNLOADED_RESERVE = 5120;
 struct type1_download {
     std::string name;
     std::string file;
+    bool operator==(const type1_download&) const = default;
 };
 
 struct downloaded_fonts_table {
@@ -75,8 +76,11 @@ int add_downloaded_font(const downloaded_font& font, const char* line, const std
 const std::string& downloaded_font_file(int index);
 // Gives the entries loaded with the table their files (count long at most).
 void set_downloaded_font_files(std::vector<std::string> files);
-// Remembers a Type 1 font that was sent; the same file is remembered once.
+// Remembers a Type 1 font that was sent. The printer holds a font once by
+// its name: the same name from another file replaces the first.
 void remember_type1_download(const std::string& name, const std::string& file);
+// Forgets a Type 1 font remembered with this name and file.
+void forget_type1_download(const std::string& name, const std::string& file);
 // Room for capacity + 20 fonts, if the free memory allows it. 0 or 1.
 int grow_downloaded_fonts();
 // Replaces the table's arrays by fresh zero-filled ones for `capacity`

@@ -14,7 +14,6 @@
 constexpr int FONT_PATH_FIELD = 60;  // bytes of a path field: 59 characters and a NUL
 constexpr int FONT_PATH_MAX = 4095;  // the longest font folder taken
 constexpr int FONT_LINE_LEN = 72;
-constexpr int MAX_FONT_ENTRIES = 896;
 
 // One font file of a list. The header facts are what a download and a
 // font selection need later.

@@ -41,13 +41,13 @@ bool memory_allows(uint64_t bytes) { return bytes <= platform().free_memory(); }
 
 }  // namespace
 
-int allocate_font_list(font_family family, int wanted) {
+int allocate_font_list(font_family family, int wanted, int limit) {
     font_family_slot& f = font_lists.slots[family & 3];
     f.font_entries.reset();
     f.font_lines.reset();
     f.allocated = 0;
     if (wanted <= 0) return 0;
-    int count = wanted < MAX_FONT_ENTRIES ? wanted : MAX_FONT_ENTRIES;
+    int count = wanted < limit ? wanted : limit;
     std::unique_ptr<font_entry[]> entries;
     std::unique_ptr<font_line[]> lines;
     for (;;) {

@@ -5,6 +5,9 @@
 #include "commands/font_family.h"
 #include "ui/ids.h"
 
+// Entries a list window holds at most.
+constexpr int MAX_FONT_ENTRIES = 896;
+
 // What a list entry and its line count against the free working memory.
 constexpr uint64_t FONT_ENTRY_BYTES = 37;
 constexpr uint64_t FONT_LINE_BYTES = 73;
@@ -14,10 +17,11 @@ constexpr uint64_t FONT_LINE_BYTES = 73;
 // made or no memory for the list could be had.
 int scan_font_directory(window_id window);
 
-// Replaces the family's arrays by room for `wanted` entries (at most 896),
-// stepping down by 5 while the memory is short; warns with error 108 when
-// fewer than wanted fit. Returns the entries made, or -1 when none fit.
-int allocate_font_list(font_family family, int wanted);
+// Replaces the family's arrays by room for `wanted` entries (at most
+// `limit`, the window's 896 unless given), stepping down by 5 while the
+// memory is short; warns with error 108 when fewer than wanted fit.
+// Returns the entries made, or -1 when none fit.
+int allocate_font_list(font_family family, int wanted, int limit = MAX_FONT_ENTRIES);
 
 // Reads the header of entries 0 to count - 1, drops the files that are not
 // fonts of the family, and sets the window's item count. Returns 0.

@@ -13,7 +13,8 @@
 
 #include "app/core_state.h"
 #include "app/startup.h"
-#include "app/state_file.h"
+#include "app/state_load.h"
+#include "state/state_file.h"
 #include "fonts/downloaded_fonts.h"
 #include "platform/files.h"
 #include "platform/keys.h"

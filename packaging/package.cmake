@@ -62,7 +62,7 @@ chooses the port of one run.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The run-time libraries (libc, libstdc++, ncursesw, tinfo) are read from
+# The run-time libraries (libc, ncursesw, tinfo) are read from
 # the program by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded only when a print queue is used, which dpkg-shlibdeps cannot see.

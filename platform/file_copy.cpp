@@ -20,16 +20,14 @@ bool refused(int err) {
 // written at its end without the flag, which then goes back.
 struct append_lifted {
     int fd;
-    int flags = -1;
-    append_lifted(int out, bool appending) : fd(out) {
-        if (!appending) return;
-        flags = ::fcntl(out, F_GETFL);
-        if (flags < 0 || !(flags & O_APPEND)) return;
+    int flags;
+    append_lifted(int out, int append_flags) : fd(out), flags(append_flags) {
+        if (flags < 0) return;
         ::fcntl(fd, F_SETFL, flags & ~O_APPEND);
         ::lseek(fd, 0, SEEK_END);
     }
     ~append_lifted() {
-        if (flags >= 0 && (flags & O_APPEND)) ::fcntl(fd, F_SETFL, flags);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags);
     }
 };
 
@@ -42,28 +40,36 @@ void reserve(copy_route& route, int out, int64_t length) {
     if (::fallocate(out, FALLOC_FL_KEEP_SIZE, at, static_cast<off_t>(length)) == 0) route.reserved = true;
 }
 
+// A file of more than one block, moved into a file from its start.
+void reserve_for(copy_route& route, int out, int in, int64_t offset, size_t count) {
+    if (route.how != ROUTE_RANGE || offset != 0 || count < RESERVE_FROM) return;
+    struct stat from;
+    if (::fstat(in, &from) == 0 && from.st_size > static_cast<off_t>(count)) reserve(route, out, from.st_size);
+}
+
 ssize_t move(int how, int out, int in, int64_t offset, size_t count) {
     off_t from = static_cast<off_t>(offset);
     if (how == ROUTE_RANGE) return ::copy_file_range(in, &from, out, nullptr, count, 0);
     return ::sendfile(out, in, &from, count);
 }
 
+// What `out` is, looked at once: the first way to try, and the flags of a
+// file opened for appending.
+void learn(copy_route& route, int out) {
+    struct stat st;
+    const bool file = ::fstat(out, &st) == 0 && S_ISREG(st.st_mode);
+    route.how = file ? ROUTE_RANGE : ROUTE_SENDFILE;
+    const int flags = file ? ::fcntl(out, F_GETFL) : -1;
+    route.append_flags = flags >= 0 && (flags & O_APPEND) ? flags : -1;
+}
+
 }  // namespace
 
 long copy_from_file(copy_route& route, int out, int in, int64_t offset, size_t count) {
-    // A file whose size is not what it holds (one of /sys says 4096 bytes
-    // and holds a few) has no blocks of its own: it is read, so that the
-    // shortfall is found before a byte goes.
-    struct stat from;
-    if (::fstat(in, &from) != 0 || from.st_blocks == 0) return COPY_REFUSED;
-    if (route.how == ROUTE_UNKNOWN) {
-        struct stat st;
-        const bool file = ::fstat(out, &st) == 0 && S_ISREG(st.st_mode);
-        route.how = file ? ROUTE_RANGE : ROUTE_SENDFILE;
-        route.appending = file && (::fcntl(out, F_GETFL) & O_APPEND);
-    }
-    append_lifted lifted(out, route.appending);
-    if (route.how == ROUTE_RANGE && offset == 0) reserve(route, out, static_cast<int64_t>(from.st_size));
+    if (route.how == ROUTE_UNKNOWN) learn(route, out);
+    if (route.how == ROUTE_NONE) return COPY_REFUSED;
+    append_lifted lifted(out, route.append_flags);
+    reserve_for(route, out, in, offset, count);
     while (route.how != ROUTE_NONE) {
         ssize_t n = move(route.how, out, in, offset, count);
         if (n >= 0) return static_cast<long>(n);

@@ -7,22 +7,25 @@
 // The system offers no such move between the two handles; nothing moved.
 constexpr long COPY_REFUSED = -2;
 
+// A first move of a file from its start that is at least this long is of
+// a file sent in blocks: the room of the whole file is reserved first.
+// Below it the reservation costs more than the blocks it spares.
+constexpr size_t RESERVE_FROM = 1 << 20;
+
 // How bytes reach one output handle; learnt at its first move and kept.
 struct copy_route {
     int how = 0;
-    bool appending = false;  // a file opened for appending
-    bool reserved = false;   // room was reserved past the file's end
+    int append_flags = -1;  // a file opened for appending: its flags; else -1
+    bool reserved = false;  // room was reserved past the file's end
 };
 
 // Moves at most `count` bytes of the regular file `in` from `offset` to
 // `out` at its position (a file opened for appending: at its end). Bytes
 // moved, 0 when `in` ends at `offset`, -1 with errno on an error (EAGAIN:
-// `out` takes nothing for now), or COPY_REFUSED (also for a file without
-// blocks of its own, such as one of /sys, which is better read).
+// `out` takes nothing for now), or COPY_REFUSED.
 //
-// A move into a file from the start of `in` first reserves the room the
-// whole of `in` takes, so that the file system allocates its blocks at
-// once instead of one page at a time.
+// `in` is a file with blocks of its own (file_facts::own_blocks): one of
+// /sys, whose size is not what it holds, is better read.
 long copy_from_file(copy_route& route, int out, int in, int64_t offset, size_t count);
 
 // Gives back what was reserved past the end of `out` and not filled (a

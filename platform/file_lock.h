@@ -15,7 +15,10 @@ struct file_lock {
     file_lock& operator=(const file_lock&) = delete;
     // False when it could not be had in time (or the file system has none).
     bool held() const { return fd >= 0; }
+    // Why not, in words.
+    const std::string& reason() const { return why; }
 
 private:
     int fd = -1;
+    std::string why;
 };

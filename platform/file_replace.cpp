@@ -42,18 +42,31 @@ void sync_folder(const std::string& dir) {
     ::close(fd);
 }
 
+// The folder part of `path` with its slash ("" for none) and the name.
+void split_path(const std::string& path, std::string& dir, std::string& name) {
+    const size_t slash = path.rfind('/');
+    dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
+
+std::string temp_file_name(const std::string& path, const std::string& suffix) {
+    std::string dir, name;
+    split_path(path, dir, name);
+    return dir + "." + name + TEMP_MARKER + suffix;
+}
 
 void set_temp_suffix_source(std::function<std::string()> source) { suffix_source = std::move(source); }
 
 bool replace_file(const std::string& path, const std::string& bytes) {
     if (path.empty()) return false;
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string dir, name;
+    split_path(path, dir, name);
     std::string temp;
     int fd = -1;
     for (int i = 0; i < TEMP_NAME_TRIES && fd < 0; ++i) {
-        temp = path + "." + (suffix_source ? suffix_source() : random_suffix());
+        temp = temp_file_name(path, suffix_source ? suffix_source() : random_suffix());
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return false;
     }
@@ -66,7 +79,7 @@ bool replace_file(const std::string& path, const std::string& bytes) {
         return false;
     }
     // The new file is in place; the folder flush makes its name last.
-    sync_folder(dir);
+    sync_folder(dir.empty() ? "." : dir);
     return true;
 }
 
@@ -90,23 +103,34 @@ bool move_users_own_file(const std::string& from, const std::string& to, bool& r
 }
 
 void remove_stale_temp_files(const std::string& path, bool no_writer) {
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
-    DIR* folder = ::opendir(dir.c_str());
+    std::string dir, name;
+    split_path(path, dir, name);
+    const std::string prefix = "." + name + TEMP_MARKER;
+    DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!folder) return;
     const int dir_fd = ::dirfd(folder);
     const time_t now = std::time(nullptr);
     while (const struct dirent* e = ::readdir(folder)) {
-        const std::string name = e->d_name;
-        if (name.size() != prefix.size() + SUFFIX_LENGTH || name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (name.find_first_not_of(SUFFIX_LETTERS, prefix.size()) != std::string::npos) continue;
+        const std::string found = e->d_name;
+        if (found.size() != prefix.size() + SUFFIX_LENGTH || found.compare(0, prefix.size(), prefix) != 0) continue;
+        if (found.find_first_not_of(SUFFIX_LETTERS, prefix.size()) != std::string::npos) continue;
         struct stat st;
-        if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (::fstatat(dir_fd, found.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        // A file of a save has one name; another name of it is someone's link.
+        if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid()) continue;
         if (!no_writer && now - st.st_mtime <= STALE_TEMP_SECONDS) continue;
         // The name itself goes; a link put in its place meanwhile is never followed.
-        ::unlinkat(dir_fd, name.c_str(), 0);
+        ::unlinkat(dir_fd, found.c_str(), 0);
     }
     ::closedir(folder);
+}
+
+bool remove_users_own_file(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    if (::unlink(path.c_str()) != 0) return errno == ENOENT;
+    const size_t slash = path.rfind('/');
+    sync_folder(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+    return true;
 }

@@ -4,9 +4,16 @@
 #include <functional>
 #include <string>
 
-// Writes `bytes` to a new file under a unique name beside `path` (created
-// exclusively, never through a symlink), flushes it to disk, renames it over
-// `path` and flushes the folder. False on any failure, which leaves the old
+// The temporary files are hidden and carry this marker, so that no name a
+// user gives a copy of the file is taken for one: ".NAME.pw-save-" and six
+// letters or digits.
+constexpr char TEMP_MARKER[] = ".pw-save-";
+// The temporary name of `path` with `suffix`.
+std::string temp_file_name(const std::string& path, const std::string& suffix);
+
+// Writes `bytes` to a new file under a unique temporary name beside `path`
+// (created exclusively, never through a symlink), flushes it to disk,
+// renames it over `path` and flushes the folder. False on any failure, which leaves the old
 // file as it was and no temporary file behind.
 bool replace_file(const std::string& path, const std::string& bytes);
 
@@ -24,8 +31,13 @@ void set_temp_suffix_source(std::function<std::string()> source);
 constexpr int STALE_TEMP_SECONDS = 60;
 
 // Removes what killed runs of replace_file left beside `path`: files of its
-// own name pattern (the name, ".", six letters or digits), ordinary files
-// only (never a link), owned by this user, and older than
+// temporary names only, ordinary files with no other name (never a link),
+// owned by this user, and older than
 // STALE_TEMP_SECONDS, or of any age when `no_writer` (the caller holds the
 // lock that every writer of `path` takes, so no other is writing).
 void remove_stale_temp_files(const std::string& path, bool no_writer);
+
+// Removes a plain file of this user's (a symbolic link or another user's
+// file is left), and flushes its folder. True when it is gone (or was
+// never there).
+bool remove_users_own_file(const std::string& path);

@@ -7,11 +7,11 @@
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "platform/file_copy.h"
 #include "platform/platform.h"
+#include "platform/serial_line.h"
 
 static int timeout_seconds = 30;
 static int slice_ms = 200;
@@ -74,14 +74,26 @@ void file_read_in_order(int handle) { ::posix_fadvise(handle, 0, 0, POSIX_FADV_S
 bool file_is_terminal(int handle) { return ::isatty(handle) == 1; }
 
 int file_open_read(const std::string& name) {
+    file_facts facts;
+    return file_open_read(name, facts);
+}
+
+int file_open_read(const std::string& name, file_facts& facts) {
+    // Non-blocking, so that opening a FIFO without a writer does not hang.
     int fd = ::open(device_path(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return NO_HANDLE;
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0) st = {};
+    if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         return NO_HANDLE;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const bool regular = S_ISREG(st.st_mode);
+    facts = {!regular || st.st_size == 0, S_ISFIFO(st.st_mode), regular && st.st_blocks > 0,
+             regular ? static_cast<int64_t>(st.st_size) : 0};
+    // An ordinary file reads the same either way; anything else is read
+    // waiting for its bytes.
+    if (!facts.own_blocks || facts.stream) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -92,14 +104,6 @@ int file_open_found(const std::string& path) {
     return fd < 0 ? NO_HANDLE : fd;
 }
 
-static void make_raw(int fd) {
-    if (!isatty(fd)) return;
-    struct termios t;
-    if (tcgetattr(fd, &t) != 0) return;
-    cfmakeraw(&t);
-    tcsetattr(fd, TCSANOW, &t);
-}
-
 static int finish_write_open(int fd) {
     if (fd < 0) return NO_HANDLE;
     struct stat st;
@@ -107,14 +111,17 @@ static int finish_write_open(int fd) {
         ::close(fd);
         return NO_HANDLE;
     }
-    make_raw(fd);
     // Stays non-blocking: writes wait with poll, bounded by the timeout.
     return fd;
 }
 
 int file_open_write(const std::string& name) {
-    return finish_write_open(
-        ::open(device_path(name).c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    int fd = finish_write_open(::open(device_path(name).c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    // A regular file is an output file: its bytes stay, new ones go at its end.
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_APPEND);
+    take_serial_line(fd);
+    return fd;
 }
 
 int file_open_append(const std::string& name) {
@@ -129,7 +136,9 @@ int file_create(const std::string& name) {
 }
 
 void file_close(int handle) {
-    if (handle >= 0) ::close(handle);
+    if (handle < 0) return;
+    give_back_serial_line(handle);
+    ::close(handle);
 }
 
 long file_read(int handle, void* buf, size_t count) {
@@ -180,7 +189,6 @@ static long write_all(int handle, size_t count, Push push, bool* refused = nullp
         }
         break;  // EIO, ENOSPC, EPIPE, timeout: the write ends short
     }
-    discard_typeahead();
     return static_cast<long>(done);
 }
 
@@ -230,6 +238,8 @@ long file_read_stream(int handle, void* buf, size_t count, bool (*stop)(), bool&
     }
     return static_cast<long>(done);
 }
+
+void file_widen_pipe(int handle, size_t bytes) { ::fcntl(handle, F_SETPIPE_SZ, static_cast<int>(bytes)); }
 
 bool file_read_bounded(int handle, std::string& out, size_t limit) {
     constexpr size_t BLOCK = 65536;

@@ -14,6 +14,15 @@ constexpr int NO_HANDLE = -1;
 std::string device_path(const std::string& name);
 
 int file_open_read(const std::string& name);
+// What the one look at a handle opened for reading tells.
+struct file_facts {
+    bool stream = false;      // read until its end, never counted (file_is_stream)
+    bool pipe = false;        // a pipe or FIFO
+    bool own_blocks = false;  // a regular file with blocks of its own, which the system can move
+    int64_t length = 0;       // a regular file's length
+};
+// As file_open_read, and says what it opened.
+int file_open_read(const std::string& name, file_facts& facts);
 // Tells the system the file will be read once, from its start to its end,
 // so that its read-ahead runs far and cheaply.
 void file_read_in_order(int handle);
@@ -23,10 +32,12 @@ bool file_is_terminal(int handle);
 // with the one system call: no check for devices or directories. A file
 // that has turned into something else since fails its first read.
 int file_open_found(const std::string& path);
-// Opens for writing without creating or truncating. Never blocks: a FIFO
-// without a reader fails. A terminal device is put into raw mode.
+// Opens a printer port for writing without creating or truncating; a
+// regular file is written at its end. Never blocks: a FIFO without a reader
+// fails. A terminal line is raw until it is closed (platform/serial_line.h).
 int file_open_write(const std::string& name);
-// Opens for writing at the end, creating the file when it is missing.
+// Opens for writing at the end, creating the file when it is missing; a
+// terminal keeps its settings (a log, an output file).
 int file_open_append(const std::string& name);
 // Creates the file or truncates it, readable and writable.
 int file_create(const std::string& name);
@@ -51,6 +62,10 @@ int64_t file_length(int handle);
 // second; when it says so, `stopped` is set and the bytes so far are
 // returned.
 long file_read_stream(int handle, void* buf, size_t count, bool (*stop)(), bool& stopped);
+// Lets the pipe `handle` hold `bytes` where the system allows it: a writer
+// that writes more than the usual 64 KiB at a time then waits for room
+// less often. The bytes are the same either way.
+void file_widen_pipe(int handle, size_t bytes);
 // Reads the file into `out`, at most `limit` bytes: a device or a pipe that
 // never ends is read that far. While a pipe keeps it waiting, and between
 // its blocks, Ctrl-C still ends the program (platform_io::check_interrupt).

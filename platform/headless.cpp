@@ -4,21 +4,32 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/serial_line.h"
 
 namespace {
 
+// Read with one read into the stack, not a stream: a stream's locale would
+// be built at every start for this alone.
 uint64_t read_meminfo() {
-    std::ifstream in("/proc/meminfo");
-    std::string key, unit;
-    uint64_t value = 0;
-    while (in >> key >> value >> unit)
-        if (key == "MemAvailable:") return value * 1024;
-    return 64ull << 20;
+    constexpr uint64_t UNKNOWN = 64ull << 20;
+    char text[8192];
+    const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return UNKNOWN;
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return UNKNOWN;
+    text[n] = '\0';
+    const char* line = std::strstr(text, "MemAvailable:");
+    if (!line) return UNKNOWN;
+    char* end = nullptr;
+    const unsigned long long kb = std::strtoull(line + sizeof "MemAvailable:" - 1, &end, 10);
+    return end == line + sizeof "MemAvailable:" - 1 ? UNKNOWN : kb * 1024;
 }
 
 }  // namespace
@@ -45,6 +56,7 @@ volatile sig_atomic_t interrupted = 0;
 
 void on_interrupt(int sig) {
     if (interrupted || !write_stop_in_force()) {
+        give_back_serial_lines();
         std::signal(sig, SIG_DFL);
         raise(sig);
         return;

@@ -1,8 +1,9 @@
 #include "platform/lpoptions.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <strings.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -27,13 +28,25 @@ std::string default_of(const std::string& line) {
 
 }  // namespace
 
+// Read line by line with the C library: a stream would bring its locales
+// into the program, built at every start.
 std::string lpoptions_default(const std::vector<std::string>& files) {
+    std::string found;
     for (const std::string& file : files) {
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);)
-            if (std::string name = default_of(line); !name.empty()) return name;
+        std::FILE* in = std::fopen(file.c_str(), "re");
+        if (!in) continue;
+        char* text = nullptr;
+        size_t room = 0;
+        for (ssize_t n; found.empty() && (n = ::getline(&text, &room, in)) >= 0;) {
+            std::string line(text, static_cast<size_t>(n));
+            if (!line.empty() && line.back() == '\n') line.pop_back();
+            found = default_of(line);
+        }
+        std::free(text);
+        std::fclose(in);
+        if (!found.empty()) break;
     }
-    return {};
+    return found;
 }
 
 std::string chosen_default_queue() {

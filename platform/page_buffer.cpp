@@ -9,11 +9,12 @@ static size_t page_size() {
     return page > 0 ? static_cast<size_t>(page) : 4096;
 }
 
-page_buffer::page_buffer(size_t size) : length(size) {
+unsigned char* page_buffer::take() {
     const size_t page = page_size();
     // aligned_alloc wants a whole number of pages.
-    bytes = static_cast<unsigned char*>(std::aligned_alloc(page, (size + page - 1) / page * page + (size ? 0 : page)));
+    bytes = static_cast<unsigned char*>(std::aligned_alloc(page, (length + page - 1) / page * page + (length ? 0 : page)));
     if (!bytes) throw std::bad_alloc();
+    return bytes;
 }
 
 page_buffer::~page_buffer() { std::free(bytes); }

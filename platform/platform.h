@@ -53,7 +53,8 @@ enum exit_status { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
 [[noreturn]] void end_program(int status);
 
 // Runs before every wait for a key, where one user action ends: the
-// output channel ends its print job there.
+// output channel ends its print job there. It never drops the keys typed
+// ahead.
 void set_key_wait_hook(void (*hook)());
 void run_key_wait_hook();
 
@@ -61,7 +62,8 @@ void run_key_wait_hook();
 // are discarded.
 void wait_seconds(int seconds);
 
-// Keys typed before now are discarded (after a write or a transfer).
+// Keys typed before now are discarded: only where the program says so (a
+// message box, its own waits), never by a write or a key read.
 void discard_typeahead();
 // platform_io::check_interrupt of the platform in use, if any.
 void check_interrupt();

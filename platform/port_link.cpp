@@ -5,7 +5,6 @@
 #include "platform/file_copy.h"
 #include "platform/files.h"
 #include "platform/net_port.h"
-#include "platform/platform.h"
 #include "platform/port_reason.h"
 #include "platform/print_queue.h"
 #include "platform/printer_devices.h"
@@ -43,19 +42,16 @@ struct file_link : port_link {
     bool stopped() const override { return last_error == ECANCELED; }
 };
 
-// Keys typed while a write waited are not wanted, as after a device write.
-long after_write(long written) {
-    discard_typeahead();
-    return written;
-}
-
+// Keys typed ahead stay: a write, a delivery and the end of an action (run
+// before every key read) never drop them; only a transfer's stop check
+// does, where Esc counts.
 struct net_link : port_link {
     net_port net;
-    long write(const void* bytes, size_t count) override { return after_write(net_write(net, bytes, count)); }
+    long write(const void* bytes, size_t count) override { return net_write(net, bytes, count); }
     long write_from(int in, int64_t offset, size_t count, bool& refused) override {
-        return after_write(net_write_from(net, in, offset, count, refused));
+        return net_write_from(net, in, offset, count, refused);
     }
-    bool deliver() override { return after_write(net_deliver(net) ? 1 : 0) != 0; }
+    bool deliver() override { return net_deliver(net); }
     void abandon() override { net_abandon(net); }
     bool end_job() override {
         // A failure of the action was told when it came.
@@ -72,7 +68,7 @@ struct net_link : port_link {
 
 struct queue_link : port_link {
     print_queue queue;
-    long write(const void* bytes, size_t count) override { return after_write(queue_write(queue, bytes, count)); }
+    long write(const void* bytes, size_t count) override { return queue_write(queue, bytes, count); }
     bool end_job() override { return queue_end_job(queue); }
     void abandon() override { queue_abandon(queue); }
     bool job_open() const override { return queue.job_id != 0; }

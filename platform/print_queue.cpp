@@ -484,3 +484,21 @@ bool list_print_queues(std::vector<queue_listing>& queues, std::string& default_
     }
     return true;
 }
+
+bool service_default_queue(std::string& name, std::string& reason) {
+    name = chosen_default_queue();
+    if (!name.empty()) return true;
+    print_queue q;
+    begin_request(q);
+    if (!connect_service(q)) {
+        reason = q.reason;
+        return false;
+    }
+    const char* found = cups()->cupsGetDefault2(connection(q));
+    if (given_up(q)) {
+        reason = q.reason;
+        return false;
+    }
+    name = found ? found : "";
+    return true;
+}

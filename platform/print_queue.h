@@ -57,3 +57,9 @@ struct queue_listing {
 // the requests are bounded as every other is. False with `reason` when the
 // service could not be asked.
 bool list_print_queues(std::vector<queue_listing>& queues, std::string& default_queue, std::string& reason);
+
+// The queue "cups:" alone names: the user's choice (platform/lpoptions.h),
+// else the print service's own default, asked as every request is. False
+// with `reason` when the service could not be asked; an empty name when it
+// has no default.
+bool service_default_queue(std::string& name, std::string& reason);

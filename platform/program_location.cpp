@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,6 +102,13 @@ std::string absolute_file_name(const std::string& name) {
     std::string cwd = buf;
     if (cwd.back() != '/') cwd += '/';
     return cwd + name;
+}
+
+std::string canonical_file_name(const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::weakly_canonical(absolute_file_name(name), ec);
+    if (ec) return std::filesystem::path(absolute_file_name(name)).lexically_normal().string();
+    return whole.string();
 }
 
 std::string find_user_or_data_file(const std::string& dir, const std::string& name) {

@@ -41,3 +41,6 @@ bool make_folders(const std::string& dir);
 
 // A relative name joined to the current folder; an absolute one as it is.
 std::string absolute_file_name(const std::string& name);
+// The same file's one name: absolute, with symbolic links, "." and ".."
+// resolved as far as the path exists.
+std::string canonical_file_name(const std::string& name);

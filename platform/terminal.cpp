@@ -24,6 +24,7 @@
 #include "platform/printable_text.h"
 #include "platform/screen.h"
 #include "platform/screen_rows.h"
+#include "platform/serial_line.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ void send_raw(const char* text) {
 }
 
 void restore_on_signal(int sig) {
+    give_back_serial_lines();
     if (active) {
         send_raw(PASTE_OFF);
         endwin();
@@ -196,6 +198,7 @@ void handle_signals() {
 
 // Standard input at its end or the terminal gone: ends as a signal would.
 [[noreturn]] void input_lost() {
+    give_back_serial_lines();
     if (active) leave_screen();
     active = false;
     _exit(1);
@@ -216,6 +219,7 @@ bool input_gone() {
 // Ctrl-C: the program's normal end, or the end an interrupt signal gives.
 void interrupt() {
     if (run_interrupt_handler()) return;
+    give_back_serial_lines();
     if (active) leave_screen();
     active = false;
     _exit(0);
@@ -347,7 +351,10 @@ int next_key(platform_io& io, bool text) {
 }  // namespace
 
 terminal_io::terminal_io(const std::string& without_terminal) {
-    std::setlocale(LC_ALL, "");
+    // The characters only: the terminal's encoding and wide characters.
+    // The rest of a locale would put a decimal comma into printer commands
+    // and forms ("\x1b&l7,3846C") and be read in at every start.
+    std::setlocale(LC_CTYPE, "");
     const char* term = std::getenv("TERM");
     if (!term || !*term)
         cannot_use_terminal("TERM is not set; set it to the terminal's type, e.g. TERM=xterm", without_terminal);

@@ -136,6 +136,14 @@ void set_paper_size_list(field_def& size, int source) {
     }
 }
 
+const field_def& initial_field(form_id form, int field) {
+    static const std::vector<form_def> defs = form_defs();
+    for (const form_def& f : defs)
+        if (f.form == form) return f.initial.at(static_cast<size_t>(field));
+    static const field_def none{};
+    return none;
+}
+
 void reset_form_fields() {
     form_variables = form_state{};
     for (form_entry& e : form_table) e = form_entry{};

@@ -32,6 +32,8 @@ extern form_state form_variables;
 // Puts every field array and the variables above back to their initial
 // values and points form_table at the arrays and the forms' rules.
 void reset_form_fields();
+// A field of a form as a first start has it: its initial value and limit.
+const field_def& initial_field(form_id form, int field);
 void draw_infinite_marks();
 
 // The paper-source field of windows 8 and 9; the paper-size field follows it.

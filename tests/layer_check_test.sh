@@ -44,5 +44,11 @@ explain/pcl_commands.cpp:#include "printer/port.h"|fail
 explain/pcl_commands.cpp:#include <ui/draw.h>|fail
 printer/port.cpp:#include "explain/explain_decoder.h"|fail
 ui/draw.cpp:#include "explain/explain_record.h"|fail
+state/state_file.cpp:#include "fonts/downloaded_fonts.h"|pass
+app/cli_actions.cpp:#include "state/state_file.h"|pass
+state/state_file.cpp:#include "app/run_port.h"|fail
+state/state_file.cpp:#include <app/run_port.h>|fail
+fonts/font_list.cpp:#include "state/state_file.h"|fail
+settings/power_on.cpp:#include <state/printer_records.h>|fail
 CASES
 exit $fail

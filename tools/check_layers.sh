@@ -1,7 +1,7 @@
 #!/bin/sh
 # Fails when a source file includes a header of a layer above its own.
 # From the bottom: platform; ui, printer and explain (side by side);
-# commands; settings and fonts; app. Checks the tree at $1 (default: this one).
+# commands; settings and fonts; state; app. Checks the tree at $1 (default: this one).
 cd "${1:-$(dirname "$0")/..}" || exit 2
 allowed() {
     case $1 in
@@ -11,18 +11,19 @@ allowed() {
         explain) echo "platform explain" ;;
         commands) echo "platform ui printer explain commands" ;;
         settings | fonts) echo "platform ui printer explain commands settings fonts" ;;
-        app) echo "platform ui printer explain commands settings fonts app" ;;
+        state) echo "platform ui printer explain commands settings fonts state" ;;
+        app) echo "platform ui printer explain commands settings fonts state app" ;;
     esac
 }
 status=0
-for layer in platform ui printer explain commands settings fonts app; do
+for layer in platform ui printer explain commands settings fonts state app; do
     ok=$(allowed $layer)
     for file in $layer/*.cpp $layer/*.h; do
         [ -f "$file" ] || continue
         # "layer/x.h", <layer/x.h> and "../layer/x.h" alike; system headers
         # in <> are left alone.
         for target in $(sed -n -e 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\(\.\.*/\)*\([a-z_]*\)/.*|\2|p' \
-                               -e 's,^[[:space:]]*#[[:space:]]*include[[:space:]]*<\(\.\.*/\)*\(platform\|ui\|printer\|commands\|settings\|fonts\|app\|tests\)/.*,\2,p' "$file"); do
+                               -e 's,^[[:space:]]*#[[:space:]]*include[[:space:]]*<\(\.\.*/\)*\(platform\|ui\|printer\|commands\|settings\|fonts\|state\|app\|tests\)/.*,\2,p' "$file"); do
             case " $ok " in
                 *" $target "*) ;;
                 *) echo "$file includes $target/: $layer may not depend on $target"; status=1 ;;

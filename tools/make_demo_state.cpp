@@ -9,7 +9,7 @@
 
 #include "app/core_state.h"
 #include "app/startup.h"
-#include "app/state_file.h"
+#include "state/state_file.h"
 #include "printer/port.h"
 
 int main(int argc, char** argv) {

@@ -1,11 +1,13 @@
 // A figure sets the program beside a peer doing the same work. Each side is
-// a run that returns what it measured. After one warm-up run of each side
-// the runs alternate, program then peer, for `pairs` pairs, and the table
-// shows the median of the pairs' ratios program / peer with the smallest
-// and the largest. A side in `also` (another way to run the program, such
-// as bench_driver) runs in the same pairs and gets a line of its own
-// against the same peer; where the program and the peer are processes, a
-// line compares their peak resident sets, measured in the warm-up runs.
+// a run that returns what it measured. After a warm-up run of each side
+// the runs alternate for `pairs` rounds, program first in one round and
+// peer first in the next, and the table shows the median of the rounds'
+// ratios program / peer with the smallest and the largest. A side in
+// `also` (another way to run the program, such as bench_driver) runs in
+// the same rounds and gets a line of its own against the same peer; where
+// the program and the peer are processes, a line compares their peak
+// resident sets, measured in three warm-up runs of each (median, smallest
+// and largest ratio).
 //
 // A bench_*.cpp file adds its figures when the benchmark program starts:
 //
@@ -33,8 +35,15 @@ struct side {
     std::function<sample()> run{};
 };
 
+// Which build of the program a figure measures: the one of `make` and
+// `make install` (the C++ runtime and ncursesw linked in), or the Debian
+// package's (the system's shared libraries).
+constexpr char BUILD_STATIC[] = "static";
+constexpr char BUILD_PACKAGE[] = "package";
+
 struct figure {
-    std::string name{};
+    std::string name{};  // shown with its build: "start to a painted main menu (package)"
+    std::string build = BUILD_STATIC;
     side program{};
     side peer{};
     std::vector<side> also{};
@@ -44,7 +53,12 @@ struct figure {
     std::string unit{};  // empty: the values are seconds, shown in ms
     int pairs = 9;
     bool warm_up = true;
+    double goal = 0;      // the ratio the program should stay at or below; 0: none
+    double rss_goal = 0;  // the same for the peak resident sets
 };
+
+// The figure's name as the table shows it and as BENCH_ARGS words match.
+std::string figure_title(const figure& f);
 
 // Adds a figure to the table, in the order added. Returns true, for the
 // static initializer that calls it.

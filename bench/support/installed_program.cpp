@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "app/startup.h"
-#include "app/state_file.h"
+#include "state/state_file.h"
 #include "bench/support/bench_folder.h"
 #include "bench/support/run_process.h"
 #include "commands/emulation_mode.h"
@@ -16,28 +17,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string& prefix() {
-    static const std::string p = bench_folder("installed");
-    return p;
+// The static build is the benchmarks' own; the package's is built beside
+// it (bench/CMakeLists.txt).
+std::string prefix(const std::string& build) { return bench_folder(build == BUILD_PACKAGE ? "package" : "installed"); }
+
+std::string build_dir(const std::string& build) {
+    const std::string own = fs::path(own_folder()).parent_path().string();
+    return build == BUILD_PACKAGE ? own + "/package" : own;
 }
 
-std::string bin_dir() { return prefix() + "/bin/"; }
+std::string bin_dir() { return prefix(BUILD_STATIC) + "/bin/"; }
 
 // Where the installed program keeps "prev.dat" under XDG_STATE_HOME.
 std::string state_dir() { return bench_folder("state/printwarden"); }
 
 }  // namespace
 
-const std::string& installed_program() {
-    static const std::string program = []() -> std::string {
-        setenv("XDG_STATE_HOME", bench_folder("state").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", bench_folder("config").c_str(), 1);
-        const std::string build = fs::path(own_folder()).parent_path().string();
-        process_run r = run_timed({"cmake", "--install", build, "--prefix", prefix(), "--strip"});
-        std::string p = bin_dir() + "printwarden";
-        return r.seconds >= 0 && fs::exists(p) ? p : "";
-    }();
-    return program;
+const std::string& installed_program(const std::string& build) {
+    static std::map<std::string, std::string> programs;
+    auto known = programs.find(build);
+    if (known != programs.end()) return known->second;
+    setenv("XDG_STATE_HOME", bench_folder("state").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", bench_folder("config").c_str(), 1);
+    process_run r = run_timed({"cmake", "--install", build_dir(build), "--prefix", prefix(build), "--strip"});
+    std::string p = prefix(build) + "/bin/printwarden";
+    return programs[build] = r.seconds >= 0 && fs::exists(p) ? p : "";
+}
+
+std::string program_missing(const std::string& build) {
+    return installed_program(build).empty() ? "the " + build + " program could not be installed" : "";
 }
 
 std::string state_bytes(const std::string& port_name, emulation_mode mode) {

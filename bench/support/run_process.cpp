@@ -64,13 +64,15 @@ int reap_traced(pid_t pid, long& peak_rss_kb) {
     }
 }
 
-// fork, the output in place, traced, exec: for the runs that measure.
-pid_t start_traced(char* const* args, const process_output& out) {
+// fork, the input and output in place, traced, exec: for the runs that
+// measure.
+pid_t start_traced(char* const* args, const process_output& out, int in_fd = -1) {
     pid_t pid = fork();
     if (pid != 0) return pid;
     int fd = out.fd >= 0 ? out.fd
                          : open(out.path.empty() ? "/dev/null" : out.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || dup2(fd, 1) < 0 || ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(127);
+    if (fd < 0 || dup2(fd, 1) < 0 || (in_fd >= 0 && dup2(in_fd, 0) < 0)) _exit(127);
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(127);
     execvp(args[0], args);
     _exit(127);
 }
@@ -78,6 +80,31 @@ pid_t start_traced(char* const* args, const process_output& out) {
 }  // namespace
 
 extern char** environ;
+
+namespace {
+
+// posix_spawn with standard input from `in_fd` (when not -1) and the
+// output in place. 0 or the error number.
+int spawn(pid_t& pid, char* const* args, const process_output& out, int in_fd = -1) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (in_fd >= 0) posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
+    if (out.fd >= 0) posix_spawn_file_actions_adddup2(&actions, out.fd, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, out.path.empty() ? "/dev/null" : out.path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc;
+}
+
+std::string ended_badly(const std::string& name, int status) {
+    return name + " ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+}
+
+bool ended_well(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+}  // namespace
 
 peak_rss_scope::peak_rss_scope() { ++rss_scopes; }
 peak_rss_scope::~peak_rss_scope() { --rss_scopes; }
@@ -96,23 +123,50 @@ process_run run_timed(const std::vector<std::string>& argv, const process_output
         }
         status = reap_traced(pid, result.peak_rss_kb);
     } else {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (out.fd >= 0) posix_spawn_file_actions_adddup2(&actions, out.fd, 1);
-        else
-            posix_spawn_file_actions_addopen(&actions, 1, out.path.empty() ? "/dev/null" : out.path.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
+        if (int rc = spawn(pid, args.data(), out); rc != 0) {
             result.error = argv[0] + ": " + std::strerror(rc);
             return result;
         }
         status = reap(pid);
     }
     double s = seconds_since(start);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) result.seconds = s;
-    else result.error = argv[0] + " ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    if (ended_well(status)) result.seconds = s;
+    else result.error = ended_badly(argv[0], status);
+    return result;
+}
+
+process_run run_piped(const std::vector<std::string>& from, const std::vector<std::string>& to,
+                      const process_output& out) {
+    process_run result;
+    std::vector<char*> from_args = c_args(from), to_args = c_args(to);
+    auto start = clock_type::now();
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        result.error = "no pipe";
+        return result;
+    }
+    pid_t writer = -1, reader = -1;
+    int rc = spawn(writer, from_args.data(), {"", ends[1]});
+    if (rc == 0 && rss_scopes > 0) {
+        reader = start_traced(to_args.data(), out, ends[0]);
+        if (reader < 0) rc = EAGAIN;
+    } else if (rc == 0) {
+        rc = spawn(reader, to_args.data(), out, ends[0]);
+    }
+    // Only the two processes hold the pipe now, so that the reader sees
+    // its end when the writer ends.
+    close(ends[0]);
+    close(ends[1]);
+    // The reader first: a traced one waits at its exec for reap_traced,
+    // and the writer for it.
+    int to_status = -1;
+    if (reader > 0) to_status = rss_scopes > 0 ? reap_traced(reader, result.peak_rss_kb) : reap(reader);
+    int from_status = writer > 0 ? reap(writer) : -1;
+    double s = seconds_since(start);
+    if (rc != 0) result.error = from[0] + " | " + to[0] + ": " + std::strerror(rc);
+    else if (!ended_well(from_status)) result.error = ended_badly(from[0], from_status);
+    else if (!ended_well(to_status)) result.error = ended_badly(to[0], to_status);
+    else result.seconds = s;
     return result;
 }
 

@@ -22,6 +22,13 @@ struct process_output {
 // Runs argv to its end; it fails unless it ends with status 0.
 process_run run_timed(const std::vector<std::string>& argv, const process_output& out = {});
 
+// Runs `from | to`: `from`'s standard output is a pipe that `to` reads as
+// its standard input, and `to`'s output goes to `out`. Timed from the start
+// of both until both have ended; it fails unless both end with status 0.
+// Under peak_rss_scope the peak is `to`'s.
+process_run run_piped(const std::vector<std::string>& from, const std::vector<std::string>& to,
+                      const process_output& out = {});
+
 // While one lives, run_timed and run_in_pty with a marker also measure the
 // process's peak resident set (VmHWM, its own memory only): run_timed
 // traces the process to its exit, where the peak is read, so a run under

@@ -9,7 +9,9 @@
 
 #include "app/command_line.h"
 #include "app/mode_switch.h"
+#include "app/row_explanation.h"
 #include "app/startup.h"
+#include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
@@ -17,7 +19,7 @@
 #include "fonts/font_files.h"
 #include "support/harness.h"
 #include "ui/window_state.h"
-#include "prev_file.h"
+#include "state/prev_file.h"
 
 namespace fs = std::filesystem;
 
@@ -199,9 +201,11 @@ TEST(CommandLineActions, RemembersListsAndSendsAgain) {
             EXPECT_EQ(h.io.out, c.listed);
             EXPECT_FALSE(fs::exists(out));
         }
+        // The printer switched on again is in its power-on mode (KELM): the
+        // switch to the fonts' mode goes first.
         outcome again = run_in(download.prev, {"redownload"}, {}, "", out);
         EXPECT_EQ(again.status, 0);
-        EXPECT_EQ(again.port, download.port);
+        EXPECT_EQ(again.port, (c.mode == MODE_KELM ? "" : sequence(c.mode)) + download.port);
         EXPECT_EQ(again.prev, download.prev);
     }
 }
@@ -265,7 +269,7 @@ TEST(CommandLineActions, RedownloadsWhatTheMenusDownloaded) {
     EXPECT_EQ(at, 6 + 120 + 180 + 52 + 4 + 49 + 25);
     outcome again = run_in(menus.prev, {"redownload"}, {}, "", out);
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.port, menus.port);
+    EXPECT_EQ(again.port, sequence(MODE_HP) + menus.port);
 }
 
 TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {
@@ -450,6 +454,53 @@ TEST(CommandLineActions, AWordNearAnActionIsACommandFileOnlyWhenThereIsOne) {
     }
 }
 
+// A file row's relative name is looked for beside its command file first,
+// then as given (from the current folder), whichever folder the run starts
+// in; a name that is in neither place is told as it is written.
+TEST(CommandLineActions, AFileRowFindsItsFileBesideItsCommandFile) {
+    const std::string row = "ANY Setup page;SETUP.PRN\n";
+    struct {
+        const char* what;
+        std::string command_file;  // relative to the program's folder
+        std::vector<std::string> setup_files;  // SETUP.PRN in these folders, each with its folder's name
+        std::vector<std::string> args;
+        std::string sent;  // the folder whose SETUP.PRN is sent; "-": none
+    } cases[] = {
+        {"the user's command file", "config/printwarden/default.cds", {"config/printwarden"},
+         {"send", "HP", "setup"}, "config/printwarden"},
+        {"the shipped command file", "default.cds", {"."}, {"send", "HP", "setup"}, "."},
+        {"beside it first", "config/printwarden/default.cds", {"config/printwarden", "elsewhere"},
+         {"send", "HP", "setup"}, "config/printwarden"},
+        {"then as given", "config/printwarden/default.cds", {"elsewhere"}, {"send", "HP", "setup"}, "elsewhere"},
+        {"in neither place", "config/printwarden/default.cds", {"other"}, {"send", "HP", "setup"}, "-"},
+        {"a command file named in the menus", "cds/my.cds", {"cds"}, {"../cds/my.cds"}, "cds"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness h;
+        h.use_output_file();
+        for (const std::string& d : {std::string("elsewhere"), std::string("other"), std::string("cds")})
+            fs::create_directories(h.dir / d);
+        fs::create_directories((h.dir / c.command_file).parent_path());
+        h.write_file(c.command_file, row);
+        for (const std::string& d : c.setup_files) h.write_file(d + "/SETUP.PRN", "setup of " + d);
+        fs::current_path(h.dir / "elsewhere");
+        const bool menus = c.args.size() == 1;
+        if (menus) h.io.press(KEY_ENTER).press(KEY_END).press(KEY_ENTER).press(KEY_ESC).press(KEY_ESC);
+        const int status = h.run(c.args);
+        EXPECT_EQ(status, c.sent == "-" ? 1 : 0) << h.io.err;
+        EXPECT_EQ(h.port_bytes(), c.sent == "-" ? "" : "setup of " + c.sent);
+        if (c.sent == "-") {
+            EXPECT_NE(h.io.err.find("Unable to open the file: SETUP.PRN"), std::string::npos) << h.io.err;
+        }
+        // F1 on the row reads the same file.
+        const std::vector<std::string> told = explain_menu_row(W_HP_MENU, menu_builtin_count(W_HP_MENU));
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told[0], c.sent == "-" ? "Sends the file SETUP.PRN, which cannot be read now."
+                                         : "Sends the file SETUP.PRN:");
+    }
+}
+
 TEST(CommandLineActions, ACommandFileOfSuchANameIsNamedWithItsFolder) {
     harness h;
     h.write_file("print", "HP Mine;27,69\n");
@@ -467,15 +518,33 @@ TEST(CommandLineActions, TooLittleMemoryIsAFailureNotABox) {
     EXPECT_EQ(h.io.bells, 0);
 }
 
-// The remembered fonts would be lost without a word.
-TEST(CommandLineActions, AStateFileThatCannotBeSavedIsAFailure) {
-    harness h;
-    h.use_output_file();
-    h.write_file("doc.txt", "a page");
-    fs::create_directories(h.dir / "prev.dat");
-    EXPECT_EQ(h.run({"print", "doc.txt"}), 1);
-    EXPECT_EQ(h.port_bytes(), "a page");
-    EXPECT_NE(h.io.err.find("Unable to save the state file " + h.path("prev.dat")), std::string::npos) << h.io.err;
+// A record that cannot be saved would be lost without a word; an action
+// that changes nothing the files keep has nothing to save.
+TEST(CommandLineActions, ARecordThatCannotBeSavedIsAFailure) {
+    struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string sent;
+        int status;
+    } cases[] = {
+        {"a switch is recorded", {"send", "KELM", "Switch to HP mode"}, sequence(MODE_HP), 1},
+        {"a print records nothing", {"print", "doc.txt"}, "a page", 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness h;
+        h.use_output_file();
+        h.write_file("doc.txt", "a page");
+        fs::create_directories(h.dir / "prev.dat");
+        EXPECT_EQ(h.run(c.args), c.status);
+        EXPECT_EQ(h.port_bytes(), c.sent);
+        if (c.status == 0) {
+            EXPECT_EQ(h.io.err, "");
+        } else {
+            EXPECT_EQ(h.io.err, "printwarden: sent to file:" + h.path("out.prn") +
+                                    ", but not remembered: cannot write " + h.path("prev.dat") + "\n");
+        }
+    }
 }
 
 // --help names every form, each line fitting a terminal of 80 columns.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/prev_file.h"
+#include "state/prev_file.h"
 #include "app/port_choice.h"
 #include "commands/emulation_mode.h"
 #include "commands/send_file.h"

@@ -11,7 +11,7 @@
 #include "app/startup.h"
 #include "fonts/font_files.h"
 #include "platform/keys.h"
-#include "prev_file.h"
+#include "state/prev_file.h"
 #include "support/harness.h"
 
 namespace {

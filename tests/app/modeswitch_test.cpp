@@ -13,7 +13,7 @@
 #include "ui/window_state.h"
 #include "ui/ids.h"
 #include "support/harness.h"
-#include "prev_file.h"
+#include "state/prev_file.h"
 
 namespace {
 std::string sequence(int mode) {
@@ -71,14 +71,15 @@ TEST(Modeswitch, LeavingPostScriptWaitsNineSecondsAndDrawsNothing) {
     EXPECT_EQ(screen_text(20, 9, 3), "   ");
 }
 
-TEST(Modeswitch, RecordsTheModeEvenWhenTheWriteFailsButSaysSo) {
+// The printer did not take the switch: its record keeps the mode it had.
+TEST(Modeswitch, ASwitchThePrinterDidNotTakeIsNotRecorded) {
     harness h;
     h.use_output_file();
     h.io.memory = 1 << 30;
     output_port.port_index = 11;
     output_port.port_name = "/dev/full";
     EXPECT_EQ(h.run({"modeswitch", "plotter"}), 1);
-    EXPECT_EQ(printer_mode.current_mode, MODE_PLOTTER);
+    EXPECT_EQ(printer_mode.current_mode, MODE_KELM);
     EXPECT_EQ(h.io.bells, 0);
     EXPECT_EQ(h.io.err, "printwarden: the mode switch could not be written to /dev/full\n");
 }
@@ -259,9 +260,10 @@ TEST(Modeswitch, UnsavedStateIsSaid) {
         std::filesystem::create_directories(h.path("prev.dat/kept"));
         if (c.args.empty()) h.io.press(KEY_ESC);
         EXPECT_EQ(h.run(c.args), c.status);
-        EXPECT_NE(h.io.err.find("printwarden: the settings could not be saved to " + h.path("prev.dat")),
-                  std::string::npos)
-            << h.io.err;
+        const std::string said = c.args.empty()
+                                     ? "printwarden: the settings could not be saved: "
+                                     : "printwarden: sent to file:" + h.path("out.prn") + ", but not remembered: ";
+        EXPECT_NE(h.io.err.find(said + "cannot write " + h.path("prev.dat")), std::string::npos) << h.io.err;
         EXPECT_TRUE(std::filesystem::is_directory(h.path("prev.dat/kept")));
     }
 }

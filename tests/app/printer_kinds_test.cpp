@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "printer/port.h"
-#include "app/prev_file.h"
+#include "state/prev_file.h"
 #include "support/harness.h"
 #include "support/private_cupsd.h"
 #include "support/tcp_sink.h"
@@ -116,6 +116,25 @@ TEST(PrinterKinds, NetworkPrinterGetsTheFileBytesThenStallsAndCloses) {
     EXPECT_EQ(sent, std::string(reinterpret_cast<const char*>(mode_switch_sequences[MODE_KELM]), SWITCH_SEQUENCE_LENGTH));
     EXPECT_EQ(printer.connections(), 2);
     EXPECT_EQ(io.bells, 1);
+}
+
+// Writes, deliveries and the ends of actions (run before every key read)
+// never drop the keys typed ahead, whatever the port.
+TEST(PrinterKinds, NoPortDropsTheKeysTypedAhead) {
+    tcp_sink printer;
+    for (const std::string& port : {std::string("file"), printer.name()}) {
+        SCOPED_TRACE(port);
+        harness h;
+        if (port == "file") {
+            h.use_output_file();
+            open_printer_port(1);
+        } else {
+            use_port(port);
+        }
+        ASSERT_TRUE(output_port.link) << output_port.reason;
+        run_actions(h);
+        EXPECT_EQ(h.io.discards, 0);
+    }
 }
 
 TEST(PrinterKinds, PrintQueueGetsOneJobPerActionWithTheFileBytes) {

@@ -9,11 +9,12 @@
 #include "app/startup.h"
 #include "commands/emulation_mode.h"
 #include "platform/keys.h"
+#include "support/env_scope.h"
 #include "support/harness.h"
 #include "support/private_cupsd.h"
 #include "support/tcp_sink.h"
 #include "fonts/font_files.h"
-#include "prev_file.h"
+#include "state/prev_file.h"
 
 // The command line and the menus against a private print service.
 class QueueJobs : public testing::Test {
@@ -98,13 +99,13 @@ TEST_F(QueueJobs, PortsListsTheQueuesAndTheSavedPort) {
         harness h;
         h.write_file("prev.dat", on_queue(MODE_KELM, "", 2));
         EXPECT_EQ(h.run({"-p", "file:elsewhere.prn", "ports"}), 0) << h.io.err;
-        EXPECT_NE(h.io.out.find("queue\tcups:spare\tidle\n"), std::string::npos) << h.io.out;
+        EXPECT_NE(h.io.out.find("queue\tcups:spare\tidle\t-\t0\n"), std::string::npos) << h.io.out;
         // Idle or still printing the jobs of other tests, and the default.
         const size_t at = h.io.out.find("queue\tcups:titles\t");
         ASSERT_NE(at, std::string::npos) << h.io.out;
         const std::string line = h.io.out.substr(at, h.io.out.find('\n', at) - at);
-        EXPECT_EQ(line.substr(line.size() - 9), ", default") << line;
-        const std::string saved = "saved\tLPT2:\t/dev/lp1, not writable: No such file or directory\n";
+        EXPECT_EQ(line.substr(line.size() - 13), ", default\t-\t0") << line;
+        const std::string saved = "saved\tLPT2:\t/dev/lp1, not writable: No such file or directory\tKELM\t0\n";
         EXPECT_EQ(h.io.out.substr(h.io.out.size() - saved.size()), saved) << h.io.out;
         EXPECT_EQ(h.io.err, "");
         EXPECT_FALSE(std::filesystem::exists(h.dir / "elsewhere.prn"));
@@ -120,6 +121,20 @@ TEST_F(QueueJobs, PortsListsTheQueuesAndTheSavedPort) {
     point_cups_client(real.c_str());
     EXPECT_EQ(status, 1);
     EXPECT_EQ(h.io.err, "printwarden: The print queues could not be listed: Print service not running\n");
-    EXPECT_NE(h.io.out.find("saved\tsocket://printer.example:9100\tnetwork printer\n"), std::string::npos);
+    EXPECT_NE(h.io.out.find("saved\tsocket://printer.example:9100\tnetwork printer\tKELM\t0\n"), std::string::npos);
     EXPECT_EQ(h.io.out.find("queue\t"), std::string::npos);
+}
+
+// A user without a usable home prints to a queue as anyone: the job goes,
+// and nothing is said of the state, which a print does not change.
+TEST_F(QueueJobs, WithoutAUsableHomeAPrintEndsWell) {
+    harness h;
+    std::filesystem::create_directories(h.dir / "bin");
+    std::filesystem::create_directories(h.dir / "share/printwarden");
+    h.program_file = h.path("bin/printwarden");
+    h.write_file("page.txt", "a page");
+    const env_scope xdg("XDG_STATE_HOME", std::nullopt), home("HOME", h.path("nohome"));
+    EXPECT_EQ(h.run({"-p", "cups:titles", "print", "page.txt"}), 0);
+    EXPECT_EQ(h.io.err, "");
+    EXPECT_EQ(service->newest_job_title("titles"), "page.txt");
 }

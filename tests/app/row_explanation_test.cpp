@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "prev_file.h"
+#include "state/prev_file.h"
 #include "support/harness.h"
 #include "ui/explain_box.h"
 

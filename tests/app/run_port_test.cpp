@@ -12,7 +12,7 @@
 #include "platform/keys.h"
 #include "printer/port.h"
 #include "support/harness.h"
-#include "prev_file.h"
+#include "state/prev_file.h"
 
 namespace fs = std::filesystem;
 
@@ -85,7 +85,7 @@ struct env_var {
 
 // The port of the run takes every byte of the run, created or added to as
 // "Output to a File" does at a later start; prev.dat keeps its own port and
-// records the mode.
+// its own printer's record, and the run's printer has a record of its own.
 TEST(RunPort, TakesTheRunAndIsNotSaved) {
     scratch d;
     const std::string o = d.path("o.prn");
@@ -117,11 +117,7 @@ TEST(RunPort, TakesTheRunAndIsNotSaved) {
         EXPECT_EQ(h.run(second), 0) << h.io.err;
         EXPECT_EQ(h.read_file(o), switch_to(MODE_HP) + "\f");
         EXPECT_EQ(h.port_bytes(), "");
-        // The same file but for the mode: the port stays out.prn.
-        prev_file hp;
-        hp.name = h.path("out.prn");
-        hp.flags = MODE_HP;
-        EXPECT_EQ(h.read_file("prev.dat"), hp.bytes());
+        EXPECT_EQ(h.read_file("prev.dat"), prev);
     }
 }
 
@@ -167,4 +163,47 @@ TEST(RunPort, TheStatusLineShowsIt) {
     h.write_file("prev.dat", saved_state(h));
     EXPECT_EQ(h.run({"--port", "COM2:"}), -1);
     EXPECT_EQ(screen_text(66, 25, 4), "COM2");
+}
+
+// A regular file named as the port, in any way, keeps its bytes: what the
+// run sends is added at its end, as for "file:NAME".
+TEST(RunPort, AnExistingFileIsAddedToAtItsEnd) {
+    scratch d;
+    const std::string x = d.path("x.prn");
+    const std::string old = "IMPORTANT DATA\n";
+    const std::string job(3000, 'j');  // longer than the old bytes
+    struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string sent;
+        bool recorded;  // x.prn is the port of prev.dat (Other Printer)
+        bool typed;     // x.prn is typed into the Other Printer prompt
+    } cases[] = {
+        {"-p NAME, a row", {"-p", x, "send", "KELM", "Form Feed"}, "\f", false, false},
+        {"-p NAME, a file", {"-p", x, "print", "job.prn"}, job, false, false},
+        {"-p file:NAME", {"-p", "file:" + x, "send", "KELM", "Form Feed"}, "\f", false, false},
+        {"the recorded port, a row", {"send", "KELM", "Form Feed"}, "\f", true, false},
+        {"the recorded port, a file", {"print", "job.prn"}, job, true, false},
+        {"the Other Printer prompt", {}, "\f", false, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness h;
+        reset_all_state();
+        prev_file p;
+        p.port = c.recorded ? PORT_OTHER : PORT_FILE;
+        p.name = c.recorded ? x : h.path("out.prn");
+        h.write_file("prev.dat", p.bytes());
+        h.write_file("job.prn", job);
+        h.write_file(x, old);
+        if (c.typed) {
+            // Select Printer Port, Other Printer, the name; the KELM menu's
+            // Form Feed.
+            h.io.press(KEY_END).press(KEY_ENTER).press(KEY_END).press(KEY_UP).press(KEY_ENTER);
+            h.io.type(x).press(KEY_ENTER);
+            h.io.press(KEY_HOME).press(KEY_ENTER).type("f").press(KEY_ESC).press(KEY_ESC);
+        }
+        EXPECT_EQ(h.run(c.args), 0) << h.io.err;
+        EXPECT_TRUE(h.read_file(x) == old + c.sent) << "x.prn holds: " << h.read_file(x).substr(0, 40);
+    }
 }

@@ -9,7 +9,7 @@
 
 #include "app/startup.h"
 #include "platform/keys.h"
-#include "prev_file.h"
+#include "state/prev_file.h"
 #include "support/harness.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // Numbers as the explanation writes them.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -44,4 +46,14 @@ TEST(explain_record, NumberTextRoundsAsPrintf) {
                 const double value = n / divisor;
                 ASSERT_EQ(number_text(value, decimals), printf_text(value, decimals)) << value << " to " << decimals;
             }
+}
+
+// Whole numbers as llround gives them, halves away from zero, also where
+// a halving constant would round the sum (0.49999999999999994).
+TEST(explain_record, RoundedAsLlround) {
+    const double values[] = {0,   0.49999999999999994, 0.5,    1.5,     2.5,    -0.5,  -2.5, -2.4999,
+                             1e15 + 0.5, 4503599627370497.0, 9e18, 11.811023622047244, 300.0 / 25.4};
+    for (double v : values) EXPECT_EQ(rounded(v), std::llround(v)) << v;
+    EXPECT_EQ(rounded(std::nan("")), LLONG_MIN);
+    EXPECT_EQ(rounded(1e300), LLONG_MIN);
 }

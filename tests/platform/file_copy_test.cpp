@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <thread>
@@ -97,8 +98,8 @@ TEST(FileCopy, MovedBytesArriveUnchanged) {
     }
 }
 
-// A handle the system moves nothing into, a source that ends early and one
-// whose size is not what it holds: the caller is told to go on itself.
+// A handle the system moves nothing into and a source that ends early: the
+// caller is told to go on itself.
 TEST(FileCopy, RefusalsMoveNothing) {
     harness h;
     h.write_file("in.bin", "abc");
@@ -118,12 +119,32 @@ TEST(FileCopy, RefusalsMoveNothing) {
     EXPECT_EQ(file_write_from(out, to_file, in, 1, 5, refused), 2);  // the file had only two more
     EXPECT_TRUE(refused);
     EXPECT_EQ(h.read_file("out.prn"), "bc");
-    // A file of /sys that says 4096 bytes and holds a few is left to a read.
-    int sys = file_open_read("/sys/kernel/uevent_seqnum");
-    if (sys >= 0) {
-        EXPECT_EQ(copy_from_file(to_file, out, sys, 0, 4096), COPY_REFUSED);
-    }
-    file_close(sys);
     file_close(out);
     file_close(in);
+}
+
+// A file moved in blocks into a file has the room of all of it reserved at
+// the first block; one move of a small file reserves nothing, so nothing is
+// given back either.
+TEST(FileCopy, RoomIsReservedOnlyForAFileOfSeveralBlocks) {
+    harness h;
+    for (size_t size : {size_t{4096}, RESERVE_FROM, RESERVE_FROM + 1, 3 * RESERVE_FROM}) {
+        SCOPED_TRACE(size);
+        const std::string bytes = pattern(size);
+        h.write_file("in.bin", bytes);
+        int in = file_open_read(h.path("in.bin"));
+        int out = file_create(h.path("out.prn"));
+        copy_route route;
+        const size_t first = std::min(size, RESERVE_FROM);
+        bool refused = false;
+        EXPECT_EQ(file_write_from(out, route, in, 0, first, refused), static_cast<long>(first));
+        EXPECT_EQ(route.reserved, size > RESERVE_FROM);
+        EXPECT_EQ(file_write_from(out, route, in, static_cast<int64_t>(first), size - first, refused),
+                  static_cast<long>(size - first));
+        release_reserved(route, out);
+        EXPECT_FALSE(route.reserved);
+        EXPECT_TRUE(h.read_file("out.prn") == bytes);
+        file_close(out);
+        file_close(in);
+    }
 }

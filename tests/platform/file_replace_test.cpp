@@ -52,8 +52,9 @@ TEST_F(replace_fixture, PlantedSymlinksAreNeverFollowed) {
     h.write_file("victim", "keep");
     // At the first two temporary names: a link to a file and a dangling link.
     suffixes = {"a", "b"};
-    fs::create_symlink(h.path("victim"), target + ".a");
-    fs::create_symlink(h.path("made-through-link"), target + ".b");
+    const std::string a = temp_file_name(target, "a"), b = temp_file_name(target, "b");
+    fs::create_symlink(h.path("victim"), a);
+    fs::create_symlink(h.path("made-through-link"), b);
     // And at the file itself: the link is replaced, its target untouched.
     fs::create_symlink(h.path("victim"), target);
     ASSERT_TRUE(replace_file(target, "state"));
@@ -61,20 +62,21 @@ TEST_F(replace_fixture, PlantedSymlinksAreNeverFollowed) {
     EXPECT_FALSE(fs::exists(h.path("made-through-link")));
     EXPECT_FALSE(fs::is_symlink(target));
     EXPECT_EQ(h.read_file("prev.dat"), "state");
-    EXPECT_TRUE(fs::is_symlink(target + ".a"));
-    EXPECT_TRUE(fs::is_symlink(target + ".b"));
-    EXPECT_EQ(folder(), (std::set<std::string>{"prev.dat", "prev.dat.a", "prev.dat.b", "victim"}));
+    EXPECT_TRUE(fs::is_symlink(a));
+    EXPECT_TRUE(fs::is_symlink(b));
+    EXPECT_EQ(folder(), (std::set<std::string>{"prev.dat", fs::path(a).filename(), fs::path(b).filename(), "victim"}));
 }
 
 TEST_F(replace_fixture, AFailureLeavesTheOldFileWholeAndNoTemporaryFile) {
     // Every temporary name taken.
     h.write_file("prev.dat", "old");
     suffixes.assign(200, "a");
-    h.write_file("prev.dat.a", "someone's");
+    const std::string taken = temp_file_name(target, "a");
+    h.write_file(fs::path(taken).filename(), "someone's");
     EXPECT_FALSE(replace_file(target, "new"));
     EXPECT_EQ(h.read_file("prev.dat"), "old");
-    EXPECT_EQ(h.read_file("prev.dat.a"), "someone's");
-    fs::remove(target + ".a");
+    EXPECT_EQ(h.read_file(fs::path(taken).filename()), "someone's");
+    fs::remove(taken);
     suffixes.clear();
 
     // The rename fails: a folder stands where the file goes.
@@ -102,29 +104,38 @@ TEST_F(replace_fixture, AFailureLeavesTheOldFileWholeAndNoTemporaryFile) {
     EXPECT_EQ(folder(), std::set<std::string>{"prev.dat"});
 }
 
-// What killed saves leave is removed: only names of the temporary pattern,
-// only ordinary files of this user, only old ones unless no writer can be
-// at work; a link is never followed.
+// What killed saves leave is removed: only the temporary names, only
+// ordinary files of this user with no other name, only old ones unless no
+// writer can be at work; a link is never followed. The user's own names
+// beside the file are never touched.
 TEST_F(replace_fixture, StaleTemporaryFilesOfKilledSavesAreRemoved) {
     h.write_file("victim", "keep");
+    const auto temp = [&](const char* suffix) { return fs::path(temp_file_name(target, suffix)).filename().string(); };
+    enum how { PLAIN, SYMLINK, HARD_LINK };
     struct {
         std::string name;
+        how made;
         bool old;
         bool removed_any_age;  // with no writer at work
         bool removed_old;      // otherwise
     } cases[] = {
-        {"prev.dat.Ab3xYz", true, true, true},
-        {"prev.dat.Qw9rT2", false, true, false},
-        {"prev.dat.lock", true, false, false},
-        {"prev.dat.a", true, false, false},
-        {"prev.dat.ABCDEFG", true, false, false},
-        {"prev.dat.AB-DEF", true, false, false},
-        {"other.dat.ABCDEF", true, false, false},
-        {"prev.dat.LINK01", true, false, false},  // a link
+        {temp("Ab3xYz"), PLAIN, true, true, true},
+        {temp("Qw9rT2"), PLAIN, false, true, false},
+        {temp("LINK01"), SYMLINK, true, false, false},
+        {temp("HARD01"), HARD_LINK, true, false, false},
+        {temp("ABCDEFG"), PLAIN, true, false, false},
+        {temp("AB-DEF"), PLAIN, true, false, false},
+        {"prev.dat.lock", PLAIN, true, false, false},
+        {"prev.dat.Ab3xYz", PLAIN, true, false, false},
+        {"prev.dat.backup", PLAIN, true, false, false},
+        {"prev.dat.HARD12", HARD_LINK, true, false, false},
+        {"." + temp("Ab3xYz"), PLAIN, true, false, false},
+        {fs::path(temp_file_name(h.path("other.dat"), "ABCDEF")).filename(), PLAIN, true, false, false},
     };
     for (bool no_writer : {false, true}) {
         for (const auto& c : cases) {
-            if (c.name == "prev.dat.LINK01") fs::create_symlink(h.path("victim"), h.path(c.name));
+            if (c.made == SYMLINK) fs::create_symlink(h.path("victim"), h.path(c.name));
+            else if (c.made == HARD_LINK) fs::create_hard_link(h.path("victim"), h.path(c.name));
             else h.write_file(c.name, "partial");
             if (c.old) fs::last_write_time(h.dir / c.name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
         }
@@ -145,9 +156,10 @@ TEST_F(replace_fixture, StaleTemporaryFilesOfKilledSavesAreRemoved) {
 TEST_F(replace_fixture, KilledSavesLeaveNothingAfterTheNextOne) {
     set_temp_suffix_source(nullptr);
     const std::string big(4 << 20, 's');
+    const std::string temp_prefix = fs::path(temp_file_name(target, "")).filename();
     auto temporary_files = [&] {
         int n = 0;
-        for (const std::string& name : folder()) n += name.size() == std::string("prev.dat.ABCDEF").size();
+        for (const std::string& name : folder()) n += name.compare(0, temp_prefix.size(), temp_prefix) == 0;
         return n;
     };
     for (int i = 0; i < 12; ++i) {

@@ -62,6 +62,38 @@ TEST(Files, ReadLengthSeekAndEnd) {
     EXPECT_EQ(file_open_read(h.dir.string()), NO_HANDLE);
 }
 
+// What the opener tells of each kind of source: which the system may move,
+// which is read until its end, and a length only where it is the bytes'.
+TEST(Files, TheOpenerTellsWhatItOpened) {
+    harness h;
+    h.write_file("f", "hello");
+    h.write_file("empty", "");
+    ASSERT_EQ(mkfifo(h.path("fifo").c_str(), 0600), 0);
+    struct {
+        std::string name;
+        file_facts want;
+    } cases[] = {
+        {h.path("f"), {.own_blocks = true, .length = 5}},
+        {h.path("empty"), {.stream = true}},
+        {h.path("fifo"), {.stream = true, .pipe = true}},
+        {"/proc/version", {.stream = true}},
+        // Says 4096 bytes and holds a few: read, never moved.
+        {"/sys/kernel/uevent_seqnum", {.length = 4096}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        file_facts got;
+        int fd = file_open_read(c.name, got);
+        if (fd == NO_HANDLE && c.name[0] == '/' && c.name.rfind(h.dir.string(), 0) != 0) continue;  // not on this system
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(got.stream, c.want.stream);
+        EXPECT_EQ(got.pipe, c.want.pipe);
+        EXPECT_EQ(got.own_blocks, c.want.own_blocks);
+        EXPECT_EQ(got.length, c.want.length);
+        file_close(fd);
+    }
+}
+
 TEST(DirSearch, WildcardsCaseAndOrdinaryFilesOnly) {
     harness h;
     for (const char* n : {"A.DLF", "b.dlf", "c.txt", ".hidden.dlf", "noext"}) h.write_file(n, "x");

@@ -1,6 +1,6 @@
 #!/bin/bash
 # The bash completion that is installed with the program: the forms, the
-# mode words, the rows of send and the port names of -p, from the program
+# mode words, the rows of send and the port names of -p and forget, from the program
 # itself; and a Tab in a real bash.
 . "$(dirname "$0")/lib.sh"
 mkdir -p "$WORK/bin"
@@ -36,6 +36,9 @@ printwarden -p file:ch|chart.ps
 printwarden --port=COM|COM1: COM2:
 printwarden -p P|PRN
 printwarden downloaded |
+printwarden forg|forget
+printwarden forget LP|LPT1: LPT2:
+printwarden forget LPT1: CO|COM1: COM2:
 printwarden --dr|--dry-run
 printwarden -n --log ch|chart.ps
 printwarden -n --log x.log mode|modeswitch

@@ -75,7 +75,7 @@ for i in $(seq 150); do
 done
 ./printwarden modeswitch HP 2>err.txt
 check $? 0 "the whole mode switch"
-left="$(ls prev.dat.?????? 2>/dev/null)"
+left="$(ls -d .prev.dat.pw-save-* 2>/dev/null)"
 [ -z "$left" ] || { echo "left by killed saves: $left"; FAILED=1; }
 ./printwarden downloaded 2>err.txt >/dev/null
 check $? 0 "prev.dat after the killed saves"

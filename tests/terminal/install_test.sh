@@ -32,6 +32,19 @@ keys F10
 wait_bytes "$WORK/elsewhere/out.prn" "$GUIDE_BYTES"
 grep -q "ORV 5230 PrintWarden" "$WORK/elsewhere/out.prn" || { echo "F10 sent no guide"; FAILED=1; }
 quit
+# The guide reaches the printer as shipped, between the two switches, every
+# line ended by CR LF (a bare LF prints a staircase); the dry run shows the
+# same bytes.
+GUIDE="$P/share/printwarden/gto.prn"
+SENT="$WORK/elsewhere/out.prn"
+SWITCH=$(( ($(stat -c %s "$SENT") - $(stat -c %s "$GUIDE")) / 2 ))
+tail -c +$((SWITCH + 1)) "$SENT" | head -c "$(stat -c %s "$GUIDE")" >"$WORK/guide-sent"
+cmp -s "$WORK/guide-sent" "$GUIDE" || { echo "F10 did not send the installed guide unchanged"; FAILED=1; }
+lines=$(tr -cd '\n' <"$WORK/guide-sent" | wc -c)
+crlf=$(grep -c $'\r$' "$WORK/guide-sent")
+[ "$lines" -gt 0 ] && [ "$crlf" = "$lines" ] || { echo "F10 sent $lines lines, $crlf of them ended CR LF"; FAILED=1; }
+"$P/bin/printwarden" -n print "$GUIDE" | head -1 | grep -q " 0d 0a " ||
+    { echo "the dry run of the guide does not begin with CR LF"; FAILED=1; }
 MINE="$WORK/me/.local/state/printwarden/prev.dat"
 [ -f "$MINE" ] || { echo "no prev.dat in the state folder"; FAILED=1; }
 [ -e "$P/bin/prev.dat" ] && { echo "prev.dat beside the program"; FAILED=1; }

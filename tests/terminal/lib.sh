@@ -206,11 +206,20 @@ waiting_for_key() {
 # then to settle: the program is seen waiting for the next key and the
 # screen is the same a moment later, or else the screen stays the same for
 # 20 ms, so that a slow machine has handled them before the next check.
-keys() {
+keys() { settled tmux -L "$SOCK" send-keys "$@"; }
+# paste TEXT: TEXT as a terminal pastes it (bracketed, all at once), then
+# waits as keys does.
+paste() {
+    tmux -L "$SOCK" set-buffer -- "$1"
+    settled tmux -L "$SOCK" paste-buffer -p
+}
+# settled COMMAND...: runs COMMAND, which gives the program input, and waits
+# as keys does.
+settled() {
     local before now last changed_at deadline idle=""
     capture -e
     before="$SCREEN"
-    tmux -L "$SOCK" send-keys "$@"
+    "$@"
     deadline=$(( ${EPOCHREALTIME/./} + 300000 ))
     while :; do
         nap 0.003
@@ -283,6 +292,18 @@ wait_gone() {
 wait_bytes() {
     local file="$1" n="$2"
     poll_until '[ "$(stat -c %s "$file" 2>/dev/null || echo 0)" -ge "$n" ]' "${3:-5}"
+}
+
+# The bytes out.prn got since the last `mark`, as hex: `sent`;
+# expect_sent HEX WHAT: they are HEX (within 2 seconds); hex_of TEXT:
+# TEXT's bytes as `sent` shows them.
+MARK=0
+mark() { MARK=$(stat -c %s "$WORK/out.prn"); }
+hex_of() { printf '%s' "$1" | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+sent() { tail -c +$((MARK + 1)) "$WORK/out.prn" | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+expect_sent() {
+    local want="$1"
+    poll_until '[ "$(sent)" = "$want" ]' 2 || { echo "$2: $(sent)"; FAILED=1; }
 }
 
 # row_from ROW COL: row ROW (1-based) from column COL on.

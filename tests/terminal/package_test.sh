@@ -107,14 +107,15 @@ man_unit() {
     awk '/^\[Unit\]/ { on = 1 } on && /^\.RE/ { exit } on { print }' "$SOURCE/man/printwarden.1" | sed 's/\\-/-/g'
 }
 [ "$(unit | sed '/^$/d')" = "$(man_unit | sed '/^$/d')" ] || fail "the manual page's unit differs from the README's"
-unit | grep -q "^ExecStart=/usr/bin/printwarden redownload$" || fail "the README's unit does not start /usr/bin/printwarden"
+# It is a template: each printer the rule matches gets its own instance.
+unit | grep -q "^ExecStart=/usr/bin/printwarden -p /dev/usb/%i redownload$" || fail "the README's unit does not start /usr/bin/printwarden for its device"
 if command -v systemd-analyze >/dev/null; then
     mkdir -p "$R/usr/lib/systemd" "$R/etc/systemd/system" "$WORK/units"
     cp -a /lib/systemd/system "$R/usr/lib/systemd/"
-    unit > "$R/etc/systemd/system/printwarden-fonts.service"
-    systemd-analyze verify --root="$R" printwarden-fonts.service || fail "the unit does not verify for the package"
-    unit | sed "s#/usr/bin/printwarden#$D/bin/printwarden#" > "$WORK/units/printwarden-fonts.service"
-    systemd-analyze verify "$WORK/units/printwarden-fonts.service" || fail "the unit does not verify for make install"
+    unit > "$R/etc/systemd/system/printwarden-fonts@.service"
+    systemd-analyze verify --root="$R" printwarden-fonts@lp0.service || fail "the unit does not verify for the package"
+    unit | sed "s#/usr/bin/printwarden#$D/bin/printwarden#" > "$WORK/units/printwarden-fonts@.service"
+    systemd-analyze verify "$WORK/units/printwarden-fonts@.service" || fail "the unit does not verify for make install"
     rm -rf "$R/usr/lib/systemd" "$R/etc"
 else
     echo "systemd-analyze is missing: the unit is not verified"

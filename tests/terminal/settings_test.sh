@@ -3,15 +3,6 @@
 . "$(dirname "$0")/lib.sh"
 start
 choose_output_file out.prn
-# The bytes sent since the last mark.
-MARK=0
-mark() { MARK=$(stat -c %s "$WORK/out.prn"); }
-sent() { tail -c +$((MARK + 1)) "$WORK/out.prn" | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
-# expect_sent HEX WHAT: the bytes since the mark are HEX (within 2 seconds).
-expect_sent() {
-    local want="$1"
-    poll_until '[ "$(sent)" = "$want" ]' 2 || { echo "$2: $(sent)"; FAILED=1; }
-}
 # KELM: one copy.
 keys Home Enter
 wait_for "ORV KELM Commands"
@@ -59,7 +50,7 @@ mark
 keys h
 wait_for "How many lines per inch ?"
 keys 6 Enter
-expect_sent "$(printf '\033&l8.0000C' | od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')" "HP spacing"
+expect_sent "$(hex_of $'\033&l8.0000C')" "HP spacing"
 keys Escape Escape
 wait_for "EXITED 0"
 finish

@@ -56,6 +56,27 @@ for sig in QUIT USR1 USR2 ALRM TERM HUP; do
     expect_sane "SIG$sig"
 done
 
+# The terminal's settings are the same after a run as before: when it is
+# also the log or the port, and for a terminal line that is the port (a
+# serial printer: raw while it is used), at the end and when a signal ends
+# the program.
+tmux -L "$SOCK" new-window -d "exec sleep 1000"
+LINE="$(tmux -L "$SOCK" display -p -t :1 '#{pane_tty}')"
+N=0
+same_settings() {  # WHAT TTY COMMAND [KEYS]
+    N=$((N + 1))
+    shell "clear; stty -a -F $2 >before.txt; $3; stty -a -F $2 >after.txt; echo SETTINGS-\$((N + $N))"
+    [ -n "${4:-}" ] && { wait_for "ORV 5230 PrintWarden"; eval "$4"; }
+    wait_for "SETTINGS-$N" || return
+    cmp -s "$WORK/before.txt" "$WORK/after.txt" || { echo "$1: settings changed"; diff "$WORK/before.txt" "$WORK/after.txt"; FAILED=1; }
+}
+same_settings "the log" /dev/tty "./printwarden --log /dev/tty -p file:o.prn send KELM 'Form Feed'"
+same_settings "the log of the menus" /dev/tty "./printwarden --log /dev/tty -p file:o.prn" "keys Home Enter; keys f; keys Escape; keys Escape"
+same_settings "the port" /dev/tty "./printwarden -p /dev/tty send KELM 'Form Feed'"
+same_settings "a line as the port" "$LINE" "./printwarden -p $LINE send KELM 'Form Feed'"
+same_settings "a line as the port, a signal" "$LINE" "./printwarden -p $LINE" 'keys Home Enter; keys f; kill -TERM "$(program_pid)"'
+tmux -L "$SOCK" kill-window -t :1
+
 # Standard input at its end: the program ends at once, prev.dat untouched.
 rm -f "$WORK/prev.dat"
 shell "clear; ./printwarden </dev/null; echo STATUS-\$?"

@@ -1,7 +1,7 @@
-#include "app/state_place.h"
+#include "state/state_place.h"
 
 #include "commands/program_files.h"
-#include "app/state_file.h"
+#include "state/state_file.h"
 #include "platform/file_replace.h"
 #include "platform/platform.h"
 #include "platform/printable_text.h"
@@ -49,10 +49,6 @@ void choose_state_place() {
 }
 
 const std::string& state_dir() { return state_place.chosen ? state_place.dir : program_files.dir; }
-
-std::string state_file_shown() {
-    return state_place.readable ? state_dir() + STATE_FILE_NAME : STATE_FILE_NAME + std::string(": no folder takes it");
-}
 
 void say_state_moved() {
     if (state_place.moved_from.empty()) return;

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/core_state.h"
-#include "app/font_files_block.h"
+#include "state/state_layout.h"
 #include "app/mode_switch.h"
 #include "app/startup.h"
-#include "app/state_file.h"
+#include "app/state_load.h"
+#include "state/state_file.h"
 #include "fonts/downloaded_fonts.h"
-#include "app/prev_file.h"
+#include "state/prev_file.h"
 #include "support/harness.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(FontFilesBlock, OnlyAWholeBlockIsTaken) {
         }
         const std::string bytes = f.bytes() + c.block;
         h.write_file("prev.dat", bytes);
-        state_file.fonts_unasked = true;
+        program_run.command_line_switch = 1;  // the fonts without the question
         load_state();
         ASSERT_EQ(downloaded_fonts.count, static_cast<int>(c.files.size()));
         for (size_t i = 0; i < c.files.size(); ++i) EXPECT_EQ(downloaded_font_file(static_cast<int>(i)), c.files[i]);

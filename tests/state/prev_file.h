@@ -6,7 +6,8 @@
 
 #include "fonts/downloaded_fonts.h"
 #include "app/startup.h"
-#include "app/state_file.h"
+#include "state/form_values.h"
+#include "state/state_file.h"
 #include "ui/window_table.h"
 
 struct prev_file {
@@ -88,4 +89,47 @@ inline std::string prev_in_mode(int mode) {
     prev_file p;
     p.flags = static_cast<uint8_t>(mode | 0x10 | 0x40 | 0x80);
     return p.bytes();
+}
+
+// What a reader that knows only the documented layout of "prev.dat" takes:
+// the header, the port, the 26 values and the font block.
+struct documented_prev {
+    bool valid = false;
+    int port = 0;
+    std::string name;
+    int mode = 0;
+    std::vector<uint16_t> values;
+    std::vector<std::string> lines;    // 48 characters each
+    std::vector<uint16_t> record_ids;  // the ID in each font's record
+    size_t end = 0;                    // where the documented blocks end
+};
+
+inline documented_prev read_documented(const std::string& s) {
+    documented_prev d;
+    auto word = [&](size_t at) {
+        return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);
+    };
+    if (s.size() < 6 || static_cast<uint8_t>(s[0] + s[1]) != 0 || s.compare(2, 2, "NR") != 0) return d;
+    d.port = static_cast<uint8_t>(s[4]);
+    d.mode = s[5] & 0x0F;
+    size_t at = 6;
+    if (d.port == 11 || d.port == 12) {
+        d.name = s.substr(at, 119).c_str();
+        at += 120;
+    }
+    at += 3 * 60;
+    if (s.size() < at + 52) return d;
+    for (int i = 0; i < 26; ++i) d.values.push_back(word(at + 2 * static_cast<size_t>(i)));
+    at += 52;
+    d.valid = true;
+    if ((d.mode == 1 || d.mode == 2) && s.size() >= at + 4 && word(at) == d.mode) {
+        const size_t n = word(at + 2) > 1336 ? 1336 : word(at + 2);
+        at += 4;
+        for (size_t i = 0; i < n; ++i) d.lines.push_back(s.substr(at + i * 49, 48));
+        at += n * 49;
+        for (size_t i = 0; i < n; ++i) d.record_ids.push_back(word(at + i * 25 + 2));
+        at += n * 25;
+    }
+    d.end = at;
+    return d;
 }

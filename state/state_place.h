@@ -23,7 +23,5 @@ void reset_state_place();
 void choose_state_place();
 // The folder "prev.dat" is read from and written to.
 const std::string& state_dir();
-// "prev.dat"'s path as messages name it, also when no folder takes it.
-std::string state_file_shown();
 // One line on standard error for a "prev.dat" moved at start-up; said once.
 void say_state_moved();

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "app/core_state.h"
-#include "app/font_paths_block.h"
+#include "state/state_layout.h"
 #include "app/mode_switch.h"
 #include "app/startup.h"
-#include "app/state_file.h"
+#include "app/state_load.h"
+#include "state/state_file.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
-#include "app/prev_file.h"
+#include "state/prev_file.h"
 #include "support/harness.h"
 
 namespace {
@@ -68,8 +69,7 @@ TEST_F(paths_fixture, LongFoldersKeptWhole) {
     EXPECT_EQ(state_file_bytes().find("FP"), std::string::npos);
 }
 
-// The block follows the font files' block when there is one, and the
-// command-line switch keeps it too.
+// The block follows the font files' block when there is one.
 TEST_F(paths_fixture, BehindTheOtherBlocks) {
     const std::string kelm = folder(100);
     prev_file f;
@@ -79,20 +79,12 @@ TEST_F(paths_fixture, BehindTheOtherBlocks) {
     f.add_font(1, 0);
     const std::string fn = "FN" + word(1) + text("/fonts/a.dlf") + word(0);
     const std::string bytes = f.bytes() + fn + "FP" + text(kelm) + word(0) + word(0);
-    for (bool command_line : {false, true}) {
-        SCOPED_TRACE(command_line);
-        reset_all_state();
-        h.write_file("prev.dat", bytes);
-        state_file.fonts_unasked = !command_line;
-        program_run.command_line_switch = command_line ? 1 : 0;
-        load_state();
-        program_run.command_line_switch = 0;
-        EXPECT_EQ(font_path(FAMILY_KELM), kelm);
-        if (!command_line) {
-            EXPECT_EQ(downloaded_font_file(0), "/fonts/a.dlf");
-            EXPECT_EQ(state_file_bytes(), bytes);
-        }
-    }
+    h.write_file("prev.dat", bytes);
+    program_run.command_line_switch = 1;  // the fonts taken without the question
+    load_state();
+    EXPECT_EQ(font_path(FAMILY_KELM), kelm);
+    EXPECT_EQ(downloaded_font_file(0), "/fonts/a.dlf");
+    EXPECT_EQ(state_file_bytes(), bytes);
 }
 
 // Any block that is not whole and sound is passed over: the fields stand.

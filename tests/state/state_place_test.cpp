@@ -9,11 +9,12 @@
 #include <unistd.h>
 
 #include "app/startup.h"
-#include "app/state_place.h"
-#include "app/prev_file.h"
+#include "state/state_place.h"
+#include "state/prev_file.h"
 #include "commands/command_menus.h"
 #include "platform/keys.h"
 #include "printer/port.h"
+#include "support/env_scope.h"
 #include "support/harness.h"
 
 namespace fs = std::filesystem;
@@ -41,17 +42,6 @@ std::string state_naming(const std::string& port) {
     f.name = port;
     return f.bytes();
 }
-
-// A variable set (or unset, for nullopt) for one scope.
-struct env_scope {
-    const char* var;
-    std::optional<std::string> old;
-    env_scope(const char* v, std::optional<std::string> value) : var(v) {
-        if (const char* o = std::getenv(var)) old = o;
-        value ? setenv(var, value->c_str(), 1) : unsetenv(var);
-    }
-    ~env_scope() { old ? setenv(var, old->c_str(), 1) : unsetenv(var); }
-};
 
 }  // namespace
 

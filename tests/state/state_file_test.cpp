@@ -12,7 +12,11 @@
 #include "app/core_state.h"
 #include "app/mode_switch.h"
 #include "app/startup.h"
-#include "app/state_file.h"
+#include "app/state_load.h"
+#include "state/printer_key.h"
+#include "state/printer_records.h"
+#include "state/record_files.h"
+#include "state/state_file.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
@@ -20,7 +24,7 @@
 #include "platform/keys.h"
 #include "printer/port.h"
 #include "ui/window_table.h"
-#include "app/prev_file.h"
+#include "state/prev_file.h"
 #include "ui/ids.h"
 #include "support/harness.h"
 
@@ -225,10 +229,10 @@ TEST_F(state_fixture, FontBlocksThatGiveNoList) {
         EXPECT_EQ(downloaded_fonts.capacity, 0);
         EXPECT_EQ(window_table[W_SELECT_DOWNLOADED].item_count, 0);
     }
-    // The command-line switch never reads the block.
+    // The command line takes the fonts without the question.
     program_run.command_line_switch = 1;
     load(base);
-    EXPECT_EQ(downloaded_fonts.capacity, 0);
+    EXPECT_EQ(downloaded_fonts.count, 2);
 }
 
 TEST_F(state_fixture, AtMost1336FontsAreTakenWithTheirOwnRecords) {
@@ -276,18 +280,19 @@ TEST_F(state_fixture, NoFontBlockInPlotterModeOrWithoutFonts) {
 TEST_F(state_fixture, NewFileReplacesTheOldOnlyWhenCompleteAndFollowsNoLink) {
     // Every temporary name is taken by a planted link: the save fails.
     set_temp_suffix_source([] { return std::string("tmp"); });
+    const std::string temp = temp_file_name(h.path("prev.dat"), "tmp");
     h.write_file("prev.dat", "old");
     h.write_file("victim", "keep");
-    std::filesystem::create_symlink(h.path("victim"), h.path("prev.dat.tmp"));
+    std::filesystem::create_symlink(h.path("victim"), temp);
     save_state();
     EXPECT_EQ(h.read_file("prev.dat"), "old");
     EXPECT_EQ(h.read_file("victim"), "keep");
-    std::filesystem::remove(h.dir / "prev.dat.tmp");
+    std::filesystem::remove(temp);
     std::string bytes = saved();
     set_temp_suffix_source(nullptr);
     EXPECT_EQ(bytes, state_file_bytes());
     EXPECT_EQ(bytes.substr(0, 4), "\x01\xFFNR");
-    EXPECT_FALSE(std::filesystem::exists(h.dir / "prev.dat.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(temp));
 }
 
 TEST_F(state_fixture, SavedPortNames) {
@@ -355,7 +360,7 @@ TEST_F(state_fixture, ASaveTakesOverWhatAnotherInstanceSavedMeanwhile) {
     f.name = h.path("out.prn");
     f.add_font(1);
     h.write_file("prev.dat", f.bytes());
-    state_file.fonts_unasked = true;
+    program_run.command_line_switch = 1;  // the fonts without the question
     load_state();
     ASSERT_EQ(downloaded_fonts.count, 1);
     field(3).value = 1;  // this instance's change
@@ -364,7 +369,7 @@ TEST_F(state_fixture, ASaveTakesOverWhatAnotherInstanceSavedMeanwhile) {
     h.write_file("prev.dat", other.bytes());
     ASSERT_TRUE(save_state());
     fresh();
-    state_file.fonts_unasked = true;
+    program_run.command_line_switch = 1;  // the fonts without the question
     load_state();
     ASSERT_EQ(downloaded_fonts.count, 2);
     EXPECT_EQ(downloaded_fonts.records[1].id, 7);
@@ -393,27 +398,96 @@ TEST_F(state_fixture, ASaveThatChangesNothingLeavesTheFileAlone) {
 }
 
 // A save holds the lock every instance's save takes: no other is writing,
-// so any temporary file of the pattern was left by a killed save. Without
-// the lock (held elsewhere for longer than the wait) only old ones go.
+// so any temporary file of the pattern was left by a killed save.
 TEST_F(state_fixture, ASaveRemovesWhatKilledSavesLeft) {
     namespace fs = std::filesystem;
-    const auto age = [&](const char* name, int minutes) {
-        h.write_file(name, "partial");
-        fs::last_write_time(h.dir / name, fs::file_time_type::clock::now() - std::chrono::minutes(minutes));
-    };
-    age("prev.dat.Young1", 0);
+    const std::string young1 = temp_file_name(h.path("prev.dat"), "Young1");
+    h.write_file(fs::path(young1).filename(), "partial");
     ASSERT_TRUE(save_state());
-    EXPECT_FALSE(fs::exists(h.dir / "prev.dat.Young1"));
+    EXPECT_FALSE(fs::exists(young1));
+}
 
+// A lock held elsewhere for longer than the wait: nothing is written or
+// removed, the files stay as they were, and the save says why.
+TEST_F(state_fixture, NoSaveWithoutTheLock) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(save_state());
+    const std::string before = h.read_file("prev.dat");
     int other = ::open(h.path("prev.dat.lock").c_str(), O_RDWR);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    age("prev.dat.Young2", 0);
-    age("prev.dat.Old123", 5);
+    const std::string old = temp_file_name(h.path("prev.dat"), "Old123");
+    h.write_file(fs::path(old).filename(), "partial");
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::minutes(5));
     printer_mode.current_mode = MODE_HP;
     h.io.clock_step = 1000;  // the wait for the lock passes on the fast clock
-    EXPECT_TRUE(save_state());
+    EXPECT_FALSE(save_state());
     h.io.clock_step = 0;
     ::close(other);
-    EXPECT_TRUE(fs::exists(h.dir / "prev.dat.Young2"));
-    EXPECT_FALSE(fs::exists(h.dir / "prev.dat.Old123"));
+    EXPECT_EQ(h.read_file("prev.dat"), before);
+    EXPECT_TRUE(fs::exists(old));
+    EXPECT_NE(state_file.unsaved_reason.find("another instance held it for 10 seconds"), std::string::npos)
+        << state_file.unsaved_reason;
+}
+
+// Files of the user's own beside "prev.dat" (copies, a hard link) are never
+// taken for what a killed save left, whatever their age or name.
+TEST_F(state_fixture, AModeswitchLeavesTheUsersOwnFilesAlone) {
+    namespace fs = std::filesystem;
+    prev_file f;
+    f.name = h.path("out.prn");
+    h.write_file("prev.dat", f.bytes());
+    const std::string copies[] = {"prev.dat.backup", "prev.dat.before", "prev.dat.2026Q4", "prev.dat.Ab3xYz",
+                                  "prev.dat.tmp", ".prev.dat", "prev.dat~"};
+    for (const std::string& name : copies) h.write_file(name, f.bytes());
+    fs::create_hard_link(h.dir / "prev.dat", h.dir / "prev.dat.HARD12");
+    for (const auto& e : fs::directory_iterator(h.dir))
+        fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    EXPECT_EQ(h.run({"modeswitch", "HP"}), 0);
+    EXPECT_NE(h.read_file("prev.dat"), f.bytes());
+    for (const std::string& name : copies) EXPECT_TRUE(h.read_file(name) == f.bytes()) << name << " changed";
+    EXPECT_TRUE(h.read_file("prev.dat.HARD12") == f.bytes()) << "the hard link changed";
+}
+
+// Another instance saved the record of the printer in use meanwhile: each
+// item is taken over unless this instance changed it.
+TEST_F(state_fixture, ARecordFileMergesAsPrevDatDoes) {
+    prev_file f;
+    f.name = h.path("out.prn");
+    program_run.command_line_switch = 1;  // no question
+    load(f);
+    use_printer_record(PORT_FILE, h.path("b.prn"));
+    field(3).value = 1;  // this instance's change
+    record_items theirs = default_record();
+    theirs.mode = MODE_HP;
+    const std::string key = printer_key(PORT_FILE, h.path("b.prn"));
+    std::filesystem::create_directories(h.dir / "printers");
+    h.write_file("printers/" + std::filesystem::path(record_file_path(key)).filename().string(),
+                 record_file_bytes(key, PORT_FILE, theirs));
+    ASSERT_TRUE(save_state()) << state_file.unsaved_reason;
+    const record_read r = read_record_file(record_file_path(key));
+    ASSERT_TRUE(r.valid);
+    EXPECT_EQ(r.record.mode, MODE_HP);
+    EXPECT_EQ(r.record.values[3], 1);
+    // prev.dat had nothing to change.
+    EXPECT_EQ(h.read_file("prev.dat"), f.bytes());
+}
+
+// Another instance chose another port in its menus meanwhile: "prev.dat"
+// keeps that port and its printer's record, and the record this instance
+// changed goes to a file of its own.
+TEST_F(state_fixture, ARecordMovesOutWhenAnotherPortIsSaved) {
+    prev_file a;
+    a.name = h.path("a.prn");
+    program_run.command_line_switch = 1;
+    load(a);
+    printer_mode.current_mode = MODE_PLOTTER;  // this instance's change to a.prn's record
+    prev_file c = a;
+    c.name = h.path("c.prn");
+    c.flags = MODE_HP;
+    h.write_file("prev.dat", c.bytes());
+    ASSERT_TRUE(save_state()) << state_file.unsaved_reason;
+    EXPECT_EQ(h.read_file("prev.dat"), c.bytes());
+    const record_read r = read_record_file(record_file_path(printer_key(PORT_FILE, h.path("a.prn"))));
+    ASSERT_TRUE(r.valid);
+    EXPECT_EQ(r.record.mode, MODE_PLOTTER);
 }
