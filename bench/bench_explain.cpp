@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int MEGABYTES = 100;
+constexpr double KEPT = 2.0;  // explain at most this many times as long as cat
 
 // Made once and flushed to disk before the first run; empty when it
 // could not be made.
@@ -92,6 +93,7 @@ std::string missing() {
         .peer = {"cat", [] { return cat(cache::warm); }},
         .also = {{"printwarden explain --json", [] { return explain(cache::warm, true); }}},
         .missing = missing,
+        .goal = KEPT,
     }) &&
     add_figure({
         .name = "explain 100 MB of mixed rows, pages dropped",
@@ -99,12 +101,14 @@ std::string missing() {
         .peer = {"cat", [] { return cat(cache::dropped); }},
         .also = {{"printwarden explain --json", [] { return explain(cache::dropped, true); }}},
         .missing = missing,
+        .goal = KEPT,
     }) &&
     add_figure({
         .name = "explain's summary in --log: print 100 MB of mixed rows",
         .program = {"printwarden --log print", [] { return print(true); }},
         .peer = {"printwarden print", [] { return print(false); }},
         .missing = missing,
+        .goal = 1.1,
     });
 
 }  // namespace
