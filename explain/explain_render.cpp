@@ -1,5 +1,6 @@
 #include "explain/explain_render.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -51,8 +52,26 @@ size_t utf8_length(std::string_view s, size_t i) {
     return n;
 }
 
+// True when every byte of `s` is ASCII, looked at eight at a time.
+bool all_ascii(std::string_view s) {
+    constexpr uint64_t highs = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t x;
+        std::memcpy(&x, s.data() + i, 8);
+        if (x & highs) return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    return true;
+}
+
 // `s` as UTF-8: a byte that begins no character is written as U+FFFD.
 void append_utf8(std::string& out, std::string_view s) {
+    if (all_ascii(s)) {
+        out += s;
+        return;
+    }
     size_t plain = 0;
     for (size_t i = 0; i < s.size();) {
         if (static_cast<unsigned char>(s[i]) < 0x80) {
@@ -71,13 +90,21 @@ void append_utf8(std::string& out, std::string_view s) {
     out.append(s.data() + plain, s.size() - plain);
 }
 
+// The bytes a JSON string holds as they are: printable ASCII but " and \.
+constexpr std::array<bool, 256> json_plain = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0x20; b < 0x80; ++b) t[b] = b != '"' && b != '\\';
+    return t;
+}();
+
 void append_json_string(std::string& out, std::string_view s) {
     out += '"';
     size_t plain = 0;  // the start of bytes written as they are
     for (size_t i = 0; i < s.size(); ++i) {
+        while (i < s.size() && json_plain[static_cast<unsigned char>(s[i])]) ++i;
+        if (i == s.size()) break;
         const auto c = static_cast<unsigned char>(s[i]);
-        if (c != '"' && c != '\\' && c >= 0x20 && c < 0x80) continue;
-        size_t n = c >= 0x80 ? utf8_length(s, i) : 0;
+        const size_t n = c >= 0x80 ? utf8_length(s, i) : 0;
         if (n) {
             i += n - 1;
             continue;
@@ -98,9 +125,16 @@ void append_json_string(std::string& out, std::string_view s) {
     out += '"';
 }
 
-void append_description(std::string& out, const explain_record& r) {
-    append_utf8(out, r.description);
-    if (!r.truncated) return;
+// A name of the program's own (a field, a kind, a language): ASCII that
+// needs no escape.
+void append_json_name(std::string& out, std::string_view name) {
+    out += '"';
+    out += name;
+    out += '"';
+}
+
+// " (truncated)", or with the bytes that came of the whole.
+void append_truncation(std::string& out, const explain_record& r) {
     if (!r.expected) {
         out += " (truncated)";
         return;
@@ -110,6 +144,11 @@ void append_description(std::string& out, const explain_record& r) {
     out += " of ";
     out += byte_count(r.expected);
     out += ')';
+}
+
+void append_description(std::string& out, const explain_record& r) {
+    append_utf8(out, r.description);
+    if (r.truncated) append_truncation(out, r);
 }
 
 // The counts of a summary, in the order they are written.
@@ -166,25 +205,47 @@ std::string first_commands(const explain_totals& t) {
 
 }  // namespace
 
-std::string sequence_text(const explain_record& r) {
-    std::string s;
+namespace {
+
+// The sequence as shown, appended to `out`; its width in characters.
+size_t append_sequence(std::string& out, const explain_record& r) {
+    char buf[SEQUENCE_BYTES * 4 + 8];
+    char* p = buf;
     bool high = false;
     for (size_t i = 0; i < r.sequence_count; ++i) {
         const uint8_t b = r.sequence[i];
         if (b == 0x1B) {
-            s += "ESC";
+            std::memcpy(p, "ESC", 3);
+            p += 3;
             const uint8_t next = i + 1 < r.sequence_count ? r.sequence[i + 1] : 0;
-            if ((next >= '0' && next <= '9') || (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z')) s += ' ';
+            if ((next >= '0' && next <= '9') || (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z')) *p++ = ' ';
         } else if (b < 0x20 || b == 0x7F) {
-            s += '^';
-            s += static_cast<char>(b == 0x7F ? '?' : b + 0x40);
+            *p++ = '^';
+            *p++ = static_cast<char>(b == 0x7F ? '?' : b + 0x40);
         } else {
             high = high || b >= 0x80;
-            s += static_cast<char>(b);
+            *p++ = static_cast<char>(b);
         }
     }
-    if (high) s = cp437_to_utf8(s);
-    if (r.sequence_cut && !s.empty()) s += "...";
+    size_t width = static_cast<size_t>(p - buf);
+    if (high) {
+        const std::string shown = cp437_to_utf8(std::string(buf, p));
+        out += shown;
+    } else {
+        out.append(buf, p);
+    }
+    if (r.sequence_cut && r.sequence_count) {
+        out += "...";
+        width += 3;
+    }
+    return width;
+}
+
+}  // namespace
+
+std::string sequence_text(const explain_record& r) {
+    std::string s;
+    append_sequence(s, r);
     return s;
 }
 
@@ -214,12 +275,7 @@ void append_explain_line(std::string& out, const explain_record& r) {
     *p++ = ' ';
     *p++ = ' ';
     out.append(buf, p);
-    size_t width = 0;  // in characters
-    if (r.sequence_count) {
-        const std::string sequence = sequence_text(r);
-        for (const char c : sequence) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        out += sequence;
-    }
+    const size_t width = r.sequence_count ? append_sequence(out, r) : 0;  // in characters
     out.append(width < SEQUENCE_COLUMN ? SEQUENCE_COLUMN - width : 0, ' ');
     out += "  ";
     append_description(out, r);
@@ -233,21 +289,31 @@ void append_explain_json(std::string& out, const explain_record& r) {
     out += ",\"bytes\":\"";
     for (int i = 0; i < r.shown_count(); ++i) append_hex(out, r.first[i]);
     out += "\",\"language\":";
-    append_json_string(out, language_name(r.language));
+    append_json_name(out, language_name(r.language));
     out += ",\"command\":";
-    append_json_string(out, kind_name(r.kind));
+    append_json_name(out, kind_name(r.kind));
     out += ",\"sequence\":";
-    append_json_string(out, r.sequence_count ? sequence_text(r) : std::string());
+    if (r.sequence_count) {
+        std::string sequence;
+        append_sequence(sequence, r);
+        append_json_string(out, sequence);
+    } else {
+        out += "\"\"";
+    }
     out += ",\"description\":";
-    std::string words;
-    append_description(words, r);
-    append_json_string(out, words);
+    append_json_string(out, r.description);
+    if (r.truncated) {
+        // The words of the cut, inside the string.
+        out.pop_back();
+        append_truncation(out, r);
+        out += '"';
+    }
     out += ",\"truncated\":";
     out += r.truncated ? "true" : "false";
     out += ",\"fields\":{";
     for (size_t i = 0; i < r.fields.size(); ++i) {
         if (i) out += ',';
-        append_json_string(out, r.fields[i].name);
+        append_json_name(out, r.fields[i].name);
         out += ':';
         if (r.fields[i].number) out += r.fields[i].value;
         else append_json_string(out, r.fields[i].value);
