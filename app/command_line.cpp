@@ -244,14 +244,17 @@ bool is_form_word(const char* word) {
     return false;
 }
 
-void take_option(const command_line_option& o, const char* value, const std::string& shown) {
+// `form`: the form whose own option it is, named in the usage line of a wrong one.
+void take_option(const command_line_option& o, const char* value, const std::string& shown,
+                 const command_line_form* form = nullptr) {
     std::string why;
-    if (!o.take(value, why)) usage_error(shown_name(shown) + ": " + why);
+    if (!o.take(value, why)) usage_error(shown_name(shown) + ": " + why, form);
 }
 
 // Reads the option at argv[i], and its value from the next word when it
 // takes one; returns the index of the last word it used.
-int read_option(int argc, char** argv, int i, const option_table& table = global_options) {
+int read_option(int argc, char** argv, int i, const option_table& table = global_options,
+                const command_line_form* form = nullptr) {
     const std::string arg = argv[i];
     const command_line_option* o = nullptr;
     std::string value;
@@ -260,7 +263,7 @@ int read_option(int argc, char** argv, int i, const option_table& table = global
         const size_t eq = arg.find('=');
         o = long_option(arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2), table);
         if (o && eq != std::string::npos) {
-            if (!o->value) usage_error(shown_name(arg.substr(0, eq)) + " takes no value");
+            if (!o->value) usage_error(shown_name(arg.substr(0, eq)) + " takes no value", form);
             value = arg.substr(eq + 1);
             has_value = true;
         }
@@ -273,12 +276,12 @@ int read_option(int argc, char** argv, int i, const option_table& table = global
             o = nullptr;
         }
     }
-    if (!o) usage_error("unknown option " + shown_name(arg));
+    if (!o) usage_error("unknown option " + shown_name(arg), form);
     if (o->value && !has_value) {
-        if (i + 1 >= argc) usage_error(shown_name(arg) + " needs a " + o->value);
+        if (i + 1 >= argc) usage_error(shown_name(arg) + " needs a " + o->value, form);
         value = argv[++i];
     }
-    take_option(*o, o->value ? value.c_str() : nullptr, arg);
+    take_option(*o, o->value ? value.c_str() : nullptr, arg, form);
     return i;
 }
 
@@ -310,7 +313,7 @@ void take_form_options(command_line& line, const command_line_form& f) {
             ++a;
             continue;
         }
-        const int last = read_option(line.argc(), line.argv(), static_cast<int>(a), table);
+        const int last = read_option(line.argc(), line.argv(), static_cast<int>(a), table, &f);
         line.words.erase(line.words.begin() + static_cast<long>(a), line.words.begin() + last + 1);
     }
 }
