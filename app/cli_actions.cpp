@@ -9,12 +9,14 @@
 #include <strings.h>
 #include <vector>
 
+#include "app/action_record.h"
 #include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "app/dry_run.h"
 #include "app/mode_switch.h"
 #include "app/port_choice.h"
 #include "app/port_survey.h"
+#include "app/send_log.h"
 #include "app/startup.h"
 #include "app/run_port.h"
 #include "app/state_load.h"
@@ -130,7 +132,10 @@ void open_port() {
         return;
     }
     open_printer_port(1);
-    if (output_port.link) return;
+    if (output_port.link) {
+        mark_action_start();
+        return;
+    }
     printer_failed(output_port.port_name, output_port.reason);
     end_program(EXIT_FAILED);
 }
@@ -138,21 +143,30 @@ void open_port() {
 bool user_stops() { return platform().stop_requested(); }
 
 // Ends what went to the printer as one action, as the menus do before they
-// wait for a key: it is delivered, and a print queue gets it as one job.
-// Ctrl-C meanwhile drops what the printer has not taken. False when the
-// printer did not take it.
+// wait for a key: it is delivered, a print queue gets it as one job, and a
+// network printer's connection ends with it. Ctrl-C meanwhile drops what
+// the printer has not taken. An action whose end the printer refused (a
+// network printer that did not take it, a job the print service refused)
+// leaves nothing in its record; a stopped one keeps what was taken before
+// the stop, unless the stop cut a network printer's job, which drops it
+// all. False when the printer did not take it.
 bool end_action() {
-    write_stop_scope stoppable(user_stops);
-    if (!output_port.link || end_printer_action()) return true;
-    if (!output_port.stopped) printer_failed(output_port.port_name, output_port.reason);
-    return false;
+    const std::string name = output_port.action_wrote ? action_in_words() : std::string();
+    bool took = true;
+    {
+        write_stop_scope stoppable(user_stops);
+        if (output_port.link && !end_printer_action()) {
+            took = false;
+            if (!output_port.stopped) printer_failed(output_port.port_name, output_port.reason);
+        }
+    }
+    if (!took && !output_port.stopped) undo_record_changes(action.before);
+    note_action_end(output_port.last_wrote, output_port.last_cut, name);
+    return took;
 }
 
 [[noreturn]] void finish() {
-    // An action whose end the printer refused (a network printer that did
-    // not take it, a job the print service refused) leaves nothing in its
-    // record. A stopped one keeps what was taken before the stop.
-    if (!end_action() && !output_port.stopped) undo_record_changes(action.before);
+    end_action();
     if (user_stops()) fail("Stopped");
     if (dry_run.on) {
         end_dry_run();
@@ -319,9 +333,16 @@ int send_action(int, char** argv) {
     if (kind == KIND_SEND_FILE) {
         name_job_after_row(menu, row);
         send_whole_file(entry_file_path(e));
+    } else if (e.kind & KIND_MODE_SWITCH) {
+        // The record takes the mode of the last sequence the printer took.
+        name_job_after_row(menu, row);
+        emulation_mode taken = MODE_NONE;
+        switch_on_command_line(kind_mode(e.kind), taken);
+        if (taken != MODE_NONE && taken != printer_mode.current_mode) forget_downloaded_font(0);
+        if (taken != MODE_NONE) printer_mode.current_mode = taken;
+        mark_action_start();
     } else {
         perform_command(menu, row);
-        if ((e.kind & KIND_MODE_SWITCH) && !action.printer_failed) printer_mode.current_mode = kind_mode(e.kind);
     }
     finish();
 }
@@ -430,12 +451,15 @@ int download_action(int argc, char** argv) {
     }
     if (wanted == FAMILY_TYPE1) download_type1_fonts();
     else download_fonts(wanted == FAMILY_KELM ? W_KELM_MENU : W_HP_MENU);
+    end_action();
     // Remembered are the fonts the printer took; the first it did not is
     // the one that failed, and those after it were not sent.
     bool failed = false;
     for (size_t i = 0; i < paths.size(); ++i) {
         if (remembered(wanted, paths[i], paths, type1_names[i])) continue;
-        fail((failed ? "The font was not sent: " : "The font was not downloaded: ") + shown_name(paths[i]));
+        // After a cut every font went, and none is the printer's.
+        const bool unsent = failed && !output_port.last_cut;
+        fail((unsent ? "The font was not sent: " : "The font was not downloaded: ") + shown_name(paths[i]));
         failed = true;
     }
     finish();

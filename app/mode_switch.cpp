@@ -7,6 +7,7 @@
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "printer/port.h"
 #include "settings/page_format.h"
@@ -56,6 +57,36 @@ int switch_emulation_mode(emulation_mode target, int row) {
     if (printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
     if (target != cur) forget_downloaded_font(0);
     if (!program_run.command_line_switch) record_mode_switch(window_flow.window_result.window, row);
+    return 0;
+}
+
+namespace {
+
+bool user_stops() { return platform().stop_requested(); }
+
+// One sequence as a job of its own: true when the printer took it whole.
+bool send_as_job(emulation_mode mode) {
+    return printer_write(mode_switch_sequences[mode], SWITCH_SEQUENCE_LENGTH) == 0 && end_printer_action() &&
+           !output_port.last_cut;
+}
+
+}  // namespace
+
+int switch_on_command_line(emulation_mode target, emulation_mode& taken) {
+    taken = MODE_NONE;
+    write_stop_scope stoppable(user_stops);
+    if (emulation_mode d = switch_detour(target); d != MODE_NONE) {
+        if (!send_as_job(d)) return 1;
+        taken = d;
+        // A dry run sends nothing, so nothing needs the time.
+        if (!dry_run.on) wait_seconds(LEAVING_POSTSCRIPT_WAIT);
+        if (user_stops()) {
+            output_port.stopped = true;
+            return 1;
+        }
+    }
+    if (!send_as_job(target)) return 1;
+    taken = target;
     return 0;
 }
 

@@ -5,6 +5,13 @@
 
 // 0 when every switch sequence was written.
 int switch_emulation_mode(emulation_mode target, int row);
+// The switch of a command-line action: each sequence is a job of its own,
+// ended before the next step (a network printer's connection hung up), so
+// that `taken` is the mode of the last sequence the printer took: the
+// target's, the detour's (when Ctrl-C comes during its wait, or the
+// target's is cut), or MODE_NONE. 0 when the target's was taken; after a
+// stop port.stopped is set.
+int switch_on_command_line(emulation_mode target, emulation_mode& taken);
 void record_mode_switch(window_id menu, int row);
 emulation_mode power_on_default_mode();
 // The mode a switch to `target` goes through first: leaving PostScript for

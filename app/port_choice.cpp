@@ -74,20 +74,28 @@ static bool ask_port_name(const char* prompt, const std::string& offered, std::s
     return !cancelled && !name.empty();
 }
 
+void hang_up_printer() {
+    if (!output_port.link) return;
+    platform().present();
+    write_stop_scope stoppable(user_stops);
+    end_printer_connection();
+}
+
 void open_printer_port(int quiet) {
-    if (is_device_port(output_port.port_index)) output_port.port_name = port_table_name(output_port.port_index);
-    if (output_port.port_index == PORT_OTHER || output_port.port_index == PORT_FILE) {
-        if (!quiet) {
-            // A USB printer is offered, so that it is one Enter away.
-            bool other = output_port.port_index == PORT_OTHER;
-            std::string name;
-            if (!ask_port_name(other ? OTHER_PROMPT : FILE_PROMPT, other ? first_usb_printer() : "", name)) {
-                output_port.port_index = output_port.previous_port_index;
-                return;
-            }
-            output_port.port_name = name;
+    std::string name =
+        is_device_port(output_port.port_index) ? port_table_name(output_port.port_index) : output_port.port_name;
+    if (!quiet && (output_port.port_index == PORT_OTHER || output_port.port_index == PORT_FILE)) {
+        // A USB printer is offered, so that it is one Enter away.
+        bool other = output_port.port_index == PORT_OTHER;
+        if (!ask_port_name(other ? OTHER_PROMPT : FILE_PROMPT, other ? first_usb_printer() : "", name)) {
+            output_port.port_index = output_port.previous_port_index;
+            return;
         }
     }
+    // The printer chosen before ends its job first: a cut it makes is told
+    // with its name.
+    if (!quiet) hang_up_printer();
+    output_port.port_name = name;
     if (!quiet) note_port_chosen();
     if (quiet) {
         // At the start of a run with a screen, a network printer is reached

@@ -1,5 +1,6 @@
 #include "app/providers.h"
 
+#include "app/action_record.h"
 #include "app/core_state.h"
 #include "app/form_explanation.h"
 #include "app/port_choice.h"
@@ -9,6 +10,7 @@
 #include "fonts/font_windows.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/stop_signals.h"
 #include "printer/port.h"
 #include "ui/error_box.h"
 #include "ui/explain_box.h"
@@ -30,21 +32,41 @@ bool user_stops() { return platform().stop_requested(); }
 
 // A user action ends where the program waits for a key. A print service
 // may keep the end of a job waiting: the screen is shown meanwhile, and
-// Esc gives the wait up.
+// Esc gives the wait up. An action the printer cut leaves nothing in the
+// record.
 void end_action() {
+    const std::string name = output_port.action_wrote ? action_in_words() : std::string();
     if (!printer_job_open()) {
         end_printer_action();
-        return;
+    } else {
+        platform().present();
+        write_stop_scope stoppable(user_stops);
+        end_printer_action();
     }
-    platform().present();
-    write_stop_scope stoppable(user_stops);
-    end_printer_action();
+    note_action_end(output_port.last_wrote, output_port.last_cut, name);
 }
 
 // Runs before every read of a key in the menus. Whatever runs here keeps the
 // keys typed ahead (a paste, a burst from a slow link): they are read next.
 // More work while the menus wait for a key goes here, under the same rule.
 void before_key_wait() { end_action(); }
+
+// The printer cut the last action after its end: the record keeps nothing
+// of it, and the box names the printer and the action. A wait for its end
+// that the user gave up leaves the record as it is: the printer had taken
+// every byte.
+void show_cut(std::string_view reason, bool stopped) {
+    if (stopped) return;
+    const std::string action = last_action_name();
+    if (!undo_cut_action()) return;
+    if (!running_the_switch()) draw_status_line(1);
+    if (stop_signal()) return;
+    report_error(ERR_ACTION_CUT, output_port.port_name, "It cut: " + action + "\n" + std::string(reason));
+}
+
+// The wait for a key watches a kept connection to a network printer,
+// beside the keys and under the same rule: nothing typed is read for it.
+void watch_connection() { check_printer_connection(); }
 
 // The box comes up inside the failing write, before the caller's next one.
 void show_write_failure(const write_failure& f) { report_error(ERR_PRINTER_WRITE, f.port_name, f.reason); }
@@ -69,6 +91,8 @@ void install_providers() {
     set_write_failure_sink(show_write_failure);
     set_job_note_sink(show_job_note);
     set_key_wait_hook(before_key_wait);
+    set_cut_sink(show_cut);
+    set_key_wait_watch({printer_watch_handle, watch_connection});
     register_font_windows();
     register_port_prompt();
     set_explanation_source(explain_window_row);

@@ -49,14 +49,16 @@ std::string local_time() {
     return std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &t) ? text : "-";
 }
 
-// The job's name (a row's label, a file's name, the fonts), else the
-// command-line action's words or the window it came from.
-std::string action_name() {
+}  // namespace
+
+std::string action_in_words() {
     if (!output_port.job_title.empty()) return output_port.job_title;
     if (!send_log.action.empty()) return send_log.action;
     const std::string title = window_name(window_flow.current_window);
     return title.empty() ? "PrintWarden" : title;
 }
+
+namespace {
 
 bool logging() { return !dry_run.on && !log_file().empty(); }
 
@@ -84,8 +86,8 @@ void moved(size_t count) {
 void action_ended() {
     if (!action_bytes) return;
     action_bytes->finish();
-    const std::string line =
-        log_line(local_time(), action_name(), output_port.port_name, explain_summary(action_bytes->totals(), action_length));
+    const std::string line = log_line(local_time(), action_in_words(), output_port.port_name,
+                                      explain_summary(action_bytes->totals(), action_length));
     action_bytes.reset();
     action_length = 0;
     // One write of the whole line at the end of the file, so that lines of

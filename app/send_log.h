@@ -13,5 +13,9 @@ struct send_log_state {
 extern send_log_state send_log;
 
 void reset_send_log();
+// The action under way in words: its job's name (a row's label, a file's
+// name, the fonts), else the command-line action's words or the window it
+// came from.
+std::string action_in_words();
 // Watches the port for the log (app/providers.cpp).
 void watch_port_for_log();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/action_record.h"
 #include "app/command_line.h"
 #include "app/core_state.h"
 #include "app/dispatcher.h"
@@ -24,6 +25,7 @@
 #include "platform/printable_text.h"
 #include "platform/program_location.h"
 #include "platform/screen.h"
+#include "platform/stop_signals.h"
 #include "printer/port.h"
 #include "settings/font_cards.h"
 #include "settings/forms.h"
@@ -68,6 +70,8 @@ void reset_all_state() {
     reset_send_log();
     reset_explain_options();
     reset_error_box_state();
+    reset_action_record();
+    reset_stop_signal();
 }
 
 void set_program_dir(const char* path) {
@@ -114,28 +118,27 @@ int modeswitch_action(int, char** argv) {
         say_error("cannot open the printer port " + shown_name(port_named(output_port.port_name)) + ": " + output_port.reason);
         end_program(EXIT_FAILED);
     }
-    const record_mark before = mark_record();
-    int failed = switch_emulation_mode(mode, 0);
-    {
-        // Done when the printer has taken it (a print queue gets it as one
-        // job); Ctrl-C meanwhile drops what it has not taken.
-        write_stop_scope stoppable([] { return platform().stop_requested(); });
-        if (!end_printer_action()) failed = 1;
-    }
+    // Each sequence is done when the printer has taken it (a print queue gets
+    // it as one job, a network printer closes the connection after it);
+    // Ctrl-C meanwhile drops what it has not taken.
+    emulation_mode taken = MODE_NONE;
+    const int failed = switch_on_command_line(mode, taken);
     if (dry_run.on) {
         end_dry_run();
         end_program(failed ? EXIT_FAILED : EXIT_DONE);
     }
-    // A switch the printer did not take is not recorded.
-    if (failed) {
-        undo_record_changes(before);
-    } else {
-        printer_mode.current_mode = mode;
+    // The record says what the printer took: the mode of the last sequence
+    // it took, without the fonts; nothing when it took none.
+    if (taken != MODE_NONE) {
+        printer_mode.current_mode = taken;
         forget_downloaded_font(0);
     }
     bool saved = !state_changed() || save_state();
-    if (failed) say_error("the mode switch could not be written to " + shown_name(port_named(output_port.port_name)));
-    else if (!saved)
+    if (failed && output_port.stopped) say_error("Stopped");
+    else if (failed)
+        say_error("the mode switch could not be written to " + shown_name(port_named(output_port.port_name)) +
+                  (output_port.reason.empty() ? "" : ": " + output_port.reason));
+    if (!saved)
         say_error("sent to " + shown_name(port_in_use_name()) + ", but not remembered: " + state_file.unsaved_reason);
     end_program(failed || !saved ? EXIT_FAILED : EXIT_DONE);
 }
@@ -148,7 +151,10 @@ void prepare_run(const char* command_file) {
     program_run.command_line_switch = 0;
     load_state();
     build_command_menus(command_file);
+    // The menus' actions are one job at a network printer, as on a cable.
+    output_port.keep_connection = true;
     open_printer_port(1);
+    mark_action_start();
 }
 
 void show_title_screen(int full) {
@@ -173,9 +179,6 @@ void main_loop() {
         if (result == RESULT_SHOW) open_current_window();
         else if (result == RESULT_HELP) draw_help_line();
         run_window();
-        // What the action changes in the record can be undone when the
-        // printer does not take it.
-        note_action_start();
         result = dispatch_result();
     }
 }
@@ -210,6 +213,8 @@ int program_main(int argc, char** argv) {
 }
 
 void end_run() {
+    // The printer's job ends before the record is kept.
+    hang_up_printer();
     bool saved = save_state();
     restore_screen();
     // Told at start-up when no folder takes prev.dat.

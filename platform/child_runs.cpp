@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/port_reason.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
@@ -106,7 +107,14 @@ std::vector<child_result> run_in_children(int count, const std::function<void(in
         children[static_cast<size_t>(i)] = {pid, out[0], err[0]};
     }
     // Every pipe is read until it ends, so that no child waits on a full one.
+    // A stop signal this process takes is each child's too.
+    bool signal_passed_on = false;
     for (;;) {
+        if (stop_signal() && !signal_passed_on) {
+            for (const running& c : children)
+                if (c.pid > 0) ::kill(c.pid, stop_signal());
+            signal_passed_on = true;
+        }
         std::vector<pollfd> fds;
         std::vector<std::string*> into;
         std::vector<int*> which;

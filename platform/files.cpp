@@ -12,6 +12,7 @@
 #include "platform/file_copy.h"
 #include "platform/platform.h"
 #include "platform/serial_line.h"
+#include "platform/stop_signals.h"
 
 static int timeout_seconds = 30;
 static int slice_ms = 200;
@@ -33,7 +34,8 @@ write_stop_scope::~write_stop_scope() {
     scopes_in_force = scopes_in_force - 1;
 }
 
-bool write_stop_asked() { return stop_check && stop_check(); }
+// A stop signal gives every wait up, also one that the user could not stop.
+bool write_stop_asked() { return stop_signal() != 0 || (stop_check && stop_check()); }
 bool write_stop_in_force() { return scopes_in_force > 0; }
 
 int wait_for_handle(int handle, short events, short& revents, const std::function<bool()>& progress) {

@@ -109,8 +109,8 @@ private:
     bool (*previous)();
 };
 
-// True when the check of the write_stop_scope in force says to stop (for
-// waits that are not made by wait_for_handle).
+// True when the check of the write_stop_scope in force says to stop, or a
+// stop signal came (for waits that are not made by wait_for_handle).
 bool write_stop_asked();
 // True while a write_stop_scope is in force; safe in a signal handler.
 bool write_stop_in_force();

@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/serial_line.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ void on_interrupt(int sig) {
     interrupted = 1;
 }
 
+bool stops_in_order() { return write_stop_in_force(); }
+
 }  // namespace
 
 headless_io::headless_io() {
@@ -71,10 +74,14 @@ headless_io::headless_io() {
     sa.sa_handler = on_interrupt;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
+    // Outside a transfer nothing of an action is the printer's yet: the
+    // process ends at once (its connection reset as it closes).
+    catch_stop_signals({SIGTERM, SIGHUP}, nullptr, stops_in_order);
 }
 
-bool headless_io::stop_requested() { return interrupted != 0; }
+bool headless_io::stop_requested() { return interrupted != 0 || stop_signal() != 0; }
 
+// A signal that stops the program ends the wait.
 void headless_io::sleep_seconds(int seconds) {
     if (seconds > 0) sleep(static_cast<unsigned>(seconds));
 }

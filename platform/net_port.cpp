@@ -4,14 +4,15 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <linux/sockios.h>
-#include <netdb.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/file_copy.h"
 #include "platform/files.h"
+#include "platform/name_lookup.h"
 #include "platform/platform.h"
 #include "platform/port_reason.h"
 
@@ -58,11 +59,11 @@ bool parse_socket_name(const std::string& name, std::string& host, int& port) {
 }
 
 // One non-blocking connect to one address; the error number, 0 when connected.
-static int connect_one(const struct addrinfo* a, int& fd) {
-    fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+static int connect_one(const host_address& a, int& fd) {
+    fd = ::socket(a.family, a.socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a.protocol);
     if (fd < 0) return errno;
     int err = 0;
-    if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&a.address), a.length) != 0) {
         err = errno;
         short revents = 0;
         if (err == EINPROGRESS) {
@@ -82,27 +83,28 @@ static int connect_one(const struct addrinfo* a, int& fd) {
     return err;
 }
 
+// Whether closing the connection resets it (linger 0) or lets the system
+// send what it still holds.
+static void set_reset_on_close(int fd, bool reset) {
+    struct linger how{reset ? 1 : 0, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &how, sizeof how);
+}
+
 static bool connect_port(net_port& p) {
-    struct addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    struct addrinfo* list = nullptr;
-    std::string service = std::to_string(p.port);
-    int g = getaddrinfo(p.host.c_str(), service.c_str(), &hints, &list);
-    if (g != 0) {
-        p.reason = g == EAI_SYSTEM ? system_reason(errno) : std::string("Unknown host: ") + gai_strerror(g);
-        return false;
-    }
+    std::vector<host_address> addresses;
+    if (!look_up_host(p.host, p.port, addresses, p.reason)) return false;
     int err = 0;
-    for (const struct addrinfo* a = list; a; a = a->ai_next) {
+    for (const host_address& a : addresses) {
         err = connect_one(a, p.fd);
         if (err == 0 || err == ECANCELED) break;
     }
-    freeaddrinfo(list);
     if (p.fd < 0) {
         p.reason = err == ECANCELED ? STOPPED : system_reason(err);
         return false;
     }
+    // However the program ends, what it has not handed over as a whole job
+    // is dropped rather than sent after it has gone.
+    set_reset_on_close(p.fd, true);
     p.reason.clear();
     return true;
 }
@@ -121,9 +123,19 @@ bool net_open(net_port& p, const std::string& name) { return net_open_later(p, n
 
 net_port::~net_port() { net_close(*this); }
 
+// The connection is reset as it closes (connect_port sets it so).
 void net_close(net_port& p) {
     if (p.fd >= 0) ::close(p.fd);
     p.fd = -1;
+    p.half_closed = false;
+}
+
+// After the printer has closed its side, or the job is taken as done: a
+// plain close, which drops nothing.
+static void close_gently(net_port& p) {
+    if (p.fd < 0) return;
+    set_reset_on_close(p.fd, false);
+    net_close(p);
 }
 
 long net_unacknowledged(const net_port& p) {
@@ -137,39 +149,36 @@ namespace {
 enum peer_state { PEER_OPEN, PEER_CLOSED, PEER_RESET };
 
 // Whether the printer has ended the connection. What a printer sends back
-// is read and dropped.
-peer_state peer_ended(int fd) {
-    char drop[512];
-    for (;;) {
+// is read and dropped; `heard` tells whether it sent anything.
+peer_state peer_ended(int fd, bool* heard = nullptr) {
+    char drop[4096];
+    // A printer that talks without end is heard again at the next look.
+    for (int reads = 0; reads < 64; ++reads) {
         struct pollfd w{fd, POLLIN | POLLRDHUP, 0};
         if (::poll(&w, 1, 0) <= 0) return PEER_OPEN;
-        if (w.revents & POLLERR) return PEER_RESET;
-        if (w.revents & (POLLRDHUP | POLLHUP)) return PEER_CLOSED;
         ssize_t n = ::recv(fd, drop, sizeof drop, MSG_DONTWAIT);
-        if (n == 0) return PEER_CLOSED;
-        if (n < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return PEER_OPEN;
-            return errno == ECONNRESET ? PEER_RESET : PEER_CLOSED;
+        if (n > 0) {
+            if (heard) *heard = true;
+            continue;
         }
+        if (n == 0) return PEER_CLOSED;
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return PEER_OPEN;
+        return errno == ECONNRESET ? PEER_RESET : PEER_CLOSED;
     }
+    return PEER_OPEN;
 }
 
-// Closes with a reset: what the system still holds for the printer is dropped.
-void reset_connection(net_port& p) {
-    if (p.fd < 0) return;
-    struct linger now{1, 0};
-    ::setsockopt(p.fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
-    net_close(p);
-}
-
-// The printer ended the connection inside the action: how far it got is
-// kept, and nothing more of the action goes.
+// The printer ended the connection: how far the action got (the bytes it
+// acknowledged) is kept, and nothing more of the action goes. Between
+// actions it is the last action that was cut.
 void lose_connection(net_port& p, peer_state how) {
-    const long unacknowledged = net_unacknowledged(p);
-    p.taken = p.sent > unacknowledged ? p.sent - unacknowledged : 0;
+    const int64_t action = p.in_action ? p.sent : p.last_sent;
+    long unacknowledged = net_unacknowledged(p);
+    if (p.half_closed && unacknowledged > 0) --unacknowledged;  // the end, which is no byte
+    p.taken = action > unacknowledged ? action - unacknowledged : 0;
     p.reason = how == PEER_RESET ? RESET : CLOSED;
-    p.given_up = true;
-    reset_connection(p);
+    if (p.in_action) p.given_up = true;
+    net_close(p);
 }
 
 // Asked after every slice of a wait: true when the printer has taken bytes
@@ -186,18 +195,21 @@ struct progress_watch {
     }
 };
 
+uint64_t rule_ms() { return static_cast<uint64_t>(write_timeout_seconds() > 0 ? write_timeout_seconds() : 0) * 1000; }
+
 }  // namespace
 
 // Whether an action's write may go: the first one connects.
 static bool ready_to_write(net_port& p) {
     p.stopped = false;
+    p.taken = -1;
     if (p.given_up) {
         // Told when it was given up; the rest of the action goes quietly nowhere.
         p.stopped = true;
         return false;
     }
     if (!p.in_action) {
-        // Between actions a connection the printer ended is made again.
+        // Between actions a connection the printer closed is made again.
         if (p.fd >= 0 && peer_ended(p.fd) != PEER_OPEN) net_close(p);
         if (p.fd < 0 && (p.host.empty() || !connect_port(p))) {
             if (p.host.empty()) p.reason = "Not connected";
@@ -278,12 +290,13 @@ long net_write_from(net_port& p, int in, int64_t offset, size_t count, bool& ref
 
 bool net_deliver(net_port& p) {
     p.stopped = false;
+    p.taken = -1;
     if (p.given_up) {
         p.stopped = true;
         return false;
     }
     if (p.fd < 0 || !p.in_action) return true;
-    const uint64_t limit = static_cast<uint64_t>(write_timeout_seconds() > 0 ? write_timeout_seconds() : 0) * 1000;
+    const uint64_t limit = rule_ms();
     uint64_t last_progress = clock_now_ms();
     long last = net_unacknowledged(p);
     bool half_closed = false;  // the printer has said it sends nothing more
@@ -328,14 +341,70 @@ bool net_deliver(net_port& p) {
     return true;
 }
 
+bool net_hang_up(net_port& p) {
+    p.stopped = false;
+    p.taken = -1;
+    if (p.fd < 0) return true;
+    ::shutdown(p.fd, SHUT_WR);
+    p.half_closed = true;
+    const uint64_t limit = rule_ms();
+    uint64_t last_progress = clock_now_ms();
+    for (;;) {
+        bool heard = false;
+        const peer_state s = peer_ended(p.fd, &heard);
+        if (s == PEER_CLOSED) {
+            close_gently(p);
+            return true;
+        }
+        if (s == PEER_RESET) {
+            lose_connection(p, s);
+            return false;
+        }
+        if (heard) last_progress = clock_now_ms();
+        const uint64_t idle = clock_now_ms() - last_progress;
+        // A printer that keeps its side open has had its job.
+        if (idle >= limit) {
+            close_gently(p);
+            return true;
+        }
+        const uint64_t left = limit - idle;
+        const int slice = static_cast<int>(left < static_cast<uint64_t>(wait_slice_ms()) ? left : wait_slice_ms());
+        struct pollfd w{p.fd, POLLIN | POLLRDHUP, 0};
+        if (::poll(&w, 1, slice) != 0) continue;
+        // Asked only once the printer keeps the program waiting, so that a
+        // key typed before is not taken for a stop.
+        if (write_stop_asked()) {
+            p.stopped = true;
+            p.reason = STOPPED;
+            net_close(p);
+            return false;
+        }
+    }
+}
+
+int net_idle_handle(const net_port& p) { return p.per_action || p.in_action ? -1 : p.fd; }
+
+bool net_check_idle(net_port& p) {
+    if (p.fd < 0 || p.in_action) return true;
+    const peer_state s = peer_ended(p.fd);
+    if (s == PEER_OPEN) return true;
+    if (s == PEER_CLOSED) {
+        // It read everything before it closed; the next action connects again.
+        close_gently(p);
+        return true;
+    }
+    lose_connection(p, s);
+    return false;
+}
+
 void net_abandon(net_port& p) {
-    reset_connection(p);
+    net_close(p);
     if (p.in_action) p.given_up = true;
 }
 
 void net_end_action(net_port& p) {
+    if (p.in_action) p.last_sent = p.sent;
     p.in_action = false;
     p.given_up = false;
     p.sent = 0;
-    p.taken = -1;
 }

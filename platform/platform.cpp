@@ -1,20 +1,26 @@
 #include "platform/platform.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+
+#include "platform/stop_signals.h"
 
 static platform_io* active = nullptr;
 static interrupt_handler on_interrupt = nullptr;
 static bool interrupting = false;
 static void (*key_wait_hook)() = nullptr;
+static key_wait_watch watch;
 
 platform_io& platform() { return *active; }
 void set_platform(platform_io* io) { active = io; }
 
+// Through the C library, so that a scenario's quicker clock
+// (tests/support/quick_clock.cpp) reaches it.
 static uint64_t steady_ms() {
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    struct timespec t {};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec / 1000000);
 }
 
 uint64_t platform_io::clock_ms() { return steady_ms(); }
@@ -32,6 +38,14 @@ void run_key_wait_hook() {
     if (key_wait_hook) key_wait_hook();
 }
 
+void set_key_wait_watch(key_wait_watch w) { watch = w; }
+
+int key_wait_watched_handle() { return watch.handle ? watch.handle() : -1; }
+
+void run_key_wait_watch() {
+    if (watch.on_event) watch.on_event();
+}
+
 void wait_seconds(int seconds) {
     active->present();
     active->sleep_seconds(seconds);
@@ -46,17 +60,23 @@ void check_interrupt() {
     if (active) active->check_interrupt();
 }
 
+bool user_asked_to_stop() { return active && active->stop_requested(); }
+
 void set_interrupt_handler(interrupt_handler handler) { on_interrupt = handler; }
 
 bool run_interrupt_handler() {
     if (!on_interrupt || interrupting) return false;
-    interrupting = true;
+    // Also when the handler ends by unwinding (a test's end of the process).
+    struct running {
+        running() { interrupting = true; }
+        ~running() { interrupting = false; }
+    } guard;
     on_interrupt();
-    interrupting = false;
     return true;
 }
 
 void end_program(int status) {
+    if (const int sig = stop_signal()) status = 128 + sig;
     active->end_process(status);
     std::abort();
 }

@@ -49,7 +49,8 @@ uint64_t clock_now_ms();
 // The exit statuses of the process.
 enum exit_status { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
 
-// Ends the process through the backend.
+// Ends the process through the backend; after a stop signal
+// (platform/stop_signals.h) with 128 + its number.
 [[noreturn]] void end_program(int status);
 
 // Runs before every wait for a key, where one user action ends: the
@@ -57,6 +58,18 @@ enum exit_status { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2 };
 // ahead.
 void set_key_wait_hook(void (*hook)());
 void run_key_wait_hook();
+
+// Besides the keys, the wait for a key watches a handle (a network
+// printer's connection between actions; -1: none now). When it has
+// something to say, `on_event` runs before the next key is read; nothing
+// typed is read or dropped for it.
+struct key_wait_watch {
+    int (*handle)() = nullptr;
+    void (*on_event)() = nullptr;
+};
+void set_key_wait_watch(key_wait_watch watch);
+int key_wait_watched_handle();
+void run_key_wait_watch();
 
 // Whole-second wait; the screen is shown first, and keys typed meanwhile
 // are discarded.
@@ -67,6 +80,8 @@ void wait_seconds(int seconds);
 void discard_typeahead();
 // platform_io::check_interrupt of the platform in use, if any.
 void check_interrupt();
+// platform_io::stop_requested of the platform in use; false without one.
+bool user_asked_to_stop();
 
 // What Ctrl-C does: the program's normal end. Until one is set, and while it
 // runs, Ctrl-C ends the process as an interrupt signal would.

@@ -47,21 +47,31 @@ struct file_link : port_link {
 // does, where Esc counts.
 struct net_link : port_link {
     net_port net;
+    bool cut = false;
     long write(const void* bytes, size_t count) override { return net_write(net, bytes, count); }
     long write_from(int in, int64_t offset, size_t count, bool& refused) override {
         return net_write_from(net, in, offset, count, refused);
     }
     bool deliver() override { return net_deliver(net); }
+    void keep_between_actions(bool keep) override { net.per_action = !keep; }
     void abandon() override { net_abandon(net); }
     bool end_job() override {
-        // A failure of the action was told when it came.
+        // A failure inside the action was told when it came.
         bool ok = net.given_up || deliver();
+        if (ok && !net.given_up && net.in_action && net.per_action) ok = net_hang_up(net);
+        cut = net.given_up || !ok;
         if (!ok) net_abandon(net);
         net_end_action(net);
         return ok;
     }
-    bool job_open() const override { return net.in_action && !net.given_up && net_unacknowledged(net) > 0; }
-    int64_t taken() const override { return net.given_up ? net.taken : -1; }
+    bool action_cut() const override { return cut; }
+    bool job_open() const override {
+        return net.in_action && !net.given_up && (net.per_action || net_unacknowledged(net) > 0);
+    }
+    int idle_handle() const override { return net_idle_handle(net); }
+    bool check_idle() override { return net_check_idle(net); }
+    bool hang_up() override { return net_hang_up(net); }
+    int64_t taken() const override { return net.taken; }
     std::string reason() const override { return net.reason; }
     bool stopped() const override { return net.stopped; }
 };

@@ -23,17 +23,34 @@ struct port_link {
     // Waits until the printer has taken every byte written so far (a
     // network printer acknowledged them); false when it did not.
     virtual bool deliver() { return true; }
+    // A network printer's connection: kept between actions (the menus: the
+    // printer sees one job), or ended with each action (the default).
+    virtual void keep_between_actions(bool keep) { (void)keep; }
     // Drops what the printer has not taken yet (a network connection is
     // reset, a print job cancelled); the rest of the action goes nowhere.
     virtual void abandon() {}
     // Ends what the writes since the last end form together (an action, a
-    // print job), after delivering it; false when that failed.
+    // print job), after delivering it (a network printer's own connection
+    // is hung up, as hang_up does); false when that failed.
     virtual bool end_job() { return true; }
+    // True when the action the last end_job ended was cut so that the
+    // printer may hold none of it: a network connection given up or reset.
+    virtual bool action_cut() const { return false; }
+    // Between actions: a kept connection to watch (-1: none), and the look
+    // at it when it has something to say; false when the printer reset it,
+    // which cut the last action.
+    virtual int idle_handle() const { return -1; }
+    virtual bool check_idle() { return true; }
+    // Ends a kept connection after its last action as a job ends: the
+    // printer is told nothing more comes and is waited for until it closes
+    // its side; false when it reset the connection instead, which cut the
+    // last action, or the stop check asked to stop.
+    virtual bool hang_up() { return true; }
     // True while the end of the action may keep the program waiting: a job
     // is begun and not yet ended, or bytes are not yet taken.
     virtual bool job_open() const { return false; }
-    // Bytes of the action the printer took before it ended the connection;
-    // -1 when the last failure was of another kind.
+    // Bytes of the action the printer acknowledged before it ended the
+    // connection; -1 when the last failure was of another kind.
     virtual int64_t taken() const { return -1; }
     // Why the job the last end_job ended will not print soon (it waits in a
     // stopped queue, it is held); empty when it goes as usual.

@@ -68,7 +68,9 @@ static http_t* connection(print_queue& q) { return static_cast<http_t*>(q.http);
 static const char STOPPED[] = "Stopped";
 static const char NOT_ANSWERING[] = "Print service not answering";
 static const char NOT_RUNNING[] = "Print service not running";
-constexpr int STOP_CHECK_MS = 200;
+constexpr int STOP_CHECK_MS = QUEUE_LOOK_MS;
+// A job given up is cancelled without a second wait as long as the first.
+constexpr int CANCEL_WAIT_MS = 600;
 
 // Asked a few times a second while the service keeps a request waiting:
 // gives up once the write timeout has passed, or when the user stops.
@@ -79,7 +81,9 @@ static int keep_waiting(http_t*, void* data) {
         return 0;
     }
     q.waited_ms += STOP_CHECK_MS;
-    q.timed_out = q.waited_ms >= write_timeout_seconds() * 1000;
+    q.kept_waiting_ms += STOP_CHECK_MS;
+    const int rule_ms = write_timeout_seconds() * 1000;
+    q.timed_out = q.waited_ms >= (q.wait_limit_ms > 0 && q.wait_limit_ms < rule_ms ? q.wait_limit_ms : rule_ms);
     return !q.timed_out;
 }
 
@@ -307,6 +311,7 @@ static bool start_job(print_queue& q) {
 
 long queue_write(print_queue& q, const void* bytes, size_t count) {
     begin_request(q);
+    q.kept_waiting_ms = 0;
     if (count == 0) return 0;
     if (q.queue.empty() && !q.wanted.empty() && !queue_open(q, q.wanted)) return 0;
     if (q.queue.empty()) {
@@ -355,6 +360,7 @@ static std::string job_note(print_queue& q, int job_id) {
 bool queue_end_job(print_queue& q) {
     q.note.clear();
     if (q.job_id == 0) return true;
+    q.kept_waiting_ms = 0;
     begin_request(q);
     ipp_status_t status = cups()->cupsFinishDocument(connection(q), q.queue.c_str());
     if (given_up(q)) return false;
@@ -374,15 +380,37 @@ void queue_abandon(print_queue& q) {
     if (q.job_id != 0) drop_connection(q);
 }
 
+// Bounds the requests of a cancel to CANCEL_WAIT_MS, its connect included.
+struct cancel_bound {
+    print_queue& q;
+    int rule = write_timeout_seconds();
+    explicit cancel_bound(print_queue& queue) : q(queue) {
+        q.wait_limit_ms = CANCEL_WAIT_MS;
+        set_write_timeout_seconds(1);
+    }
+    ~cancel_bound() {
+        q.wait_limit_ms = 0;
+        set_write_timeout_seconds(rule);
+    }
+    cancel_bound(const cancel_bound&) = delete;
+    cancel_bound& operator=(const cancel_bound&) = delete;
+};
+
 // A job that the service does not answer about now is cancelled at the
-// next request it answers.
+// next request it answers. One given up because the service did not
+// answer is not asked about again now: that would wait as long once more.
 static void cancel_job(print_queue& q, int job_id) {
+    if (q.timed_out) {
+        q.to_cancel.push_back(job_id);
+        return;
+    }
     // Asked even after the user stopped: stopping is what it is for.
     write_stop_scope unstoppable(nullptr);
+    cancel_bound bounded(q);
     begin_request(q);
     if (connect_service(q)) {
         cups()->cupsCancelJob2(connection(q), q.queue.c_str(), job_id, 0);
-        if (!q.timed_out) return;
+        if (!q.timed_out && !q.stopped) return;
         cups()->httpClose(connection(q));
         q.http = nullptr;
     }
@@ -407,6 +435,15 @@ void queue_close(print_queue& q) {
         q.http = nullptr;
     }
     q.job_id = 0;
+    // The last chance to cancel what was given up.
+    if (!q.to_cancel.empty() && cups()) {
+        write_stop_scope unstoppable(nullptr);
+        cancel_bound bounded(q);
+        begin_request(q);
+        if (connect_service(q)) cups()->httpClose(connection(q));
+        q.http = nullptr;
+        q.to_cancel.clear();
+    }
 }
 
 namespace {

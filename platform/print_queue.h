@@ -9,6 +9,9 @@
 
 bool is_queue_name(const std::string& name);
 
+// A request the service keeps waiting is looked at this often.
+constexpr int QUEUE_LOOK_MS = 200;
+
 struct print_queue {
     std::string queue;     // the destination's name
     std::string wanted;    // the name to look up at the first write, if any
@@ -21,6 +24,8 @@ struct print_queue {
     std::string note;      // why the job last ended will not print soon, or ""
     std::vector<int> to_cancel;  // jobs given up while the service did not answer
     int waited_ms = 0;     // how long the service has kept this request waiting
+    int wait_limit_ms = 0;    // how long it may, when less than the write timeout (0: that)
+    int kept_waiting_ms = 0;  // how long the service kept the last write or job end waiting, give-up and all
     print_queue() = default;
     print_queue(const print_queue&) = delete;
     print_queue& operator=(const print_queue&) = delete;
@@ -31,7 +36,10 @@ struct print_queue {
 // `reason` set otherwise ("Print service not running" when nothing takes
 // the connection, "Print service not answering" when it is not answered).
 // A job the program gives up (the service did not answer, the user
-// stopped, its data was refused) is cancelled.
+// stopped, its data was refused) is cancelled: at once when the service
+// answers within a second, else at its next request that the service
+// answers (at the latest as the queue is closed), so that the give-up
+// itself waits no longer than the write timeout, once.
 bool queue_open(print_queue& q, const std::string& name);
 // As queue_open, but the service is first asked at the first write, and
 // again at each write until it answers.

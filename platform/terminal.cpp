@@ -25,6 +25,7 @@
 #include "platform/screen.h"
 #include "platform/screen_rows.h"
 #include "platform/serial_line.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
@@ -71,14 +72,18 @@ void send_raw(const char* text) {
     (void)written;
 }
 
-void restore_on_signal(int sig) {
+// The terminal and a serial line given back from a signal handler.
+void restore_at_once() {
     give_back_serial_lines();
     if (active) {
         send_raw(PASTE_OFF);
         endwin();
     }
     active = false;
-    if (sig == SIGTERM || sig == SIGHUP || sig == SIGINT) _exit(0);
+}
+
+void restore_on_signal(int sig) {
+    restore_at_once();
     std::signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -217,12 +222,28 @@ bool input_gone() {
 }
 
 // Ctrl-C: the program's normal end, or the end an interrupt signal gives.
+// A stop signal ends it the same way, with its own status.
 void interrupt() {
     if (run_interrupt_handler()) return;
     give_back_serial_lines();
     if (active) leave_screen();
     active = false;
-    _exit(0);
+    _exit(stop_signal() ? 128 + stop_signal() : 0);
+}
+
+enum input_wait { INPUT_READY, INPUT_TIMED_OUT, INPUT_INTERRUPTED, INPUT_WATCHED, INPUT_GONE };
+
+// Waits for a key (ncurses has none buffered), a signal, the end of
+// `wait_ms` (-1: none), or news on the watched handle. The terminal's
+// input is only looked at, never read here.
+input_wait wait_for_input(int wait_ms) {
+    const int watched = key_wait_watched_handle();
+    struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {watched, POLLIN | POLLRDHUP, 0}};
+    const int r = poll(p, watched >= 0 ? 2 : 1, wait_ms);
+    if (r < 0) return errno == EINTR ? INPUT_INTERRUPTED : INPUT_GONE;
+    if (r == 0) return INPUT_TIMED_OUT;
+    if (p[0].revents & POLLNVAL) return INPUT_GONE;
+    return p[0].revents ? INPUT_READY : INPUT_WATCHED;
 }
 
 bool next_input(raw_input& in, int wait_ms) {
@@ -313,23 +334,38 @@ void drain_typeahead() {
     }
 }
 
+// One input; false when the wait ended without one (a signal, the pause
+// that ends a paste, news on the watched handle, which has been seen to).
+bool take_input(raw_input& in, int& empty_reads) {
+    if (next_input(in, 0)) return true;
+    switch (wait_for_input(in_paste ? PASTE_GAP_MS : -1)) {
+        case INPUT_WATCHED: run_key_wait_watch(); return false;
+        case INPUT_INTERRUPTED: return false;
+        case INPUT_TIMED_OUT: in_paste = false; return false;
+        case INPUT_GONE: input_lost();
+        case INPUT_READY: break;
+    }
+    // Something came: read as a whole key.
+    if (next_input(in, in_paste ? PASTE_GAP_MS : -1)) return true;
+    if (errno == EINTR || stop_asked || continued) return false;
+    if (in_paste) {
+        in_paste = false;
+        return false;
+    }
+    // A read can come back empty once after the program was stopped.
+    if (input_gone() || ++empty_reads > MAX_EMPTY_READS) input_lost();
+    return false;
+}
+
 int next_key(platform_io& io, bool text) {
     int empty_reads = 0;
     for (;;) {
         handle_signals();
+        if (stop_signal()) interrupt();
         io.present();
         if (discard_pending) drain_typeahead();
         raw_input in{};
-        if (!next_input(in, in_paste ? PASTE_GAP_MS : -1)) {
-            if (errno == EINTR || stop_asked || continued) continue;
-            if (in_paste) {
-                in_paste = false;
-                continue;
-            }
-            // A read can come back empty once after the program was stopped.
-            if (input_gone() || ++empty_reads > MAX_EMPTY_READS) input_lost();
-            continue;
-        }
+        if (!take_input(in, empty_reads)) continue;
         empty_reads = 0;
         int key = decode(in, text);
         if (key == DROPPED) continue;
@@ -382,8 +418,11 @@ terminal_io::terminal_io(const std::string& without_terminal) {
         bkgd(COLOR_PAIR(pair_for(0x07, bold)));
     }
     cell_screen.video_mode = colour ? 3 : 7;
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
+    for (int sig : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
         std::signal(sig, restore_on_signal);
+    // The program ends in good order at its next key wait: the terminal
+    // given back, "prev.dat" saved, status 128 + the signal.
+    catch_stop_signals({SIGTERM, SIGHUP, SIGINT}, restore_at_once);
     catch_signal(SIGTSTP, on_stop);
     catch_signal(SIGCONT, on_continue);
     refresh();
@@ -475,6 +514,7 @@ int terminal_io::read_text_key() { return next_key(*this, true); }
 void terminal_io::discard_typeahead() { discard_pending = true; }
 
 bool terminal_io::stop_requested() {
+    if (stop_signal()) return true;
     if (!active) return false;
     handle_signals();
     bool stop = false, resized = false;
@@ -495,6 +535,7 @@ bool terminal_io::stop_requested() {
 }
 
 void terminal_io::check_interrupt() {
+    if (stop_signal()) interrupt();
     if (!active) return;
     handle_signals();
     raw_input in{};
@@ -510,7 +551,7 @@ void terminal_io::sleep_seconds(int seconds) {
     struct timespec left {seconds > 0 ? seconds : 0, 0};
     while (left.tv_sec > 0 || left.tv_nsec > 0) {
         if (nanosleep(&left, &left) == 0) break;
-        if (errno != EINTR) break;
+        if (errno != EINTR || stop_signal()) break;
         handle_signals();
         present();
     }

@@ -24,6 +24,10 @@ struct port_state {
     bool stopped = false;         // the last write was cut by the user
     std::string job_title;        // the current action's job title; empty: none named
     std::string subject;          // the file the action sends, named in a failure
+    bool keep_connection = false;  // a network printer's connection lasts from action to action
+    bool action_wrote = false;     // the current action has tried to write
+    bool last_wrote = false;       // the action that ended last had written
+    bool last_cut = false;         // ... and was cut so that the printer may hold none of it
 };
 
 extern port_state output_port;
@@ -53,6 +57,11 @@ void set_write_failure_sink(void (*sink)(const write_failure&));
 // Called when an action ended well but the print service keeps its job
 // from the printer for now ("queue laser is stopped: job 12 waits").
 void set_job_note_sink(void (*sink)(std::string_view note));
+// Called when the printer cut the action that ended last, after its end
+// (a kept network connection reset between actions or at its hang-up):
+// the printer may hold none of it. `stopped`: the user gave the wait for
+// the hang-up up instead (the connection was reset).
+void set_cut_sink(void (*sink)(std::string_view reason, bool stopped));
 
 // Told of every byte the port took, and of the end of each action (before
 // its job title is let go); either may be null. `wanted` says how many more
@@ -70,7 +79,8 @@ port_watch set_port_watch(port_watch watch);
 
 // Writes exactly `count` bytes; 0 on success, else the sink hears of it and
 // 1. After a failed write the rest of the same action (up to the next wait
-// for a key) is not tried: those writes return 1 and the sink hears nothing.
+// for a key) is not tried: those writes return 1 and the sink hears nothing;
+// so after a stop signal (platform/stop_signals.h), as after a stop.
 int printer_write(const void* bytes, size_t count);
 // The same, tried even after a failed write of the action: for the byte
 // that ends a job the printer has begun.
@@ -92,14 +102,27 @@ void stop_printer_action();
 // The file whose bytes the action sends, named when the printer ends the
 // connection in the middle ("after 244 KB of big.bin"); until the action ends.
 void set_printer_subject(std::string_view name);
-// Ends the current action: it is delivered, a print job is closed, and the
-// next write is tried again. Runs before every wait for a key. False when
-// the delivery failed or the print service refused the job; the sink then
-// hears of it as of a failed write (not when the user stopped it).
+// Ends the current action: it is delivered, a print job is closed (a
+// network printer's connection of its own hung up), and the next write is
+// tried again. Runs before every wait for a key. False when the delivery
+// failed or the print service refused the job; the sink then hears of it
+// as of a failed write (not when the user stopped it). Leaves last_wrote
+// and last_cut telling of the action.
 bool end_printer_action();
 // True while the end of the current action may keep the program waiting (a
 // print job to end, bytes a network printer has not taken yet).
 bool printer_job_open();
+// The kept connection between actions, which the wait for a key watches
+// (-1: none), and the look at it when it has news: false when the printer
+// reset it (the cut sink has heard of it).
+int printer_watch_handle();
+bool check_printer_connection();
+// Ends a kept connection (at a port choice, at the end of the run) as a job
+// ends: the current action is ended, the printer told that nothing more
+// comes and waited for until it closes its side. False when it reset the
+// connection instead, or the user stopped the wait (the cut sink has heard
+// of it). After a stop signal the connection is reset at once.
+bool end_printer_connection();
 // Names the print job of the current action (the first name given in an
 // action counts; none: "PrintWarden"), as lp names a job after its file.
 void name_printer_job(const std::string& title);

@@ -12,8 +12,6 @@ namespace {
 constexpr form_id POWER_ON_FORMS[] = {FORM_KELM_DEFAULTS, FORM_HP_DEFAULTS, FORM_PLOTTER_DEFAULTS,
                                       FORM_COMMON_DEFAULTS};
 
-record_mark last_action;
-
 void take_marked_forms(held_record& r) {
     for (int i = 0; i < 4; ++i) r.marked_forms[i] = form_table[POWER_ON_FORMS[i]].changed;
 }
@@ -38,10 +36,7 @@ void name_unnamed_queue() {
 
 }  // namespace
 
-void reset_printer_records() {
-    printer_records = printer_records_state{};
-    last_action = record_mark{};
-}
+void reset_printer_records() { printer_records = printer_records_state{}; }
 
 void hold_first_record(const std::string& key, const saved_port& port, const record_items& record) {
     printer_records = printer_records_state{};
@@ -98,7 +93,3 @@ void undo_record_changes(const record_mark& mark) {
     auto it = printer_records.held.find(mark.key);
     if (it != printer_records.held.end()) it->second.now = mark.items;
 }
-
-void note_action_start() { last_action = mark_record(); }
-
-void undo_last_action() { undo_record_changes(last_action); }

@@ -53,7 +53,3 @@ record_mark mark_record();
 // The printer did not take what was sent since the mark: its record (mode,
 // fonts, power-on values) is as it was at the mark again.
 void undo_record_changes(const record_mark& mark);
-// The same for the last mark the menus took, at the start of each user
-// action (note_action_start).
-void note_action_start();
-void undo_last_action();

@@ -33,8 +33,20 @@ quiet_error_sink quiet_sink = nullptr;
 // file's name in capitals.
 struct box_subject {
     std::string name;
-    std::string line;  // the row's SUBJECT_LINE
+    std::string line;  // the row's SUBJECT_LINE; a port's reason may hold two, split by '\n'
 };
+
+// The `n`th of the subject's lines.
+std::string subject_part(const box_subject& s, int n) {
+    size_t start = 0;
+    for (int i = 0; i < n && start != std::string::npos; ++i) {
+        start = s.line.find('\n', start);
+        if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return {};
+    const std::string part = s.line.substr(start, s.line.find('\n', start) - start);
+    return n > 0 ? " " + part : part;
+}
 
 // The place of the box: from the row, grown for the subject, and kept on
 // the screen with its shadow and saved column.
@@ -56,8 +68,10 @@ box_place place_box(const message_def& m, const box_subject& s) {
     }
     if (m.subject == SUBJECT_PORT) {
         // The box grows to show the reason below the name.
-        const int wanted = static_cast<int>(s.line.size()) + 4;
-        if (p.width < wanted) p.width = wanted;
+        for (int n = 0; n < 2; ++n) {
+            const int wanted = static_cast<int>(subject_part(s, n).size()) + 4;
+            if (p.width < wanted) p.width = wanted;
+        }
     } else if (m.subject == SUBJECT_FILE && s.name.size() > 64) {
         p.left = 2;
     }
@@ -86,9 +100,10 @@ void write_box(const message_def& m, const box_place& p, const box_subject& s, w
     w.title = m.title;
     const int room = p.width - 4;
     int i = 0;
-    for (; i < MESSAGE_LINES && m.lines[i]; ++i) {
+    for (int part = 0; i < MESSAGE_LINES && m.lines[i]; ++i) {
         if (m.lines[i] != SUBJECT_LINE) box_lines[i] = m.lines[i];
         else if (m.subject == SUBJECT_FILE) box_lines[i] = name_end(s.line, room);
+        else if (m.subject == SUBJECT_PORT) box_lines[i] = subject_part(s, part++).substr(0, static_cast<size_t>(room));
         else box_lines[i] = s.line.substr(0, static_cast<size_t>(room));
         w.items[i] = box_lines[i].c_str();
     }

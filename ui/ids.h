@@ -76,6 +76,7 @@ enum error_id : uint16_t {
     ERR_STATE_UNSAVED = 112,
     ERR_JOB_WAITS = 113,  // a note: the print service keeps the job for now
     ERR_PASSWORD_REFUSED = 114,
+    ERR_ACTION_CUT = 115,  // a network printer reset the connection after an action
 };
 
 static_assert(W_DEFAULTS_QUESTION == 36 && W_PORT_PROMPT == 35 && W_PRINTER_STATUS == 33);

@@ -28,6 +28,12 @@ const message_def messages[] = {
      {" Unable to access the printer at ", SUBJECT_LINE, "  Please make sure the printer is on",
       " line, and press any key to continue."},
      0, 1, nullptr, SUBJECT_PORT},
+    {ERR_ACTION_CUT, MESSAGE_BOX,
+     {W_NONE, 4, 8, 38, 4, 0, 9, 2, 1, colour::BOX_ON_CYAN, 0, WIN_TEXT, 5, true},
+     ERROR_TITLE,
+     {" Unable to access the printer at ", SUBJECT_LINE, SUBJECT_LINE, "  The record keeps nothing of that action.",
+      "      Press any key to continue."},
+     0, 1, nullptr, SUBJECT_PORT},
     {ERR_PORT_OPEN, MESSAGE_BOX,
      {W_NONE, 10, 6, 38, 0, 43, 9, 2, 1, colour::BOX_ON_CYAN, 0, WIN_TEXT, 5, false},
      ERROR_TITLE,
@@ -127,7 +133,12 @@ std::string message_text(error_id code, std::string_view subject, std::string_vi
         if (!part.empty()) text += (text.empty() ? "" : " ") + part;
     }
     switch (m->subject) {
-        case SUBJECT_PORT: return text + " " + shown_name(port_named(subject)) + (reason.empty() ? "" : ": " + std::string(reason));
+        case SUBJECT_PORT: {
+            // A reason of two lines is one.
+            std::string said(reason);
+            for (size_t at; (at = said.find('\n')) != std::string::npos;) said.replace(at, 1, ": ");
+            return text + " " + shown_name(port_named(subject)) + (said.empty() ? "" : ": " + said);
+        }
         case SUBJECT_FILE: return text + " " + shown_name(subject);
         case SUBJECT_NOTE: return text + " " + std::string(subject);
         case SUBJECT_NONE: break;

@@ -11,7 +11,8 @@
 // What a message is about, and how the box and the line show it.
 enum message_subject : uint8_t {
     SUBJECT_NONE,
-    SUBJECT_PORT,  // the port: its name after the first line, the reason below it
+    SUBJECT_PORT,  // the port: its name after the first line, the reason below it (two
+                   // SUBJECT_LINEs show a reason of two lines, split by '\n')
     SUBJECT_FILE,  // a file: its name, in capitals, as the second line
     SUBJECT_NOTE,  // a line of its own, as it is
 };

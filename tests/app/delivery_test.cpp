@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,13 +13,16 @@
 #include "app/port_choice.h"
 #include "commands/emulation_mode.h"
 #include "commands/send_file.h"
+#include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_files.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/stop_signals.h"
 #include "printer/port.h"
 #include "support/fast_clock.h"
 #include "support/harness.h"
+#include "support/silent_resolver.h"
 #include "support/tcp_sink.h"
 
 namespace {
@@ -31,10 +36,12 @@ void use_printer(harness& h, const tcp_sink& printer, int mode = MODE_KELM) {
     h.write_file("prev.dat", p.bytes());
 }
 
-// The run's port opened on the loopback printer, as the menus open it.
+// The run's port opened on the loopback printer, as the menus open it: the
+// connection is kept between actions.
 bool open_on(const tcp_sink& printer) {
     output_port.port_index = PORT_OTHER;
     output_port.port_name = printer.name();
+    output_port.keep_connection = true;
     open_printer_port(1);
     return output_port.link != nullptr;
 }
@@ -67,7 +74,7 @@ TEST(Delivery, APrinterThatEndsTheConnectionPartWayFailsThePrint) {
                   std::string::npos)
             << h.io.err;
         EXPECT_NE(h.io.err.find(" connection after "), std::string::npos) << h.io.err;
-        EXPECT_NE(h.io.err.find(" KB of big.bin\n"), std::string::npos) << h.io.err;
+        EXPECT_NE(h.io.err.find(" KB sent of big.bin\n"), std::string::npos) << h.io.err;
         EXPECT_EQ(printer.connections(), 1) << reset;
         EXPECT_EQ(printer.bytes().size(), 200u * 1024) << reset;
     }
@@ -195,4 +202,257 @@ TEST(Delivery, APrinterThatStopsReadingInTheMiddleOfAFile) {
         EXPECT_LT(got.size(), size);
         EXPECT_EQ(printer.connections(), 2);
     }
+}
+
+namespace {
+
+// What a loopback printer does with a job.
+struct printer_kind {
+    const char* what;
+    size_t reset_after;     // resets the connection once it has read this many bytes (0: reads all)
+    tcp_sink::job_end end;  // what it does when the program half-closes the connection
+    bool took_it;           // the program counts the action as done
+};
+
+const printer_kind printer_kinds[] = {
+    {"reads 1 byte and resets", 1, tcp_sink::CLOSES, false},
+    {"reads all and resets", 0, tcp_sink::RESETS, false},
+    {"reads all and closes", 0, tcp_sink::CLOSES, true},
+    {"reads all and never closes", 0, tcp_sink::STAYS_OPEN, true},
+};
+
+void behave(tcp_sink& printer, const printer_kind& k) {
+    if (k.reset_after) printer.end_after(k.reset_after, true);
+    printer.end_jobs(k.end);
+}
+
+int recorded_mode(const harness& h) { return h.read_file("prev.dat").at(5) & 0x0F; }
+
+size_t fonts_listed(const std::string& prev) {
+    harness h;
+    h.write_file("prev.dat", prev);
+    EXPECT_EQ(h.run({"downloaded"}), 0);
+    return static_cast<size_t>(std::count(h.io.out.begin(), h.io.out.end(), '\n'));
+}
+
+// Answers every error box with a key of its own and keeps what it showed.
+struct box_answers : fake_platform {
+    std::string boxes;
+    int read_key() override {
+        await_watch();
+        const std::string screen = screen_dump();
+        if (screen.find("** Error **") == std::string::npos) return fake_platform::read_key();
+        boxes += screen;
+        return ' ';
+    }
+};
+
+}  // namespace
+
+// A command-line action is a job of its own at a network printer: done when
+// the printer closes the connection after it, or keeps its side open past
+// the 30-second rule (here on a fast clock). A reset, before or after the
+// drain, fails it with its reason, and nothing sent on that connection is
+// recorded: neither the mode nor any font.
+TEST(Delivery, ACommandLineActionIsDoneWhenThePrinterEndsItsJob) {
+    for (const printer_kind& k : printer_kinds) {
+        SCOPED_TRACE(k.what);
+        {
+            tcp_sink printer;
+            behave(printer, k);
+            harness h;
+            use_printer(h, printer, MODE_HP);
+            fast_clock clock(h.io);
+            EXPECT_EQ(h.run({"modeswitch", "KELM"}), k.took_it ? 0 : 1);
+            EXPECT_EQ(recorded_mode(h), k.took_it ? MODE_KELM : MODE_HP);
+            if (!k.took_it) {
+                EXPECT_NE(h.io.err.find(printer.name() + ": The printer reset the connection after "),
+                          std::string::npos)
+                    << h.io.err;
+            }
+        }
+        std::string prev;
+        {
+            tcp_sink printer;
+            behave(printer, k);
+            harness h;
+            use_printer(h, printer);
+            const std::vector<std::string> args = three_fonts(h);
+            fast_clock clock(h.io);
+            EXPECT_EQ(h.run(args), k.took_it ? 0 : 1);
+            if (!k.took_it) {
+                EXPECT_NE(h.io.err.find("The font was not downloaded: " + args[3]), std::string::npos) << h.io.err;
+            }
+            prev = h.read_file("prev.dat");
+        }
+        EXPECT_EQ(fonts_listed(prev), k.took_it ? 3u : 0u);
+        if (!k.took_it) continue;
+        // Each file printed is a job, on a connection of its own.
+        tcp_sink printer;
+        behave(printer, k);
+        harness h;
+        use_printer(h, printer);
+        h.write_file("a.bin", std::string(70000, 'a'));
+        h.write_file("b.bin", "b");
+        fast_clock clock(h.io);
+        EXPECT_EQ(h.run({"print", "a.bin", "b.bin"}), 0) << h.io.err;
+        EXPECT_EQ(printer.wait_for(70001), std::string(70000, 'a') + "b");
+        EXPECT_EQ(printer.connections(), 2);
+    }
+}
+
+// The menus keep one connection from action to action (the printer sees
+// one job) and hang it up at the end as a job ends. A printer that resets
+// it after an action, while the menus wait for a key or at that end, has a
+// box name it and the action it cut, and the record keeps nothing of that
+// action; one that closes, or keeps its side open past the rule, took it.
+TEST(Delivery, TheMenusTellAnActionThePrinterCutAfterItsEnd) {
+    for (const printer_kind& k : printer_kinds) {
+        SCOPED_TRACE(k.what);
+        tcp_sink printer;
+        behave(printer, k);
+        harness h;
+        box_answers io;
+        set_platform(&io);
+        use_printer(h, printer);
+        fast_clock clock(io);
+        io.press(KEY_ENTER).press('b');  // the KELM menu: Switch to HP mode
+        // A reset after the first byte comes while the menus wait for a key.
+        io.watched_waits = k.reset_after ? 1 : 0;
+        io.press(KEY_ESC, 2);
+        EXPECT_EQ(h.run(), 0);
+        set_platform(&h.io);
+        EXPECT_EQ(recorded_mode(h), k.took_it ? MODE_HP : MODE_KELM);
+        EXPECT_EQ(printer.connections(), 1);
+        if (k.took_it) {
+            EXPECT_EQ(io.boxes, "");
+            continue;
+        }
+        for (const std::string& said :
+             {"Unable to access the printer at " + printer.name(), std::string("It cut: Switch to HP mode"),
+              std::string("The printer reset the connection after ")})
+            EXPECT_NE(io.boxes.find(said), std::string::npos) << io.boxes;
+    }
+}
+
+// What a printer says back between actions is read and dropped by the
+// watch of the menus' wait for a key: no box, no key typed ahead dropped,
+// and the next action goes on the same connection.
+TEST(Delivery, WhatThePrinterSaysBetweenActionsIsDropped) {
+    tcp_sink printer;
+    harness h;
+    box_answers io;
+    set_platform(&io);
+    use_printer(h, printer);
+    io.press(KEY_ENTER).press('b');  // the KELM menu: Switch to HP mode
+    EXPECT_EQ(h.run(), -1);          // waits for a key
+    ASSERT_EQ(printer.wait_for(SWITCH_SEQUENCE_LENGTH).size(), SWITCH_SEQUENCE_LENGTH);
+    ASSERT_TRUE(printer.say("@PJL INFO STATUS\r\n"));
+    io.watched_waits = 1;
+    io.press('c').press(KEY_ESC, 2);  // Switch to Plotter mode, typed ahead
+    EXPECT_EQ(h.resume(), 0);
+    set_platform(&h.io);
+    EXPECT_EQ(io.boxes, "");
+    EXPECT_EQ(io.discards, 0);
+    EXPECT_EQ(recorded_mode(h), MODE_PLOTTER);
+    EXPECT_EQ(printer.wait_for(2 * SWITCH_SEQUENCE_LENGTH).size(), 2 * SWITCH_SEQUENCE_LENGTH);
+    EXPECT_EQ(printer.connections(), 1);
+}
+
+namespace {
+
+// A stop signal at the `at`th look of the stop check.
+struct signalled : fake_platform {
+    int at = 0;
+    int sig = 0;
+    bool stop_requested() override {
+        if (++stop_checks == at) note_stop_signal(sig);
+        return false;
+    }
+};
+
+}  // namespace
+
+// TERM or HUP while a printer takes nothing: the transfer stops as Ctrl-C
+// stops it, what the system still holds for the printer is dropped (the
+// connection reset: the printer gets no byte it had not got yet), the
+// record keeps what the printer took before, and the status is 128 + the
+// signal's number, on the command line and in the menus.
+TEST(Delivery, TermOrHupStopsLikeCtrlCAndDropsWhatThePrinterHasNotGot) {
+    const size_t size = 32 << 20;  // more than the loopback buffers hold
+    for (int sig : {SIGTERM, SIGHUP}) {
+        for (bool menus : {false, true}) {
+            SCOPED_TRACE(std::string(menus ? "menus, " : "command line, ") + strsignal(sig));
+            tcp_sink printer;
+            printer.stall(true);
+            harness h;
+            signalled io;
+            set_platform(&io);
+            use_printer(h, printer);
+            h.write_file("big.bin", std::string(size, 's'));
+            h.write_file("default.cds", "HP Big;big.bin\n");
+            fast_clock clock(io);
+            // The first looks are between the blocks; past them a write waits.
+            io.at = static_cast<int>(size / SEND_BLOCK_SIZE) + 10;
+            io.sig = sig;
+            // The menus switch to HP, which the printer takes, then send the
+            // big row.
+            io.press(KEY_ENTER).press('b').press('p');
+            EXPECT_EQ(menus ? h.run() : h.run({"print", "big.bin"}), 128 + sig);
+            reset_stop_signal();
+            set_platform(&h.io);
+            EXPECT_EQ(recorded_mode(h), menus ? MODE_HP : MODE_KELM);
+            const size_t held = printer.unread();
+            const size_t before = printer.bytes().size();
+            printer.stall(false);
+            printer.wait_until_ended();
+            EXPECT_EQ(printer.bytes().size(), before + held);
+            EXPECT_LT(printer.bytes().size(), size);
+        }
+    }
+}
+
+// A host name that the name server never answers: the lookup gives up at
+// the 30-second rule (here on a fast clock) with "No answer from the name
+// server for HOST", and at once when the user stops it, on the command line
+// and in the menus (where Esc takes the send box away without a word).
+TEST(Delivery, ANameThatNeverResolvesIsGivenUp) {
+    const std::string name = "socket://printer.invalid:9100";
+    const std::string no_answer = "No answer from the name server for printer.invalid";
+    auto port_of = [&](harness& h) {
+        prev_file p;
+        p.port = PORT_OTHER;
+        p.name = name;
+        h.write_file("prev.dat", p.bytes());
+    };
+    std::string skipped;
+    const std::string got = with_silent_resolver(
+        [&] {
+            std::string said;
+            {
+                harness h;
+                port_of(h);
+                fast_clock clock(h.io);
+                said += "command line: " + std::to_string(h.run({"modeswitch", "KELM"})) + " " + h.io.err;
+            }
+            harness h;
+            box_answers io;
+            set_platform(&io);
+            port_of(h);
+            h.write_file("default.cds", "KELM Doc;doc.prn\n");
+            h.write_file("doc.prn", "doc");
+            fast_clock clock(io);
+            io.stop_at = 1;  // the first look of the lookup's wait
+            io.press(KEY_ENTER).press('p').press('p').press(KEY_ESC, 2);
+            const int status = h.run();
+            set_platform(&h.io);
+            const size_t first = io.boxes.find(no_answer), second = io.boxes.find(no_answer, first + 1);
+            said += "menus: " + std::to_string(status) + (first != std::string::npos ? " said it" : "") +
+                    (second != std::string::npos ? " twice" : "") + (io.bells == 1 ? ", one bell" : "");
+            return said;
+        },
+        skipped);
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    EXPECT_EQ(got, "command line: 1 printwarden: cannot open the printer port " + name + ": " + no_answer +
+                       "\nmenus: 0 said it, one bell");
 }

@@ -71,17 +71,46 @@ TEST(Modeswitch, LeavingPostScriptWaitsNineSecondsAndDrawsNothing) {
     EXPECT_EQ(screen_text(20, 9, 3), "   ");
 }
 
-// The printer did not take the switch: its record keeps the mode it had.
-TEST(Modeswitch, ASwitchThePrinterDidNotTakeIsNotRecorded) {
-    harness h;
-    h.use_output_file();
-    h.io.memory = 1 << 30;
-    output_port.port_index = 11;
-    output_port.port_name = "/dev/full";
-    EXPECT_EQ(h.run({"modeswitch", "plotter"}), 1);
-    EXPECT_EQ(printer_mode.current_mode, MODE_KELM);
-    EXPECT_EQ(h.io.bells, 0);
-    EXPECT_EQ(h.io.err, "printwarden: the mode switch could not be written to /dev/full\n");
+// The record takes the mode of the last sequence the printer took: none
+// when the write fails, the power-on mode when Ctrl-C stops the wait on the
+// way out of PostScript, and the line says why.
+TEST(Modeswitch, RecordsTheModeOfTheLastSequenceThePrinterTook) {
+    struct {
+        const char* what;
+        const char* device;  // null: an output file
+        int from;
+        const char* to;
+        int stop_at;  // the stop check that finds Ctrl-C (0: none)
+        int status;
+        std::vector<int> sent;
+        int recorded;
+        const char* err;
+    } cases[] = {
+        // clang-format off
+        {"the write fails", "/dev/full", MODE_KELM, "plotter", 0, 1, {}, MODE_KELM,
+         "printwarden: the mode switch could not be written to /dev/full: No space left on device\n"},
+        {"Ctrl-C in the wait out of PostScript", nullptr, MODE_POSTSCRIPT, "hp", 1, 1, {MODE_KELM}, MODE_KELM,
+         "printwarden: Stopped\n"},
+        {"the whole way out of PostScript", nullptr, MODE_POSTSCRIPT, "hp", 0, 0, {MODE_KELM, MODE_HP}, MODE_HP, ""},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness h;
+        prev_file before;
+        before.port = c.device ? 11 : 12;
+        before.name = c.device ? c.device : h.path("out.prn");
+        before.flags = static_cast<uint8_t>(c.from);
+        h.write_file("prev.dat", before.bytes());
+        h.io.stop_at = c.stop_at;
+        EXPECT_EQ(h.run({"modeswitch", c.to}), c.status);
+        EXPECT_EQ(h.read_file("prev.dat")[5] & 0x0F, c.recorded);
+        EXPECT_EQ(h.io.err, c.err);
+        if (c.device) continue;
+        std::string sent;
+        for (int m : c.sent) sent += sequence(m);
+        EXPECT_EQ(h.port_bytes(), sent);
+    }
 }
 
 TEST(Modeswitch, APortThatDoesNotOpenIsNamedAndFails) {

@@ -70,9 +70,11 @@ std::string bytes_through_a_file() {
     return h.port_bytes();
 }
 
+// As the menus open it: a network printer's connection is kept.
 void use_port(const std::string& name) {
     output_port.port_index = PORT_OTHER;
     output_port.port_name = name;
+    output_port.keep_connection = true;
     open_printer_port(1);
 }
 

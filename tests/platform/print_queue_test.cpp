@@ -142,6 +142,39 @@ TEST_F(PrintQueue, AJobGivenUpIsCancelled) {
     set_write_timeout_seconds(old);
 }
 
+// A service that stops in the middle of a job is given up once: it keeps
+// the write waiting no longer than the write timeout, or a second after
+// the user stopped, and the job is not asked about again then (that would
+// wait as long once more) but cancelled once the service answers again, at
+// the latest as the queue is closed.
+TEST_F(PrintQueue, AServiceThatStopsMidJobIsGivenUpOnce) {
+    harness h;
+    tcp_sink printer;
+    ASSERT_TRUE(service->add_raw_queue("stops", printer.name()));
+    ASSERT_TRUE(service->tool("cupsdisable stops"));  // the jobs stay to be counted
+    const int old = write_timeout_seconds();
+    set_write_timeout_seconds(1);
+    const std::string big(64 << 20, 'x');
+    for (bool user_stops : {false, true}) {
+        SCOPED_TRACE(user_stops ? "the user stops" : "the rule");
+        {
+            print_queue q;
+            ASSERT_TRUE(queue_open(q, "cups:stops")) << q.reason;
+            EXPECT_EQ(queue_write(q, "a", 1), 1);
+            service->pause(true);
+            {
+                write_stop_scope scope(user_stops ? [] { return true; } : [] { return false; });
+                EXPECT_EQ(queue_write(q, big.data(), big.size()), 0);
+            }
+            EXPECT_EQ(q.reason, user_stops ? "Stopped" : "Print service not answering");
+            EXPECT_LE(q.kept_waiting_ms, user_stops ? 1000 : write_timeout_seconds() * 1000 + QUEUE_LOOK_MS);
+            service->pause(false);
+        }
+        EXPECT_EQ(service->active_jobs("stops"), 0);
+    }
+    set_write_timeout_seconds(old);
+}
+
 // A service that takes the connection and never answers (a tcp_sink reads
 // and sends nothing): the open gives up after the write timeout, or at
 // once when the user stops it.

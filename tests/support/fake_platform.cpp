@@ -1,6 +1,19 @@
 #include "support/fake_platform.h"
 
+#include <poll.h>
+
+#include "platform/stop_signals.h"
+
+void fake_platform::await_watch() {
+    if (watched_waits <= 0 || key_wait_watched_handle() < 0) return;
+    --watched_waits;
+    struct pollfd p{key_wait_watched_handle(), POLLIN | POLLRDHUP, 0};
+    if (::poll(&p, 1, 10000) > 0) run_key_wait_watch();
+}
+
 int fake_platform::read_key() {
+    if (stop_signal() && !run_interrupt_handler()) throw program_ended{128 + stop_signal()};
+    await_watch();
     if (keys.empty()) throw keys_exhausted{};
     int k = keys.front();
     keys.pop_front();

@@ -50,6 +50,14 @@ struct fake_platform : platform_io {
     size_t typed_ahead = 0;
     int discards = 0;
 
+    // The next key reads that first wait (at most 10 s) for news on the
+    // handle the key wait watches, and hand it on as the terminal's wait
+    // does; await_watch is that first part.
+    int watched_waits = 0;
+    void await_watch();
+
+    // After a stop signal the program ends at its next key wait, as the
+    // terminal's wait ends it.
     int read_key() override;
     void present() override {
         ++presents;

@@ -1,7 +1,8 @@
 // Loaded into the program of a terminal scenario (LD_PRELOAD): its waits of
 // whole seconds pass PW_CLOCK_SPEED times as fast, so that a scenario waits
-// a part of the program's 9 or 10 seconds and still sees all of the wait.
-// Shorter naps (the terminal library's) are left as they are.
+// a part of the program's 9 or 10 seconds and still sees all of the wait,
+// and so does its clock of the 30-second rule (CLOCK_MONOTONIC). Shorter
+// naps (the terminal library's) are left as they are.
 #include <dlfcn.h>
 #include <time.h>
 
@@ -35,4 +36,19 @@ extern "C" int nanosleep(const struct timespec* want, struct timespec* left) {
         *left = {static_cast<time_t>(back / NS), static_cast<long>(back % NS)};
     }
     return r;
+}
+
+extern "C" int clock_gettime(clockid_t id, struct timespec* t) {
+    using clock_fn = int (*)(clockid_t, struct timespec*);
+    static const clock_fn real = reinterpret_cast<clock_fn>(dlsym(RTLD_NEXT, "clock_gettime"));
+    const int r = real(id, t);
+    const long n = speed();
+    if (r != 0 || n == 1 || id != CLOCK_MONOTONIC) return r;
+    // From the first look on, time goes n times as fast.
+    static long long start = -1;
+    const long long now = t->tv_sec * NS + t->tv_nsec;
+    if (start < 0) start = now;
+    const long long quick = start + (now - start) * n;
+    *t = {static_cast<time_t>(quick / NS), static_cast<long>(quick % NS)};
+    return 0;
 }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,6 +67,7 @@ tcp_sink::~tcp_sink() {
     }
     wake();
     worker.join();
+    for (int fd : kept_open) ::close(fd);
     ::close(listen_fd);
     ::close(wake_pipe[0]);
     ::close(wake_pipe[1]);
@@ -123,6 +125,29 @@ void tcp_sink::end_after(size_t bytes, bool reset) {
     end_with_reset = reset;
 }
 
+void tcp_sink::end_jobs(job_end how) {
+    std::lock_guard<std::mutex> g(lock);
+    at_job_end = how;
+}
+
+size_t tcp_sink::unread() {
+    std::lock_guard<std::mutex> g(lock);
+    int waiting = 0;
+    if (current < 0 || ::ioctl(current, FIONREAD, &waiting) != 0) return 0;
+    return static_cast<size_t>(waiting);
+}
+
+bool tcp_sink::say(const std::string& bytes) {
+    std::lock_guard<std::mutex> g(lock);
+    return current >= 0 &&
+           ::send(current, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+void tcp_sink::wait_until_ended(int seconds) {
+    std::unique_lock<std::mutex> g(lock);
+    changed.wait_for(g, std::chrono::seconds(seconds), [&] { return current < 0; });
+}
+
 void tcp_sink::read_slowly(size_t bytes, int pause_ms) {
     std::lock_guard<std::mutex> g(lock);
     read_size = bytes;
@@ -150,21 +175,23 @@ void tcp_sink::serve() {
             if (stopping) break;
             if (hang_up_asked) {
                 if (client >= 0) ::close(client);
-                client = -1;
+                client = current = -1;
                 hang_up_asked = false;
                 changed.notify_all();
             }
             if (client >= 0 && end_after_ && from_client >= end_after_) {
                 end_connection(client, end_with_reset);
-                client = -1;
+                client = current = -1;
             }
             reading = !stalled_;
             if (read_size) want = read_size;
             if (end_after_ && end_after_ - from_client < want) want = end_after_ - from_client;
             pause_ms = read_pause_ms;
         }
-        pollfd p[2] = {{wake_pipe[0], POLLIN, 0}, {client >= 0 ? client : listen_fd, 0, 0}};
-        if (client >= 0 || reading) p[1].events = reading ? POLLIN : 0;
+        // Stalled, it takes a connection but reads nothing, even of one the
+        // program reset.
+        pollfd p[2] = {{wake_pipe[0], POLLIN, 0}, {client >= 0 ? client : listen_fd, POLLIN, 0}};
+        if (client >= 0 && !reading) p[1].fd = -1;
         ::poll(p, 2, -1);
         if (p[0].revents & POLLIN) {
             char drain[64];
@@ -176,6 +203,7 @@ void tcp_sink::serve() {
             from_client = 0;
             std::lock_guard<std::mutex> g(lock);
             if (client >= 0) ++accepted;
+            current = client;
             continue;
         }
         if (pause_ms) ::poll(nullptr, 0, pause_ms);
@@ -185,9 +213,13 @@ void tcp_sink::serve() {
         std::lock_guard<std::mutex> g(lock);
         if (n > 0) {
             received.append(buf, static_cast<size_t>(n));
+        } else if (n == 0 && at_job_end == STAYS_OPEN) {
+            // The next connection is still taken.
+            kept_open.push_back(client);
+            client = current = -1;
         } else {
-            ::close(client);
-            client = -1;
+            end_connection(client, n == 0 && at_job_end == RESETS);
+            client = current = -1;
         }
         changed.notify_all();
     }

@@ -6,8 +6,13 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct tcp_sink {
+    // What the printer does when the program half-closes the connection
+    // after its job: closes its side, resets, or keeps its side open.
+    enum job_end { CLOSES, RESETS, STAYS_OPEN };
+
     int port = 0;
     bool ipv6 = false;
     // On 127.0.0.1, or on ::1 when `on_ipv6` (port stays 0 when ::1 cannot
@@ -36,6 +41,14 @@ struct tcp_sink {
     void end_after(size_t bytes, bool reset);
     // Reads at most `bytes` at a time, `pause_ms` apart (0: as fast as it can).
     void read_slowly(size_t bytes, int pause_ms);
+    void end_jobs(job_end how);
+    // Sends `bytes` back on the connection open now, as a printer's status.
+    bool say(const std::string& bytes);
+    // Bytes the connection had brought that nothing has read yet.
+    size_t unread();
+    // Waits (at most `seconds`) until no connection is open: the last one
+    // ended, by either side.
+    void wait_until_ended(int seconds = 20);
 
 private:
     void serve();
@@ -52,6 +65,9 @@ private:
     bool end_with_reset = false;
     size_t read_size = 0;
     int read_pause_ms = 0;
+    job_end at_job_end = CLOSES;
+    std::vector<int> kept_open;
+    int current = -1;
     bool stopping = false;
     std::thread worker;
 };

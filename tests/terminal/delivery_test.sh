@@ -8,23 +8,6 @@
 cd "$WORK" || exit 1
 check() { [ "$1" = "$2" ] || { echo "$3: got [$1], expected [$2]"; cat err.txt 2>/dev/null; FAILED=1; }; }
 
-# printer MODE [BYTES]: a network printer on the port of the first one.
-PORT=0
-N=0
-printer() {
-    N=$((N + 1))
-    "$LOOPBACK_PRINTER" "$1" "${2:-0}" "$PORT" >"printer$N.out" &
-    LP=$!
-    poll_until '[ -s "printer$N.out" ]'
-    PORT="$(head -1 "printer$N.out")"
-}
-# Ends the printer; GOT is what it got: "connections N bytes M".
-printer_end() {
-    kill "$LP"
-    wait "$LP"
-    GOT="$(tail -1 "printer$N.out")"
-}
-
 # The port is the network printer, chosen in the menus.
 printer good
 start
@@ -43,7 +26,7 @@ for mode in reset close; do
     printer "$mode" 204800
     ./printwarden print big.bin 2>err.txt
     check $? 1 "print to a printer that does $mode"
-    grep -q "^printwarden: Unable to access the printer at socket://127.0.0.1:$PORT: The printer .* connection after .* KB of big.bin$" err.txt ||
+    grep -q "^printwarden: Unable to access the printer at socket://127.0.0.1:$PORT: The printer .* connection after .* KB sent of big.bin$" err.txt ||
         { echo "no message of how far it got ($mode)"; cat err.txt; FAILED=1; }
     printer_end
     check "$GOT" "connections 1 bytes 204800" "what the printer that does $mode got"

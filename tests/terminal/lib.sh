@@ -155,6 +155,26 @@ pane() {
     PW_PID=""
     wait_for "ORV 5230 PrintWarden"
 }
+# printer MODE [BYTES]: a network printer on 127.0.0.1
+# (tests/support/loopback_printer.cpp), in the current folder, on the port of
+# the first one, so that they are one printer: LP is its process, PORT its
+# port and NAME its name. printer_end ends it and leaves in GOT what it got
+# ("connections N bytes M").
+PORT=0
+N=0
+printer() {
+    N=$((N + 1))
+    "$LOOPBACK_PRINTER" "$1" "${2:-0}" "$PORT" >"printer$N.out" &
+    LP=$!
+    poll_until '[ -s "printer$N.out" ]'
+    PORT="$(head -1 "printer$N.out")"
+    NAME="socket://127.0.0.1:$PORT"
+}
+printer_end() {
+    kill "$LP"
+    wait "$LP"
+    GOT="$(tail -1 "printer$N.out")"
+}
 # The KELM menu shows the shipped command file's row.
 expect_own_rows() {
     keys Home Enter
@@ -198,8 +218,9 @@ waiting_for_key() {
     local stat call
     read -r stat 2>/dev/null < "/proc/$PW_PID/stat" || return 1
     read -r call 2>/dev/null < "/proc/$PW_PID/syscall" || return 1
-    # read(0, ...) and sleeping: state S after the name in parentheses.
-    [[ ${stat##*) } == S* && $call == "0 0x0 "* ]]
+    # read(0, ...), or poll() of the terminal (and a printer's connection)
+    # without a timeout, and sleeping: state S after the name in parentheses.
+    [[ ${stat##*) } == S* && ( $call == "0 0x0 "* || $call =~ ^7\ 0x[0-9a-f]+\ 0x[12]\ 0xffffffff\  ) ]]
 }
 
 # Sends keys, then waits for the screen to change (at most 0.3 seconds) and

@@ -26,12 +26,15 @@ keys Escape
 wait_for "EXITED 0"
 expect_screen "Note: Many application software programs precede all printed jobs"
 [ -f "$WORK/prev.dat" ] || { echo "prev.dat not written at the end"; FAILED=1; }
-# A terminated run gives the terminal back and leaves prev.dat alone.
-stop_tmux
-rm -f "$WORK/prev.dat"
-start
-pkill -TERM -P "$(tmux -L "$SOCK" display -p '#{pane_pid}')" -x printwarden
-wait_for "EXITED 0"
-screen | grep -q "Main Menu" && { echo "screen not given back"; FAILED=1; }
-[ -f "$WORK/prev.dat" ] && { echo "prev.dat written by a terminated run"; FAILED=1; }
+# A terminated run ends as Ctrl-C ends it, with the status of its signal:
+# the terminal given back and prev.dat kept.
+for sig in TERM:143 HUP:129 INT:130; do
+    stop_tmux
+    rm -f "$WORK/prev.dat"
+    start
+    pkill -"${sig%:*}" -P "$(tmux -L "$SOCK" display -p '#{pane_pid}')" -x printwarden
+    wait_for "EXITED ${sig#*:}"
+    screen | grep -q "Main Menu" && { echo "screen not given back after $sig"; FAILED=1; }
+    [ -f "$WORK/prev.dat" ] || { echo "prev.dat not kept after $sig"; FAILED=1; }
+done
 finish

@@ -37,6 +37,10 @@ TEST(Messages, OneLineForEachBox) {
         {ERR_PASSWORD_REFUSED, "", "",
          "The command file's PASSWORD line was ignored: the password is 1 to 5 printable characters without "
          "blanks, \"%\" or \"\\\", with parentheses only around the whole value, as in (abc)."},
+        // A reason of two lines is said as one.
+        {ERR_ACTION_CUT, "socket://lp", "It cut: Form Feed\nThe printer reset the connection after 1 byte sent",
+         "Unable to access the printer at socket://lp: It cut: Form Feed: The printer reset the connection after 1 "
+         "byte sent"},
         {static_cast<error_id>(109), "", "", "error 109"},
     };
     for (const auto& c : cases) EXPECT_EQ(message_text(c.code, c.subject, c.reason), c.said) << c.code;
