@@ -15,7 +15,7 @@ explain_options_state explain_options;
 namespace {
 
 constexpr size_t READ_BLOCK = 256 * 1024;
-constexpr int READ_BLOCKS = 8;  // read ahead of the decoder
+constexpr int READ_BLOCKS = 4;  // read ahead of the decoder
 constexpr int STDIN_HANDLE = 0;
 constexpr int STDOUT_HANDLE = 1;
 

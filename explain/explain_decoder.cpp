@@ -41,23 +41,25 @@ size_t same_class_end(const uint8_t* p, size_t i, size_t n, uint8_t c) {
     return i;
 }
 
-// Where the text from p[i] ends: eight bytes at a time, a byte below 0x20
-// (the only ones that may not be text) looked at in the table.
+// Where the text from p[i] ends: sixteen bytes at a time, a byte below
+// 0x20 (the only ones that may not be text) looked at in the table.
 size_t text_end(const uint8_t* p, size_t i, size_t n) {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-        while (i + 8 <= n) {
-            uint64_t x;
-            std::memcpy(&x, p + i, 8);
-            const uint64_t low = (x - 0x20 * ones) & ~x & highs;
-            if (low == 0) {
-                i += 8;
-                continue;
-            }
-            const size_t k = i + static_cast<size_t>(std::countr_zero(low) >> 3);
-            if (byte_classes[p[k]] != TEXT) return k;
-            i = k + 1;
+    using bytes16 = uint8_t __attribute__((vector_size(16)));
+    constexpr bytes16 controls = {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+                                  0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
+    while (i + 16 <= n) {
+        bytes16 x;
+        std::memcpy(&x, p + i, 16);
+        const bytes16 low = x < controls;
+        uint64_t halves[2];
+        std::memcpy(halves, &low, 16);
+        if ((halves[0] | halves[1]) == 0) {
+            i += 16;
+            continue;
         }
+        const size_t k = i + (halves[0] ? std::countr_zero(halves[0]) : 64 + std::countr_zero(halves[1])) / 8;
+        if (byte_classes[p[k]] != TEXT) return k;
+        i = k + 1;
     }
     return same_class_end(p, i, n, TEXT);
 }
