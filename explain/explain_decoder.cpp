@@ -47,7 +47,8 @@ size_t text_end(const uint8_t* p, size_t i, size_t n) {
     using bytes16 = uint8_t __attribute__((vector_size(16)));
     constexpr bytes16 controls = {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
                                   0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
-    while (i + 16 <= n) {
+    // The place of a byte in the halves is counted from their low end.
+    while (std::endian::native == std::endian::little && i + 16 <= n) {
         bytes16 x;
         std::memcpy(&x, p + i, 16);
         const bytes16 low = x < controls;
