@@ -95,6 +95,12 @@ void expect_all_named(const std::vector<explain_record>& records, const std::str
     for (const explain_record& r : records) {
         EXPECT_FALSE(r.truncated) << name << "\n" << listing(records);
         EXPECT_FALSE(kind_is(r.kind, KIND_UNNAMED)) << name << "\n" << listing(records);
+        // An escape sequence or an instruction is shown as sent; a control byte and PostScript are not.
+        const bool sent_as_command = r.language != explain_language::postscript && r.first_count > 0 &&
+                                     r.first[0] != 0x0C && r.first[0] != 0x04;
+        if (sent_as_command) {
+            EXPECT_GT(r.sequence_count, 0) << name << ": " << r.description;
+        }
     }
 }
 
