@@ -14,10 +14,9 @@
 #include "platform/platform.h"
 #include "platform/program_location.h"
 #include "platform/screen.h"
+#include "fonts/family_traits.h"
 #include "fonts/font_list.h"
-#include "fonts/font_download.h"
 #include "fonts/font_select.h"
-#include "fonts/type1_download.h"
 #include "printer/port.h"
 #include "commands/send_file.h"
 #include "settings/copies_spacing.h"
@@ -259,9 +258,9 @@ int number_prompt(window_id w, int key) {
     return STAY;
 }
 
-// Windows 25, 27 and 28, the font download lists.
+// The font download lists (windows 25, 27 and 28).
 int font_window(window_id w, int key) {
-    font_family family = family_of_window(w);
+    const font_family family = family_of_window(w);
     switch (key) {
         case KEY_F5:
             if (std::string path; ask_font_path(path) == 0) {
@@ -276,8 +275,7 @@ int font_window(window_id w, int key) {
             return RESULT_SHOW;
         case KEY_ENTER:
             if (mode_check(1)) {
-                int answer = w == W_TYPE1_DOWNLOAD ? download_type1_fonts() : download_fonts(w == W_KELM_DOWNLOAD ? W_KELM_MENU : W_HP_MENU);
-                if (answer == ERR_CHOOSE_DOWNLOAD) return RESULT_HELP;
+                if (download_family(family) == ERR_CHOOSE_DOWNLOAD) return RESULT_HELP;
             } else {
                 clear_font_marks(family);
             }
@@ -386,6 +384,8 @@ int question(int key) {
 int dispatch_result() {
     window_id w = window_flow.window_result.window;
     int key = window_flow.window_result.key;
+    // The font lists of every family.
+    if (family_of_window(w) != FAMILY_NONE) return font_window(w, key);
     switch (w) {
         case W_MAIN: return main_menu(key);
         case W_KELM_MENU:
@@ -404,9 +404,6 @@ int dispatch_result() {
         case W_MARGINS: return paper_or_margins(w, key);
         case W_COPIES:
         case W_LINE_SPACING: return number_prompt(w, key);
-        case W_PCL_DOWNLOAD:
-        case W_TYPE1_DOWNLOAD:
-        case W_KELM_DOWNLOAD: return font_window(w, key);
         case W_PS_DEFAULTS:
         case W_IDLE_FONTS:
         case W_PEN: return postscript_or_pen(w, key);

@@ -274,6 +274,15 @@ TEST(CommandLineActions, RedownloadsWhatTheMenusDownloaded) {
 
 TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {
     font_folder fonts;
+    // A file that is no font is told which fonts are: "a KELM, HP PCL or
+    // Type 1", every family with a reader, in the table's order.
+    std::vector<const family_traits*> kinds;
+    for (const family_traits& t : family_table)
+        if (t.read_header) kinds.push_back(&t);
+    std::string no_font = std::string("Not ") + kinds[0]->article + " ";
+    for (size_t i = 0; i < kinds.size(); ++i)
+        no_font += std::string(i == 0 ? "" : i + 1 == kinds.size() ? " or " : ", ") + kinds[i]->name;
+    no_font += " font: ";
     struct {
         const char* what;
         emulation_mode mode;
@@ -298,8 +307,7 @@ TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {
         {"a font of another mode", MODE_HP, 0, {"download", fonts.path("kelm/courier.dlf")}, "",
          "The printer is in the wrong emulation mode for this command: " + fonts.path("kelm/courier.dlf") +
              " is a KELM font; the printer is in HP mode\n"},
-        {"a file that is no font", MODE_KELM, 0, {"download", fonts.path("notes.txt")}, "",
-         "Not a KELM, HP PCL or Type 1 font: "},
+        {"a file that is no font", MODE_KELM, 0, {"download", fonts.path("notes.txt")}, "", no_font},
         {"a font that cannot be opened", MODE_KELM, 0, {"download", "gone.dlf"}, "", "Unable to open the file: gone.dlf"},
         {"a remembered font without its file", MODE_KELM, 1, {"redownload"}, "",
          "No file is known for the font with ID 1"},

@@ -632,7 +632,7 @@ TEST_F(consistency, SoftFontDownloadsNameTheirHeaders) {
 TEST_F(consistency, SelectAndDeleteNameTheFont) {
     auto with = [](uint8_t family, uint16_t id, auto fill) {
         downloaded_font f;
-        f.family = family;
+        f.family = static_cast<font_family>(family);
         f.id = id;
         fill(f);
         add_downloaded_font(f, " line");
