@@ -37,10 +37,14 @@
 #include "ui/window_table.h"
 #include "ui/window_state.h"
 
-int check_command_mode(window_id menu, int row) {
+bool command_mode_refused(window_id menu, int row) {
     const command_entry& e = menu_entry(menu, row);
-    emulation_mode mode = kind_mode(e.kind);
-    if (mode == MODE_NONE || mode == printer_mode.current_mode || (e.kind & KIND_MODE_SWITCH)) return 0;
+    const emulation_mode mode = kind_mode(e.kind);
+    return mode != MODE_NONE && mode != printer_mode.current_mode && !(e.kind & KIND_MODE_SWITCH);
+}
+
+int check_command_mode(window_id menu, int row) {
+    if (!command_mode_refused(menu, row)) return 0;
     report_error(ERR_WRONG_MODE);
     return 2;
 }

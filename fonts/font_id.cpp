@@ -66,7 +66,7 @@ int edit_font_id(window_id window, int key, int& key_pending) {
         int cancelled = 0;
         int row = w.top + w.choice_row + w.current - 1;
         const int32_t upper = family_row(family).highest_id;
-        key = id_field(w.left + 2, row, 5, w.attr, key, key_pending, cancelled, 1, upper, 1);
+        key = id_field(w.left + 2, row, 5, w.attr, key, key_pending, cancelled, END_ON_ARROWS, upper, 1);
         if (cancelled) {
             entry.id = old_id;
         } else {

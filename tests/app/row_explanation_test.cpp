@@ -29,7 +29,7 @@ TEST(RowExplanation, F1ShowsWhatTheRowSendsAndSendsNothing) {
         // The file's rows come behind the built-in ones.
         {"a command file row that sends a file", 1, menu_builtin_count(W_KELM_MENU),
          {"Sends the file doc.txt:", "text (6 bytes)", "Form Feed"}},
-        {"a command file row of bytes", 2, menu_builtin_count(W_HP_MENU), {"PCL  Number of copies: 2"}},
+        {"a command file row of bytes", 2, menu_builtin_count(W_HP_MENU), {"PCL  ESC&l2X  Number of copies: 2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,6 +63,27 @@ TEST(RowExplanation, AnyOtherKeyClosesTheBox) {
     EXPECT_EQ(h.port_bytes(), "\f");
 }
 
+// A row the printer's mode refuses: F1 says so, and reads the row as its
+// own mode would; Enter still refuses it.
+TEST(RowExplanation, F1OnARefusedRowSaysEnterWouldRefuseIt) {
+    // From the HP row of the main menu to the PostScript menu, its row
+    // "Form Feed", F1; then the box closed and Enter.
+    for (const bool enter : {false, true}) {
+        harness h;
+        h.write_file("prev.dat", prev_in_mode(2));
+        h.io.press(KEY_DOWN, 2).press(KEY_ENTER).press(KEY_DOWN, builtin_row(W_PS_MENU, "Form Feed")).press(KEY_F1);
+        if (enter) h.io.press(KEY_SPACE).press(KEY_ENTER);
+        ASSERT_EQ(h.run(), -1);
+        const std::string screen = screen_dump();
+        const std::vector<const char*> shown =
+            enter ? std::vector<const char*>{"The printer is in the wrong"}
+                  : std::vector<const char*>{"Enter would refuse this row: it is for PostScript; the printer is in",
+                                             "HP mode.", "PS  Form Feed (showpage)"};
+        for (const char* s : shown) EXPECT_NE(screen.find(s), std::string::npos) << s << "\n" << screen;
+        EXPECT_EQ(h.port_bytes(), "");
+    }
+}
+
 TEST(RowExplanation, LongLinesAreCutAtABlank) {
     const struct {
         std::string line;
@@ -92,18 +113,20 @@ TEST(FormExplanation, F1ShowsWhatTheValuesWouldSendAndCommitsNothing) {
         keys after;  // after F1 and the key that closes its box
     } cases[] = {
         {"margins in HP mode, sent", 2, {KEY_ENTER, KEY_DOWN, hp_margins, KEY_ENTER}, {'1', KEY_DOWN},
-         {"PCL  Left margin", "1"}, {KEY_ENTER}},
+         {"PCL  ESC&a100L  Left margin: column 100 (1.00 in)"}, {KEY_ENTER}},
         {"margins in HP mode, cancelled and sent again", 2, {KEY_ENTER, KEY_DOWN, hp_margins, KEY_ENTER},
-         {'1', KEY_DOWN}, {"PCL  Left margin"}, {KEY_ESC, KEY_ENTER, KEY_ENTER}},
+         {'1', KEY_DOWN}, {"PCL  ESC&a100L  Left margin"}, {KEY_ESC, KEY_ENTER, KEY_ENTER}},
+        {"a margin while it is being typed", 2, {KEY_ENTER, KEY_DOWN, hp_margins, KEY_ENTER}, {'2'},
+         {"PCL  ESC&a220L  Left margin: column 220 (2.00 in)"}, {KEY_DOWN, 1, KEY_ENTER}},
         {"paper in KELM mode", 1, {KEY_ENTER, KEY_DOWN, builtin_row(W_KELM_MENU, "Set Paper Source and Size"), KEY_ENTER},
-         {KEY_SPACE}, {"KELM  Paper"}, {KEY_ENTER}},
+         {KEY_SPACE}, {"KELM  ESC[F  Paper"}, {KEY_ENTER}},
         {"PostScript defaults, password hidden", 4, {KEY_ENTER, KEY_DOWN, builtin_row(W_PS_MENU, "Set Defaults"), KEY_ENTER},
          {KEY_SPACE}, {"PS  Start Page: Disabled", "password hidden"}, {KEY_ENTER}},
         {"the HP menu while the printer is in KELM mode", 1,
          {KEY_DOWN, 1, KEY_ENTER, KEY_DOWN, hp_margins, KEY_ENTER}, {},
-         {"not in this menu's mode", "PCL  Left margin"}, {KEY_ENTER, KEY_ENTER}},
+         {"not in this menu's mode", "Left margin"}, {KEY_ENTER, KEY_ENTER}},
         {"power-on defaults of HP mode", 1, {KEY_DOWN, 4, KEY_ENTER, KEY_DOWN, 1, KEY_ENTER}, {KEY_SPACE},
-         {"\"Set Printer to Specified Defaults\" sends", "KELM  HP power-on defaults"},
+         {"\"Set Printer to Specified Defaults\" sends", "KELM  ESC[K  HP power-on defaults"},
          {KEY_ENTER, KEY_DOWN, 3, KEY_ENTER}},
     };
     // KEY_DOWN is followed by its count.

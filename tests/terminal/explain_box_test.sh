@@ -27,7 +27,7 @@ keys "$(row_key HP "Set Left and Top Margins")"
 wait_for " Set Margins "
 keys F1
 wait_for " What It Sends "
-expect_screen "PCL  Left margin"
+expect_screen "PCL  ESC&a0L  Left margin: column 0"
 [ "$(stat -c %s "$WORK/out.prn")" = "$size" ] || { echo "F1 in a form sent bytes"; FAILED=1; }
 keys Space
 wait_gone " What It Sends "
