@@ -89,20 +89,30 @@ printwarden explain --mode pl|plotter
 printwarden explain --json ch|chart.ps
 EOF_CASES
 
-# The words it offers are those --help names: the forms, the options and
-# the mode words.
+# The words it offers are those --help names: the forms, the options
+# before them, explain's options and the mode words.
 help=$(printwarden --help)
 offered() { complete_line "$1"; printf '%s\n' "${COMPREPLY[@]}" | sort; }
+# The options of the lines after the heading $1, up to the next heading.
+options_under() {
+    awk -v heading="$1" '/^[^ ]/ { inside = $0 == heading; next } inside && /^  -/' <<<"$help" |
+        grep -oE '(^| )--?[a-z][a-z-]*' | tr -d ' '
+}
 named_forms=$(sed -n 's/^\(Usage:\| *\) printwarden \([a-z][a-z]*\).*/\2/p' <<<"$help" | sort)
-named_options=$(grep -E '^  -|printwarden --' <<<"$help" | grep -oE '(^| )--?[a-z][a-z-]*' | tr -d ' ' | sort -u)
+named_options=$( (options_under "Options, before the form:"
+    sed -n 's/^ *printwarden \(--[a-z]*\)\( | \(-[a-z]\)\)\{0,1\} .*/\1\n\3/p' <<<"$help") | grep . | sort -u)
+named_explain=$(options_under "Options of explain, after its word:" | sort -u)
 named_modes=$(sed -n 's/^MODE: \(.*\) (any case)\.$/\1/p' <<<"$help" | sed 's/, /\n/g' | sort)
 cd "$WORK/empty" || exit 1
-[ -n "$named_forms" ] && [ "$(offered "printwarden ")" = "$named_forms" ] ||
-    { echo "forms: offered [$(offered "printwarden " | tr '\n' ' ')], --help [$(tr '\n' ' ' <<<"$named_forms")]"; FAILED=1; }
-[ -n "$named_options" ] && [ "$(offered "printwarden -")" = "$named_options" ] ||
-    { echo "options: offered [$(offered "printwarden -" | tr '\n' ' ')], --help [$(tr '\n' ' ' <<<"$named_options")]"; FAILED=1; }
-[ -n "$named_modes" ] && [ "$(offered "printwarden send ")" = "$named_modes" ] ||
-    { echo "modes: offered [$(offered "printwarden send " | tr '\n' ' ')], --help [$(tr '\n' ' ' <<<"$named_modes")]"; FAILED=1; }
+while IFS='|' read -r what line named; do
+    [ -n "${!named}" ] && [ "$(offered "$line")" = "${!named}" ] ||
+        { echo "$what: offered [$(offered "$line" | tr '\n' ' ')], --help [$(tr '\n' ' ' <<<"${!named}")]"; FAILED=1; }
+done <<'EOF_WORDS'
+forms|printwarden |named_forms
+options|printwarden -|named_options
+explain's options|printwarden explain -|named_explain
+modes|printwarden send |named_modes
+EOF_WORDS
 cd "$WORK" || exit 1
 
 # A Tab in bash puts the whole label in, escaped, or inside the quotes the
