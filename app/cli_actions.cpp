@@ -24,6 +24,7 @@
 #include "commands/switch_sequences.h"
 #include "commands/send_file.h"
 #include "fonts/downloaded_fonts.h"
+#include "fonts/family_traits.h"
 #include "fonts/font_download.h"
 #include "fonts/font_headers.h"
 #include "fonts/font_id.h"
@@ -183,21 +184,23 @@ const char* mode_name(emulation_mode mode) {
     return t ? t->name : traits_of(MODE_POSTSCRIPT)->name;
 }
 
-// The font family the list of a mode downloads, or FAMILY_NONE.
-font_family family_of_mode(emulation_mode mode) {
-    const mode_traits* t = traits_of(mode);
-    return t ? t->family : FAMILY_NONE;
+// "a KELM", "an HP PCL".
+std::string family_name(font_family family) {
+    const family_traits& t = family_row(family);
+    return std::string(t.article) + " " + t.name;
 }
 
-// The mode whose list downloads a family; Type 1 for the none family.
-emulation_mode mode_of_family(font_family family) {
-    for (const mode_traits& t : mode_table)
-        if (t.family == family && family != FAMILY_NONE) return t.mode;
-    return MODE_POSTSCRIPT;
-}
-
-const char* family_name(font_family family) {
-    return family == FAMILY_KELM ? "a KELM" : family == FAMILY_PCL ? "an HP PCL" : "a Type 1";
+// The families that have fonts: "a KELM, HP PCL or Type 1".
+std::string font_kinds() {
+    std::vector<const family_traits*> kinds;
+    for (const family_traits& t : family_table)
+        if (t.read_header) kinds.push_back(&t);
+    std::string s;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        if (i == 0) s = family_name(kinds[i]->family);
+        else s += (i + 1 == kinds.size() ? " or " : ", ") + std::string(kinds[i]->name);
+    }
+    return s;
 }
 
 std::string trimmed(std::string s) {
@@ -351,19 +354,23 @@ namespace {
 
 // ---- download ----
 
-// The family whose header the file has, trying `first` first; -1 for none.
-int family_of_file(int handle, font_family first) {
-    for (font_family family : {first, font_family{FAMILY_KELM}, font_family{FAMILY_PCL}, font_family{FAMILY_TYPE1}}) {
-        if (family == FAMILY_NONE || file_seek(handle, 0) != 0) continue;
+// The family whose header the file has, trying `first` first, then the
+// table's order; the none family when no reader takes it.
+font_family family_of_file(int handle, font_family first) {
+    auto takes = [handle](font_family family) {
         font_entry entry;
         font_line line{};
-        if (parse_font_header(family, handle, entry, line) == 0) return family;
-    }
-    return -1;
+        return family_row(family).read_header && file_seek(handle, 0) == 0 &&
+               parse_font_header(family, handle, entry, line) == 0;
+    };
+    if (takes(first)) return first;
+    for (const family_traits& t : family_table)
+        if (t.family != first && takes(t.family)) return t.family;
+    return FAMILY_NONE;
 }
 
 // The highest ID a family's fonts take (the ID fields of the lists).
-int highest_font_id(font_family family) { return family == FAMILY_KELM ? 99 : 32767; }
+int highest_font_id(font_family family) { return family_row(family).highest_id; }
 
 // Type 1 fonts have no ID; the record's block counts them in a word.
 constexpr size_t MOST_TYPE1_FONTS = UINT16_MAX;
@@ -413,19 +420,18 @@ int download_action(int argc, char** argv) {
             fail(message_text(ERR_OPEN_FILE, argv[i]));
             continue;
         }
-        int family = family_of_file(handle, wanted);
+        const font_family family = family_of_file(handle, wanted);
         file_close(handle);
-        if (family < 0) fail("Not a KELM, HP PCL or Type 1 font: " + shown_name(argv[i]));
+        if (family == FAMILY_NONE) fail("Not " + font_kinds() + " font: " + shown_name(argv[i]));
         else if (family != wanted)
             fail(wrong_mode_line(shown_name(argv[i]) + " is " + family_name(family) + " font; the printer is in " +
                                  mode_name(printer_mode.current_mode) + " mode"));
         else paths.push_back(path);
     }
     // The fonts get the lowest free IDs in the order given.
-    const std::vector<uint16_t> ids =
-        wanted == FAMILY_TYPE1 ? std::vector<uint16_t>() : free_font_ids(wanted, paths.size());
-    if (wanted != FAMILY_TYPE1 && action.status == EXIT_DONE && ids.size() < paths.size())
-        fail(std::string(wanted == FAMILY_KELM ? "KELM" : "HP PCL") + " fonts take the IDs 1 to " +
+    const std::vector<uint16_t> ids = gives_ids(wanted) ? free_font_ids(wanted, paths.size()) : std::vector<uint16_t>();
+    if (gives_ids(wanted) && action.status == EXIT_DONE && ids.size() < paths.size())
+        fail(std::string(family_row(wanted).name) + " fonts take the IDs 1 to " +
              std::to_string(highest_font_id(wanted)) + ": " + std::to_string(paths.size()) + " fonts named, " +
              std::to_string(ids.size()) + " IDs free");
     if (wanted == FAMILY_TYPE1 && paths.size() + downloaded_fonts.type1.size() > MOST_TYPE1_FONTS)
@@ -441,16 +447,15 @@ int download_action(int argc, char** argv) {
         fail(message_text(ERR_SCAN_MEMORY));
         end_program(EXIT_FAILED);
     }
-    for (int i = 0; i < n; ++i) font_lists.slots[wanted].font_entries[i].file_name = paths[static_cast<size_t>(i)];
+    for (int i = 0; i < n; ++i) font_entry_at(wanted, i).file_name = paths[static_cast<size_t>(i)];
     read_font_headers(n, window);
     window_flow.current_window = window;
     std::vector<std::string> type1_names(paths.size());
     for (int i = 0; i < font_count(wanted); ++i) {
-        font_entry_at(wanted, i).id = wanted == FAMILY_TYPE1 ? 1 : ids[static_cast<size_t>(i)];
+        font_entry_at(wanted, i).id = gives_ids(wanted) ? ids[static_cast<size_t>(i)] : 1;
         if (wanted == FAMILY_TYPE1) type1_names[static_cast<size_t>(i)] = type1_font_name(font_line_at(wanted, i).text);
     }
-    if (wanted == FAMILY_TYPE1) download_type1_fonts();
-    else download_fonts(wanted == FAMILY_KELM ? W_KELM_MENU : W_HP_MENU);
+    download_family(wanted);
     end_action();
     // Remembered are the fonts the printer took; the first it did not is
     // the one that failed, and those after it were not sent.
@@ -472,8 +477,8 @@ namespace {
 // The typeface of a KELM or PCL entry, as its line shows it.
 std::string downloaded_name(int index) {
     const std::string line = downloaded_fonts.lines[index].text;
-    const size_t len = downloaded_fonts.records[index].family == FAMILY_KELM ? 24 : 16;
-    return cp437_to_utf8(trimmed(line.size() > 7 ? line.substr(7, len) : std::string()));
+    const size_t len = family_row(record_family(downloaded_fonts.records[index].family)).typeface_columns;
+    return cp437_to_utf8(trimmed(line.size() > TYPEFACE_COLUMN ? line.substr(TYPEFACE_COLUMN, len) : std::string()));
 }
 
 void list_line(const std::string& id, const std::string& name, const std::string& file, emulation_mode mode) {
@@ -486,7 +491,7 @@ int downloaded_action(int, char**) {
     load_quietly();
     for (int i = 0; i < downloaded_fonts.count; ++i) {
         const downloaded_font& f = downloaded_fonts.records[i];
-        list_line(std::to_string(f.id), downloaded_name(i), downloaded_font_file(i), mode_of_family(f.family));
+        list_line(std::to_string(f.id), downloaded_name(i), downloaded_font_file(i), family_row(f.family).mode);
     }
     for (const type1_download& d : downloaded_fonts.type1) list_line("-", cp437_to_utf8(d.name), d.file, MODE_POSTSCRIPT);
     end_program(EXIT_DONE);
@@ -524,7 +529,7 @@ int redownload_action(int, char**) {
             gone.push_back(f.id);
             continue;
         }
-        const window_id menu = f.family == FAMILY_KELM ? W_KELM_MENU : W_HP_MENU;
+        const window_id menu = download_menu(record_family(f.family));
         const bool failed_before = action.printer_failed;
         if (download_font_file(menu, file, f.id) == 0) continue;
         if (action.printer_failed != failed_before) {

@@ -34,6 +34,12 @@ int print_version(int, char**) {
     return EXIT_DONE;
 }
 
+// The options of explain, after its word.
+const command_line_option explain_option_rows[] = {
+    {0, "json", nullptr, nullptr, take_explain_json, "a JSON object a line, the summary the last one\n"},
+    {0, "mode", "MODE", nullptr, take_explain_mode, "the mode the bytes start in\n"},
+};
+
 // A new form is one row here and its handler.
 const command_line_form forms[] = {
     {nullptr, false, 0, 0, 0, nullptr, RUN_MENUS, nullptr, "", "the menus, with the command file default.cds"},
@@ -56,8 +62,8 @@ const command_line_form forms[] = {
      "the printers: kind, name, state, mode, fonts"},
     {"forget", true, 1, 1, -1, "forget needs the ports of the printers", RUN_SCREENLESS, forget_action,
      "forget PORT...", "forgets each printer's record: mode, fonts"},
-    {"explain", true, 1, 0, -1, nullptr, RUN_ALONE, run_explain, "explain [FILE]",
-     "says what the bytes of FILE (or stdin) do"},
+    {"explain", true, 1, 0, 1, "explain takes one file", RUN_ALONE, run_explain, "explain [FILE]",
+     "says what the bytes of FILE (or stdin) do", false, false, explain_option_rows, std::size(explain_option_rows)},
     {"--help", false, 1, 0, -1, nullptr, RUN_ALONE, print_usage, "--help | -h", "this text"},
     {"-h", false, 1, 0, -1, nullptr, RUN_ALONE, print_usage, nullptr, nullptr},
     {"--version", false, 1, 0, -1, nullptr, RUN_ALONE, print_version, "--version", "the version"},
@@ -120,8 +126,8 @@ constexpr char USAGE_TAIL[] =
     "Exit status: 0 done; 1 the terminal, the printer port, a file, a font or the\n"
     "saving of prev.dat failed; 2 a wrong command line (an unknown MODE, option,\n"
     "action or row, a FILE that is not there).\n"
-    "explain: a line per command (--json: a JSON object each; --mode MODE: the\n"
-    "mode the bytes start in); status 0 for any bytes, 1 when FILE cannot be read.\n";
+    "explain: a line per command, then a summary; status 0 for any bytes, 1 when\n"
+    "FILE cannot be read.\n";
 
 // A word is taken for an action it is this close to (letters left out,
 // added, changed or swapped).
@@ -201,9 +207,17 @@ void refuse_a_printer_named_twice() {
     }
 }
 
-std::string option_synopsis() {
+struct option_table {
+    const command_line_option* rows;
+    size_t count;
+    const command_line_option* begin() const { return rows; }
+    const command_line_option* end() const { return rows + count; }
+};
+constexpr option_table global_options{options, std::size(options)};
+
+std::string option_synopsis(const option_table& table = global_options) {
     std::string s;
-    for (const command_line_option& o : options) {
+    for (const command_line_option& o : table) {
         s += " [";
         s += o.short_name ? std::string("-") + o.short_name : std::string("--") + o.long_name;
         if (o.value) s += std::string(" ") + o.value;
@@ -212,14 +226,14 @@ std::string option_synopsis() {
     return s;
 }
 
-const command_line_option* short_option(char c) {
-    for (const command_line_option& o : options)
+const command_line_option* short_option(char c, const option_table& table) {
+    for (const command_line_option& o : table)
         if (o.short_name && o.short_name == c) return &o;
     return nullptr;
 }
 
-const command_line_option* long_option(const std::string& name) {
-    for (const command_line_option& o : options)
+const command_line_option* long_option(const std::string& name, const option_table& table) {
+    for (const command_line_option& o : table)
         if (o.long_name && name == o.long_name) return &o;
     return nullptr;
 }
@@ -230,28 +244,31 @@ bool is_form_word(const char* word) {
     return false;
 }
 
-void take_option(const command_line_option& o, const char* value, const std::string& shown) {
+// `form`: the form whose own option it is, named in the usage line of a wrong one.
+void take_option(const command_line_option& o, const char* value, const std::string& shown,
+                 const command_line_form* form = nullptr) {
     std::string why;
-    if (!o.take(value, why)) usage_error(shown_name(shown) + ": " + why);
+    if (!o.take(value, why)) usage_error(shown_name(shown) + ": " + why, form);
 }
 
 // Reads the option at argv[i], and its value from the next word when it
 // takes one; returns the index of the last word it used.
-int read_option(int argc, char** argv, int i) {
+int read_option(int argc, char** argv, int i, const option_table& table = global_options,
+                const command_line_form* form = nullptr) {
     const std::string arg = argv[i];
     const command_line_option* o = nullptr;
     std::string value;
     bool has_value = false;
     if (arg.compare(0, 2, "--") == 0) {
         const size_t eq = arg.find('=');
-        o = long_option(arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2));
+        o = long_option(arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2), table);
         if (o && eq != std::string::npos) {
-            if (!o->value) usage_error(shown_name(arg.substr(0, eq)) + " takes no value");
+            if (!o->value) usage_error(shown_name(arg.substr(0, eq)) + " takes no value", form);
             value = arg.substr(eq + 1);
             has_value = true;
         }
     } else if (arg.size() >= 2) {
-        o = short_option(arg[1]);
+        o = short_option(arg[1], table);
         if (o && o->value && arg.size() > 2) {
             value = arg.substr(2);
             has_value = true;
@@ -259,12 +276,12 @@ int read_option(int argc, char** argv, int i) {
             o = nullptr;
         }
     }
-    if (!o) usage_error("unknown option " + shown_name(arg));
+    if (!o) usage_error("unknown option " + shown_name(arg), form);
     if (o->value && !has_value) {
-        if (i + 1 >= argc) usage_error(shown_name(arg) + " needs a " + o->value);
+        if (i + 1 >= argc) usage_error(shown_name(arg) + " needs a " + o->value, form);
         value = argv[++i];
     }
-    take_option(*o, o->value ? value.c_str() : nullptr, arg);
+    take_option(*o, o->value ? value.c_str() : nullptr, arg, form);
     return i;
 }
 
@@ -279,8 +296,34 @@ void take_environment(const std::vector<const command_line_option*>& given) {
 
 const command_line_option* option_of(const char* arg) {
     const std::string a = arg;
-    if (a.compare(0, 2, "--") == 0) return long_option(a.substr(2, a.find('=') - 2));
-    return a.size() >= 2 ? short_option(a[1]) : nullptr;
+    if (a.compare(0, 2, "--") == 0) return long_option(a.substr(2, a.find('=') - 2), global_options);
+    return a.size() >= 2 ? short_option(a[1], global_options) : nullptr;
+}
+
+// The form's own options among its words, taken out of them; "--" ends them.
+void take_form_options(command_line& line, const command_line_form& f) {
+    const option_table table{f.options, f.option_count};
+    for (size_t a = 2; line.words[a];) {
+        const char* arg = line.words[a];
+        if (std::strcmp(arg, "--") == 0) {
+            line.words.erase(line.words.begin() + static_cast<long>(a));
+            break;
+        }
+        if (arg[0] != '-' || arg[1] == '\0') {
+            ++a;
+            continue;
+        }
+        const int last = read_option(line.argc(), line.argv(), static_cast<int>(a), table, &f);
+        line.words.erase(line.words.begin() + static_cast<long>(a), line.words.begin() + last + 1);
+    }
+}
+
+// "explain [--json] [--mode MODE] [FILE]": the form's word, its options, its arguments.
+std::string form_synopsis(const command_line_form& f) {
+    if (!f.options) return f.synopsis;
+    const std::string s = f.synopsis;
+    const size_t word = s.find(' ');
+    return s.substr(0, word) + option_synopsis({f.options, f.option_count}) + (word == std::string::npos ? "" : s.substr(word));
 }
 
 }  // namespace
@@ -325,6 +368,7 @@ command_line read_command_line(int argc, char** argv) {
                 usage_error(std::string(option_of(arg) ? "options go before the action: " : "unknown option ") + shown_name(arg),
                             &f);
         }
+        if (f.options) take_form_options(line, f);
         if (dry_run.on && !f.may_dry_run)
             usage_error("-n goes with an action that sends: " + form_words(&command_line_form::may_dry_run), &f);
         if (run_port.all.size() > 1 && !f.each_port) usage_error(several_ports_words(), &f);
@@ -372,17 +416,11 @@ void run_screenless_form(command_line& line) {
     end_program(EXIT_DONE);
 }
 
-std::string usage_text() {
+namespace {
+
+std::string option_lines(const option_table& table) {
     std::string text;
-    for (const command_line_form& f : forms) {
-        if (!f.synopsis) continue;
-        char row[96];
-        std::snprintf(row, sizeof row, "%s printwarden %-16s %s\n", text.empty() ? "Usage:" : "      ", f.synopsis,
-                      f.summary);
-        text += row;
-    }
-    text += "Options, before the form:\n";
-    for (const command_line_option& o : options) {
+    for (const command_line_option& o : table) {
         std::string name = std::string(o.short_name ? std::string("-") + o.short_name + ", " : "") + "--" +
                            o.long_name + (o.value ? std::string(" ") + o.value : "");
         text += "  " + name + "\n";
@@ -394,6 +432,23 @@ std::string usage_text() {
         }
         if (o.environment) text += "      When it is not given: the variable " + std::string(o.environment) + ".\n";
     }
+    return text;
+}
+
+}  // namespace
+
+std::string usage_text() {
+    std::string text;
+    for (const command_line_form& f : forms) {
+        if (!f.synopsis) continue;
+        char row[96];
+        std::snprintf(row, sizeof row, "%s printwarden %-16s %s\n", text.empty() ? "Usage:" : "      ", f.synopsis,
+                      f.summary);
+        text += row;
+    }
+    text += "Options, before the form:\n" + option_lines(global_options);
+    for (const command_line_form& f : forms)
+        if (f.options) text += "Options of " + std::string(f.word) + ", after its word:\n" + option_lines({f.options, f.option_count});
     return text + "MODE: " + mode_word_list() + " (any case).\n" + USAGE_TAIL;
 }
 
@@ -419,7 +474,7 @@ std::string screenless_forms_text() {
 void usage_error(const std::string& why, const command_line_form* form) {
     say_error(why);
     std::string text;
-    if (form && form->synopsis) text += "Usage: printwarden" + option_synopsis() + " " + form->synopsis + "\n";
+    if (form && form->synopsis) text += "Usage: printwarden" + option_synopsis() + " " + form_synopsis(*form) + "\n";
     else text += "Usage: printwarden" + option_synopsis() + " [FILE | ACTION...]\n";
     platform().write_stderr(text + "See printwarden --help.\n");
     end_program(EXIT_USAGE);

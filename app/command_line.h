@@ -13,6 +13,8 @@ enum form_run {
     RUN_SCREENLESS,  // works on "prev.dat" and the port without a terminal
 };
 
+struct command_line_option;
+
 struct command_line_form {
     const char* word;   // the first argument; null for the menus
     bool any_case;      // the word is compared without regard to case
@@ -25,10 +27,14 @@ struct command_line_form {
     const char* summary;
     bool may_dry_run = false;  // -n explains what it would send instead
     bool each_port = false;    // -p given several times runs it on each printer
+    // Options of the form's own, given after its word (before "--").
+    const command_line_option* options = nullptr;
+    size_t option_count = 0;
 };
 
 // An option, given before the form: `-p PORT`, `-pPORT`, `--port PORT` or
-// `--port=PORT`. A new option is one row and its `take`.
+// `--port=PORT`; or one of a form's own, after its word. A new option is
+// one row and its `take`.
 struct command_line_option {
     char short_name;          // 0: none
     const char* long_name;    // without its dashes

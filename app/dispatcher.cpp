@@ -15,10 +15,9 @@
 #include "platform/program_location.h"
 #include "platform/screen.h"
 #include "fonts/downloaded_fonts.h"
+#include "fonts/family_traits.h"
 #include "fonts/font_list.h"
-#include "fonts/font_download.h"
 #include "fonts/font_select.h"
-#include "fonts/type1_download.h"
 #include "printer/port.h"
 #include "commands/send_file.h"
 #include "settings/copies_spacing.h"
@@ -39,10 +38,14 @@
 #include "ui/window_table.h"
 #include "ui/window_state.h"
 
-int check_command_mode(window_id menu, int row) {
+bool command_mode_refused(window_id menu, int row) {
     const command_entry& e = menu_entry(menu, row);
-    emulation_mode mode = kind_mode(e.kind);
-    if (mode == MODE_NONE || mode == printer_mode.current_mode || (e.kind & KIND_MODE_SWITCH)) return 0;
+    const emulation_mode mode = kind_mode(e.kind);
+    return mode != MODE_NONE && mode != printer_mode.current_mode && !(e.kind & KIND_MODE_SWITCH);
+}
+
+int check_command_mode(window_id menu, int row) {
+    if (!command_mode_refused(menu, row)) return 0;
     report_error(ERR_WRONG_MODE);
     return 2;
 }
@@ -262,9 +265,9 @@ int number_prompt(window_id w, int key) {
     return STAY;
 }
 
-// Windows 25, 27 and 28, the font download lists.
+// The font download lists (windows 25, 27 and 28).
 int font_window(window_id w, int key) {
-    font_family family = family_of_window(w);
+    const font_family family = family_of_window(w);
     switch (key) {
         case KEY_F5:
             if (std::string path; ask_font_path(path) == 0) {
@@ -279,8 +282,7 @@ int font_window(window_id w, int key) {
             return RESULT_SHOW;
         case KEY_ENTER:
             if (mode_check(1)) {
-                int answer = w == W_TYPE1_DOWNLOAD ? download_type1_fonts() : download_fonts(w == W_KELM_DOWNLOAD ? W_KELM_MENU : W_HP_MENU);
-                if (answer == ERR_CHOOSE_DOWNLOAD) return RESULT_HELP;
+                if (download_family(family) == ERR_CHOOSE_DOWNLOAD) return RESULT_HELP;
             } else {
                 clear_font_marks(family);
             }
@@ -389,6 +391,8 @@ int question(int key) {
 int dispatch_result() {
     window_id w = window_flow.window_result.window;
     int key = window_flow.window_result.key;
+    // The font lists of every family.
+    if (family_of_window(w) != FAMILY_NONE) return font_window(w, key);
     switch (w) {
         case W_MAIN: return main_menu(key);
         case W_KELM_MENU:
@@ -407,9 +411,6 @@ int dispatch_result() {
         case W_MARGINS: return paper_or_margins(w, key);
         case W_COPIES:
         case W_LINE_SPACING: return number_prompt(w, key);
-        case W_PCL_DOWNLOAD:
-        case W_TYPE1_DOWNLOAD:
-        case W_KELM_DOWNLOAD: return font_window(w, key);
         case W_PS_DEFAULTS:
         case W_IDLE_FONTS:
         case W_PEN: return postscript_or_pen(w, key);

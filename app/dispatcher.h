@@ -8,6 +8,9 @@
 
 int dispatch_result();
 
+// True when Enter refuses the row: it is bound to a mode the printer is not in.
+bool command_mode_refused(window_id menu, int row);
+// The refusal's box; 2 when the row is refused, else 0.
 int check_command_mode(window_id menu, int row);
 // A print queue's job is named after the row's label, as the screen shows it.
 void name_job_after_row(window_id menu, int row);

@@ -25,8 +25,18 @@ void explain_writer::write(const explain_record& r) {
     }
 }
 
+void explain_writer::feed(const void* bytes, size_t n) {
+    decoder_.feed(bytes, n);
+    if (live_ && !out_.empty()) {
+        platform().write_stdout(out_);
+        out_.clear();
+    }
+}
+
 void explain_writer::finish() {
     decoder_.finish();
-    if (!out_.empty()) platform().write_stdout(out_);
+    out_ += json_ ? explain_summary_json(decoder_.totals()) : explain_summary_line(decoder_.totals());
+    out_ += '\n';
+    platform().write_stdout(out_);
     out_.clear();
 }

@@ -1,5 +1,6 @@
 // Bytes in, their explanation out on standard output: a line (or a JSON
-// object) per record, written a block at a time. `printwarden explain`
+// object) per record and the summary at the end, written a block at a
+// time, or as they come when someone watches them. `printwarden explain`
 // feeds it what it reads; any other source of printer bytes may feed it
 // the same way.
 #pragma once
@@ -16,14 +17,18 @@ public:
     explain_writer(const explain_writer&) = delete;
     explain_writer& operator=(const explain_writer&) = delete;
 
-    void feed(const void* bytes, size_t n) { decoder_.feed(bytes, n); }
-    // The stream ends: the last records and whatever is waiting are written.
+    // The lines of each piece fed are written at once (a terminal, a live
+    // capture), not when a block is full.
+    void write_as_they_come() { live_ = true; }
+    void feed(const void* bytes, size_t n);
+    // The stream ends: the last records, the summary and whatever is waiting are written.
     void finish();
 
 private:
     void write(const explain_record& record);
 
     bool json_;
+    bool live_ = false;
     std::string out_;
     explain_decoder decoder_;
 };

@@ -1,10 +1,12 @@
 #include "app/row_explanation.h"
 
+#include "app/dispatcher.h"
 #include "app/explain_action.h"
 #include "app/mode_switch.h"
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
 #include "explain/explain_decoder.h"
+#include "explain/explain_render.h"
 #include "platform/files.h"
 #include "ui/window_table.h"
 
@@ -13,7 +15,7 @@ namespace {
 constexpr size_t FILE_PART = 64 * 1024;  // of a file, only its beginning is explained
 constexpr size_t MOST_LINES = 200;
 
-struct row_lines {
+struct shown_lines {
     std::vector<std::string> lines;
     size_t more = 0;
 };
@@ -21,14 +23,16 @@ struct row_lines {
 }  // namespace
 
 std::vector<std::string> explanation_lines(const std::string& bytes, explain_language start) {
-    row_lines out;
+    shown_lines out;
     explain_decoder decoder(
         [&out](const explain_record& r) {
             if (out.lines.size() >= MOST_LINES) {
                 ++out.more;
                 return;
             }
-            std::string line = std::string(language_name(r.language)) + "  " + r.description;
+            std::string line = std::string(language_name(r.language)) + "  ";
+            if (r.sequence_count) line += sequence_text(r) + "  ";
+            line += r.description;
             if (r.truncated) line += " (cut off)";
             out.lines.push_back(line);
         },
@@ -39,9 +43,17 @@ std::vector<std::string> explanation_lines(const std::string& bytes, explain_lan
     return out.lines;
 }
 
-std::vector<std::string> explain_menu_row(window_id menu, int row) {
-    const command_entry& e = menu_entry(menu, row);
-    const explain_language start = language_of_mode(printer_mode.current_mode);
+namespace {
+
+// What Enter would say of a row bound to another mode than the printer's.
+std::string refusal(emulation_mode row_mode) {
+    const char* const row_name = traits_of(row_mode)->name;
+    const mode_traits* printer = traits_of(printer_mode.current_mode);
+    return std::string("Enter would refuse this row: it is for ") + row_name + "; the printer is in " +
+           (printer ? printer->name : "no known") + " mode. In " + row_name + " mode it would send:";
+}
+
+std::vector<std::string> row_lines(const command_entry& e, explain_language start) {
     switch (kind_class(e.kind)) {
         case KIND_OPEN_WINDOW:
             return {"Opens the window \"" + window_name(kind_target(e.kind)) + "\"; nothing is sent."};
@@ -75,4 +87,16 @@ std::vector<std::string> explain_menu_row(window_id menu, int row) {
     }
     if (bytes.empty()) return {"Sends nothing."};
     return explanation_lines(bytes, start);
+}
+
+}  // namespace
+
+std::vector<std::string> explain_menu_row(window_id menu, int row) {
+    const command_entry& e = menu_entry(menu, row);
+    if (!command_mode_refused(menu, row)) return row_lines(e, language_of_mode(printer_mode.current_mode));
+    // Read in the row's own mode, as the printer would read it there.
+    const emulation_mode row_mode = kind_mode(e.kind);
+    std::vector<std::string> lines = row_lines(e, language_of_mode(row_mode));
+    lines.insert(lines.begin(), refusal(row_mode));
+    return lines;
 }

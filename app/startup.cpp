@@ -8,6 +8,7 @@
 #include "app/core_state.h"
 #include "app/dispatcher.h"
 #include "app/dry_run.h"
+#include "app/explain_action.h"
 #include "app/mode_switch.h"
 #include "app/port_choice.h"
 #include "app/providers.h"
@@ -67,6 +68,7 @@ void reset_all_state() {
     reset_run_port();
     reset_dry_run();
     reset_send_log();
+    reset_explain_options();
     reset_error_box_state();
     reset_action_record();
     reset_stop_signal();

@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A folder of 896 generated fonts of the family, made once.
-std::string folder(int family) {
-    std::string d = bench_folder("scan-" + std::to_string(family));
+std::string folder(font_family family) {
+    std::string d = bench_folder("scan-" + std::to_string(static_cast<int>(family)));
     if (fs::exists(fs::path(d) / "font0.fnt") || fs::exists(fs::path(d) / "font0.dlf")) return d;
     for (int i = 0; i < MAX_FONT_ENTRIES; ++i) {
         std::string n = std::to_string(i);
@@ -49,7 +49,7 @@ sample timed_scans(F scan) {
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / SCANS, 0, ""};
 }
 
-sample scan_program(int family) {
+sample scan_program(font_family family) {
     static headless_io io;
     set_platform(&io);
     const std::string dir = folder(family);
@@ -59,7 +59,7 @@ sample scan_program(int family) {
     return timed_scans([&] { return scan_font_directory(window) == 0 && font_count(family) == MAX_FONT_ENTRIES; });
 }
 
-sample scan_peer(int family) {
+sample scan_peer(font_family family) {
     const std::string dir = folder(family);
     char buf[300];
     return timed_scans([&] {
@@ -78,7 +78,7 @@ sample scan_peer(int family) {
     });
 }
 
-bool add_scan(const char* name, int family) {
+bool add_scan(const char* name, font_family family) {
     return add_figure({
         .name = name,
         .program = {"program", [family] { return scan_program(family); }},

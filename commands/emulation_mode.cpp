@@ -5,10 +5,10 @@
 mode_switch_state printer_mode;
 
 const mode_traits mode_table[4] = {
-    {MODE_KELM, "KELM", " KELM     ", {"KELM", "ORV"}, "KELM", W_KELM_MENU, FAMILY_KELM, 0x01, 11},
-    {MODE_HP, "HP", " HP       ", {"HP", "PCL"}, "HP", W_HP_MENU, FAMILY_PCL, 0x02, 5},
-    {MODE_PLOTTER, "Plotter", " Plotter  ", {"GL", "plotter"}, "ORVGL", W_PLOTTER_MENU, FAMILY_NONE, 0x03, 4},
-    {MODE_POSTSCRIPT, "PostScript", "PostScript", {"PS", "PostScript"}, "POSTSCRIPT", W_PS_MENU, FAMILY_TYPE1, 0x08, 0},
+    {MODE_KELM, "KELM", " KELM     ", {"KELM", "ORV"}, "KELM", W_KELM_MENU, 0x01, 11},
+    {MODE_HP, "HP", " HP       ", {"HP", "PCL"}, "HP", W_HP_MENU, 0x02, 5},
+    {MODE_PLOTTER, "Plotter", " Plotter  ", {"GL", "plotter"}, "ORVGL", W_PLOTTER_MENU, 0x03, 4},
+    {MODE_POSTSCRIPT, "PostScript", "PostScript", {"PS", "PostScript"}, "POSTSCRIPT", W_PS_MENU, 0x08, 0},
 };
 
 void reset_mode_switch_state() { printer_mode = mode_switch_state{}; }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/font_family.h"
 #include "ui/ids.h"
 
 enum emulation_mode { MODE_NONE = 0, MODE_KELM = 1, MODE_HP = 2, MODE_PLOTTER = 3, MODE_POSTSCRIPT = 4 };
@@ -17,7 +16,6 @@ struct mode_traits {
     const char* words[2];     // the mode words of the command line (any case)
     const char* keyword;      // the command file's keyword
     window_id menu;           // the mode's command menu
-    font_family family;       // the fonts its font list downloads
     uint8_t switch_code;      // the printer's code for the mode
     int io_mode;              // setsoftwareiomode in the switch sequence
 };

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <utility>
 
-#include "explain/explain_render.h"
 #include "explain/initial_conditions.h"
 #include "explain/job_start.h"
 #include "explain/kelm_commands.h"
@@ -16,7 +15,8 @@
 namespace {
 
 constexpr uint8_t ESC = 0x1B;
-constexpr size_t FIRST_COMMANDS = 6;
+constexpr char UEL[] = "\x1B%-12345X";
+constexpr size_t UEL_LENGTH = sizeof UEL - 1;
 
 // What a byte of KELM, PCL or an unknown mode is outside a command.
 enum byte_class : uint8_t { TEXT, DATA, FILL, FORM_FEED, ESCAPE };
@@ -31,43 +31,53 @@ constexpr std::array<uint8_t, 256> byte_classes = [] {
     return t;
 }();
 
-bool is_run(const explain_record& r) { return is_what(r, "text") || is_what(r, "data") || is_what(r, "fill"); }
-
 // Text this short between binary bytes is binary too.
 constexpr uint64_t SHORT_TEXT = 8;
 
-std::string run_description(const explain_record& r) {
-    return run_text(is_what(r, "text"), r.length);
-}
+bool is_run(const explain_record& r) { return kind_is(r.kind, KIND_RUN); }
 
 size_t same_class_end(const uint8_t* p, size_t i, size_t n, uint8_t c) {
     while (i < n && byte_classes[p[i]] == c) ++i;
     return i;
 }
 
-// Where the text from p[i] ends: eight bytes at a time, a byte below 0x20
-// (the only ones that may not be text) looked at in the table.
+// Where the text from p[i] ends: sixteen bytes at a time, a byte below
+// 0x20 (the only ones that may not be text) looked at in the table.
 size_t text_end(const uint8_t* p, size_t i, size_t n) {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-        while (i + 8 <= n) {
-            uint64_t x;
-            std::memcpy(&x, p + i, 8);
-            const uint64_t low = (x - 0x20 * ones) & ~x & highs;
-            if (low == 0) {
-                i += 8;
-                continue;
-            }
-            const size_t k = i + static_cast<size_t>(std::countr_zero(low) >> 3);
-            if (byte_classes[p[k]] != TEXT) return k;
-            i = k + 1;
+    using bytes16 = uint8_t __attribute__((vector_size(16)));
+    constexpr bytes16 controls = {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+                                  0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
+    // The place of a byte in the halves is counted from their low end.
+    while (std::endian::native == std::endian::little && i + 16 <= n) {
+        bytes16 x;
+        std::memcpy(&x, p + i, 16);
+        const bytes16 low = x < controls;
+        uint64_t halves[2];
+        std::memcpy(halves, &low, 16);
+        if ((halves[0] | halves[1]) == 0) {
+            i += 16;
+            continue;
         }
+        const size_t k = i + (halves[0] ? std::countr_zero(halves[0]) : 64 + std::countr_zero(halves[1])) / 8;
+        if (byte_classes[p[k]] != TEXT) return k;
+        i = k + 1;
     }
     return same_class_end(p, i, n, TEXT);
 }
 
 // A byte of no known mode may begin a PJL line, a PostScript job or HP-GL.
 bool may_begin_job(uint8_t b) { return b == '@' || b == '%' || b == 0x04 || (b >= 'A' && b <= 'Z'); }
+
+bool keeps_context(const explain_record& r) {
+    return r.is(record_kind::mode_switch) || r.is(record_kind::power_on_defaults) || r.is(record_kind::default_mode);
+}
+
+std::string foreign_words(const explain_record& r, bool to_exit) {
+    const explain_field* f = r.field("language");
+    const std::string name = f && !f->value.empty() ? f->value : "Unnamed language";
+    return name + " data (" + byte_count(r.length) + "), a language this program does not read" +
+           (to_exit ? ", up to the exit to PJL" : "");
+}
 
 }  // namespace
 
@@ -91,49 +101,63 @@ size_t explain_decoder::step(const uint8_t* p, size_t n, bool at_end) {
     const explain_language before = state_.context;
     const uint64_t at = offset_;
     const size_t held = buf_.size();
+    const char resume = state_.pcl_resume_pc;
     size_t used = process(p, n, at_end);
     // Every call takes a byte or changes something; never loop in place.
-    if (used == 0 && n > 0 && state_.context == before && offset_ == at && buf_.size() == held) used = plain_byte(p);
+    if (used == 0 && n > 0 && state_.context == before && offset_ == at && buf_.size() == held &&
+        state_.pcl_resume_pc == resume)
+        used = plain_byte(p);
     return used;
 }
 
 void explain_decoder::finish() {
     while (!buf_.empty()) process(nullptr, 0, true);
-    if (skip_left_ > 0 && skip_pending_) {
-        pending_.truncated = true;
+    if (skip_left_ > 0) {
+        explain_record& cut = skip_pending_ ? pending_ : skip_;
+        cut.truncated = true;
+        cut.expected = cut.length + skip_left_;
         skip_left_ = 0;
+        if (!skip_pending_) put(std::move(skip_));
         skip_pending_ = false;
-    } else if (skip_left_ > 0) {
-        const uint64_t total = skip_.length + skip_left_;
-        skip_.truncated = true;
-        skip_.description += " (truncated: " + std::to_string(skip_.length) + " of " + byte_count(total) + ")";
-        skip_left_ = 0;
-        put(std::move(skip_));
     }
     close_run();
+    if (in_foreign_) end_foreign(offset_);
     if (active_ == explain_language::postscript) ps_.flush(true);
     if (active_ == explain_language::hpgl) hpgl_.flush(true);
     if (has_pending_) emit(pending_);
     has_pending_ = false;
+    totals_.end();
 }
 
-std::string explain_decoder::summary() const { return explain_summary(totals_); }
-
 size_t explain_decoder::process(const uint8_t* p, size_t n, bool at_end) {
-    if (skip_left_ > 0) {
-        const size_t take = skip_left_ < n ? static_cast<size_t>(skip_left_) : n;
-        (skip_pending_ ? pending_ : skip_).length += take;
-        skip_left_ -= take;
-        offset_ += take;
-        if (skip_left_ == 0 && !skip_pending_) put(std::move(skip_));
-        if (skip_left_ == 0) skip_pending_ = false;
-        return take;
-    }
+    if (skip_left_ > 0) return take_skipped(n);
     if (!buf_.empty()) return take_buffered(p, n, at_end);
-    if (state_.context != active_) {
-        flush_reader();
-        active_ = state_.context;
-    }
+    // After the data of a lower-case parameter the sequence goes on.
+    if (state_.pcl_resume_pc)
+        if (const size_t used = start_command(p, n, at_end)) return used;
+    switch_reader();
+    return read_language(p, n, at_end);
+}
+
+size_t explain_decoder::take_skipped(size_t n) {
+    const size_t take = skip_left_ < n ? static_cast<size_t>(skip_left_) : n;
+    (skip_pending_ ? pending_ : skip_).length += take;
+    skip_left_ -= take;
+    offset_ += take;
+    if (skip_left_ == 0 && !skip_pending_) put(std::move(skip_));
+    if (skip_left_ == 0) skip_pending_ = false;
+    return take;
+}
+
+void explain_decoder::switch_reader() {
+    if (state_.context == active_) return;
+    if (active_ == explain_language::postscript) ps_.flush(false);
+    if (active_ == explain_language::hpgl) hpgl_.flush(false);
+    active_ = state_.context;
+}
+
+size_t explain_decoder::read_language(const uint8_t* p, size_t n, bool at_end) {
+    if (state_.foreign.on) return scan_foreign(p, n);
     size_t k = 0;
     switch (state_.context) {
         case explain_language::postscript: k = ps_.read(p, n, offset_); break;
@@ -153,16 +177,7 @@ size_t explain_decoder::scan_runs(const uint8_t* p, size_t n, bool at_end) {
         if (state_.context == explain_language::unknown && run_kind_ == run_kind::none && may_begin_job(p[i]))
             return i + start_command(p + i, n - i, at_end);
         if (c == FORM_FEED) {
-            close_run();
-            explain_record r;
-            r.offset = offset_++;
-            r.length = 1;
-            r.take_first(p + i, 1);
-            r.language = state_.context;
-            r.what = "form_feed";
-            r.description = "Form Feed";
-            put(std::move(r));
-            ++i;
+            form_feed(p + i++);
             continue;
         }
         const size_t j = c == TEXT ? text_end(p, i + 1, n) : same_class_end(p, i + 1, n, c);
@@ -172,25 +187,80 @@ size_t explain_decoder::scan_runs(const uint8_t* p, size_t n, bool at_end) {
     return n;
 }
 
+// The data of a language the program does not read, up to the next exit to PJL.
+size_t explain_decoder::scan_foreign(const uint8_t* p, size_t n) {
+    if (!in_foreign_) {
+        foreign_ = explain_record{};
+        foreign_.offset = offset_;
+        foreign_.kind = record_kind::foreign_data;
+        foreign_.add("language", shown_text(state_.foreign.name));
+        in_foreign_ = true;
+    }
+    size_t i = 0;
+    while (i < n) {
+        if (uel_seen_ == 0) {
+            const void* e = std::memchr(p + i, ESC, n - i);
+            i = e ? static_cast<size_t>(static_cast<const uint8_t*>(e) - p) : n;
+            if (i == n) break;
+        }
+        const uint8_t b = p[i++];
+        uel_seen_ = static_cast<uint8_t>(b == static_cast<uint8_t>(UEL[uel_seen_]) ? uel_seen_ + 1 : b == ESC ? 1 : 0);
+        if (uel_seen_ == UEL_LENGTH) break;
+    }
+    foreign_.take_first(p, i);
+    foreign_.length += i;
+    offset_ += i;
+    if (uel_seen_ < UEL_LENGTH) return i;
+    // The exit to PJL ends the data.
+    uel_seen_ = 0;
+    end_foreign(offset_ - UEL_LENGTH);
+    explain_record uel;
+    uel.offset = offset_ - UEL_LENGTH;
+    uel.length = UEL_LENGTH;
+    uel.take_first(reinterpret_cast<const uint8_t*>(UEL), UEL_LENGTH);
+    uel.set_sequence(reinterpret_cast<const uint8_t*>(UEL), UEL_LENGTH);
+    uel.kind = record_kind::uel;
+    uel.description = "Universal exit language: back to PJL";
+    put(std::move(uel));
+    enter_mode(state_, explain_language::unknown);
+    return i;
+}
+
+void explain_decoder::end_foreign(uint64_t end) {
+    in_foreign_ = false;
+    const bool to_exit = end < foreign_.offset + foreign_.length;
+    foreign_.length = end - foreign_.offset;
+    if (foreign_.first_count > foreign_.length) foreign_.first_count = static_cast<uint8_t>(foreign_.length);
+    if (foreign_.length == 0) return;
+    foreign_.description = foreign_words(foreign_, to_exit);
+    put(std::move(foreign_));
+}
+
 // Characters of a soft font and raster rows come by the thousand: each one
-// that joins the record before it is counted into it at once.
-size_t explain_decoder::gather(const uint8_t* p, size_t n) {
+// that joins the record before it is counted into it at once, those that
+// follow each other in this piece in one go. `pc` set: the values resume a
+// sequence after its data.
+size_t explain_decoder::gather(const uint8_t* p, size_t n, char pc, char group) {
     if (!has_pending_ || run_kind_ != run_kind::none || pending_.language != explain_language::pcl ||
         pending_.offset + pending_.length != offset_ || state_.context == explain_language::postscript)
         return 0;
-    const bool characters = is_what(pending_, "font_characters");
-    if (!characters && !is_what(pending_, "raster_rows")) return 0;
-    // Those that follow each other in this piece are taken in one go.
+    const bool characters = pending_.is(record_kind::font_characters);
+    if (!characters && !pending_.is(record_kind::raster_rows)) return 0;
     size_t used = 0;
     gathered_command g;
-    while (used < n && p[used] == ESC && read_gathered(p + used, n - used, g) &&
+    while (used < n && (pc || p[used] == ESC) && read_gathered(p + used, n - used, pc, group, g) &&
            characters == (g.kind == gathered_command::characters)) {
         if (pending_.first_count == pending_.length) pending_.take_first(p + used, g.length);
         pending_.length += g.length;
         pending_.tally.items += g.items;
         pending_.tally.bytes += g.data_after;
+        pending_.sequence_cut = true;
         offset_ += g.length;
         used += g.length;
+        pc = g.continues ? g.pc : 0;
+        group = g.continues ? g.group : 0;
+        state_.pcl_resume_pc = pc;
+        state_.pcl_resume_group = group;
         const uint64_t here = n - used;
         const uint64_t data = g.data_after < here ? g.data_after : here;
         pending_.length += data;
@@ -206,16 +276,22 @@ size_t explain_decoder::gather(const uint8_t* p, size_t n) {
 }
 
 size_t explain_decoder::start_command(const uint8_t* p, size_t n, bool at_end) {
-    if (const size_t gathered = gather(p, n)) return gathered;
+    const bool resumed = state_.pcl_resume_pc != 0;
+    if (const size_t gathered = gather(p, n, state_.pcl_resume_pc, state_.pcl_resume_group)) return gathered;
     stream_state trial = state_;
     command_match m = try_command(p, n, at_end, trial);
     if (m.status == command_match::need_more && n < COMMAND_VIEW) {
         buf_.assign(p, p + n);
         return n;
     }
-    if (m.status != command_match::matched) return plain_byte(p);
-    state_ = trial;
-    return apply(m, p, n, at_end);
+    if (m.status == command_match::matched) {
+        state_ = trial;
+        return apply(m, p, n);
+    }
+    if (!resumed) return plain_byte(p);
+    // The sequence ended with its data: the bytes are read as they come.
+    state_.pcl_resume_pc = state_.pcl_resume_group = 0;
+    return 0;
 }
 
 size_t explain_decoder::take_buffered(const uint8_t* p, size_t n, bool at_end) {
@@ -231,33 +307,40 @@ size_t explain_decoder::take_buffered(const uint8_t* p, size_t n, bool at_end) {
     std::vector<uint8_t> view;
     view.swap(buf_);
     size_t used = 0;
-    if (m.status == command_match::no_match) {
-        used = plain_byte(view.data());
-    } else {
+    if (m.status == command_match::matched) {
         state_ = trial;
-        used = apply(m, view.data(), view.size(), at_end);
+        used = apply(m, view.data(), view.size());
+    } else if (state_.pcl_resume_pc) {
+        state_.pcl_resume_pc = state_.pcl_resume_group = 0;  // read them again as they come
+    } else {
+        used = plain_byte(view.data());
     }
-    if (used >= old) return used - old;
     // Bytes held from before this piece that the command did not take are
     // read again, ahead of the piece.
-    const uint8_t* again = view.data() + used;
-    size_t left = old - used;
+    std::vector<uint8_t> again;
+    if (used < old) again.assign(view.begin() + static_cast<long>(used), view.begin() + static_cast<long>(old));
+    view.clear();
+    buf_.swap(view);  // keeps its room
+    size_t left = again.size();
+    const uint8_t* at = again.data();
     while (left > 0) {
-        const size_t u = step(again, left, at_end && add == n);
-        again += u;
+        const size_t u = step(at, left, at_end && add == n);
+        at += u;
         left -= u;
     }
-    return 0;
+    return used >= old ? used - old : 0;
 }
 
-size_t explain_decoder::apply(command_match& m, const uint8_t* view, size_t n, bool) {
+size_t explain_decoder::apply(command_match& m, const uint8_t* view, size_t n) {
     if (m.length == 0) return 0;  // a mode was found; the bytes are read in it
     close_run();
-    flush_reader();
+    if (active_ == explain_language::postscript) ps_.flush(false);
+    if (active_ == explain_language::hpgl) hpgl_.flush(false);
     explain_record r = std::move(m.rec);
     r.offset = offset_;
     r.length = m.length;
     r.take_first(view, m.length < n ? m.length : n);
+    r.set_sequence(view, m.sequence < n ? m.sequence : n);
     offset_ += m.length;
     if (m.data_after > 0) {
         skip_ = std::move(r);
@@ -270,41 +353,62 @@ size_t explain_decoder::apply(command_match& m, const uint8_t* view, size_t n, b
 
 command_match explain_decoder::try_command(const uint8_t* p, size_t n, bool at_end, stream_state& trial) {
     if (n == 0) return {};
+    if (trial.pcl_resume_pc) return parse_pcl_resumed(p, n, at_end, trial);
     if (p[0] == ESC) return escape(p, n, at_end, trial);
     return parse_job_start(p, n, at_end, trial);
+}
+
+// In PostScript the printer takes only its own switches and the exit to
+// PJL as commands; any other escape byte is one of the job.
+command_match explain_decoder::escape_in_postscript(const uint8_t* p, size_t n, bool at_end, stream_state& trial) {
+    command_match m;
+    if (p[1] == '[') m = parse_initial_conditions(p, n, at_end, trial);
+    else if (p[1] == '%') m = parse_pcl(p, n, at_end, trial);
+    if (m.status == command_match::need_more) return m;
+    if (m.status == command_match::matched && (keeps_context(m.rec) || m.rec.is(record_kind::uel))) return m;
+    return {};
+}
+
+command_match explain_decoder::escape_in_hpgl(const uint8_t* p, size_t n, bool at_end, stream_state& trial) {
+    const bool from_pcl = trial.hpgl_in_pcl;
+    command_match m = parse_pcl(p, n, at_end, trial);
+    // A reset in HP-GL/2 returns to PCL.
+    if (m.status == command_match::matched && m.rec.is(record_kind::reset) && from_pcl) {
+        trial.context = explain_language::pcl;
+        trial.hpgl_in_pcl = false;
+    }
+    return m;
 }
 
 command_match explain_decoder::escape(const uint8_t* p, size_t n, bool at_end, stream_state& trial) {
     const explain_language was = trial.context;
     if (n < 2 && !at_end) return need_more();
+    if (n < 2) return was == explain_language::postscript ? command_match{} : parse_pcl(p, n, at_end, trial);
+    if (was == explain_language::postscript) return escape_in_postscript(p, n, at_end, trial);
     // The byte after the escape tells which commands it may begin.
-    const uint8_t second = n < 2 ? 0 : p[1];
+    const uint8_t second = p[1];
     command_match m;
     if (second == '[' || second == '=') {
         m = n >= 3 && p[2] == 'K' ? parse_initial_conditions(p, n, at_end, trial) : parse_kelm_counted(p, n, at_end, trial);
     } else if ((second == 'I' || second == 'A' || second == '2') &&
                (was == explain_language::kelm || was == explain_language::unknown)) {
         m = parse_kelm_short(p, n, at_end, trial);
+    } else if (second == '.') {
+        m = parse_device_control(p, n, at_end, trial);
     }
     if (m.status == command_match::need_more) return m;
     if (m.status == command_match::matched) {
-        if (!is_what(m.rec, "mode_switch") && !is_what(m.rec, "power_on_defaults") && !is_what(m.rec, "default_mode") &&
-            was != explain_language::postscript)
-            trial.context = explain_language::kelm;
+        if (!keeps_context(m.rec) && m.rec.language == explain_language::kelm) trial.context = explain_language::kelm;
         return m;
     }
+    if (was == explain_language::hpgl) return escape_in_hpgl(p, n, at_end, trial);
     m = parse_pcl(p, n, at_end, trial);
     if (m.status != command_match::matched) return m;
-    if (was == explain_language::postscript) {
-        // In PostScript only the exit to PJL is a command; the rest is data.
-        if (is_what(m.rec, "uel")) return m;
-        return {};
-    }
-    if (is_what(m.rec, "pcl_unknown") && was == explain_language::kelm) {
+    if (m.rec.is(record_kind::pcl_unknown) && was == explain_language::kelm) {
         m.rec.language = explain_language::kelm;
-        m.rec.what = "kelm_command";
+        m.rec.kind = record_kind::kelm_command;
         m.rec.description = "KELM command " + m.rec.description.substr(12);
-    } else if (trial.context == was && !is_what(m.rec, "pcl_unknown") && !is_what(m.rec, "uel") &&
+    } else if (trial.context == was && !m.rec.is(record_kind::pcl_unknown) && !m.rec.is(record_kind::uel) &&
                (was == explain_language::unknown || was == explain_language::kelm)) {
         trial.context = explain_language::pcl;
     }
@@ -312,11 +416,8 @@ command_match explain_decoder::escape(const uint8_t* p, size_t n, bool at_end, s
 }
 
 size_t explain_decoder::plain_byte(const uint8_t* p) {
+    switch_reader();
     size_t k = 1;
-    if (state_.context != active_) {
-        flush_reader();
-        active_ = state_.context;
-    }
     switch (state_.context) {
         case explain_language::postscript: k = ps_.read(p, 1, offset_, true); break;
         case explain_language::hpgl: k = hpgl_.read(p, 1, offset_, true); break;
@@ -328,6 +429,18 @@ size_t explain_decoder::plain_byte(const uint8_t* p) {
     }
     offset_ += k;
     return k;
+}
+
+void explain_decoder::form_feed(const uint8_t* p) {
+    close_run();
+    explain_record r;
+    r.offset = offset_++;
+    r.length = 1;
+    r.take_first(p, 1);
+    r.language = state_.context;
+    r.kind = record_kind::form_feed;
+    r.description = "Form Feed";
+    put(std::move(r));
 }
 
 void explain_decoder::extend_run(run_kind kind, const uint8_t* p, size_t n) {
@@ -345,15 +458,12 @@ void explain_decoder::extend_run(run_kind kind, const uint8_t* p, size_t n) {
 
 void explain_decoder::close_run() {
     if (run_kind_ == run_kind::none) return;
-    run_.what = run_kind_ == run_kind::text ? "text" : run_kind_ == run_kind::fill ? "fill" : "data";
-    run_.description = run_description(run_);
+    run_.kind = run_kind_ == run_kind::text ? record_kind::text
+                : run_kind_ == run_kind::fill ? record_kind::fill
+                                              : record_kind::data;
+    run_.description = run_text(run_.is(record_kind::text), run_.length);
     run_kind_ = run_kind::none;
     put(std::move(run_));
-}
-
-void explain_decoder::flush_reader() {
-    if (active_ == explain_language::postscript) ps_.flush(false);
-    if (active_ == explain_language::hpgl) hpgl_.flush(false);
 }
 
 void explain_decoder::put(explain_record&& r) {
@@ -365,16 +475,7 @@ void explain_decoder::put(explain_record&& r) {
 
 void explain_decoder::emit(explain_record& r) {
     if (r.language == explain_language::pcl) finish_pcl(r);
-    ++totals_.records;
-    if (r.truncated) ++totals_.truncated;
-    if (is_what(r, "text")) {
-        totals_.text_bytes += r.length;
-    } else if (is_run(r)) {
-        totals_.data_bytes += r.length;
-    } else {
-        ++totals_.commands;
-        if (totals_.first_commands.size() < FIRST_COMMANDS) totals_.first_commands.push_back(r.description);
-    }
+    totals_.count(r);
     if (on_record_) on_record_(r);
 }
 
@@ -386,52 +487,63 @@ bool explain_decoder::merge(explain_record& into, const explain_record& next) {
     if (whole) into.take_first(next.first, next.first_count);
     // A stream cut inside the last command cuts the record it joined.
     into.truncated = into.truncated || next.truncated;
+    if (next.expected) into.expected = into.length - next.length + next.expected;
     return true;
 }
 
+namespace {
+
+// Zero bytes that fill a command's block.
+bool join_fill(explain_record& into, const explain_record& next) {
+    const bool command =
+        !is_run(into) && (into.language == explain_language::kelm || into.language == explain_language::pcl);
+    if (!next.is(record_kind::fill) || !command) return false;
+    into.length += next.length;
+    into.add("padding", static_cast<long long>(next.length));
+    return true;
+}
+
+// Runs of one language: text among binary bytes is binary too.
+bool join_runs(explain_record& into, const explain_record& next) {
+    if (!is_run(into) || !is_run(next) || into.language != next.language) return false;
+    const bool into_text = into.is(record_kind::text), next_text = next.is(record_kind::text);
+    const bool same = into.kind == next.kind || (!into_text && !next_text);
+    const bool binary = (into_text && into.length < SHORT_TEXT && !next_text) ||
+                        (next_text && next.length < SHORT_TEXT && !into_text);
+    if (!same && !binary) return false;
+    if (!same) into.kind = record_kind::data;
+    into.length += next.length;
+    into.description = run_text(into.is(record_kind::text), into.length);
+    return true;
+}
+
+// Out of PostScript by way of the power-on default mode: the first of two
+// switches is named so. They stay two records.
+void name_detour(explain_record& into, const explain_record& next) {
+    if (!into.is(record_kind::mode_switch) || !next.is(record_kind::mode_switch)) return;
+    const explain_field* before = into.field("previous_mode");
+    const explain_field* via = into.field("mode");
+    const explain_field* to = next.field("mode");
+    if (!before || !via || !to || before->value != "PostScript" || via->value == to->value) return;
+    const printer_mode_word* v = mode_by_name(via->value);
+    const printer_mode_word* t = mode_by_name(to->value);
+    if (!v || !t) return;
+    into.description = std::string("Leave PostScript by way of ") + v->menu_name +
+                       " mode, the power-on default, before the switch to " + t->menu_name +
+                       " mode (PostScript password hidden)";
+    into.add_flag("detour", true);
+}
+
+}  // namespace
+
 bool explain_decoder::join(explain_record& into, const explain_record& next) {
-    const bool command = !is_run(into) && (into.language == explain_language::kelm || into.language == explain_language::pcl);
-    if (is_what(next, "fill") && command) {
-        // Zero bytes that fill a command's block.
-        into.length += next.length;
-        into.add("padding", static_cast<long long>(next.length));
-        return true;
-    }
+    if (join_fill(into, next)) return true;
     if (merge_pcl(into, next)) {
         into.length += next.length;
+        into.sequence_cut = true;
         return true;
     }
-    if (is_run(into) && is_run(next) && into.language == next.language) {
-        const bool same = into.what == next.what || (!is_what(into, "text") && !is_what(next, "text"));
-        const bool binary = (is_what(into, "text") && into.length < SHORT_TEXT && !is_what(next, "text")) ||
-                            (is_what(next, "text") && next.length < SHORT_TEXT && !is_what(into, "text"));
-        if (same || binary) {
-            if (!same) into.what = "data";
-            into.length += next.length;
-            into.description = run_description(into);
-            return true;
-        }
-    }
-    if (is_what(into, "mode_switch") && is_what(next, "mode_switch")) {
-        // Out of PostScript by way of the power-on default mode.
-        const explain_field* before = into.field("previous_mode");
-        const explain_field* via = into.field("mode");
-        const explain_field* to = next.field("mode");
-        if (before && via && to && before->value == "PostScript" && via->value != to->value) {
-            const printer_mode_word* v = nullptr;
-            const printer_mode_word* t = nullptr;
-            for (uint8_t code : {0x01, 0x02, 0x03, 0x08}) {
-                const printer_mode_word* w = mode_by_code(code);
-                if (w->name == via->value) v = w;
-                if (w->name == to->value) t = w;
-            }
-            if (v && t) {
-                into.description = std::string("Leave PostScript by way of ") + v->menu_name +
-                                   " mode, the power-on default, before the switch to " + t->menu_name +
-                                   " mode (PostScript password hidden)";
-                into.add_flag("detour", true);
-            }
-        }
-    }
+    if (join_runs(into, next)) return true;
+    name_detour(into, next);
     return false;
 }

@@ -12,21 +12,11 @@
 #include <vector>
 
 #include "explain/explain_record.h"
+#include "explain/explain_totals.h"
 #include "explain/hpgl_instructions.h"
 #include "explain/postscript_jobs.h"
 #include "explain/record_sink.h"
 #include "explain/stream_state.h"
-
-// What the decoder has seen, for a one-line summary.
-struct explain_totals {
-    uint64_t bytes = 0;
-    uint64_t records = 0;
-    uint64_t commands = 0;   // records other than text and data runs
-    uint64_t truncated = 0;
-    uint64_t text_bytes = 0;
-    uint64_t data_bytes = 0;
-    std::vector<std::string> first_commands;  // the first few descriptions
-};
 
 class explain_decoder : private record_sink {
 public:
@@ -42,28 +32,40 @@ public:
     void finish();
 
     const explain_totals& totals() const { return totals_; }
-    // "1205 bytes, 4 commands: Number of copies: 3; ..." (see explain_render.h).
-    std::string summary() const;
 
 private:
     enum class run_kind : uint8_t { none, text, data, fill };
 
-    void put(explain_record&& record) override;
-    void emit(explain_record& record);
+    // The stream, a step at a time: each takes bytes from p[0..n).
     size_t step(const uint8_t* p, size_t n, bool at_end);
     size_t process(const uint8_t* p, size_t n, bool at_end);
+    size_t take_skipped(size_t n);
     size_t take_buffered(const uint8_t* p, size_t n, bool at_end);
+    size_t read_language(const uint8_t* p, size_t n, bool at_end);
+    size_t scan_runs(const uint8_t* p, size_t n, bool at_end);
+    size_t scan_foreign(const uint8_t* p, size_t n);
+    size_t resume_sequence(const uint8_t* p, size_t n, bool at_end);
     size_t start_command(const uint8_t* p, size_t n, bool at_end);
-    size_t gather(const uint8_t* p, size_t n);
-    // The outcome of a command parse at offset_ over the view p[0..n).
-    size_t apply(command_match& m, const uint8_t* view, size_t n, bool at_end);
+    size_t gather(const uint8_t* p, size_t n, char pc, char group);
+    size_t apply(command_match& m, const uint8_t* view, size_t n);
+    size_t plain_byte(const uint8_t* p);
+    void switch_reader();
+
+    // Commands: what the bytes at p begin, in the printer's mode of `trial`.
     command_match try_command(const uint8_t* p, size_t n, bool at_end, stream_state& trial);
     command_match escape(const uint8_t* p, size_t n, bool at_end, stream_state& trial);
-    size_t scan_runs(const uint8_t* p, size_t n, bool at_end);
-    size_t plain_byte(const uint8_t* p);
+    command_match escape_in_postscript(const uint8_t* p, size_t n, bool at_end, stream_state& trial);
+    command_match escape_in_hpgl(const uint8_t* p, size_t n, bool at_end, stream_state& trial);
+
+    // Runs of bytes no command takes.
+    void form_feed(const uint8_t* p);
     void extend_run(run_kind kind, const uint8_t* p, size_t n);
     void close_run();
-    void flush_reader();
+    void end_foreign(uint64_t end);
+
+    // Records: the last one waits for what may join it.
+    void put(explain_record&& record) override;
+    void emit(explain_record& record);
     bool merge(explain_record& into, const explain_record& next);
     bool join(explain_record& into, const explain_record& next);
 
@@ -80,6 +82,9 @@ private:
     bool skip_pending_ = false;       // the data joins pending_ instead
     explain_record run_;              // the open text, data or zero run
     run_kind run_kind_ = run_kind::none;
+    explain_record foreign_;          // the open data of a language not read
+    bool in_foreign_ = false;
+    uint8_t uel_seen_ = 0;            // bytes of an exit to PJL read so far
     explain_record pending_;          // the last record, for what may join it
     bool has_pending_ = false;
     explain_totals totals_;

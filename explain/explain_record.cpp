@@ -24,6 +24,12 @@ void explain_record::take_first(const uint8_t* bytes, size_t n) {
     }
 }
 
+void explain_record::set_sequence(const uint8_t* bytes, size_t n) {
+    sequence_cut = n > SEQUENCE_BYTES;
+    sequence_count = static_cast<uint8_t>(sequence_cut ? SEQUENCE_BYTES : n);
+    for (size_t i = 0; i < sequence_count; ++i) sequence[i] = bytes[i];
+}
+
 void explain_record::hide_from(size_t n) {
     if (n < shown_limit) shown_limit = static_cast<uint8_t>(n);
     if (first_count > shown_limit) first_count = shown_limit;
@@ -58,6 +64,15 @@ void explain_record::add(std::string_view name, std::string_view text) {
 
 void explain_record::add_flag(std::string_view name, bool value) {
     new_field(fields, name, true).value.assign(value ? "true" : "false");
+}
+
+void explain_record::set(const explain_field& f) {
+    for (explain_field& old : fields)
+        if (old.name == f.name) {
+            old = f;
+            return;
+        }
+    fields.push_back(f);
 }
 
 const explain_field* explain_record::field(std::string_view name) const {

@@ -1,11 +1,14 @@
 // One explained command of a printer byte stream: where it stands, its
-// first bytes, its language and what it does, with fields for scripts.
+// first bytes, the command as sent, its language and what it does, with
+// fields for scripts.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "explain/record_kinds.h"
 
 enum class explain_language : uint8_t { unknown, kelm, pcl, hpgl, postscript };
 
@@ -19,6 +22,8 @@ struct explain_field {
 };
 
 constexpr int EXPLAIN_FIRST_BYTES = 8;
+// Bytes of the command as sent that a record keeps; a longer one is cut.
+constexpr size_t SEQUENCE_BYTES = 24;
 
 struct explain_record {
     uint64_t offset = 0;
@@ -28,9 +33,16 @@ struct explain_record {
     // First bytes that may be shown; set lower where a password follows.
     uint8_t shown_limit = EXPLAIN_FIRST_BYTES;
     explain_language language = explain_language::unknown;
-    std::string what;         // a stable name: "copies", "mode_switch", "text", ...
+    record_kind kind = record_kind::text;
+    // The command as sent, without its data ("ESC&l26A" when shown); none
+    // for text, data, PJL and PostScript, which may hold a password.
+    uint8_t sequence[SEQUENCE_BYTES] = {};
+    uint8_t sequence_count = 0;
+    bool sequence_cut = false;
     std::string description;  // in the menus' words
     bool truncated = false;   // the stream ended inside it
+    uint64_t expected = 0;    // its whole length, when the stream cut it and it is known
+    bool ends_job = false;    // its last byte ends a PostScript job
     std::vector<explain_field> fields;
     // What a record of many commands counts as they join it (characters,
     // rows, instructions); its words are written when it is handed on.
@@ -38,6 +50,7 @@ struct explain_record {
         uint64_t items = 0;
         uint64_t bytes = 0;
         long long value = 0;
+        char letter = 0;  // of a raster row control: M or Y
     } tally;
 
     // Takes the record's first bytes from `bytes`, the bytes at its start.
@@ -48,19 +61,18 @@ struct explain_record {
         int n = first_count < shown_limit ? first_count : shown_limit;
         return static_cast<uint64_t>(n) < length ? n : static_cast<int>(length);
     }
+    // The command's own bytes, as many as fit.
+    void set_sequence(const uint8_t* bytes, size_t n);
 
     void add(std::string_view name, long long value);
     void add(std::string_view name, double value, int decimals);
     void add(std::string_view name, std::string_view text);
     void add_flag(std::string_view name, bool value);
+    // Replaces a field of the same name, or adds it.
+    void set(const explain_field& field);
     const explain_field* field(std::string_view name) const;
+    bool is(record_kind k) const { return kind == k; }
 };
-
-// True when the record's command is `name`; compares without a call.
-template <size_t N>
-inline bool is_what(const explain_record& r, const char (&name)[N]) {
-    return r.what.size() == N - 1 && std::char_traits<char>::compare(r.what.data(), name, N - 1) == 0;
-}
 
 // Bytes of a name or comment as the output shows them: code page 437
 // above 0x7F, a blank for a control byte, trailing blanks and NULs cut.

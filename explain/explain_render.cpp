@@ -1,26 +1,20 @@
 #include "explain/explain_render.h"
 
+#include <array>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace {
 
-constexpr int SHOWN_BYTES = 5;      // in a line; more are cut with "..."
-constexpr size_t SUMMARY_ITEM = 60; // characters of one command in the summary
+constexpr int SHOWN_BYTES = 5;       // in a line; more are cut with "..."
+constexpr size_t SEQUENCE_COLUMN = 12;  // wide; a longer sequence pushes the words on
+constexpr size_t SUMMARY_ITEM = 60;  // characters of one command in the summary
+constexpr char REPLACEMENT[] = "\xEF\xBF\xBD";  // U+FFFD, for a byte that is not UTF-8
 
 const char hex_digits[] = "0123456789abcdef";
-
-// The words " (truncated)" are added unless the description says so.
-bool says_cut(const explain_record& r) {
-    return r.description.find("truncated") != std::string::npos || r.description.find("cut short") != std::string::npos;
-}
-
-void append_description(std::string& out, const explain_record& r) {
-    out += r.description;
-    if (r.truncated && !says_cut(r)) out += " (truncated)";
-}
 
 // Writes n's digits at p; returns their end.
 char* put_number(char* p, uint64_t n) { return std::to_chars(p, p + 20, n).ptr; }
@@ -47,17 +41,81 @@ void append_hex(std::string& out, uint8_t b) {
     out.append(buf, put_hex(buf, b));
 }
 
+// The length of the UTF-8 character at s[i], 0 when it is not one.
+size_t utf8_length(std::string_view s, size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+    if (n == 2 && c < 0xC2) return 0;  // an overlong form
+    return n;
+}
+
+// True when every byte of `s` is ASCII, looked at eight at a time.
+bool all_ascii(std::string_view s) {
+    constexpr uint64_t highs = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t x;
+        std::memcpy(&x, s.data() + i, 8);
+        if (x & highs) return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    return true;
+}
+
+// `s` as UTF-8: a byte that begins no character is written as U+FFFD.
+void append_utf8(std::string& out, std::string_view s) {
+    if (all_ascii(s)) {
+        out += s;
+        return;
+    }
+    size_t plain = 0;
+    for (size_t i = 0; i < s.size();) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t n = utf8_length(s, i);
+        if (n) {
+            i += n;
+            continue;
+        }
+        out.append(s.data() + plain, i - plain);
+        out += REPLACEMENT;
+        plain = ++i;
+    }
+    out.append(s.data() + plain, s.size() - plain);
+}
+
+// The bytes a JSON string holds as they are: printable ASCII but " and \.
+constexpr std::array<bool, 256> json_plain = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0x20; b < 0x80; ++b) t[b] = b != '"' && b != '\\';
+    return t;
+}();
+
 void append_json_string(std::string& out, std::string_view s) {
     out += '"';
-    size_t plain = 0;  // the start of bytes that need no escape
+    size_t plain = 0;  // the start of bytes written as they are
     for (size_t i = 0; i < s.size(); ++i) {
+        while (i < s.size() && json_plain[static_cast<unsigned char>(s[i])]) ++i;
+        if (i == s.size()) break;
         const auto c = static_cast<unsigned char>(s[i]);
-        if (c != '"' && c != '\\' && c >= 0x20) continue;
+        const size_t n = c >= 0x80 ? utf8_length(s, i) : 0;
+        if (n) {
+            i += n - 1;
+            continue;
+        }
         out.append(s.data() + plain, i - plain);
         plain = i + 1;
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
+        } else if (c >= 0x80) {
+            out += "\\ufffd";
         } else {
             out += "\\u00";
             append_hex(out, c);
@@ -67,7 +125,129 @@ void append_json_string(std::string& out, std::string_view s) {
     out += '"';
 }
 
+// A name of the program's own (a field, a kind, a language): ASCII that
+// needs no escape.
+void append_json_name(std::string& out, std::string_view name) {
+    out += '"';
+    out += name;
+    out += '"';
+}
+
+// " (truncated)", or with the bytes that came of the whole.
+void append_truncation(std::string& out, const explain_record& r) {
+    if (!r.expected) {
+        out += " (truncated)";
+        return;
+    }
+    out += " (truncated: ";
+    append_number(out, r.length);
+    out += " of ";
+    out += byte_count(r.expected);
+    out += ')';
+}
+
+void append_description(std::string& out, const explain_record& r) {
+    append_utf8(out, r.description);
+    if (r.truncated) append_truncation(out, r);
+}
+
+// The counts of a summary, in the order they are written.
+struct count_row {
+    const char* one;
+    const char* many;
+    const char* json;
+    uint64_t explain_totals::*value;
+};
+constexpr count_row counts[] = {
+    {"job", "jobs", "jobs", &explain_totals::jobs},
+    {"page", "pages", "pages", &explain_totals::pages},
+    {"font defined", "fonts defined", "fonts", &explain_totals::fonts},
+    {"mode switch", "mode switches", "mode_switches", &explain_totals::mode_switches},
+    {"byte of text", "bytes of text", "text_bytes", &explain_totals::text_bytes},
+    {"byte of data", "bytes of data", "data_bytes", &explain_totals::data_bytes},
+    {"truncated", "truncated", "truncated", &explain_totals::truncated},
+};
+
+std::string counted(uint64_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+std::string language_list(const explain_totals& t) {
+    std::string s = t.languages.size() == 1 ? "language " : "languages ";
+    for (size_t i = 0; i < t.languages.size(); ++i) s += (i ? ", " : "") + t.languages[i];
+    return s;
+}
+
+// The counts, joined; those that are 0 only with `all` (truncated never).
+std::string count_list(const explain_totals& t, bool all) {
+    std::string s;
+    for (const count_row& c : counts) {
+        const uint64_t n = t.*c.value;
+        if (n == 0 && (!all || c.value == &explain_totals::truncated)) continue;
+        s += (s.empty() ? "" : ", ") + counted(n, c.one, c.many);
+    }
+    return s;
+}
+
+std::string first_commands(const explain_totals& t) {
+    std::string s;
+    for (size_t i = 0; i < t.first_commands.size(); ++i) {
+        std::string item = t.first_commands[i];
+        if (item.size() > SUMMARY_ITEM) {
+            size_t cut = SUMMARY_ITEM - 3;
+            while (cut > 0 && (static_cast<unsigned char>(item[cut]) & 0xC0) == 0x80) --cut;
+            item = item.substr(0, cut) + "...";
+        }
+        s += (i ? "; " : ": ") + item;
+    }
+    if (t.commands > t.first_commands.size())
+        s += " (+" + std::to_string(t.commands - t.first_commands.size()) + " more)";
+    return s;
+}
+
 }  // namespace
+
+namespace {
+
+// The sequence as shown, appended to `out`; its width in characters.
+size_t append_sequence(std::string& out, const explain_record& r) {
+    char buf[SEQUENCE_BYTES * 4 + 8];
+    char* p = buf;
+    bool high = false;
+    for (size_t i = 0; i < r.sequence_count; ++i) {
+        const uint8_t b = r.sequence[i];
+        if (b == 0x1B) {
+            std::memcpy(p, "ESC", 3);
+            p += 3;
+            const uint8_t next = i + 1 < r.sequence_count ? r.sequence[i + 1] : 0;
+            if ((next >= '0' && next <= '9') || (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z')) *p++ = ' ';
+        } else if (b < 0x20 || b == 0x7F) {
+            *p++ = '^';
+            *p++ = static_cast<char>(b == 0x7F ? '?' : b + 0x40);
+        } else {
+            high = high || b >= 0x80;
+            *p++ = static_cast<char>(b);
+        }
+    }
+    size_t width = static_cast<size_t>(p - buf);
+    if (high) {
+        const std::string shown = cp437_to_utf8(std::string(buf, p));
+        out += shown;
+    } else {
+        out.append(buf, p);
+    }
+    if (r.sequence_cut && r.sequence_count) {
+        out += "...";
+        width += 3;
+    }
+    return width;
+}
+
+}  // namespace
+
+std::string sequence_text(const explain_record& r) {
+    std::string s;
+    append_sequence(s, r);
+    return s;
+}
 
 void append_explain_line(std::string& out, const explain_record& r) {
     // Columns of 10, 15 and 5 characters; the offset and the bytes may be wider.
@@ -95,6 +275,9 @@ void append_explain_line(std::string& out, const explain_record& r) {
     *p++ = ' ';
     *p++ = ' ';
     out.append(buf, p);
+    const size_t width = r.sequence_count ? append_sequence(out, r) : 0;  // in characters
+    out.append(width < SEQUENCE_COLUMN ? SEQUENCE_COLUMN - width : 0, ' ');
+    out += "  ";
     append_description(out, r);
 }
 
@@ -106,18 +289,31 @@ void append_explain_json(std::string& out, const explain_record& r) {
     out += ",\"bytes\":\"";
     for (int i = 0; i < r.shown_count(); ++i) append_hex(out, r.first[i]);
     out += "\",\"language\":";
-    append_json_string(out, language_name(r.language));
+    append_json_name(out, language_name(r.language));
     out += ",\"command\":";
-    append_json_string(out, r.what);
+    append_json_name(out, kind_name(r.kind));
+    out += ",\"sequence\":";
+    if (r.sequence_count) {
+        std::string sequence;
+        append_sequence(sequence, r);
+        append_json_string(out, sequence);
+    } else {
+        out += "\"\"";
+    }
     out += ",\"description\":";
-    if (r.truncated && !says_cut(r)) append_json_string(out, r.description + " (truncated)");
-    else append_json_string(out, r.description);
+    append_json_string(out, r.description);
+    if (r.truncated) {
+        // The words of the cut, inside the string.
+        out.pop_back();
+        append_truncation(out, r);
+        out += '"';
+    }
     out += ",\"truncated\":";
     out += r.truncated ? "true" : "false";
     out += ",\"fields\":{";
     for (size_t i = 0; i < r.fields.size(); ++i) {
         if (i) out += ',';
-        append_json_string(out, r.fields[i].name);
+        append_json_name(out, r.fields[i].name);
         out += ':';
         if (r.fields[i].number) out += r.fields[i].value;
         else append_json_string(out, r.fields[i].value);
@@ -137,21 +333,38 @@ std::string explain_json(const explain_record& r) {
     return out;
 }
 
-std::string explain_summary(const explain_totals& t) {
-    std::string s = std::to_string(t.bytes) + (t.bytes == 1 ? " byte" : " bytes");
-    s += ", " + std::to_string(t.commands) + (t.commands == 1 ? " command" : " commands");
-    for (size_t i = 0; i < t.first_commands.size(); ++i) {
-        std::string item = t.first_commands[i];
-        if (item.size() > SUMMARY_ITEM) {
-            size_t cut = SUMMARY_ITEM - 3;
-            while (cut > 0 && (static_cast<unsigned char>(item[cut]) & 0xC0) == 0x80) --cut;
-            item = item.substr(0, cut) + "...";
-        }
-        s += (i ? "; " : ": ") + item;
-    }
-    if (t.commands > t.first_commands.size()) s += " (+" + std::to_string(t.commands - t.first_commands.size()) + " more)";
-    if (t.text_bytes) s += ", " + std::to_string(t.text_bytes) + " bytes of text";
-    if (t.data_bytes) s += ", " + std::to_string(t.data_bytes) + " bytes of data";
-    if (t.truncated) s += ", " + std::to_string(t.truncated) + " truncated";
+std::string explain_summary(const explain_totals& t, uint64_t sent) {
+    const bool part = sent > t.bytes;
+    std::string s = part ? byte_count(sent) + " (the first " + std::to_string(t.bytes) + " read)" : byte_count(t.bytes);
+    s += ", " + counted(t.commands, "command", "commands") + first_commands(t);
+    if (!t.languages.empty()) s += "; " + language_list(t);
+    // Where the reading stopped, what it cut is no truncation of the stream.
+    explain_totals counts = t;
+    if (part) counts.truncated = 0;
+    const std::string rest = count_list(counts, false);
+    if (!rest.empty()) s += "; " + rest;
+    std::string out;
+    append_utf8(out, s);
+    return out;
+}
+
+std::string explain_summary_line(const explain_totals& t) {
+    std::string s = "Summary: " + byte_count(t.bytes) + ", " + counted(t.records, "record", "records") + ", " +
+                    counted(t.commands, "command", "commands") + "; ";
+    s += t.languages.empty() ? "no language known" : language_list(t);
+    s += "; " + count_list(t, true);
+    if (t.truncated) s += ", " + counted(t.truncated, "truncated", "truncated");
     return s;
+}
+
+std::string explain_summary_json(const explain_totals& t) {
+    std::string out = "{\"summary\":{\"bytes\":" + std::to_string(t.bytes) + ",\"records\":" +
+                      std::to_string(t.records) + ",\"commands\":" + std::to_string(t.commands) + ",\"languages\":[";
+    for (size_t i = 0; i < t.languages.size(); ++i) {
+        if (i) out += ',';
+        append_json_string(out, t.languages[i]);
+    }
+    out += ']';
+    for (const count_row& c : counts) out += std::string(",\"") + c.json + "\":" + std::to_string(t.*c.value);
+    return out + "}}";
 }

@@ -1,6 +1,8 @@
 // HP-GL instructions as they stream: a two-letter mnemonic, its parameters
 // up to the terminator or the next mnemonic, label text up to the label
-// terminator. Pen moves and shapes in a row make one drawing record.
+// terminator, the encoded data of PE up to its ";". Pen moves and shapes in
+// a row make one drawing record. Also the plotters' ESC . device-control
+// sequences.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +23,19 @@ public:
     void flush(bool at_end);
 
 private:
-    enum class step { between, second_letter, parameters, label, terminator_char };
+    enum class step : uint8_t { between, second_letter, parameters, encoded, label, terminator_char };
+    // Each step takes the byte b at stream offset `at`; false: read it again.
+    bool between(uint8_t b, uint64_t at);
+    bool second_letter(uint8_t b);
+    bool parameter(uint8_t b);
+    bool encoded(uint8_t b);
+    bool label(uint8_t b);
+    bool terminator_char(uint8_t b);
+
     void start(uint64_t at, uint8_t letter);
+    void take(uint8_t b);
     void finish_instruction();
+    void lone_letter();
     void hold(explain_record&& r);
     void release();  // hands the held instruction on
     void open_data(uint64_t at, uint8_t byte);
@@ -39,6 +51,8 @@ private:
     bool in_data_ = false;
     char mnemonic_[3] = {};
     std::string params_;     // the first of them, for the description
+    bool quoted_ = false;    // inside "..." of a parameter
+    uint64_t encoded_bytes_ = 0;  // of PE
     explain_record gap_;     // separators with no instruction before them
     bool in_gap_ = false;
 };
@@ -46,3 +60,6 @@ private:
 // True when `text` begins with a known HP-GL instruction: its mnemonic and
 // then a parameter, a terminator or the end of the text.
 bool looks_like_hpgl(const uint8_t* p, size_t n, bool at_end, bool& need_more);
+
+// ESC . and a letter, its parameters up to ":"; no match for another escape.
+command_match parse_device_control(const uint8_t* p, size_t n, bool at_end, stream_state& state);

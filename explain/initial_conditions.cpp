@@ -44,7 +44,7 @@ int software_io_mode(std::string_view job) {
 
 command_match mode_switch(const uint8_t* p, size_t total, stream_state& s) {
     const printer_mode_word* mode = mode_by_code(p[7]);
-    command_match m = matched(total, explain_language::kelm, "mode_switch");
+    command_match m = matched(total, explain_language::kelm, record_kind::mode_switch, 3);
     explain_record& r = m.rec;
     std::string_view job;
     if (total > 21 && p[20] == 0x04) job = std::string_view(reinterpret_cast<const char*>(p + 21), total - 21);
@@ -139,11 +139,11 @@ std::string common_group(const uint8_t* c) {
 
 command_match power_on_defaults(const uint8_t* p, size_t total, stream_state& s) {
     const printer_mode_word* mode = mode_by_code(p[7]);
-    command_match m = matched(total, explain_language::kelm, "power_on_defaults");
+    command_match m = matched(total, explain_language::kelm, record_kind::power_on_defaults, 3);
     explain_record& r = m.rec;
     r.add("mode", mode->name);
     if (total == HEAD) {
-        r.what = "default_mode";
+        r.kind = record_kind::default_mode;
         r.description = std::string("Power-on default emulation mode: ") + mode->menu_name;
         enter_mode(s, mode->language);
         return m;
@@ -172,20 +172,14 @@ command_match power_on_defaults(const uint8_t* p, size_t total, stream_state& s)
     return m;
 }
 
-command_match counted_unknown(const uint8_t* p, size_t in_view, uint64_t total) {
-    command_match m = matched(in_view, explain_language::kelm, "kelm_command");
+command_match counted_unknown(size_t in_view, uint64_t total) {
+    command_match m = matched(in_view, explain_language::kelm, record_kind::kelm_command, 3);
     m.data_after = total - in_view;
     m.rec.description = "KELM command ESC [ K (" + byte_count(total) + ")";
-    (void)p;
     return m;
 }
 
 }  // namespace
-
-void enter_mode(stream_state& state, explain_language language) {
-    state = stream_state{};
-    state.context = language;
-}
 
 command_match parse_initial_conditions(const uint8_t* p, size_t n, bool at_end, stream_state& s) {
     if (n < 3) return at_end ? command_match{} : need_more();
@@ -194,7 +188,7 @@ command_match parse_initial_conditions(const uint8_t* p, size_t n, bool at_end, 
     const uint64_t total = 5 + static_cast<uint64_t>(read_le16(p + 3));
     if (total > COMMAND_VIEW) {
         if (n < COMMAND_VIEW && !at_end) return need_more();
-        return counted_unknown(p, n < COMMAND_VIEW ? n : COMMAND_VIEW, total);
+        return counted_unknown(n < COMMAND_VIEW ? n : COMMAND_VIEW, total);
     }
     if (n < total) {
         if (!at_end) return need_more();
@@ -204,5 +198,5 @@ command_match parse_initial_conditions(const uint8_t* p, size_t n, bool at_end, 
         if (p[5] == SWITCH_MARK) return mode_switch(p, static_cast<size_t>(total), s);
         if (p[5] == DEFAULTS_MARK) return power_on_defaults(p, static_cast<size_t>(total), s);
     }
-    return counted_unknown(p, static_cast<size_t>(total), total);
+    return counted_unknown(static_cast<size_t>(total), total);
 }

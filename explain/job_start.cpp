@@ -1,5 +1,6 @@
 #include "explain/job_start.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -11,9 +12,39 @@ namespace {
 constexpr uint8_t EOJ = 0x04;
 constexpr size_t PJL_LINE = 256;  // a longer line is cut there
 
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 bool starts(const uint8_t* p, size_t n, const char* word) {
     const size_t len = std::strlen(word);
     return n >= len && std::memcmp(p, word, len) == 0;
+}
+
+// "@PJL ENTER LANGUAGE = PCLXL": the language of the bytes that follow.
+void enter_language(const std::string& line, stream_state& s) {
+    static const struct {
+        const char* name;
+        explain_language language;
+    } languages[] = {{"POSTSCRIPT", explain_language::postscript},
+                     {"PCL", explain_language::pcl},
+                     {"HPGL2", explain_language::hpgl},
+                     {"HPGL", explain_language::hpgl}};
+    const size_t at = upper(line).find("ENTER LANGUAGE");
+    const size_t eq = at == std::string::npos ? at : line.find('=', at);
+    if (eq == std::string::npos) return;
+    const size_t from = line.find_first_not_of(' ', eq + 1);
+    const std::string name = from == std::string::npos ? "" : upper(line.substr(from, line.find(' ', from) - from));
+    for (const auto& l : languages)
+        if (name == l.name) {
+            enter_mode(s, l.language);
+            return;
+        }
+    // A language the program does not read: its bytes are data up to the next exit to PJL.
+    enter_mode(s, explain_language::unknown);
+    s.foreign.on = true;
+    name.copy(s.foreign.name, sizeof s.foreign.name - 1);
 }
 
 command_match pjl_line(const uint8_t* p, size_t n, bool at_end, stream_state& s) {
@@ -31,18 +62,11 @@ command_match pjl_line(const uint8_t* p, size_t n, bool at_end, stream_state& s)
             line = line.substr(0, i + 8) + " (hidden)";
             break;
         }
-    command_match m = matched(length, explain_language::unknown, "pjl");
+    command_match m = matched(length, explain_language::unknown, record_kind::pjl);
     m.rec.description = "PJL: " + shown_text(line);
     m.rec.hide_from(text_end < EXPLAIN_FIRST_BYTES ? text_end : EXPLAIN_FIRST_BYTES);
     if (line.find("password") != std::string::npos || line.find("PASSWORD") != std::string::npos) m.rec.hide_from(4);
-    const size_t enter = line.find("ENTER LANGUAGE");
-    if (enter != std::string::npos) {
-        const std::string language = line.substr(line.find('=', enter) + 1);
-        auto is = [&](const char* name) { return language.find(name) != std::string::npos; };
-        if (is("POSTSCRIPT")) s.context = explain_language::postscript;
-        else if (is("HPGL")) s.context = explain_language::hpgl;
-        else if (is("PCL")) s.context = explain_language::pcl;
-    }
+    enter_language(line, s);
     return m;
 }
 
@@ -57,13 +81,13 @@ command_match parse_job_start(const uint8_t* p, size_t n, bool at_end, stream_st
     }
     if (p[0] == EOJ || (p[0] == '%' && n >= 2 && (p[1] == '!' || p[1] == '%'))) {
         s.context = explain_language::postscript;
-        return matched(0, explain_language::postscript, "");
+        return matched(0, explain_language::postscript, record_kind::text);
     }
     if (p[0] == '%' && n < 2 && !at_end) return need_more();
     bool more = false;
     if (looks_like_hpgl(p, n, at_end, more)) {
         s.context = explain_language::hpgl;
-        return matched(0, explain_language::hpgl, "");
+        return matched(0, explain_language::hpgl, record_kind::text);
     }
     return more ? need_more() : command_match{};
 }

@@ -13,6 +13,10 @@ constexpr uint8_t ESC = 0x1B;
 constexpr double TOP_EDGE = 0.1666;  // inches the printer cannot print on
 constexpr double LEFT_EDGE = 0.25;
 constexpr int KELM_UNITS = 1440;     // per inch, of margins and page length
+// The bytes shown as the command: ESC [ and its letter, ESC = , ESC and its letter.
+constexpr size_t BRACKET_SEQUENCE = 3;
+constexpr size_t EQUALS_SEQUENCE = 2;
+constexpr size_t SHORT_SEQUENCE = 2;
 
 std::string inches(double v) {
     char buf[32];
@@ -21,7 +25,7 @@ std::string inches(double v) {
 }
 
 command_match copies(const uint8_t* p) {
-    command_match m = matched(10, explain_language::kelm, "copies");
+    command_match m = matched(10, explain_language::kelm, record_kind::copies, BRACKET_SEQUENCE);
     const int n = p[9];
     m.rec.description = "Number of copies: " + std::to_string(n);
     m.rec.add("copies", n);
@@ -31,7 +35,7 @@ command_match copies(const uint8_t* p) {
 // ESC [ F 04 00 a b c k: a 1 manual, 3 a tray; b 1 paper, 2 envelope;
 // c 1 tray 1, 2 tray 2.
 command_match paper(const uint8_t* p) {
-    command_match m = matched(9, explain_language::kelm, "paper");
+    command_match m = matched(9, explain_language::kelm, record_kind::paper, BRACKET_SEQUENCE);
     const int a = p[5], b = p[6], c = p[7], k = p[8];
     const char* source = a == 1 ? (b == 2 ? "Manual Envelope" : "Manual Paper")
                          : b == 2 ? "Envelope Feeder"
@@ -58,12 +62,12 @@ command_match line_spacing(const uint8_t* p, size_t n, bool at_end, stream_state
         if (same) return need_more();
     }
     if (!whole) {
-        command_match m = matched(7, explain_language::kelm, "line_unit");
+        command_match m = matched(7, explain_language::kelm, record_kind::line_unit, BRACKET_SEQUENCE);
         m.rec.description = "Line spacing unit 1/" + std::to_string(unit) + " inch";
         s.kelm_line_unit = unit;
         return m;
     }
-    command_match m = matched(12, explain_language::kelm, "line_spacing");
+    command_match m = matched(12, explain_language::kelm, record_kind::line_spacing, BRACKET_SEQUENCE);
     const int steps = p[9];
     const double lpi = steps ? static_cast<double>(unit) / steps : 0;
     m.rec.description = "Lines per inch: " + number_text(lpi, 2) + " (" + std::to_string(steps) + "/" +
@@ -75,7 +79,7 @@ command_match line_spacing(const uint8_t* p, size_t n, bool at_end, stream_state
 }
 
 command_match margins(const uint8_t* p) {
-    command_match m = matched(11, explain_language::kelm, "margins");
+    command_match m = matched(11, explain_language::kelm, record_kind::margins, BRACKET_SEQUENCE);
     const double top = read_be16(p + 5) / static_cast<double>(KELM_UNITS) + TOP_EDGE;
     const double left = read_be16(p + 9) / static_cast<double>(KELM_UNITS) + LEFT_EDGE;
     m.rec.description = "Left margin " + inches(left) + ", top margin " + inches(top);
@@ -85,7 +89,7 @@ command_match margins(const uint8_t* p) {
 }
 
 command_match page_length(const uint8_t* p, const stream_state& s) {
-    command_match m = matched(9, explain_language::kelm, "page_length");
+    command_match m = matched(9, explain_language::kelm, record_kind::page_length, BRACKET_SEQUENCE);
     const int units = read_be16(p + 7);
     if (units == 0) {
         m.rec.description = "Page length cleared";
@@ -106,7 +110,7 @@ command_match page_length(const uint8_t* p, const stream_state& s) {
 // ESC [ I 08 00: font number, value, kind (1 fixed pitch, 3 proportional),
 // 00, code page.
 command_match select_font(const uint8_t* p) {
-    command_match m = matched(13, explain_language::kelm, "font_select");
+    command_match m = matched(13, explain_language::kelm, record_kind::font_select, BRACKET_SEQUENCE);
     const int number = read_be16(p + 5), value = read_be16(p + 7), kind = p[9], code_page = read_be16(p + 11);
     std::string text = "Select a font: font number " + std::to_string(number);
     m.rec.add("font_number", number);
@@ -138,7 +142,7 @@ command_match bracket_command(const uint8_t* p, size_t n, bool at_end, stream_st
     if (letter == 'S' && count == 6) return margins(p);
     if (letter == 'S' && count == 4) return page_length(p, s);
     if (letter == 'I' && count == 8) return select_font(p);
-    command_match m = matched(want, explain_language::kelm, "kelm_command");
+    command_match m = matched(want, explain_language::kelm, record_kind::kelm_command, BRACKET_SEQUENCE);
     m.data_after = total - want;
     m.rec.description = std::string("KELM command ESC [ ") + static_cast<char>(letter) + " (" +
                         byte_count(total) + ")";
@@ -184,7 +188,7 @@ command_match font_download(const uint8_t* p, size_t n, bool at_end, stream_stat
     const size_t in_view = n < header ? n : header;
     // A count shorter than the header the reader takes: the header still counts.
     const size_t length = total > in_view ? in_view : total > least ? static_cast<size_t>(total) : in_view;
-    command_match m = matched(length, explain_language::kelm, "font_download");
+    command_match m = matched(length, explain_language::kelm, record_kind::font_download, EQUALS_SEQUENCE);
     m.data_after = total > length ? total - length : 0;
     std::string name;
     const std::string details = font_header_details(p, in_view, count, name, m.rec);
@@ -210,28 +214,28 @@ command_match equals_command(const uint8_t* p, size_t n, bool at_end, stream_sta
         return cut_short(n, explain_language::kelm, "KELM command ESC =", total);
     }
     int id = -1;
-    const char* what = nullptr;
+    record_kind what = record_kind::kelm_command;
     std::string text;
     if ((sub == 0x08 && count == 3) || (sub == 0x0E && count == 4)) {
         id = count == 3 ? p[6] : read_be16(p + 6);
-        what = "font_id";
+        what = record_kind::font_id;
         text = "Font ID " + std::to_string(id) + " for the font that follows";
         s.kelm_font_id = id;
     } else if (sub == 0x06 && (count == 3 || count == 4)) {
         id = count == 3 ? p[6] : read_be16(p + 6);
-        what = "font_delete";
+        what = record_kind::font_delete;
         text = "Delete downloaded font ID " + std::to_string(id);
     } else if (sub == 0x03 && count == 2) {
-        what = "font_delete_all";
+        what = record_kind::font_delete_all;
         text = "Delete all downloaded fonts";
     }
-    if (!what) {
-        command_match m = matched(want, explain_language::kelm, "kelm_command");
+    if (what == record_kind::kelm_command) {
+        command_match m = matched(want, explain_language::kelm, record_kind::kelm_command, EQUALS_SEQUENCE);
         m.data_after = total - want;
         m.rec.description = "KELM command ESC = (" + byte_count(total) + ")";
         return m;
     }
-    command_match m = matched(want, explain_language::kelm, what);
+    command_match m = matched(want, explain_language::kelm, what, EQUALS_SEQUENCE);
     m.rec.description = std::move(text);
     if (id >= 0) m.rec.add("id", id);
     return m;
@@ -264,7 +268,7 @@ command_match parse_kelm_counted(const uint8_t* p, size_t n, bool at_end, stream
 command_match parse_kelm_short(const uint8_t* p, size_t n, bool at_end, stream_state& s) {
     if (n < 2) return at_end ? command_match{} : need_more();
     if (p[1] == '2') {
-        command_match m = matched(2, explain_language::kelm, "line_spacing_on");
+        command_match m = matched(2, explain_language::kelm, record_kind::line_spacing_on, SHORT_SEQUENCE);
         m.rec.description = "Use the line spacing set by ESC A";
         return m;
     }
@@ -272,13 +276,13 @@ command_match parse_kelm_short(const uint8_t* p, size_t n, bool at_end, stream_s
     if (n < 3) return at_end ? cut_short(n, explain_language::kelm, "KELM command", 3) : need_more();
     if (p[1] == 'I') {
         const char* font = kelm_resident_font(p[2] - 31);
-        command_match m = matched(3, explain_language::kelm, "resident_font");
+        command_match m = matched(3, explain_language::kelm, record_kind::resident_font, SHORT_SEQUENCE);
         m.rec.description = *font ? std::string("Select a Resident Font: ") + font
                                   : "Select resident font " + std::to_string(p[2] - 31);
         m.rec.add("choice", p[2] - 31);
         return m;
     }
-    command_match m = matched(3, explain_language::kelm, "line_steps");
+    command_match m = matched(3, explain_language::kelm, record_kind::line_steps, SHORT_SEQUENCE);
     m.rec.description = "Line spacing " + std::to_string(p[2]) +
                         (s.kelm_line_unit ? "/" + std::to_string(s.kelm_line_unit) + " inch" : " units");
     if (s.kelm_line_unit && p[2]) s.kelm_lines_per_inch = static_cast<double>(s.kelm_line_unit) / p[2];

@@ -115,6 +115,12 @@ const printer_mode_word* mode_by_language(explain_language language) {
     return nullptr;
 }
 
+const printer_mode_word* mode_by_name(std::string_view name) {
+    for (const printer_mode_word& m : modes)
+        if (name == m.name) return &m;
+    return nullptr;
+}
+
 const char* paper_name(int number) {
     return number >= 1 && number <= static_cast<int>(std::size(papers)) ? papers[number - 1] : "";
 }

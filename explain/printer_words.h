@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "explain/explain_record.h"
 
@@ -18,6 +19,7 @@ struct printer_mode_word {
 const printer_mode_word* mode_by_code(uint8_t code);
 const printer_mode_word* mode_by_io(int io_mode);
 const printer_mode_word* mode_by_language(explain_language language);
+const printer_mode_word* mode_by_name(std::string_view name);
 
 // Papers by the printer's size number (1 Letter ... 5 Executive) and
 // envelopes (1 Envelope 7 3/4 ... 6 Envelope B5); "" out of range.

@@ -6,8 +6,16 @@
 
 #include "explain/explain_record.h"
 
+// The language of the bytes to come where it is none the decoder reads:
+// named by the PJL line that entered it, up to the next exit to PJL.
+struct foreign_language {
+    bool on = false;
+    char name[16] = {};
+};
+
 struct stream_state {
     explain_language context = explain_language::unknown;  // the printer's mode
+    foreign_language foreign;
     // KELM
     int kelm_font_id = -1;         // given by the last ID command, for the next font
     int kelm_line_unit = 0;        // units per inch of ESC [ \, 0 before any
@@ -18,9 +26,16 @@ struct stream_state {
     double pcl_vmi = 8;            // 1/48 inch
     int pcl_page_size = 0;         // ESC & l # A, 0 before any
     bool pcl_landscape = false;
+    // A combined sequence goes on after the data of a lower-case parameter:
+    // its parameter and group characters.
+    char pcl_resume_pc = 0, pcl_resume_group = 0;
     // HP-GL
     uint8_t label_end = 0x03;      // ends the text of LB
+    bool hpgl_in_pcl = false;      // HP-GL/2 entered from PCL, which ESC E and ESC % A return to
 };
+
+// The printer's state as a switch to `language` leaves it.
+void enter_mode(stream_state& state, explain_language language);
 
 // What a parser of a buffered command makes of the bytes in view.
 struct command_match {
@@ -28,7 +43,8 @@ struct command_match {
     result status = no_match;
     size_t length = 0;        // bytes of the command in view
     uint64_t data_after = 0;  // bytes beyond them that belong to it, passed over by count
-    explain_record rec;       // language, what, description and fields
+    size_t sequence = 0;      // of its first bytes, those shown as the command as sent
+    explain_record rec;       // language, kind, description and fields
 };
 
 // Looks at `n` bytes from a command's first byte; `at_end` when no more
@@ -45,14 +61,15 @@ inline command_match need_more() {
     return m;
 }
 
-// A command the stream ends inside: `n` of its `total` bytes came.
+// A command the stream ends inside: `n` of its `total` bytes came (0: not known).
 command_match cut_short(size_t n, explain_language language, const char* name, uint64_t total);
 
-inline command_match matched(size_t length, explain_language language, const char* what) {
+inline command_match matched(size_t length, explain_language language, record_kind kind, size_t sequence = 0) {
     command_match m;
     m.status = command_match::matched;
     m.length = length;
+    m.sequence = sequence;
     m.rec.language = language;
-    m.rec.what = what;
+    m.rec.kind = kind;
     return m;
 }

@@ -27,8 +27,11 @@ void reset_list_position(window_id window) {
 
 }  // namespace
 
+// The record's first byte is the family's value, whatever a file held there.
+static_assert(sizeof(font_family) == 1);
+
 void encode_downloaded_font(const downloaded_font& f, uint8_t* out) {
-    out[0] = f.family;
+    out[0] = static_cast<uint8_t>(f.family);
     out[1] = f.marked;
     write_le16(out + 2, f.id);
     write_le16(out + 4, f.font_number);
@@ -44,7 +47,7 @@ void encode_downloaded_font(const downloaded_font& f, uint8_t* out) {
 }
 
 void decode_downloaded_font(const uint8_t* in, downloaded_font& f) {
-    f.family = in[0];
+    f.family = static_cast<font_family>(in[0]);
     f.marked = in[1];
     f.id = read_le16(in + 2);
     f.font_number = read_le16(in + 4);

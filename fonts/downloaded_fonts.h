@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "fonts/font_family.h"
 #include "ui/window_table.h"
 
 // One downloaded font: its ID and the header facts of its list entry.
 struct downloaded_font {
-    uint8_t family = 0;  // 0 KELM, 3 HP PCL
+    font_family family = FAMILY_KELM;  // the list it came from: KELM or HP PCL
     uint8_t marked = 0;  // marked for deletion in window 31
     uint16_t id = 0;
     uint16_t font_number = 0;

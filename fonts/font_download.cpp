@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fonts/family_traits.h"
 #include "fonts/font_id.h"
 #include "fonts/font_list.h"
 #include "fonts/download_progress.h"
@@ -18,7 +19,8 @@ namespace {
 
 constexpr int PCL_ID_BLOCK = 9;
 
-font_family family_of_menu(window_id menu) { return menu == W_KELM_MENU ? FAMILY_KELM : FAMILY_PCL; }
+// The KELM menu downloads the KELM list; any other menu the HP PCL list.
+font_family family_of_menu(window_id menu) { return record_family(family_of_mode(mode_of_menu(menu))); }
 
 // `len` characters of a list line from column `from`, blank-padded.
 std::string line_columns(const font_line& line, int from, int len) {
@@ -94,7 +96,7 @@ int download_font_file(window_id menu, const std::string& path, int id) {
 downloaded_font make_downloaded_font(int index, font_family family) {
     const font_entry& e = font_entry_at(family, index);
     downloaded_font f;
-    f.family = static_cast<uint8_t>(family);
+    f.family = family;
     f.marked = 0;
     f.id = e.id;
     f.font_number = e.font_number;
@@ -118,12 +120,14 @@ std::string compose_downloaded_line(int index, font_family family) {
         const bool fixed = e.spacing & 0x01;
         double value = fixed ? (e.size_value ? 72000.0 / e.size_value : 0.0) : e.size_value / 100.0;
         std::snprintf(text, sizeof text, " %5u %s %5.1f %-10s", static_cast<unsigned>(e.id),
-                      line_columns(line, 7, 24).c_str(), value, fixed ? "Pitch" : "Point");
+                      line_columns(line, TYPEFACE_COLUMN, family_row(family).typeface_columns).c_str(), value,
+                      fixed ? "Pitch" : "Point");
     } else {
         const bool fixed = e.spacing == 0;
         double value = fixed ? e.pitch : e.point_size;
         std::snprintf(text, sizeof text, " %5u %-24s %5.1f %s    ", static_cast<unsigned>(e.id),
-                      line_columns(line, 7, 16).c_str(), value, fixed ? "Pitch" : "Point");
+                      line_columns(line, TYPEFACE_COLUMN, family_row(family).typeface_columns).c_str(), value,
+                      fixed ? "Pitch" : "Point");
     }
     return text;
 }
@@ -132,7 +136,7 @@ std::string compose_downloaded_line(int index, font_family family) {
 static std::string typefaces(font_family family) {
     std::string names;
     for (int id = 0, i; (i = next_by_id(family, id)) >= 0; id = font_entry_at(family, i).id) {
-        std::string face = line_columns(font_line_at(family, i), 7, family == FAMILY_KELM ? 24 : 16);
+        std::string face = line_columns(font_line_at(family, i), TYPEFACE_COLUMN, family_row(family).typeface_columns);
         face.erase(face.find_last_not_of(' ') + 1);
         names += (names.empty() ? "" : ", ") + cp437_to_utf8(face);
     }
@@ -155,7 +159,8 @@ int download_fonts(window_id menu) {
         any = true;
         last = font_entry_at(family, index).id;
         const std::string path = font_file_path(family, font_entry_at(family, index).file_name);
-        const int shown = family == FAMILY_KELM ? KELM_PROGRESS_CHARS : PCL_PROGRESS_CHARS;
+        // The box shows the line's ID column and typeface.
+        const int shown = TYPEFACE_COLUMN + family_row(family).typeface_columns;
         show_download_progress(line_columns(font_line_at(family, index), 0, shown).c_str(), window, PROGRESS_BOX, 0);
         // A font cut by a failure or by Esc is not recorded, and the rest
         // are not sent.

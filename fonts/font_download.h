@@ -6,16 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/font_family.h"
+#include "fonts/font_family.h"
 #include "fonts/downloaded_fonts.h"
 #include "ui/ids.h"
 
 constexpr int FONT_DATA_BLOCK = 2048;  // bytes read and written at a time
-
-// Characters of a list line the progress box shows: the ID column and the
-// typeface.
-constexpr int KELM_PROGRESS_CHARS = 31;
-constexpr int PCL_PROGRESS_CHARS = 23;
 
 // Downloads the KELM list for menu window 2, the HP PCL list for any other
 // value. 110 when no font had an ID (after error 110; the list is left as it

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "fonts/family_traits.h"
 #include "platform/files.h"
 
 void blank_nuls(char* buf, size_t n) {
@@ -16,10 +17,6 @@ void set_font_line(font_line& line, const char* text) {
 }
 
 int parse_font_header(font_family family, int handle, font_entry& entry, font_line& line) {
-    switch (family) {
-        case FAMILY_KELM: return read_kelm_header(handle, entry, line);
-        case FAMILY_PCL: return read_pcl_header(handle, entry, line);
-        case FAMILY_TYPE1: return read_type1_name(handle, entry, line);
-        default: return 1;
-    }
+    const auto reader = family_row(family).read_header;
+    return reader ? reader(handle, entry, line) : 1;
 }

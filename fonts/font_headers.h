@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fonts/font_list.h"
+#include "fonts/font_entry.h"
+#include "fonts/font_family.h"
 #include "platform/byte_order.h"
 
 // Replaces every 0x00 among the first n bytes with a blank.
@@ -15,8 +16,8 @@ void blank_nuls(char* buf, size_t n);
 // Stores a composed line, cut to the line's 72 characters.
 void set_font_line(font_line& line, const char* text);
 
-// The reader of the family: KELM, HP PCL or Type 1. The handle stands at
-// the start of the file (a file just opened).
+// The reader of the family's row (1 for a family without one). The handle
+// stands at the start of the file (a file just opened).
 int parse_font_header(font_family family, int handle, font_entry& entry, font_line& line);
 
 int read_kelm_header(int handle, font_entry& entry, font_line& line);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fonts/downloaded_fonts.h"
+#include "fonts/family_traits.h"
 #include "fonts/font_list.h"
 #include "platform/keys.h"
 #include "ui/error_box.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr char MARK_RIGHT = '\x10';
 constexpr char MARK_LEFT = '\x11';
-
-bool has_ids(int family) { return family == FAMILY_KELM || family == FAMILY_PCL; }
 
 int current_index(const window_def& w) { return w.first_visible + w.current - 1; }
 
@@ -37,8 +36,8 @@ void write_marks(font_line& line, bool marked) {
 }  // namespace
 
 bool font_id_in_use(int id) {
-    int family = family_of_window(window_flow.current_window);
-    if (has_ids(family)) {
+    const font_family family = family_of_window(window_flow.current_window);
+    if (gives_ids(family)) {
         int n = font_count(family);
         for (int i = 0; i < n; ++i)
             if (font_entry_at(family, i).id == id) return true;
@@ -53,8 +52,8 @@ int next_free_font_id() {
 }
 
 int edit_font_id(window_id window, int key, int& key_pending) {
-    int family = family_of_window(window);
-    if (!has_ids(family)) return key;
+    const font_family family = family_of_window(window);
+    if (!gives_ids(family)) return key;
     const window_def& w = window_table[window];
     int index = current_index(w);
     if (index < 0 || index >= font_count(family)) return key;
@@ -66,8 +65,8 @@ int edit_font_id(window_id window, int key, int& key_pending) {
         entry.id = 0;
         int cancelled = 0;
         int row = w.top + w.choice_row + w.current - 1;
-        int32_t upper = family == FAMILY_KELM ? 99 : 32767;
-        key = id_field(w.left + 2, row, 5, w.attr, key, key_pending, cancelled, 1, upper, 1);
+        const int32_t upper = family_row(family).highest_id;
+        key = id_field(w.left + 2, row, 5, w.attr, key, key_pending, cancelled, END_ON_ARROWS, upper, 1);
         if (cancelled) {
             entry.id = old_id;
         } else {
@@ -81,8 +80,8 @@ int edit_font_id(window_id window, int key, int& key_pending) {
 }
 
 void toggle_font_mark(window_id window) {
-    int family = family_of_window(window);
-    if (family != FAMILY_TYPE1) return;
+    const font_family family = family_of_window(window);
+    if (gives_ids(family)) return;
     const window_def& w = window_table[window];
     int index = current_index(w);
     if (index < 0 || index >= font_count(family)) return;
@@ -95,7 +94,7 @@ void clear_font_marks(font_family family) {
     int n = font_count(family);
     for (int i = 0; i < n; ++i) {
         font_entry_at(family, i).id = 0;
-        if (family == FAMILY_TYPE1) write_marks(font_line_at(family, i), false);
-        else if (has_ids(family)) std::memcpy(font_line_at(family, i).text + 1, "_____", 5);
+        if (gives_ids(family)) std::memcpy(font_line_at(family, i).text + 1, "_____", 5);
+        else write_marks(font_line_at(family, i), false);
     }
 }

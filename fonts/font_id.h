@@ -1,7 +1,7 @@
 // Download IDs and marks given to the fonts of a list.
 #pragma once
 
-#include "commands/font_family.h"
+#include "fonts/font_family.h"
 #include "ui/ids.h"
 
 // The first ID from 1 to 98 that no listed or downloaded font uses; 99

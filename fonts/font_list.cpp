@@ -18,33 +18,21 @@ void reset_font_list_state() { font_lists = font_list_state{}; }
 
 namespace {
 
-font_family_slot& slot(font_family family) { return font_lists.slots[family & 3]; }
-
-const char* const family_names[FONT_FAMILIES] = {"ORV KELM", " ", "Adobe Type 1 PostScript", "HP PCL"};
+font_family_slot& slot(font_family family) { return font_lists.slots[family]; }
 
 int list_top(const window_def& w) { return w.top + w.choice_row; }
 
 }  // namespace
 
 font_family family_of_window(window_id window) {
-    switch (window) {
-        case W_KELM_DOWNLOAD: return FAMILY_KELM;
-        case W_TYPE1_DOWNLOAD: return FAMILY_TYPE1;
-        case W_PCL_DOWNLOAD: return FAMILY_PCL;
-        default: return FAMILY_NONE;
-    }
+    for (const family_traits& t : family_table)
+        if (t.list_window == window) return t.family;
+    return FAMILY_NONE;
 }
 
-window_id font_list_window(font_family family) {
-    switch (family) {
-        case FAMILY_KELM: return W_KELM_DOWNLOAD;
-        case FAMILY_TYPE1: return W_TYPE1_DOWNLOAD;
-        case FAMILY_PCL: return W_PCL_DOWNLOAD;
-        default: return W_NONE;
-    }
-}
+window_id font_list_window(font_family family) { return family_row(family).list_window; }
 
-const char* font_family_name(font_family family) { return family_names[family & 3]; }
+const char* font_family_name(font_family family) { return family_row(family).path_name; }
 
 int font_path_known(font_family family) { return slot(family).font_path_known; }
 void set_font_path_known(font_family family, int known) { slot(family).font_path_known = known ? 1 : 0; }
@@ -126,7 +114,7 @@ static void clear_list_area(window_id window) {
 }
 
 void draw_font_list(window_id window, int mode) {
-    int family = family_of_window(window);
+    const font_family family = family_of_window(window);
     if (!font_path_known(family)) {
         show_font_path_text(window);
         return;
@@ -178,7 +166,7 @@ void show_reading_box(window_id window) {
 
 void show_font_path_text(window_id window) {
     const window_def& w = window_table[window];
-    int family = family_of_window(window);
+    const font_family family = family_of_window(window);
     if (font_path_known(family)) {
         int top = list_top(w);
         // A long path shows its end, inside the frame.
@@ -190,7 +178,7 @@ void show_font_path_text(window_id window) {
         put_text_centred(window, top + 8, "   F5 to change the font path.   ", w.attr);
         return;
     }
-    int top = w.top + (family == FAMILY_PCL ? 1 : 0);
+    int top = w.top + family_row(family).path_row_offset;
     std::string last = std::string(font_family_name(family)) + " fonts are located:";
     put_text_centred(window, top + 4, "In order to download fonts to the printer, the", w.attr);
     put_text_centred(window, top + 5, "Utility must know the path where the fonts are located.", w.attr);

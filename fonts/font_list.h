@@ -6,39 +6,17 @@
 #include <memory>
 #include <string>
 
-#include "commands/font_family.h"
+#include "fonts/family_traits.h"
+#include "fonts/font_entry.h"
+#include "fonts/font_family.h"
 #include "fonts/font_id.h"
 #include "fonts/font_scan.h"
 #include "ui/ids.h"
 
 constexpr int FONT_PATH_FIELD = 60;  // bytes of a path field: 59 characters and a NUL
 constexpr int FONT_PATH_MAX = 4095;  // the longest font folder taken
-constexpr int FONT_LINE_LEN = 72;
 
-// One font file of a list. The header facts are what a download and a
-// font selection need later.
-struct font_entry {
-    // KELM and PCL: the download ID, 0 = none. Type 1: 1 = marked. While a
-    // list is built, 1 marks a file that is dropped.
-    uint16_t id = 0;
-    uint16_t font_number = 0;  // KELM: the font's own number
-    uint16_t code_page = 0;    // KELM: code page; PCL: symbol-set word
-    uint32_t size_value = 0;   // KELM: pitch value or point size x 100
-    uint8_t spacing = 0;       // KELM: type flags; PCL: 0 fixed, else proportional
-    uint8_t orientation = 0;   // PCL: 0 portrait
-    float pitch = 0;           // PCL: characters per inch
-    float point_size = 0;      // PCL
-    uint8_t style = 0;         // PCL: low byte of the style word
-    int8_t weight = 0;         // PCL: stroke weight
-    uint8_t typeface = 0;      // PCL: low byte of the typeface number
-    std::string file_name;     // the whole name the directory search gave
-};
-
-// The text a list window shows for an entry (72 characters and a NUL).
-struct font_line {
-    char text[FONT_LINE_LEN + 1];
-};
-
+// What the program keeps of a family: its folder and its list.
 struct font_family_slot {
     char font_path[FONT_PATH_FIELD] = {};  // no trailing separator
     // The whole path when the field holds only its first 59 characters.
@@ -51,14 +29,14 @@ struct font_family_slot {
 };
 
 struct font_list_state {
-    font_family_slot slots[FONT_FAMILIES];
+    family_array<font_family_slot> slots;
 };
 
 extern font_list_state font_lists;
 
 void reset_font_list_state();
 
-// Window 25 gives 3, 27 gives 2, 28 gives 0; any other window the none
+// The family whose list the window shows; any other window the none
 // family.
 font_family family_of_window(window_id window);
 // The list window of a family, or W_NONE for the none family.

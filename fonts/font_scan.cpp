@@ -19,15 +19,6 @@
 
 namespace {
 
-const char* pattern_of(font_family family) {
-    switch (family) {
-        case FAMILY_KELM: return "*.dlf";
-        case FAMILY_TYPE1:
-        case FAMILY_PCL: return "*.*";
-        default: return nullptr;
-    }
-}
-
 // The matching names in directory order, from one pass over the folder.
 std::vector<std::string> find_files(const std::string& pattern) {
     std::vector<std::string> names;
@@ -42,7 +33,7 @@ bool memory_allows(uint64_t bytes) { return bytes <= platform().free_memory(); }
 }  // namespace
 
 int allocate_font_list(font_family family, int wanted, int limit) {
-    font_family_slot& f = font_lists.slots[family & 3];
+    font_family_slot& f = font_lists.slots[family];
     f.font_entries.reset();
     f.font_lines.reset();
     f.allocated = 0;
@@ -70,8 +61,8 @@ int allocate_font_list(font_family family, int wanted, int limit) {
 }
 
 int read_font_headers(int count, window_id window) {
-    int family = family_of_window(window);
-    font_family_slot& f = font_lists.slots[family & 3];
+    const font_family family = family_of_window(window);
+    font_family_slot& f = font_lists.slots[family];
     if (count > f.allocated) count = f.allocated;
     for (int i = 0; i < count; ++i) {
         font_entry& e = f.font_entries[i];
@@ -98,8 +89,8 @@ int read_font_headers(int count, window_id window) {
 }
 
 int scan_font_directory(window_id window) {
-    int family = family_of_window(window);
-    const char* pattern = pattern_of(family);
+    const font_family family = family_of_window(window);
+    const char* pattern = family_row(family).pattern;
     if (!pattern) return 1;
     window = font_list_window(family);
     window_def& w = window_table[window];

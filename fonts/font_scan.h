@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "commands/font_family.h"
+#include "fonts/font_family.h"
 #include "ui/ids.h"
 
 // Entries a list window holds at most.

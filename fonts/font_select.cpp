@@ -61,10 +61,10 @@ void select_downloaded_font() {
     int index = w.first_visible + w.current - 1;
     if (index < 0 || index >= downloaded_fonts.count) return;
     const downloaded_font& f = downloaded_fonts.records[index];
-    if (f.family == 0) {
+    if (f.family == FAMILY_KELM) {
         write(kelm_select_command(f));
         write(std::string(1, '\0'));
-    } else if (f.family == 3) {
+    } else if (f.family == FAMILY_PCL) {
         write(pcl_select_command(f));
     }
 }

@@ -29,7 +29,7 @@ const char enter_path[] = "Enter the font path and press " ENTER_SYM ", or press
 static_assert(sizeof(help::enter_path) - 1 == 58);
 
 void font_list_help(window_id w) {
-    int family = family_of_window(w);
+    const font_family family = family_of_window(w);
     clear_to_eol(40, 25);
     if (font_path_known(family)) {
         if (window_table[w].item_count != 0) {
@@ -52,10 +52,10 @@ void font_list_help(window_id w) {
 // Asks for the font directory the first time a font list opens.
 int font_path_step(window_id w) {
     window_def& d = window_table[w];
-    int family = family_of_window(w);
+    const font_family family = family_of_window(w);
     if (font_path_known(family)) return 0;
     int cancelled = 0;
-    int row = d.top + (family == FAMILY_PCL ? 12 : 11);
+    int row = d.top + 11 + family_row(family).path_row_offset;
     std::string path;
     name_field(d.left + (d.width - 60) / 2, row, FONT_PATH_FIELD - 1, LONG_NAME_MAX, "", d.attr, path, cancelled);
     if (cancelled || path.empty()) return KEY_ESC;

@@ -8,7 +8,7 @@
 #include "fonts/font_headers.h"
 #include "fuzz/memory_file.h"
 
-inline int fuzz_font_reader(int family, const uint8_t* data, size_t size) {
+inline int fuzz_font_reader(font_family family, const uint8_t* data, size_t size) {
     static const int fd = memfd_create("font", 0);
     if (!load_memory_file(fd, data, size)) return 0;
     font_entry entry;

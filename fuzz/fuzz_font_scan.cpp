@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "fonts/font_list.h"
 #include "fonts/font_scan.h"
@@ -35,8 +36,14 @@ const fs::path& folder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     set_platform(&io);
-    static const font_family families[] = {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL};
-    const font_family family = families[data[0] % 3];
+    // The families with a folder, by value.
+    static const std::vector<font_family> families = [] {
+        std::vector<font_family> v;
+        for (size_t f = 0; f < FONT_FAMILIES; ++f)
+            if (family_row(static_cast<font_family>(f)).pattern) v.push_back(static_cast<font_family>(f));
+        return v;
+    }();
+    const font_family family = families[data[0] % families.size()];
     const fs::path& dir = folder();
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir, ec)) fs::remove(e.path(), ec);

@@ -73,6 +73,8 @@ std::string device_path(const std::string& name) {
 
 void file_read_in_order(int handle) { ::posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL); }
 
+bool file_is_terminal(int handle) { return ::isatty(handle) == 1; }
+
 int file_open_read(const std::string& name) {
     file_facts facts;
     return file_open_read(name, facts);
@@ -151,6 +153,14 @@ long file_read(int handle, void* buf, size_t count) {
         done += static_cast<size_t>(n);
     }
     return static_cast<long>(done);
+}
+
+long file_read_some(int handle, void* buf, size_t count) {
+    for (;;) {
+        const ssize_t n = ::read(handle, buf, count);
+        if (n < 0 && errno == EINTR) continue;
+        return static_cast<long>(n);
+    }
 }
 
 // Writes `count` bytes with `push(done)`, one system call each, waiting

@@ -26,6 +26,8 @@ int file_open_read(const std::string& name, file_facts& facts);
 // Tells the system the file will be read once, from its start to its end,
 // so that its read-ahead runs far and cheaply.
 void file_read_in_order(int handle);
+// True when the handle is a terminal.
+bool file_is_terminal(int handle);
 // Opens a file that a directory search has just found as an ordinary file,
 // with the one system call: no check for devices or directories. A file
 // that has turned into something else since fails its first read.
@@ -43,6 +45,9 @@ void file_close(int handle);
 
 // Bytes read; fewer than asked at the end of the file, -1 on error.
 long file_read(int handle, void* buf, size_t count);
+// The bytes there are, at most `count`, waiting only while there are none:
+// a pipe's as they come. 0 at the end, -1 on error.
+long file_read_some(int handle, void* buf, size_t count);
 // Bytes written. A device error, a vanished reader, or a device that takes
 // no byte for write_timeout_seconds() ends the write short.
 long file_write(int handle, const void* buf, size_t count);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -137,10 +138,20 @@ long printer_write_from(int in, int64_t offset, size_t count) {
     output_port.stopped = false;
     if (stopping() || output_port.action_failed) return -1;
     if (!output_port.action_wrote) look_between_actions();
-    if (watch.bytes && (!watch.wants_bytes || watch.wants_bytes())) return 0;
+    const uint64_t wanted = !watch.bytes ? 0 : watch.wanted ? watch.wanted() : UINT64_MAX;
+    if (wanted >= count) return 0;  // the sender's buffer shows the watch every byte
+    // The bytes the watch is to see are read for it; the system moves them all.
+    std::vector<char> part(static_cast<size_t>(wanted));
+    if (!part.empty() && (file_seek(in, offset) < 0 || file_read(in, part.data(), part.size()) != static_cast<long>(part.size())))
+        return 0;
     bool refused = false;
     const stoppable_write stoppable;
-    long written = output_port.link ? output_port.link->write_from(in, offset, count, refused) : -1;
+    const long written = output_port.link ? output_port.link->write_from(in, offset, count, refused) : -1;
+    if (written > 0) {
+        const size_t seen = part.size() < static_cast<size_t>(written) ? part.size() : static_cast<size_t>(written);
+        if (seen) watch.bytes(part.data(), seen);
+        if (static_cast<size_t>(written) > seen && watch.moved) watch.moved(static_cast<size_t>(written) - seen);
+    }
     if (written == static_cast<long>(count) || (refused && written >= 0)) return written;
     give_up_action(written, count);
     return -1;

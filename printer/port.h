@@ -65,13 +65,15 @@ void set_job_note_sink(void (*sink)(std::string_view note));
 void set_cut_sink(void (*sink)(std::string_view reason, bool stopped));
 
 // Told of every byte the port took, and of the end of each action (before
-// its job title is let go); either may be null. While `wants_bytes` says
-// yes (null: always), a file's bytes pass through the program's buffer so
-// that `bytes` sees them, never moved by the system alone.
+// its job title is let go); either may be null. `wanted` says how many more
+// of the action's bytes `bytes` is to see (null: all of them): of a file's
+// block, those pass through a buffer, and the system moves the rest, which
+// `moved` hears of by their count only.
 struct port_watch {
     void (*bytes)(const void* bytes, size_t count) = nullptr;
     void (*action_end)() = nullptr;
-    bool (*wants_bytes)() = nullptr;
+    uint64_t (*wanted)() = nullptr;
+    void (*moved)(size_t count) = nullptr;
 };
 // Returns the watch it replaces.
 port_watch set_port_watch(port_watch watch);

@@ -63,19 +63,43 @@ const char* const opt_paper_size[11] = {
     " Executive            ", " Envelope 7 3/4       ", " Envelope 9           ", " Envelope 10          ",
     " Envelope DL          ", " Envelope C5          ", " Envelope B5          ",
 };
-const char* const opt_typeface[17] = {
-    " Courier                     ", " Courier-Bold                ", " Courier-Oblique             ",
-    " Courier-BoldOblique         ", " Times-Roman                 ", " Times-Bold                  ",
-    " Times-Italic                ", " Times-BoldItalic            ", " Helvetica                   ",
-    " Helvetica-Bold              ", " Helvetica-Oblique           ", " Helvetica-BoldOblique       ",
-    " Symbol                      ", " Helvetica-Narrow            ", " Helvetica-Narrow-Bold       ",
-    " Helvetica-Narrow-BoldOblique", " Helvetica-Narrow-Oblique    ",
+// The idle-time fonts' choices and the numbers setidlefonts takes for them.
+constexpr coded_option idle_typefaces[17] = {
+    {" Courier                     ", 0},  {" Courier-Bold                ", 1},  {" Courier-Oblique             ", 2},
+    {" Courier-BoldOblique         ", 3},  {" Times-Roman                 ", 4},  {" Times-Bold                  ", 5},
+    {" Times-Italic                ", 6},  {" Times-BoldItalic            ", 7},  {" Helvetica                   ", 8},
+    {" Helvetica-Bold              ", 9},  {" Helvetica-Oblique           ", 10}, {" Helvetica-BoldOblique       ", 11},
+    {" Symbol                      ", 12}, {" Helvetica-Narrow            ", 21}, {" Helvetica-Narrow-Bold       ", 22},
+    {" Helvetica-Narrow-BoldOblique", 23}, {" Helvetica-Narrow-Oblique    ", 24},
 };
 // 0xF8 is the degree sign.
-const char* const opt_rotation[4] = {"   0\xF8 (Upright)        ", "  90\xF8 (Landscape Left) ",
-                                     " 180\xF8 (Inverted)       ", " 270\xF8 (Landscape Right)"};
-const char* const opt_char_range[3] = {" 'a'-'z' and 'A'-'Z' only      ", " 'a'-'z', 'A'-'Z', and '0'-'9' ",
-                                       " All characters                "};
+constexpr coded_option idle_rotations[4] = {{"   0\xF8 (Upright)        ", 0},
+                                            {"  90\xF8 (Landscape Left) ", 18},
+                                            {" 180\xF8 (Inverted)       ", 36},
+                                            {" 270\xF8 (Landscape Right)", 54}};
+constexpr coded_option idle_char_ranges[3] = {{" 'a'-'z' and 'A'-'Z' only      ", 52},
+                                              {" 'a'-'z', 'A'-'Z', and '0'-'9' ", 62},
+                                              {" All characters                ", 94}};
+
+namespace {
+
+// The labels of a coded list, as a choice field shows them.
+template <size_t N>
+constexpr std::array<const char*, N> labels_of(const coded_option (&list)[N]) {
+    std::array<const char*, N> labels{};
+    for (size_t i = 0; i < N; ++i) labels[i] = list[i].label;
+    return labels;
+}
+
+constexpr auto typeface_labels = labels_of(idle_typefaces);
+constexpr auto rotation_labels = labels_of(idle_rotations);
+constexpr auto char_range_labels = labels_of(idle_char_ranges);
+
+}  // namespace
+
+const char* const* const opt_typeface = typeface_labels.data();
+const char* const* const opt_rotation = rotation_labels.data();
+const char* const* const opt_char_range = char_range_labels.data();
 const char* const opt_symbol_set[21] = {
     " ISO 60: Norwegian version 1 ", " Roman Extension             ", " ISO 25: French              ",
     " German                      ", " ISO 15: Italian             ", " ISO 14: JIS ASCII           ",

@@ -129,14 +129,16 @@ void apply_record_items(const record_items& r) {
 }
 
 void capture_font_folders(user_items& u) {
-    for (int f = 0; f < FONT_FAMILIES; ++f)
-        u.paths[static_cast<size_t>(f)] = {std::string(font_path_field(f), FONT_PATH_FIELD), long_font_path(f),
-                                           font_path_known(f)};
+    for (const family_traits& t : family_table) {
+        const font_family f = t.family;
+        u.paths[f] = {std::string(font_path_field(f), FONT_PATH_FIELD), long_font_path(f), font_path_known(f)};
+    }
 }
 
 void apply_font_folders(const user_items& u) {
-    for (int f = 0; f < FONT_FAMILIES; ++f) {
-        const saved_path& p = u.paths[static_cast<size_t>(f)];
+    for (const family_traits& t : family_table) {
+        const font_family f = t.family;
+        const saved_path& p = u.paths[f];
         std::memset(font_path_field(f), 0, FONT_PATH_FIELD);
         std::memcpy(font_path_field(f), p.field.data(), std::min<size_t>(p.field.size(), FONT_PATH_FIELD));
         set_long_font_path(f, p.whole);
@@ -147,7 +149,8 @@ void apply_font_folders(const user_items& u) {
 user_items merge_user_items(const user_items& loaded, const user_items& mine, const user_items& saved) {
     user_items r;
     r.port = pick(loaded.port, mine.port, saved.port);
-    for (size_t f = 0; f < r.paths.size(); ++f) r.paths[f] = pick(loaded.paths[f], mine.paths[f], saved.paths[f]);
+    for (const family_traits& t : family_table)
+        r.paths[t.family] = pick(loaded.paths[t.family], mine.paths[t.family], saved.paths[t.family]);
     return r;
 }
 

@@ -41,7 +41,7 @@ saved_port saved_port_of(int index, const std::string& name);
 // What describes the user, whichever printer is in use.
 struct user_items {
     saved_port port;  // the port "prev.dat" keeps
-    std::array<saved_path, FONT_FAMILIES> paths;
+    family_array<saved_path> paths;
     bool operator==(const user_items&) const = default;
 };
 

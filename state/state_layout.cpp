@@ -18,6 +18,28 @@ constexpr char TAG_OLD[] = "Nh";
 constexpr size_t FONT_LINE_SLOT = DOWNLOADED_LINE_LEN + 1;
 constexpr size_t FONT_ENTRY_BYTES = FONT_LINE_SLOT + DOWNLOADED_FONT_BYTES;
 
+// Header byte 5: the mode in the low four bits; the families' folder flags
+// above them.
+constexpr uint8_t HEADER_MODE_BITS = 0x0F;
+
+constexpr bool known_flags_fit_the_header() {
+    unsigned taken = HEADER_MODE_BITS;
+    for (const family_traits& t : family_table) {
+        const unsigned flag = t.known_flag;
+        if (flag & (flag - 1) || flag & taken) return false;
+        taken |= flag;
+    }
+    return true;
+}
+static_assert(known_flags_fit_the_header(), "each family's known_flag: one bit of byte 5 above the mode, its own");
+
+constexpr bool saved_paths_are_flagged() {
+    for (font_family f : SAVED_PATH_FAMILIES)
+        if (family_row(f).family != f || family_row(f).known_flag == 0) return false;
+    return true;
+}
+static_assert(saved_paths_are_flagged(), "a folder field of the file goes with its family's known_flag");
+
 bool named_port(int index) { return index == PORT_OTHER || index == PORT_FILE; }
 bool has_font_block(int mode) { return mode == MODE_KELM || mode == MODE_HP; }
 
@@ -177,7 +199,7 @@ void read_font_blocks(cursor& c, uint8_t block_mode, const std::string& name_fie
             whole = whole && c.take(n, p) && folder_characters(p.data(), p.size());
         }
         for (size_t i = 0; whole && i < std::size(paths); ++i) {
-            saved_path& p = out.items.user.paths[static_cast<size_t>(SAVED_PATH_FAMILIES[i])];
+            saved_path& p = out.items.user.paths[SAVED_PATH_FAMILIES[i]];
             const size_t held = strnlen(p.field.data(), FONT_PATH_FIELD);
             if (!paths[i].empty() && p.known && held == FONT_PATH_FIELD - 1 &&
                 paths[i].compare(0, held, p.field, 0, held) == 0)
@@ -233,9 +255,10 @@ bool read_state_layout(const std::string& bytes, const std::string& program_dir,
     out.format = h[0];
     user_items& u = out.items.user;
     record_items& r = out.items.record;
-    const uint8_t header_mode = h[5] & 0x0F;
+    const uint8_t header_mode = h[5] & HEADER_MODE_BITS;
     r.mode = mode_from_number(header_mode) != MODE_NONE ? mode_from_number(header_mode) : MODE_KELM;
-    for (int f = 0; f < FONT_FAMILIES; ++f) u.paths[static_cast<size_t>(f)].known = h[5] >> (4 + f) & 1;
+    for (const family_traits& t : family_table)
+        if (t.known_flag) u.paths[t.family].known = (h[5] & t.known_flag) != 0;
 
     u.port.index = h[4] > PORT_FILE ? 0 : h[4];
     if (tag_old && !is_device_port(u.port.index)) u.port.index = 0;
@@ -246,8 +269,8 @@ bool read_state_layout(const std::string& bytes, const std::string& program_dir,
         u.port.name = name_field.substr(0, strnlen(name_field.data(), name_field.size()));
         if (u.port.name.size() != STATE_NAME_READ) name_field.clear();
     }
-    for (int f : SAVED_PATH_FAMILIES) {
-        saved_path& p = u.paths[static_cast<size_t>(f)];
+    for (font_family f : SAVED_PATH_FAMILIES) {
+        saved_path& p = u.paths[f];
         p.field = c.up_to(FONT_PATH_FIELD);
         p.field.resize(FONT_PATH_FIELD, '\0');
         if (!field_acceptable(p.field)) clear_path(p);
@@ -279,9 +302,9 @@ std::string write_state_layout(const state_layout& in) {
     s += static_cast<char>((256 - in.format) & 0xFF);
     s += TAG_NEW;
     s += static_cast<char>(u.port.index);
-    uint8_t flags = static_cast<uint8_t>(r.mode & 0x0F);
-    for (int f = 0; f < FONT_FAMILIES; ++f)
-        if (u.paths[static_cast<size_t>(f)].known) flags = static_cast<uint8_t>(flags | 1 << (4 + f));
+    uint8_t flags = static_cast<uint8_t>(r.mode & HEADER_MODE_BITS);
+    for (const family_traits& t : family_table)
+        if (u.paths[t.family].known) flags = static_cast<uint8_t>(flags | t.known_flag);
     s += static_cast<char>(flags);
     const std::string name = named_port(u.port.index) ? name_to_write(u.port) : std::string();
     if (named_port(u.port.index)) {
@@ -289,8 +312,8 @@ std::string write_state_layout(const state_layout& in) {
         block.resize(STATE_NAME_BYTES, '\0');
         s += block;
     }
-    for (int f : SAVED_PATH_FAMILIES) {
-        std::string field = u.paths[static_cast<size_t>(f)].field;
+    for (font_family f : SAVED_PATH_FAMILIES) {
+        std::string field = u.paths[f].field;
         field.resize(FONT_PATH_FIELD, '\0');
         s += field;
     }
@@ -321,14 +344,14 @@ std::string write_state_layout(const state_layout& in) {
         }
     }
     bool long_folder = false;
-    for (int f : SAVED_PATH_FAMILIES) long_folder = long_folder || !u.paths[static_cast<size_t>(f)].whole.empty();
+    for (font_family f : SAVED_PATH_FAMILIES) long_folder = long_folder || !u.paths[f].whole.empty();
     if (long_folder || !more.empty() || name.size() > STATE_NAME_READ) {
         // The block of whole folders goes first, where older readers look
         // for it; the program's own blocks follow.
         if (long_folder) {
             s += FONT_PATHS_TAG;
-            for (int f : SAVED_PATH_FAMILIES) {
-                const std::string& whole = u.paths[static_cast<size_t>(f)].whole;
+            for (font_family f : SAVED_PATH_FAMILIES) {
+                const std::string& whole = u.paths[f].whole;
                 append_le16(s, static_cast<uint16_t>(whole.size()));
                 s += whole;
             }

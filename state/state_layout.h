@@ -18,8 +18,8 @@ constexpr int STATE_NAME_READ = STATE_NAME_BYTES - 1;
 constexpr int MAX_SAVED_FONTS = 1336;
 constexpr uint8_t MAX_PREV_FORMAT = 11;
 // The families whose font folders the file keeps, in the order of their
-// fields (family 1 has no fonts).
-constexpr int SAVED_PATH_FAMILIES[] = {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL};
+// fields (the none family has no fonts).
+constexpr font_family SAVED_PATH_FAMILIES[] = {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL};
 // The longest file name a text of the blocks holds.
 constexpr size_t MAX_FONT_FILE_NAME = 4096;
 // The longest port name the "PN" block holds.

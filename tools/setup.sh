@@ -10,7 +10,7 @@
 needs() {
   case "$1" in
     build) echo "build-essential cmake libncurses-dev libcups2-dev" ;;
-    test) echo "libgtest-dev tmux ghostscript fonts-urw-base35 t1utils cups cups-client locales" ;;
+    test) echo "libgtest-dev tmux ghostscript fonts-urw-base35 t1utils pstoedit cups cups-client locales bash-completion" ;;
     bench) echo "dialog t1utils fonts-urw-base35 cups cups-client" ;;
     fuzz) echo "clang libclang-rt-dev" ;;
     package) echo "dpkg-dev lintian" ;;
@@ -33,6 +33,7 @@ present() {
     ghostscript) have gs ;;
     fonts-urw-base35) [ -n "$(find /usr/share/fonts -name NimbusSans-Regular.pfb 2>/dev/null | head -n 1)" ] ;;
     t1utils) have t1disasm ;;
+    pstoedit) have pstoedit ;;
     cups) any_file /usr/sbin/cupsd ;;
     cups-client) have lpstat ;;
     libcups2-dev) any_file /usr/include/cups/cups.h ;;
@@ -40,6 +41,7 @@ present() {
     dpkg-dev) have dpkg-shlibdeps ;;
     lintian) have lintian ;;
     locales) any_file /usr/share/i18n/locales/de_DE ;;
+    bash-completion) any_file /usr/share/bash-completion/bash_completion ;;
     *) dpkg -s "$1" >/dev/null 2>&1 ;;
   esac
 }

@@ -58,7 +58,8 @@ void step_down(field_def& f) {
 int type_number(window_id w, field_def& f, int key, int& key_pending) {
     const window_def& d = window_table[w];
     int pending = 0, cancelled = 0;
-    int end = number_field(d.left + f.col, d.top + f.row, f.value, d.attr, key, pending, cancelled, 1);
+    int end =
+        number_field(d.left + f.col, d.top + f.row, f.value, d.attr, key, pending, cancelled, END_ON_ARROWS | END_ON_F1);
     if (!cancelled) {
         if (f.field_kind == FIELD_REAL) {
             float v = typed_input.input_real;

@@ -44,7 +44,8 @@ bool accepts(editor e, int key) {
 
 bool ends(int key, int arrows_end) {
     if (key == KEY_ENTER || key == KEY_ESC || key == KEY_F3) return true;
-    return arrows_end && (key == KEY_UP || key == KEY_DOWN);
+    if (key == KEY_F1) return (arrows_end & END_ON_F1) != 0;
+    return (arrows_end & END_ON_ARROWS) && (key == KEY_UP || key == KEY_DOWN);
 }
 
 // The shared editing model: overwrite, the last place overwritten. The

@@ -28,6 +28,9 @@ using name_choices = std::vector<std::string> (*)();
 // put in (with `choices`); Enter leaves the text in `name`.
 int name_field(int col, int row, int width, int max_len, const std::string& initial, int attr, std::string& name,
                int& cancelled, name_choices choices = nullptr);
+// What else than Enter, Esc and F3 ends a number or ID field (`arrows_end`):
+// Up and Down, and in a form F1, which explains the value as typed.
+enum field_end { END_ON_ARROWS = 1, END_ON_F1 = 2 };
 int number_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled,
                  int arrows_end);
 // Where an ID field out of range takes its value; unset, the lower limit.

@@ -21,7 +21,9 @@
 #include "platform/stop_signals.h"
 #include "printer/port.h"
 #include "support/fast_clock.h"
+#include "commands/command_menus.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 #include "support/silent_resolver.h"
 #include "support/tcp_sink.h"
 
@@ -103,7 +105,7 @@ TEST(Delivery, OnlyWhatThePrinterTookCountsAsDone) {
             harness h;
             use_printer(h, printer);
             h.write_file("one.bin", std::string(1 << 20, 'p'));
-            fast_clock clock(h.io);
+            fast_clock clock(h.io, c.slow ? 1 : 100);
             EXPECT_EQ(h.run({"print", "one.bin"}), c.status);
             if (c.status) {
                 EXPECT_NE(h.io.err.find("No answer for 30 seconds"), std::string::npos) << h.io.err;
@@ -115,7 +117,7 @@ TEST(Delivery, OnlyWhatThePrinterTookCountsAsDone) {
             harness h;
             use_printer(h, printer);
             args = three_fonts(h);
-            fast_clock clock(h.io);
+            fast_clock clock(h.io, c.slow ? 1 : 100);
             EXPECT_EQ(h.run(args), c.status);
             if (c.status) {
                 EXPECT_NE(h.io.err.find("The font was not downloaded: " + args[1]), std::string::npos) << h.io.err;
@@ -397,7 +399,8 @@ TEST(Delivery, TermOrHupStopsLikeCtrlCAndDropsWhatThePrinterHasNotGot) {
             io.sig = sig;
             // The menus switch to HP, which the printer takes, then send the
             // big row.
-            io.press(KEY_ENTER).press('b').press('p');
+            // The file's row, behind the built-in ones.
+            io.press(KEY_ENTER).press('b').press(row_key(menu_builtin_count(W_HP_MENU)));
             EXPECT_EQ(menus ? h.run() : h.run({"print", "big.bin"}), 128 + sig);
             reset_stop_signal();
             set_platform(&h.io);
@@ -443,7 +446,8 @@ TEST(Delivery, ANameThatNeverResolvesIsGivenUp) {
             h.write_file("doc.prn", "doc");
             fast_clock clock(io);
             io.stop_at = 1;  // the first look of the lookup's wait
-            io.press(KEY_ENTER).press('p').press('p').press(KEY_ESC, 2);
+            const int doc = row_key(menu_builtin_count(W_KELM_MENU));  // the file's row
+            io.press(KEY_ENTER).press(doc).press(doc).press(KEY_ESC, 2);
             const int status = h.run();
             set_platform(&h.io);
             const size_t first = io.boxes.find(no_answer), second = io.boxes.find(no_answer, first + 1);

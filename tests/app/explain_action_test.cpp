@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/explain_action.h"
 #include "app/startup.h"
 #include "fonts/font_files.h"
 #include "platform/keys.h"
 #include "state/prev_file.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 
 namespace {
 
@@ -35,13 +37,21 @@ std::string prev_dat(int mode, const std::string& kelm, const std::string& type1
     return p.bytes();
 }
 
+// `printwarden explain ARGS`, its options read by the command line.
 int explain(harness& h, std::vector<std::string> args) {
     args.insert(args.begin(), {h.program_path(), "explain"});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     h.io.out.clear();
     h.io.err.clear();
-    return run_explain(static_cast<int>(argv.size()), argv.data());
+    reset_explain_options();
+    try {
+        command_line line = read_command_line(static_cast<int>(args.size()), argv.data());
+        return line.form->run(line.argc(), line.argv());
+    } catch (const program_ended& e) {
+        return e.status;
+    }
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -74,7 +84,9 @@ TEST(ExplainAction, NamesWhatTheMenusSent) {
     std::filesystem::create_directories(h.dir / "kelm");
     h.write_file("kelm/courier.dlf", kelm_font_file());
     h.write_file("prev.dat", prev_dat(2, h.path("kelm"), ""));
-    for (int key : {KEY_ENTER, int{'g'}, int{'3'}, KEY_ENTER, int{'a'}, int{'m'}, KEY_SPACE, KEY_ENTER, KEY_ESC, KEY_ESC})
+    for (int key : {KEY_ENTER, row_key(W_HP_MENU, "Set Number of Copies"), int{'3'}, KEY_ENTER,
+                    row_key(W_HP_MENU, "Switch to ORV KELM mode"), row_key(W_KELM_MENU, "Download Fonts"), KEY_SPACE,
+                    KEY_ENTER, KEY_ESC, KEY_ESC})
         h.io.press(key);
     ASSERT_EQ(h.run(), 0);
     ASSERT_FALSE(h.port_bytes().empty());
@@ -94,7 +106,9 @@ TEST(ExplainAction, PasswordOfTheCommandFileNeverShows) {
     h.write_file("default.cds", "PASSWORD " + password + "\n");
     h.write_file("prev.dat", prev_dat(4, "", h.path("type1")));
     // PostScript defaults, a Type 1 download and the switch to HP by way of KELM.
-    for (int key : {KEY_ENTER, int{'g'}, KEY_ENTER, int{'i'}, KEY_SPACE, KEY_ENTER, int{'b'}, KEY_ESC, KEY_ESC})
+    for (int key : {KEY_ENTER, row_key(W_PS_MENU, "Set Defaults"), KEY_ENTER,
+                    row_key(W_PS_MENU, "Download Adobe Type 1 Fonts"), KEY_SPACE, KEY_ENTER,
+                    row_key(W_PS_MENU, "Switch to HP mode"), KEY_ESC, KEY_ESC})
         h.io.press(key);
     ASSERT_EQ(h.run(), 0);
     const std::string sent = h.port_bytes();
@@ -118,27 +132,31 @@ TEST(ExplainAction, StatusAndOutputOfEachCommandLine) {
         const char* out;  // in standard output
         const char* err;  // standard error begins with it
     } cases[] = {
-        {{"job.prn"}, EXIT_DONE, "PCL    Number of copies: 3", ""},
-        {{"--json", "job.prn"}, EXIT_DONE, "\"command\":\"copies\",\"description\":\"Number of copies: 3\"", ""},
-        {{"--mode", "HP", "ff.prn"}, EXIT_DONE, "PCL    Form Feed", ""},
-        {{"--mode=plotter", "pg.prn"}, EXIT_DONE, "HP-GL  Form Feed", ""},
-        {{"ff.prn"}, EXIT_DONE, "-      Form Feed", ""},
-        {{"empty.prn"}, EXIT_DONE, "", ""},
+        {{"job.prn"}, EXIT_DONE, "PCL    ESC&l3X       Number of copies: 3", ""},
+        {{"--json", "job.prn"}, EXIT_DONE, "\"command\":\"copies\",\"sequence\":\"ESC&l3X\",\"description\":\"Number of copies: 3\"", ""},
+        {{"--mode", "HP", "ff.prn"}, EXIT_DONE, "PCL                  Form Feed", ""},
+        {{"--mode=plotter", "pg.prn"}, EXIT_DONE, "HP-GL  PG;           Form Feed", ""},
+        {{"ff.prn", "--json"}, EXIT_DONE, "\"command\":\"form_feed\"", ""},
+        {{"ff.prn"}, EXIT_DONE, "-                    Form Feed", ""},
+        {{"--", "-x.prn"}, EXIT_DONE, "PCL    ESC E         Reset", ""},
+        {{"empty.prn"}, EXIT_DONE, "Summary: 0 bytes", ""},
         {{"missing.prn"}, EXIT_FAILED, "", "printwarden: Unable to open the file: missing.prn"},
         {{"."}, EXIT_FAILED, "", "printwarden: Unable to open the file: ."},
         {{"--bogus", "job.prn"}, EXIT_USAGE, "", "printwarden: unknown option --bogus"},
-        {{"--mode", "none", "job.prn"}, EXIT_USAGE, "", "printwarden: not a mode: none"},
+        {{"--mode", "none", "job.prn"}, EXIT_USAGE, "", "printwarden: --mode: not a mode"},
+        {{"--mode"}, EXIT_USAGE, "", "printwarden: --mode needs a MODE"},
         {{"job.prn", "ff.prn"}, EXIT_USAGE, "", "printwarden: explain takes one file"},
     };
     harness h;
     h.write_file("job.prn", "\x1B&l3X");
     h.write_file("ff.prn", "\f");
     h.write_file("pg.prn", "PG;");
+    h.write_file("-x.prn", "\x1B" "E");
     h.write_file("empty.prn", "");
     for (const auto& c : cases) {
         std::string name;
         for (const std::string& a : c.args) name += a + " ";
-        EXPECT_EQ(explain(h, c.args), c.status) << name;
+        EXPECT_EQ(explain(h, c.args), c.status) << name << h.io.err;
         if (*c.out) {
             EXPECT_NE(h.io.out.find(c.out), std::string::npos) << name << "\n" << h.io.out;
         } else {
@@ -146,4 +164,22 @@ TEST(ExplainAction, StatusAndOutputOfEachCommandLine) {
         }
         EXPECT_EQ(h.io.err.rfind(c.err, 0), 0u) << name << "\n" << h.io.err;
     }
+}
+
+// The last line sums the stream up, the last JSON object too.
+TEST(ExplainAction, SummaryEndsTheOutput) {
+    harness h;
+    const std::string job = "\x1B%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1B" "E\x1B&l2Xpage one\fpage two\f\x1B%-12345X";
+    h.write_file("job.prn", job);
+    ASSERT_EQ(explain(h, {"job.prn"}), EXIT_DONE);
+    const std::vector<std::string> lines = lines_of(h.io.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Summary: " + std::to_string(job.size()) +
+                                " bytes, 9 records, 7 commands; languages PJL, PCL; 1 job, 2 pages, 0 fonts defined, "
+                                "0 mode switches, 16 bytes of text, 0 bytes of data")
+        << h.io.out;
+    ASSERT_EQ(explain(h, {"--json", "job.prn"}), EXIT_DONE);
+    EXPECT_TRUE(has_line(h.io.out, {"{\"summary\":{\"bytes\":" + std::to_string(job.size()), "\"languages\":[\"PJL\",\"PCL\"]",
+                                    "\"jobs\":1,\"pages\":2,"}))
+        << h.io.out;
 }

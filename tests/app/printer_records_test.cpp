@@ -161,7 +161,10 @@ TEST_F(printers, ManyPrintersInOneCommand) {
 
     // The dry run says what each would get.
     EXPECT_EQ(run({"-n", "-p", a, "-p", d.name(), "send", "HP", "Form Feed"}), 1);
-    EXPECT_EQ(h.io.out, d.name() + ": 0          0c               PCL    Form Feed\n" + d.name() + ": done\n");
+    EXPECT_EQ(h.io.out, d.name() + ": 0          0c               PCL                  Form Feed\n" + d.name() +
+                            ": Summary: 1 byte, 1 record, 1 command; language PCL; 1 job, 1 page, 0 fonts defined, "
+                            "0 mode switches, 0 bytes of text, 0 bytes of data\n" +
+                            d.name() + ": done\n");
     EXPECT_NE(h.io.err.find("printwarden: " + a + ": The printer is in the wrong emulation mode"), std::string::npos)
         << h.io.err;
 }

@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "state/prev_file.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 }  // namespace
 
 TEST(SendLog, ALinePerActionWithItsTimeNamePortAndSummary) {
+    // Longer than the part of an action the summary reads.
+    const std::string long_file = "\x1B" "E" + std::string(1 << 20, 'x') + "\f";
     const struct {
         const char* what;
         int mode;
@@ -42,32 +45,41 @@ TEST(SendLog, ALinePerActionWithItsTimeNamePortAndSummary) {
          "",
          {"--log", "sent.log", "send", "HP", "Form Feed"},
          {},
-         {"\tForm Feed\tout.prn\t1 byte, 1 command: Form Feed\n"}},
+         {"\tForm Feed\tout.prn\t1 byte, 1 command: Form Feed; language PCL; 1 job, 1 page\n"}},
         {"a log line, two rows in the menus",
          2,
          "log sent.log\n",
          {},
-         {KEY_ENTER, 'f', 'f', KEY_ESC, KEY_ESC},
-         {"\tForm Feed\tout.prn\t1 byte, 1 command: Form Feed\n",
-          "\tForm Feed\tout.prn\t1 byte, 1 command: Form Feed\n"}},
+         {KEY_ENTER, row_key(W_HP_MENU, "Form Feed"), row_key(W_HP_MENU, "Form Feed"), KEY_ESC, KEY_ESC},
+         {"\tForm Feed\tout.prn\t1 byte, 1 command: Form Feed; language PCL; 1 job, 1 page\n",
+          "\tForm Feed\tout.prn\t1 byte, 1 command: Form Feed; language PCL; 1 job, 1 page\n"}},
         {"--log in place of the command file's",
          2,
          "log other.log\n",
          {"--log", "sent.log", "print", "doc.txt"},
          {},
-         {"\tdoc.txt\tout.prn\t7 bytes, 1 command: Form Feed, 6 bytes of text\n"}},
+         {"\tdoc.txt\tout.prn\t7 bytes, 1 command: Form Feed; language PCL; 1 job, 1 page, 6 bytes of text\n"}},
+        {"a long file: its summary reads its beginning",
+         2,
+         "",
+         {"--log", "sent.log", "print", "long.txt"},
+         {},
+         {"\tlong.txt\tout.prn\t" + std::to_string(long_file.size()) +
+          " bytes (the first 65536 read), 1 command: Reset; language PCL; 1 job, 65534 bytes of text\n"}},
         {"an action whose job has no title: its words",
          2,
          "",
          {"--log", "sent.log", "modeswitch", "KELM"},
          {},
-         {"\tmodeswitch KELM\tout.prn\t93 bytes, 1 command: Switch to ORV KELM mode (PostScript password hidden)\n"}},
+         {"\tmodeswitch KELM\tout.prn\t93 bytes, 1 command: Switch to ORV KELM mode (PostScript password hidden); "
+          "language KELM; 1 mode switch\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         harness h;
         h.write_file("prev.dat", prev_in_mode(c.mode));
         h.write_file("doc.txt", "a page\f");
+        h.write_file("long.txt", long_file);
         if (!c.command_file.empty()) h.write_file("default.cds", c.command_file);
         h.write_file("sent.log", "an earlier line\n");
         for (int k : c.keys) h.io.press(k);

@@ -78,7 +78,7 @@ struct wanted {
 };
 
 bool fits(const explain_record& r, const wanted& w) {
-    if (w.what && r.what != w.what) return false;
+    if (w.what && command_of(r) != w.what) return false;
     if (!w.words.empty() && lower(r.description).find(lower(w.words)) == std::string::npos) return false;
     for (const field_is& f : w.fields) {
         const explain_field* got = r.field(f.name);
@@ -94,8 +94,13 @@ void expect_all_named(const std::vector<explain_record>& records, const std::str
     EXPECT_FALSE(records.empty()) << name;
     for (const explain_record& r : records) {
         EXPECT_FALSE(r.truncated) << name << "\n" << listing(records);
-        for (const char* unexplained : {"text", "data", "fill", "malformed", "truncated", "pcl_unknown", "kelm_command"})
-            EXPECT_NE(r.what, unexplained) << name << "\n" << listing(records);
+        EXPECT_FALSE(kind_is(r.kind, KIND_UNNAMED)) << name << "\n" << listing(records);
+        // An escape sequence or an instruction is shown as sent; a control byte and PostScript are not.
+        const bool sent_as_command = r.language != explain_language::postscript && r.first_count > 0 &&
+                                     r.first[0] != 0x0C && r.first[0] != 0x04;
+        if (sent_as_command) {
+            EXPECT_GT(r.sequence_count, 0) << name << ": " << r.description;
+        }
     }
 }
 
@@ -627,7 +632,7 @@ TEST_F(consistency, SoftFontDownloadsNameTheirHeaders) {
 TEST_F(consistency, SelectAndDeleteNameTheFont) {
     auto with = [](uint8_t family, uint16_t id, auto fill) {
         downloaded_font f;
-        f.family = family;
+        f.family = static_cast<font_family>(family);
         f.id = id;
         fill(f);
         add_downloaded_font(f, " line");

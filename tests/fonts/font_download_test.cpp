@@ -29,7 +29,7 @@ struct download_fixture : ::testing::Test {
 
     void add(const std::string& name, const std::string& bytes) { files[name] = bytes; }
 
-    void scan(int family) {
+    void scan(font_family family) {
         std::filesystem::create_directories(h.dir / "fonts");
         for (auto& [name, bytes] : files) h.write_file("fonts/" + name, bytes);
         set_font_path(family, "fonts");
@@ -37,13 +37,13 @@ struct download_fixture : ::testing::Test {
         h.use_output_file();
         open_printer_port(1);
     }
-    int index_of(int family, const std::string& name) {
+    int index_of(font_family family, const std::string& name) {
         for (int i = 0; i < font_count(family); ++i)
             if (font_entry_at(family, i).file_name == name) return i;
         ADD_FAILURE() << name << " not listed";
         return 0;
     }
-    void give_id(int family, const std::string& name, int id) {
+    void give_id(font_family family, const std::string& name, int id) {
         font_entry_at(family, index_of(family, name)).id = static_cast<uint16_t>(id);
     }
     std::string line(int i) const { return downloaded_fonts.lines[i].text; }
@@ -262,7 +262,7 @@ TEST(DownloadedTable, KeepsIdOrderAndTheLineInItsSlot) {
 
 TEST(DownloadedTable, RecordBytes) {
     downloaded_font f;
-    f.family = 3;
+    f.family = FAMILY_PCL;
     f.marked = 1;
     f.id = 0x1234;
     f.font_number = 0x0102;

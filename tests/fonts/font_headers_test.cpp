@@ -21,7 +21,7 @@ struct read_result {
 
 struct header_fixture : ::testing::Test {
     harness h;
-    read_result read(int family, const std::string& bytes) {
+    read_result read(font_family family, const std::string& bytes) {
         h.write_file("font", bytes);
         read_result r;
         int handle = file_open_read(h.path("font"));

@@ -16,7 +16,7 @@
 namespace {
 
 // A list of n entries shown in its window, as a scan leaves it.
-void open_list(int family, int n) {
+void open_list(font_family family, int n) {
     ASSERT_EQ(allocate_font_list(family, n), n);
     for (int i = 0; i < n; ++i) {
         font_entry_at(family, i).file_name = "f" + std::to_string(i);
@@ -39,7 +39,7 @@ void select(window_id window, int index) {
     w.current = static_cast<uint8_t>(index - w.first_visible + 1);
 }
 
-std::string line(int family, int i) { return font_line_at(family, i).text; }
+std::string line(font_family family, int i) { return font_line_at(family, i).text; }
 
 int press(window_id window, int key) {
     int pending = 0;
@@ -85,7 +85,7 @@ TEST_F(id_fixture, NinetyNineWhenOneToNinetyEightAreTaken) {
 
 TEST(font_ids, TypedIds) {
     struct {
-        int family;
+        font_family family;
         uint16_t old_id;
         std::vector<int> keys;
         uint16_t id;
@@ -116,7 +116,7 @@ TEST(font_ids, TypedIds) {
         int key = edit_font_id(w, c.keys[0], pending);
         EXPECT_EQ(key, c.ended_by);
         EXPECT_EQ(pending, 1);
-        EXPECT_EQ(font_entry_at(c.family, 0).id, c.id) << c.family << " " << c.keys.size();
+        EXPECT_EQ(font_entry_at(c.family, 0).id, c.id) << family_row(c.family).name << " " << c.keys.size();
         char column[8];
         std::snprintf(column, sizeof column, " %5u", c.id);
         EXPECT_EQ(line(c.family, 0).substr(0, 6), column);

@@ -33,7 +33,7 @@ struct scan_fixture : ::testing::Test {
     void add_many(int n, const std::string& bytes) {
         for (int i = 0; i < n; ++i) add("f" + std::to_string(i) + ".dlf", bytes);
     }
-    std::vector<std::string> listed(int family) {
+    std::vector<std::string> listed(font_family family) {
         std::vector<std::string> v;
         for (int i = 0; i < font_count(family); ++i) v.push_back(font_entry_at(family, i).file_name);
         return v;

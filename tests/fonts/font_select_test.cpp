@@ -31,10 +31,10 @@ struct select_fixture : ::testing::Test {
         h.use_output_file();
         open_printer_port(1);
     }
-    void add(std::initializer_list<int> ids, int family = 0) {
+    void add(std::initializer_list<int> ids, font_family family = FAMILY_KELM) {
         for (int id : ids) {
             downloaded_font f;
-            f.family = static_cast<uint8_t>(family);
+            f.family = family;
             f.id = static_cast<uint16_t>(id);
             char line[64];
             std::snprintf(line, sizeof line, " %5d font %-35d", id, id);
@@ -82,7 +82,7 @@ TEST_F(select_fixture, KelmSelectSendsThirteenBytesAndOneZero) {
 
 TEST_F(select_fixture, PclSelectSendsAHundredByteBlock) {
     downloaded_font f;
-    f.family = 3;
+    f.family = FAMILY_PCL;
     f.id = 2;
     f.orientation = 1;
     f.code_page = 8 * 32 + ('U' - 64);
@@ -103,7 +103,7 @@ TEST_F(select_fixture, PclSelectSendsAHundredByteBlock) {
 
 TEST_F(select_fixture, SelectSendsNothingForAnEmptyTableOrAnotherFamily) {
     select_downloaded_font();
-    add({1}, 2);
+    add({1}, FAMILY_TYPE1);
     point_at(30, 0);
     select_downloaded_font();
     EXPECT_EQ(h.port_bytes(), "");

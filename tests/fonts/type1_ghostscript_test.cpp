@@ -112,7 +112,7 @@ TEST(type1_ghostscript, DownloadedFontStaysDefined) {
         // The job the interpreter takes is one download, named by the font's full name.
         const std::vector<explain_record> records = explained(sent, explain_language::postscript);
         ASSERT_EQ(records.size(), 1u) << file << "\n" << listing(records);
-        EXPECT_EQ(records[0].what, "font_download") << file << "\n" << listing(records);
+        EXPECT_EQ(command_of(records[0]), "font_download") << file << "\n" << listing(records);
         EXPECT_EQ(field_of(records[0], "name"), stated_full_name(pfb_folder / pfb)) << file << "\n" << listing(records);
         EXPECT_EQ(field_of(records[0], "permanent"), "true") << file << "\n" << listing(records);
         EXPECT_FALSE(records[0].truncated) << file << "\n" << listing(records);

@@ -39,7 +39,7 @@ struct prev_file {
     }
     void add_font(uint16_t id, uint8_t family = 0) {
         downloaded_font f;
-        f.family = family;
+        f.family = static_cast<font_family>(family);  // the byte as documented
         f.id = id;
         f.font_number = static_cast<uint16_t>(id + 100);
         f.size_value = 7200;

@@ -17,6 +17,7 @@
 #include "state/printer_records.h"
 #include "state/record_files.h"
 #include "state/state_file.h"
+#include "settings/resident_fonts.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
@@ -101,6 +102,25 @@ TEST_F(state_fixture, LoadThenSaveReproducesTheFile) {
     EXPECT_EQ(saved(), f.bytes());
 }
 
+// Header byte 5 keeps family f's folder-known flag in bit 4 + f, the none
+// family's too, which has no folder field: each comes back alone and is
+// written back.
+TEST_F(state_fixture, EachFamilysFolderFlagIsItsDocumentedBit) {
+    for (const family_traits& kept : family_table) {
+        if (!kept.known_flag) continue;
+        SCOPED_TRACE(kept.path_name);
+        fresh();
+        prev_file f;
+        f.flags = static_cast<uint8_t>(MODE_KELM | 1 << (4 + static_cast<int>(kept.family)));
+        f.name = h.path("out.prn");
+        for (std::string& p : f.paths) p = prev_file::path_field("/fonts");
+        load(f);
+        for (const family_traits& t : family_table)
+            EXPECT_EQ(font_path_known(t.family), t.family == kept.family) << t.path_name;
+        EXPECT_EQ(saved(), f.bytes());
+    }
+}
+
 TEST_F(state_fixture, OldTagFile) {
     prev_file f;
     f.tag = "Nh";
@@ -176,9 +196,9 @@ TEST_F(state_fixture, BadPathsAreDropped) {
     f.paths[1] = std::string(60, 'a');  // never terminated
     f.paths[2] = prev_file::path_field("fonts\xD9");
     load(f);
-    for (int family : {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL}) {
-        EXPECT_FALSE(font_path_known(family)) << family;
-        EXPECT_EQ(std::string(font_path_field(family), 60), std::string(60, '\0')) << family;
+    for (font_family family : {FAMILY_KELM, FAMILY_TYPE1, FAMILY_PCL}) {
+        EXPECT_FALSE(font_path_known(family)) << family_row(family).name;
+        EXPECT_EQ(std::string(font_path_field(family), 60), std::string(60, '\0')) << family_row(family).name;
     }
 }
 
@@ -191,9 +211,9 @@ TEST_F(state_fixture, FormValuesAndTheirLimits) {
     load(f);
     EXPECT_EQ(field(0).value, first_default);
     EXPECT_EQ(field(1).value, 1);
-    EXPECT_EQ(field(8).limit, 10);
+    EXPECT_EQ(field(8).limit, KELM_RESIDENT_FONTS);
     EXPECT_EQ(field(8).value, position_default);
-    EXPECT_EQ(field(12).limit, 12);
+    EXPECT_EQ(field(12).limit, HP_RESIDENT_FONTS);
     EXPECT_EQ(field(12).value, 11);
 }
 

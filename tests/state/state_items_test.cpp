@@ -69,13 +69,13 @@ TEST(StateItems, EachSideKeepsWhatItChanged) {
 TEST(StateItems, ThePortFoldersAndFormValuesGoItemByItem) {
     user_items loaded = default_user();
     loaded.port = {PORT_FILE, "out.prn"};
-    loaded.paths[0] = {std::string(60, 'k'), "", 1};
+    loaded.paths[FAMILY_KELM] = {std::string(60, 'k'), "", 1};
     user_items mine = loaded, saved = loaded;
     mine.port = {PORT_OTHER, "socket://printer"};
-    saved.paths[0] = {std::string(60, 'n'), "", 1};
+    saved.paths[FAMILY_KELM] = {std::string(60, 'n'), "", 1};
     const user_items u = merge_user_items(loaded, mine, saved);
     EXPECT_EQ(u.port, mine.port);
-    EXPECT_EQ(u.paths[0], saved.paths[0]);
+    EXPECT_EQ(u.paths[FAMILY_KELM], saved.paths[FAMILY_KELM]);
     // Changed on both sides: this instance's, which saves last.
     saved.port = {PORT_FILE, "elsewhere.prn"};
     EXPECT_EQ(merge_user_items(loaded, mine, saved).port, mine.port);

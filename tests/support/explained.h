@@ -15,11 +15,14 @@ inline std::vector<explain_record> explained(const std::string& bytes,
     return records;
 }
 
+// The record's command as the JSON lines name it: "copies", "text" ...
+inline std::string command_of(const explain_record& r) { return kind_name(r.kind); }
+
 // Every record: offset, language, command and description, a line each.
 inline std::string listing(const std::vector<explain_record>& records) {
     std::string s;
     for (const explain_record& r : records)
-        s += std::to_string(r.offset) + " " + language_name(r.language) + " " + r.what + ": " + r.description + "\n";
+        s += std::to_string(r.offset) + " " + language_name(r.language) + " " + command_of(r) + ": " + r.description + "\n";
     return s;
 }
 

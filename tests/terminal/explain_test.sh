@@ -28,10 +28,30 @@ for how in pipe dash file; do
     grep -q "Form Feed" out.txt || { echo "$how: no form feed in [$(cat out.txt)]"; FAILED=1; }
 done
 
-# --json: one object a line.
+# --json: one object a line, the summary the last.
 ./printwarden explain --json job.prn >out.txt
-[ "$(wc -l <out.txt)" = 2 ] || { echo "json: [$(cat out.txt)]"; FAILED=1; }
+[ "$(grep -c '^{"offset":' out.txt)" = 2 ] || { echo "json: [$(cat out.txt)]"; FAILED=1; }
+tail -n 1 out.txt | grep -q '^{"summary":{"bytes":6,' || { echo "json: no summary last in [$(cat out.txt)]"; FAILED=1; }
 grep -vq '^{.*}$' out.txt && { echo "json: a line is no object"; FAILED=1; }
+
+# A PostScript string never closed: the exit to PJL still ends the job, and
+# what follows is read as the printer reads it.
+printf '%%!PS\n(unclosed\n\033%%-12345X@PJL ENTER LANGUAGE=PCL\r\n\033E\033&l2X' | ./printwarden explain >out.txt
+for words in "PJL: @PJL ENTER LANGUAGE=PCL" "ESC E         Reset" "ESC&l2X       Number of copies: 2"; do
+    grep -qF "$words" out.txt || { echo "unclosed string: no [$words] in [$(cat out.txt)]"; FAILED=1; }
+done
+grep -q "truncated" out.txt && { echo "unclosed string: [$(cat out.txt)]"; FAILED=1; }
+
+# A live capture in a terminal: each piece's lines show as it comes, before
+# the input ends.
+mkfifo capture.fifo
+launch "explain <capture.fifo"
+exec {CAPTURE}>capture.fifo
+printf '\033&l3X\f' >&"$CAPTURE"
+wait_for "Number of copies: 3"
+exec {CAPTURE}>&-
+wait_for "Summary: 6 bytes"
+wait_for "EXITED 0"
 
 ./printwarden explain missing.prn >out.txt 2>err.txt
 status=$?

@@ -125,14 +125,14 @@ printer never
 start -p "$NAME"
 keys Home Enter
 wait_for " ORV KELM Commands "
-keys l
+keys "$(row_key KELM "Print a File")"
 wait_for " Print a File "
 keys -l big.bin
 keys Enter
 wait_for "Please wait."
 pkill -TERM -P "$(tmux -L "$SOCK" display -p '#{pane_pid}')" -x printwarden
 wait_for "EXITED 143"
-screen | grep -q "Please wait" && { echo "screen not given back after TERM"; FAILED=1; }
+expect '! on_screen "Please wait"' "screen not given back after TERM"
 check "$(mode)" HP "the mode kept after TERM"
 kill -USR1 "$LP"
 poll_until 'grep -q "^ended" "printer$N.out"' 10
@@ -169,11 +169,12 @@ EOF
     start -p socket://printer.invalid
     keys Home Enter
     wait_for " ORV KELM Commands "
-    keys p
+    keys "$(ROWS_PROGRAM="$WORK/real/printwarden" row_key KELM "Guide")"
     wait_for "Please wait."
     keys Escape
     wait_gone "Please wait." 1
-    screen | grep -q "Unable to access" && { echo "a box after Esc in the lookup"; FAILED=1; }
+    settle
+    expect '! on_screen "Unable to access"' "a box after Esc in the lookup"
     keys Escape
     quit
 else

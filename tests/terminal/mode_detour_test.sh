@@ -39,7 +39,7 @@ wait_gone "Mode switch in progress"
 wait_for " ORV KELM Commands "
 expect_at 25 18 " KELM"
 [ "$(size)" = "$mid" ] || { echo "after Esc in the wait: $(($(size) - before)) bytes"; FAILED=1; }
-screen | grep -q "EXITED" && { echo "Esc in the wait ended the program"; FAILED=1; }
+expect '! on_screen "EXITED"' "Esc in the wait ended the program"
 
 # Ctrl-C in the wait ends the program; the record says KELM.
 to_postscript_and_hp
