@@ -594,9 +594,7 @@ bool terminal_io::pause_seconds(int seconds) {
         const uint64_t now = clock_ms();
         if (now >= end) return true;
         const uint64_t left = end - now;
-        struct pollfd p {
-            STDIN_FILENO, POLLIN, 0
-        };
+        pollfd p = {STDIN_FILENO, POLLIN, 0};
         ready = ::poll(&p, 1, left < PAUSE_LOOK_MS ? static_cast<int>(left) : PAUSE_LOOK_MS) > 0;
     }
 }

@@ -21,6 +21,7 @@
 #include "platform/keys.h"
 #include "printer/port.h"
 #include "state/prev_file.h"
+#include "support/box_answers.h"
 #include "support/fast_clock.h"
 #include "support/harness.h"
 #include "support/private_cupsd.h"
@@ -34,24 +35,16 @@ namespace {
 // Once `when` holds at a look of the stop check: the user stops there
 // (without `act`), or `act` happens to the printer. Error boxes are
 // answered without taking a queued key.
-struct cut_when : fake_platform {
+struct cut_when : box_answers {
     std::function<bool()> when;
     std::function<void()> act;
     bool done = false;
-    std::string boxes;
     bool stop_requested() override {
         if (done || !when || !when()) return false;
         done = true;
         if (!act) return true;
         act();
         return false;
-    }
-    int read_key() override {
-        await_watch();
-        const std::string screen = screen_dump();
-        if (screen.find("** Error **") == std::string::npos) return fake_platform::read_key();
-        boxes += screen;
-        return ' ';
     }
 };
 

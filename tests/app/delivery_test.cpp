@@ -20,6 +20,7 @@
 #include "platform/keys.h"
 #include "platform/stop_signals.h"
 #include "printer/port.h"
+#include "support/box_answers.h"
 #include "support/fast_clock.h"
 #include "commands/command_menus.h"
 #include "support/harness.h"
@@ -236,18 +237,6 @@ size_t fonts_listed(const std::string& prev) {
     EXPECT_EQ(h.run({"downloaded"}), 0);
     return static_cast<size_t>(std::count(h.io.out.begin(), h.io.out.end(), '\n'));
 }
-
-// Answers every error box with a key of its own and keeps what it showed.
-struct box_answers : fake_platform {
-    std::string boxes;
-    int read_key() override {
-        await_watch();
-        const std::string screen = screen_dump();
-        if (screen.find("** Error **") == std::string::npos) return fake_platform::read_key();
-        boxes += screen;
-        return ' ';
-    }
-};
 
 }  // namespace
 
