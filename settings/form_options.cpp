@@ -58,11 +58,6 @@ const char* const opt_orientation[2] = {" KELM & HP = Portrait, Plotter = Landsc
                                         " KELM & HP = Landscape, Plotter = Portrait "};
 const char* const opt_paper_source[5] = {" Manual Paper    ", " Tray 1          ", " Tray 2          ",
                                          " Envelope Feeder ", " Manual Envelope "};
-const char* const opt_paper_size[11] = {
-    " Letter               ", " Legal                ", " B5 (paper)           ", " A4                   ",
-    " Executive            ", " Envelope 7 3/4       ", " Envelope 9           ", " Envelope 10          ",
-    " Envelope DL          ", " Envelope C5          ", " Envelope B5          ",
-};
 // The idle-time fonts' choices and the numbers setidlefonts takes for them.
 constexpr coded_option idle_typefaces[17] = {
     {" Courier                     ", 0},  {" Courier-Bold                ", 1},  {" Courier-Oblique             ", 2},
@@ -81,6 +76,32 @@ constexpr coded_option idle_char_ranges[3] = {{" 'a'-'z' and 'A'-'Z' only      "
                                               {" 'a'-'z', 'A'-'Z', and '0'-'9' ", 62},
                                               {" All characters                ", 94}};
 
+// The symbol sets of the HP power-on defaults, ISO 60 first, Roman-8 last,
+// and the codes the printer gets for them.
+constexpr coded_option symbol_sets[SYMBOL_SETS] = {
+    {" ISO 60: Norwegian version 1 ", 4},
+    {" Roman Extension             ", 5},
+    {" ISO 25: French              ", 6},
+    {" German                      ", 7},
+    {" ISO 15: Italian             ", 9},
+    {" ISO 14: JIS ASCII           ", 11},
+    {" ISO 11: Swedish             ", 19},
+    {" ISO 6: ASCII                ", 21},
+    {" ISO 61: Norwegian version 2 ", 36},
+    {" ISO 4: United Kingdom       ", 37},
+    {" ISO 69: French              ", 38},
+    {" ISO 21: German              ", 39},
+    {" Spanish                     ", 51},
+    {" ISO 57: Chinese             ", 75},
+    {" ISO 17: Spanish             ", 83},
+    {" Intl Reference Version      ", 85},
+    {" ISO 10: Spanish             ", 115},
+    {" ISO 16: Portugese           ", 147},
+    {" ISO 84: Portugese           ", 179},
+    {" ISO 85: Spanish             ", 211},
+    {" Roman-8                     ", 277},
+};
+
 namespace {
 
 // The labels of a coded list, as a choice field shows them.
@@ -94,18 +115,11 @@ constexpr std::array<const char*, N> labels_of(const coded_option (&list)[N]) {
 constexpr auto typeface_labels = labels_of(idle_typefaces);
 constexpr auto rotation_labels = labels_of(idle_rotations);
 constexpr auto char_range_labels = labels_of(idle_char_ranges);
+constexpr auto symbol_set_labels = labels_of(symbol_sets);
 
 }  // namespace
 
 const char* const* const opt_typeface = typeface_labels.data();
 const char* const* const opt_rotation = rotation_labels.data();
 const char* const* const opt_char_range = char_range_labels.data();
-const char* const opt_symbol_set[21] = {
-    " ISO 60: Norwegian version 1 ", " Roman Extension             ", " ISO 25: French              ",
-    " German                      ", " ISO 15: Italian             ", " ISO 14: JIS ASCII           ",
-    " ISO 11: Swedish             ", " ISO 6: ASCII                ", " ISO 61: Norwegian version 2 ",
-    " ISO 4: United Kingdom       ", " ISO 69: French              ", " ISO 21: German              ",
-    " Spanish                     ", " ISO 57: Chinese             ", " ISO 17: Spanish             ",
-    " Intl Reference Version      ", " ISO 10: Spanish             ", " ISO 16: Portugese           ",
-    " ISO 84: Portugese           ", " ISO 85: Spanish             ", " Roman-8                     ",
-};
+const char* const* const opt_symbol_set = symbol_set_labels.data();

@@ -59,7 +59,7 @@ std::vector<form_def> form_defs() {
           choice(30, 14, 0, 2, opt_stop_continue), choice(30, 16, 1, 4, opt_font_source),
           choice(30, 18, 0, 10, opt_numbers)}},
         {FORM_HP_DEFAULTS,
-         {choice(27, 2, 50, 90, &opt_numbers[9]), choice(27, 4, 20, 21, opt_symbol_set),
+         {choice(27, 2, 50, 90, &opt_numbers[9]), choice(27, 4, SYMBOL_SETS - 1, SYMBOL_SETS, opt_symbol_set),
           choice(27, 6, 1, 4, opt_font_source), choice(27, 8, 0, 12, opt_numbers)}},
         {FORM_PLOTTER_DEFAULTS,
          {choice(29, 2, 0, 2, opt_off_on), choice(29, 4, 0, 2, opt_off_on), choice(29, 6, 0, 2, opt_off_on)}},
