@@ -1,5 +1,7 @@
 #include "app/action_record.h"
 
+#include <utility>
+
 #include "state/printer_records.h"
 
 namespace {
@@ -38,10 +40,13 @@ bool note_action_end(bool wrote, bool cut, const std::string& name) {
         undo(record.at_start, mark_record());
         record.have_last = false;
     } else if (wrote) {
-        record.before = record.at_start;
+        record.before = std::move(record.at_start);
         record.after = mark_record();
         record.name = name;
         record.have_last = true;
+        // The next action starts from the record as it now stands.
+        record.at_start = record.after;
+        return false;
     }
     mark_action_start();
     return wrote && cut;

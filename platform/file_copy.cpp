@@ -16,20 +16,14 @@ bool refused(int err) {
     return err == EINVAL || err == EXDEV || err == ENOSYS || err == EOPNOTSUPP || err == EBADF || err == ESPIPE;
 }
 
-// A file opened for appending takes neither call; for the move it is
-// written at its end without the flag, which then goes back.
-struct append_lifted {
-    int fd;
-    int flags;
-    append_lifted(int out, int append_flags) : fd(out), flags(append_flags) {
-        if (flags < 0) return;
-        ::fcntl(fd, F_SETFL, flags & ~O_APPEND);
-        ::lseek(fd, 0, SEEK_END);
-    }
-    ~append_lifted() {
-        if (flags >= 0) ::fcntl(fd, F_SETFL, flags);
-    }
-};
+// A file opened for appending takes neither call: it is written at its
+// end without the flag, which goes back at the next plain write, so that
+// many small files cost one change of it.
+void to_end(copy_route& route, int out) {
+    if (route.append_flags < 0) return;
+    if (!route.append_lifted) route.append_lifted = ::fcntl(out, F_SETFL, route.append_flags & ~O_APPEND) == 0;
+    ::lseek(out, 0, SEEK_END);
+}
 
 // Room for the `length` bytes a send is about to write at the file's
 // position; the file's size stays. Where the file system cannot, the
@@ -68,7 +62,7 @@ void learn(copy_route& route, int out) {
 long copy_from_file(copy_route& route, int out, int in, int64_t offset, size_t count) {
     if (route.how == ROUTE_UNKNOWN) learn(route, out);
     if (route.how == ROUTE_NONE) return COPY_REFUSED;
-    append_lifted lifted(out, route.append_flags);
+    to_end(route, out);
     reserve_for(route, out, in, offset, count);
     while (route.how != ROUTE_NONE) {
         ssize_t n = move(route.how, out, in, offset, count);
@@ -79,6 +73,12 @@ long copy_from_file(copy_route& route, int out, int in, int64_t offset, size_t c
         route.how = route.how == ROUTE_RANGE ? ROUTE_SENDFILE : ROUTE_NONE;
     }
     return COPY_REFUSED;
+}
+
+void put_back_append(copy_route& route, int out) {
+    if (!route.append_lifted) return;
+    route.append_lifted = false;
+    ::fcntl(out, F_SETFL, route.append_flags);
 }
 
 void release_reserved(copy_route& route, int out) {

@@ -16,6 +16,7 @@ constexpr size_t RESERVE_FROM = 1 << 20;
 struct copy_route {
     int how = 0;
     int append_flags = -1;  // a file opened for appending: its flags; else -1
+    bool append_lifted = false;  // its flag is off for the moves
     bool reserved = false;  // room was reserved past the file's end
 };
 
@@ -27,6 +28,11 @@ struct copy_route {
 // `in` is a file with blocks of its own (file_facts::own_blocks): one of
 // /sys, whose size is not what it holds, is better read.
 long copy_from_file(copy_route& route, int out, int in, int64_t offset, size_t count);
+
+// A file opened for appending takes no move while it is so: the flag is
+// taken off at the first move and stays off between moves, each at the
+// file's end. A plain write into `out` puts it back first.
+void put_back_append(copy_route& route, int out);
 
 // Gives back what was reserved past the end of `out` and not filled (a
 // send stopped or cut short); the file's bytes stay as they are.

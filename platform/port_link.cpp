@@ -22,6 +22,7 @@ struct file_link : port_link {
         file_close(fd);
     }
     long write(const void* bytes, size_t count) override {
+        put_back_append(route, fd);
         errno = 0;
         long n = file_write(fd, bytes, count);
         last_error = errno;

@@ -86,6 +86,7 @@ user_items default_user() {
 record_items capture_record_items() {
     record_items r;
     r.mode = printer_mode.current_mode;
+    r.values.reserve(STATE_FORM_VALUES);
     for (int i = 0; i < STATE_FORM_VALUES; ++i) {
         const form_value_place at = form_value_field(i);
         const field_def* fields = form_table[at.form].fields;

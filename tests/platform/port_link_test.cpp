@@ -80,6 +80,38 @@ TEST(PortLink, AFileSendCutShortKeepsNoRoomPastItsEnd) {
     close(in);
 }
 
+// An output file continued at its end takes each move of a file and each
+// plain write after what is already there, also after another writer's
+// bytes that came in between.
+TEST(PortLink, AnOutputFileIsContinuedAtItsEnd) {
+    harness h;
+    h.write_file("in.bin", "<file>");
+    h.write_file("out.prn", "old");
+    const int in = open(h.path("in.bin").c_str(), O_RDONLY | O_CLOEXEC);
+    const int other = open(h.path("out.prn").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(in, 0);
+    ASSERT_GE(other, 0);
+    std::string reason;
+    auto link = open_port_link(h.path("out.prn"), link_open::append, reason);
+    ASSERT_TRUE(link) << reason;
+    bool refused = false;
+    auto move = [&] { EXPECT_EQ(link->write_from(in, 0, 6, refused), 6); };
+    auto plain = [&] { EXPECT_EQ(link->write("+", 1), 1); };
+    auto outside = [&] { EXPECT_EQ(::write(other, "x", 1), 1); };
+    move();
+    outside();
+    move();
+    outside();
+    plain();
+    outside();
+    move();
+    plain();
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(h.read_file("out.prn"), "old<file>x<file>x+x<file>+");
+    close(other);
+    close(in);
+}
+
 TEST(PortLink, FailedWritesTellWhy) {
     std::string reason;
     auto full = open_port_link("/dev/full", link_open::existing, reason);
