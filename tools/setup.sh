@@ -1,7 +1,7 @@
 #!/bin/sh
 # What each kind of build needs, and the one step that provides it:
 #
-#   tools/setup.sh build|test|bench|fuzz|package ...
+#   tools/setup.sh build|test|bench|fuzz|package|order ...
 #
 # Checks for every package the named kinds need. Run as root on a system
 # with apt-get it installs the missing ones; otherwise it names them, prints
@@ -14,6 +14,7 @@ needs() {
     bench) echo "dialog t1utils fonts-urw-base35 cups cups-client" ;;
     fuzz) echo "clang libclang-rt-dev" ;;
     package) echo "dpkg-dev lintian" ;;
+    order) echo "valgrind tmux" ;;
     *) echo "tools/setup.sh: unknown kind '$1'" >&2; exit 2 ;;
   esac
 }
@@ -29,6 +30,7 @@ present() {
     libncurses-dev) any_file /usr/include/ncursesw/ncurses.h /usr/include/ncurses.h ;;
     libgtest-dev) any_file /usr/include/gtest/gtest.h ;;
     tmux) have tmux ;;
+    valgrind) have valgrind && have callgrind_control ;;
     dialog) have dialog ;;
     ghostscript) have gs ;;
     fonts-urw-base35) [ -n "$(find /usr/share/fonts -name NimbusSans-Regular.pfb 2>/dev/null | head -n 1)" ] ;;
