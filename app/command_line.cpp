@@ -124,8 +124,9 @@ constexpr char USAGE_TAIL[] =
     "F1 in a command menu or a form says what the row or the values would send,\n"
     "Ctrl-L repaints, Ctrl-Z suspends, Ctrl-C ends.\n"
     "Exit status: 0 done; 1 the terminal, the printer port, a file, a font or the\n"
-    "saving of prev.dat failed; 2 a wrong command line (an unknown MODE, option,\n"
-    "action or row, a FILE that is not there).\n"
+    "saving of a record failed; 2 a wrong command line (an unknown MODE, option,\n"
+    "action or row, a FILE that is not there); 129, 130 and 143 ended by HUP, INT\n"
+    "(Ctrl-C) and TERM.\n"
     "explain: a line per command, then a summary; status 0 for any bytes, 1 when\n"
     "FILE cannot be read.\n";
 
@@ -215,9 +216,11 @@ struct option_table {
 };
 constexpr option_table global_options{options, std::size(options)};
 
-std::string option_synopsis(const option_table& table = global_options) {
+// The options `form` takes: -n only where it explains instead of sending.
+std::string option_synopsis(const option_table& table = global_options, const command_line_form* form = nullptr) {
     std::string s;
     for (const command_line_option& o : table) {
+        if (form && !form->may_dry_run && o.take == take_dry_run) continue;
         s += " [";
         s += o.short_name ? std::string("-") + o.short_name : std::string("--") + o.long_name;
         if (o.value) s += std::string(" ") + o.value;
@@ -416,6 +419,8 @@ void run_screenless_form(command_line& line) {
     end_program(EXIT_DONE);
 }
 
+std::span<const command_line_form> command_line_forms() { return forms; }
+
 namespace {
 
 std::string option_lines(const option_table& table) {
@@ -474,7 +479,8 @@ std::string screenless_forms_text() {
 void usage_error(const std::string& why, const command_line_form* form) {
     say_error(why);
     std::string text;
-    if (form && form->synopsis) text += "Usage: printwarden" + option_synopsis() + " " + form_synopsis(*form) + "\n";
+    if (form && form->synopsis)
+        text += "Usage: printwarden" + option_synopsis(global_options, form) + " " + form_synopsis(*form) + "\n";
     else text += "Usage: printwarden" + option_synopsis() + " [FILE | ACTION...]\n";
     platform().write_stderr(text + "See printwarden --help.\n");
     end_program(EXIT_USAGE);

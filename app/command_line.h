@@ -3,6 +3,7 @@
 // The dispatch, --help, the usage lines and the question whether a word is
 // an action all read the same rows.
 #pragma once
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ int run_command_line_form(command_line& line, int argc, char** argv);
 // Runs a screenless form after start-up has set the program's folders: its
 // handler, which ends the program.
 [[noreturn]] void run_screenless_form(command_line& line);
+
+// The rows, for what reads them besides the command line.
+std::span<const command_line_form> command_line_forms();
 
 // The usage that --help prints, made from the rows.
 std::string usage_text();
