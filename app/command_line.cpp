@@ -19,8 +19,10 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/program_location.h"
+#include "platform/port_kinds.h"
 #include "platform/printable_text.h"
 #include "state/printer_key.h"
+#include "ui/explain_box.h"
 
 namespace {
 
@@ -93,14 +95,25 @@ bool take_port(const char* value, std::string& why) {
     return true;
 }
 
+// -p's lines, naming the ports of each kind.
+const char* port_option_summary() {
+    static const std::string text = [] {
+        std::string lines;
+        for (const std::string& line : wrap_lines({"the port for this run only; prev.dat keeps its own: " +
+                                                   port_usage_names() +
+                                                   "; each printer has its own record (mode, fonts, power-on "
+                                                   "values). Given several times, the action runs on each printer "
+                                                   "at once, a result line each."},
+                                                  72))
+            lines += line + "\n";
+        return lines;
+    }();
+    return text.c_str();
+}
+
 // A new option is one row here and its `take`.
 const command_line_option options[] = {
-    {'p', "port", "PORT", "PRINTWARDEN_PORT", take_port,
-     "the port for this run only; prev.dat keeps its own: LPT1: to LPT5:,\n"
-     "COM1: to COM5:, a device path, socket://HOST[:PORT], cups:QUEUE (cups: the\n"
-     "default queue) or file:NAME (an output file, created or added to); each\n"
-     "printer has its own record (mode, fonts, power-on values). Given several\n"
-     "times, the action runs on each printer at once, a result line each.\n"},
+    {'p', "port", "PORT", "PRINTWARDEN_PORT", take_port, port_option_summary()},
     {'n', "dry-run", nullptr, nullptr, take_dry_run,
      "an action that sends opens no port and saves no record: it says what it\n"
      "would send instead, a line per command, as explain does\n"},
