@@ -33,7 +33,7 @@ void reset_action_record() { record = action_record_state{}; }
 
 void mark_action_start() { record.at_start = mark_record(); }
 
-void note_action_end(bool wrote, bool cut, const std::string& name) {
+bool note_action_end(bool wrote, bool cut, const std::string& name) {
     if (wrote && cut) {
         undo(record.at_start, mark_record());
         record.have_last = false;
@@ -44,6 +44,7 @@ void note_action_end(bool wrote, bool cut, const std::string& name) {
         record.have_last = true;
     }
     mark_action_start();
+    return wrote && cut;
 }
 
 bool undo_cut_action() {

@@ -9,9 +9,9 @@
 // at each wait for a key.
 void mark_action_start();
 // An action ended. `wrote`: it sent bytes; `cut`: the printer may hold none
-// of them, and what it changed is undone at once. One that went is kept in
-// mind, with its name, as the one a later cut undoes.
-void note_action_end(bool wrote, bool cut, const std::string& name);
+// of them, and what it changed is undone at once (true then). One that went
+// is kept in mind, with its name, as the one a later cut undoes.
+bool note_action_end(bool wrote, bool cut, const std::string& name);
 // The last action was cut after its end (a network printer reset the
 // connection it was sent on): undo what it changed in the record of its
 // printer. False when there is no such action.

@@ -508,6 +508,9 @@ int redownload_action(int, char**) {
     if (any) printer_mode.current_mode = power_on;
     open_port();
     printer_mode.current_mode = recorded;
+    // A redownload the printer cut leaves the record as it was, for the
+    // next try.
+    mark_action_start();
     // A print queue's job is named after the fonts.
     std::string names;
     for (int i = 0; i < downloaded_fonts.count; ++i) names += (names.empty() ? "" : ", ") + downloaded_name(i);

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/program_location.h"
 #include "platform/screen.h"
+#include "fonts/downloaded_fonts.h"
 #include "fonts/family_traits.h"
 #include "fonts/font_list.h"
 #include "fonts/font_select.h"
@@ -143,12 +144,18 @@ int main_menu(int key) {
         return RESULT_SHOW;
     }
     if (key == KEY_F10) {
-        printer_write(mode_switch_sequences[MODE_KELM], SWITCH_SEQUENCE_LENGTH);
+        const emulation_mode recorded = printer_mode.current_mode;
+        const bool in_kelm = printer_write(mode_switch_sequences[MODE_KELM], SWITCH_SEQUENCE_LENGTH) == 0;
         // A guide stopped by the user still puts the printer back into its
         // recorded mode; one the printer refused does not.
         int sent = send_file(find_data_file(program_files.dir, "gto.prn"), SEND_DOCUMENTATION);
-        if (sent == 0 || sent == SEND_STOPPED)
-            printer_write(mode_switch_sequences[printer_mode.current_mode], SWITCH_SEQUENCE_LENGTH);
+        const bool back = (sent == 0 || sent == SEND_STOPPED) &&
+                          printer_write_always(mode_switch_sequences[recorded], SWITCH_SEQUENCE_LENGTH) == 0;
+        // Otherwise it stays in the KELM mode of the guide.
+        if (in_kelm && !back && recorded != MODE_KELM) {
+            forget_downloaded_font(0);
+            record_mode_switch(MODE_KELM);
+        }
         draw_help_line();
     }
     return STAY;

@@ -46,18 +46,24 @@ emulation_mode switch_detour(emulation_mode target) {
     return detour ? d : MODE_NONE;
 }
 
-int switch_emulation_mode(emulation_mode target, int row) {
-    emulation_mode cur = printer_mode.current_mode;
+int switch_emulation_mode(emulation_mode target, int) {
+    const emulation_mode cur = printer_mode.current_mode;
+    // The mode of the last sequence the printer took.
+    emulation_mode taken = MODE_NONE;
     if (emulation_mode d = switch_detour(target); d != MODE_NONE) {
         if (printer_write(mode_switch_sequences[d], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
+        taken = d;
         if (!program_run.command_line_switch) draw_switch_box();
-        // A dry run sends nothing, so nothing needs the time.
-        if (!dry_run.on) wait_seconds(LEAVING_POSTSCRIPT_WAIT);
+        // A dry run sends nothing, so nothing needs the time. Esc during the
+        // wait stops the switch there.
+        if (!dry_run.on && !wait_seconds(LEAVING_POSTSCRIPT_WAIT)) target = MODE_NONE;
     }
-    if (printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) != 0) return 1;
-    if (target != cur) forget_downloaded_font(0);
-    if (!program_run.command_line_switch) record_mode_switch(window_flow.window_result.window, row);
-    return 0;
+    if (target != MODE_NONE && printer_write(mode_switch_sequences[target], SWITCH_SEQUENCE_LENGTH) == 0)
+        taken = target;
+    if (taken == MODE_NONE) return 1;
+    if (taken != cur) forget_downloaded_font(0);
+    if (!program_run.command_line_switch) record_mode_switch(taken);
+    return taken == target ? 0 : 1;
 }
 
 namespace {
@@ -79,8 +85,8 @@ int switch_on_command_line(emulation_mode target, emulation_mode& taken) {
         if (!send_as_job(d)) return 1;
         taken = d;
         // A dry run sends nothing, so nothing needs the time.
-        if (!dry_run.on) wait_seconds(LEAVING_POSTSCRIPT_WAIT);
-        if (user_stops()) {
+        const bool whole = dry_run.on || wait_seconds(LEAVING_POSTSCRIPT_WAIT);
+        if (!whole || user_stops()) {
             output_port.stopped = true;
             return 1;
         }
@@ -90,21 +96,28 @@ int switch_on_command_line(emulation_mode target, emulation_mode& taken) {
     return 0;
 }
 
-void record_mode_switch(window_id menu, int row) {
-    emulation_mode mode = kind_mode(menu_entry(menu, row).kind);
-    if (mode == MODE_NONE) return;
-    window_id old_menu = window_flow.current_window;
-    printer_mode.current_mode = mode;
+void show_recorded_mode() {
+    const emulation_mode mode = printer_mode.current_mode;
     draw_status_line(1);
-    window_id now = menu_of(mode);
+    // A command menu on top of the screen is the recorded mode's; one
+    // under other windows stays, and their mode checks hold.
+    const window_id old_menu = window_flow.current_window;
+    const emulation_mode shown = mode_of_menu(old_menu);
+    if (shown == MODE_NONE || old_menu != top_window()) return;
+    const window_id now = menu_of(mode);
     window_flow.current_window = now;
     screen_stack.entries[screen_stack.screen_depth - 1].window = now;
     draw_list_rows(now, DRAW_FULL);
     window_table[W_MAIN].current = static_cast<uint8_t>(mode);
     const window_def& w = window_table[now];
     highlight_row(w.left + 4, w.top + w.current * w.line_step, w.width - 6);
-    const window_def& old = window_table[mode_of_menu(old_menu) != MODE_NONE ? old_menu : now];
+    const window_def& old = window_table[old_menu];
     put_text(old.left + old.width - 13, old.top, std::string(12, '\xC4').c_str(), old.attr);
     draw_more_markers(now);
+}
+
+void record_mode_switch(emulation_mode mode) {
+    printer_mode.current_mode = mode;
+    show_recorded_mode();
     reset_page_settings();
 }

@@ -3,6 +3,7 @@
 #include "app/action_record.h"
 #include "app/core_state.h"
 #include "app/form_explanation.h"
+#include "app/mode_switch.h"
 #include "app/port_choice.h"
 #include "app/row_explanation.h"
 #include "app/send_log.h"
@@ -43,7 +44,8 @@ void end_action() {
         write_stop_scope stoppable(user_stops);
         end_printer_action();
     }
-    note_action_end(output_port.last_wrote, output_port.last_cut, name);
+    if (note_action_end(output_port.last_wrote, output_port.last_cut, name) && !running_the_switch())
+        show_recorded_mode();
 }
 
 // Runs before every read of a key in the menus. Whatever runs here keeps the
@@ -51,16 +53,16 @@ void end_action() {
 // More work while the menus wait for a key goes here, under the same rule.
 void before_key_wait() { end_action(); }
 
-// The printer cut the last action after its end: the record keeps nothing
-// of it, and the box names the printer and the action. A wait for its end
-// that the user gave up leaves the record as it is: the printer had taken
-// every byte.
+// The last action was cut after its end: the record keeps nothing of it,
+// the screen shows the record, and when the printer cut it, the box names
+// the printer and the action. A reset the program made (the user gave the
+// wait for the hang-up up, a stop signal) may have dropped what the printer
+// had not read as well.
 void show_cut(std::string_view reason, bool stopped) {
-    if (stopped) return;
     const std::string action = last_action_name();
     if (!undo_cut_action()) return;
-    if (!running_the_switch()) draw_status_line(1);
-    if (stop_signal()) return;
+    if (!running_the_switch()) show_recorded_mode();
+    if (stopped || stop_signal()) return;
     report_error(ERR_ACTION_CUT, output_port.port_name, "It cut: " + action + "\n" + std::string(reason));
 }
 

@@ -205,6 +205,11 @@ int menu_builtin_count(window_id menu) {
     return l ? l->builtin : 0;
 }
 
+const char* menu_builtin_label(window_id menu, int row) {
+    const menu_layout* l = layout_of(menu);
+    return l && row >= 0 && row < l->builtin ? l->rows[row].label : "";
+}
+
 const command_entry& menu_entry(window_id menu, int row) {
     if (!is_menu(menu)) return no_entry;
     const command_menu& m = command_menus[menu];

@@ -88,6 +88,8 @@ void build_command_menu(window_id menu);
 
 // Built-in row count of a menu window (0 for any other id).
 int menu_builtin_count(window_id menu);
+// The label of built-in row `row` (from 0) of a menu window; "" past them.
+const char* menu_builtin_label(window_id menu, int row);
 
 // Row `row` (from 0) of a menu window. Outside the menu: an empty row that
 // sends nothing.

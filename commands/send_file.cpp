@@ -20,8 +20,9 @@
 // Seconds a PostScript printer needs before the guide.
 constexpr int GUIDE_WAIT = 7;
 
-void show_send_box(int kind, int show, const std::string& name) {
-    if (screenless()) return;
+bool show_send_box(int kind, int show, const std::string& name) {
+    if (screenless()) return true;
+    bool whole = true;
     window_def& w = window_table[W_SEND_BOX];
     uint8_t left = w.left;
     if (show == 1) {
@@ -45,12 +46,14 @@ void show_send_box(int kind, int show, const std::string& name) {
         }
         put_text(w.left + width / 2 - 7, w.top + 4, " Please wait. ", w.attr);
         present_now();  // on screen before the first byte
-        if (kind == SEND_DOCUMENTATION && printer_mode.current_mode == MODE_POSTSCRIPT) wait_seconds(GUIDE_WAIT);
+        if (kind == SEND_DOCUMENTATION && printer_mode.current_mode == MODE_POSTSCRIPT)
+            whole = wait_seconds(GUIDE_WAIT);
     } else {
         pop_screen();
         window_flow.current_window = top_window();
     }
     w.left = left;
+    return whole;
 }
 
 static bool user_stops() { return platform().stop_requested(); }
@@ -71,7 +74,12 @@ int send_file(const std::string& name, int kind) {
     }
     // A print queue's job is named after the file, as lp names it.
     name_printer_job(name.substr(name.find_last_of('/') + 1));
-    show_send_box(kind, 1, name);
+    if (!show_send_box(kind, 1, name)) {
+        // Esc in the wait before the guide: none of it goes.
+        show_send_box(kind, 0, name);
+        file_close(fd);
+        return SEND_STOPPED;
+    }
     set_printer_subject(name);
     // Esc also stops a write that waits for a stalled printer.
     write_stop_scope stoppable(user_stops);

@@ -20,7 +20,10 @@ constexpr size_t SEND_PIPE_SIZE = 262144;
 constexpr int SEND_STOPPED = 2;
 
 // 0 when every byte was written, SEND_STOPPED when the user stopped it
-// (between two blocks, or while the printer kept a block waiting), 1
-// otherwise. A print job not yet named is named after the file.
+// (between two blocks, while the printer kept a block waiting, or in the
+// wait before the guide), 1 otherwise. A print job not yet named is named
+// after the file.
 int send_file(const std::string& name, int kind);
-void show_send_box(int kind, int show, const std::string& name);
+// Shows (`show` 1) or takes away the box; false when the user cut short
+// the wait the guide's box makes in PostScript mode.
+bool show_send_box(int kind, int show, const std::string& name);

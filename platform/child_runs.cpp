@@ -36,6 +36,7 @@ struct child_io : platform_io {
     bool stop_requested() override { return parent.stop_requested(); }
     void check_interrupt() override { parent.check_interrupt(); }
     void sleep_seconds(int seconds) override { parent.sleep_seconds(seconds); }
+    bool pause_seconds(int seconds) override { return parent.pause_seconds(seconds); }
     uint64_t clock_ms() override { return parent.clock_ms(); }
     void bell() override {}
     uint64_t free_memory() override { return parent.free_memory(); }

@@ -86,6 +86,12 @@ void headless_io::sleep_seconds(int seconds) {
     if (seconds > 0) sleep(static_cast<unsigned>(seconds));
 }
 
+// Ctrl-C (an interrupt) cuts it short, as a stop signal does.
+bool headless_io::pause_seconds(int seconds) {
+    sleep_seconds(seconds);
+    return !stop_requested();
+}
+
 uint64_t headless_io::free_memory() { return system_free_memory(); }
 
 void headless_io::write_stdout(std::string_view text) {

@@ -11,6 +11,7 @@ struct headless_io : platform_io {
     bool stop_requested() override;
     int read_key() override { return 27; }
     void sleep_seconds(int seconds) override;
+    bool pause_seconds(int seconds) override;
     void bell() override {}
     uint64_t free_memory() override;
     bool has_colour() override { return false; }

@@ -46,10 +46,11 @@ void run_key_wait_watch() {
     if (watch.on_event) watch.on_event();
 }
 
-void wait_seconds(int seconds) {
+bool wait_seconds(int seconds) {
     active->present();
-    active->sleep_seconds(seconds);
+    const bool whole = active->pause_seconds(seconds);
     active->discard_typeahead();
+    return whole;
 }
 
 void discard_typeahead() {
@@ -74,6 +75,8 @@ bool run_interrupt_handler() {
     on_interrupt();
     return true;
 }
+
+bool interrupt_handler_running() { return interrupting; }
 
 void end_program(int status) {
     if (const int sig = stop_signal()) status = 128 + sig;

@@ -26,6 +26,14 @@ struct platform_io {
     // as it does in a window; other keys are kept for later.
     virtual void check_interrupt() {}
     virtual void sleep_seconds(int seconds) = 0;
+    // One of the program's own waits: `seconds` whole seconds, the keys
+    // typed meanwhile dropped. False when it was cut short: by Esc, by
+    // Ctrl-C (after which the program ends at its next key wait, as Ctrl-C
+    // ends it in a window) or by a stop signal.
+    virtual bool pause_seconds(int seconds) {
+        sleep_seconds(seconds);
+        return true;
+    }
     // Milliseconds on a clock that only goes forward.
     virtual uint64_t clock_ms();
     virtual void bell() = 0;
@@ -72,8 +80,9 @@ int key_wait_watched_handle();
 void run_key_wait_watch();
 
 // Whole-second wait; the screen is shown first, and keys typed meanwhile
-// are discarded.
-void wait_seconds(int seconds);
+// are discarded. False when the user cut it short (platform_io::pause_seconds):
+// the rest of the action is not sent.
+bool wait_seconds(int seconds);
 
 // Keys typed before now are discarded: only where the program says so (a
 // message box, its own waits), never by a write or a key read.
@@ -89,3 +98,5 @@ using interrupt_handler = void (*)();
 void set_interrupt_handler(interrupt_handler handler);
 // Runs the handler; false when there is none or it is already running.
 bool run_interrupt_handler();
+// True while the handler runs: the program is ending in good order.
+bool interrupt_handler_running();

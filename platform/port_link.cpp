@@ -78,8 +78,16 @@ struct net_link : port_link {
 
 struct queue_link : port_link {
     print_queue queue;
+    bool cut = false;
     long write(const void* bytes, size_t count) override { return queue_write(queue, bytes, count); }
-    bool end_job() override { return queue_end_job(queue); }
+    bool end_job() override {
+        const bool ended = queue_end_job(queue);
+        // A job cancelled, or one the service did not take, prints nothing.
+        cut = queue.job_dropped || !ended;
+        queue.job_dropped = false;
+        return ended;
+    }
+    bool action_cut() const override { return cut; }
     void abandon() override { queue_abandon(queue); }
     bool job_open() const override { return queue.job_id != 0; }
     std::string note() const override { return queue.note; }

@@ -33,8 +33,10 @@ struct port_link {
     // print job), after delivering it (a network printer's own connection
     // is hung up, as hang_up does); false when that failed.
     virtual bool end_job() { return true; }
-    // True when the action the last end_job ended was cut so that the
-    // printer may hold none of it: a network connection given up or reset.
+    // What of the action the last end_job ended is in the printer: false
+    // when all that was written (a device, an output file), true when it
+    // may hold none of it: a network connection given up or reset, a print
+    // job cancelled or refused. What the program records follows it.
     virtual bool action_cut() const { return false; }
     // Between actions: a kept connection to watch (-1: none), and the look
     // at it when it has something to say; false when the printer reset it,

@@ -160,6 +160,7 @@ static void drop_connection(print_queue& q) {
     const int job = q.job_id;
     q.job_id = 0;
     if (job == 0) return;
+    q.job_dropped = true;
     // What the give-up was is kept.
     const std::string reason = q.reason;
     const bool stopped = q.stopped, timed_out = q.timed_out;

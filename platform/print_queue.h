@@ -18,6 +18,7 @@ struct print_queue {
     std::string title;     // the next job's title; empty: "PrintWarden"
     void* http = nullptr;  // the connection to the print service
     int job_id = 0;        // the job being written, 0 when none
+    bool job_dropped = false;  // a job begun was given up and cancelled: it prints nothing
     std::string reason;    // why the last open or write failed
     bool stopped = false;  // the last write was cut by the stop check (files.h)
     bool timed_out = false;  // the service did not answer within the write timeout

@@ -41,6 +41,9 @@ constexpr int CTRL_Z = 26;
 constexpr int ESC_BYTE = 27;
 constexpr int DROPPED = -1;
 constexpr int MAX_EMPTY_READS = 100;
+// How often a wait of the program's own looks at its clock (the one the
+// scenarios run fast); a key ends the look at once.
+constexpr unsigned PAUSE_LOOK_MS = 100;
 
 const char PASTE_ON[] = "\033[?2004h";
 const char PASTE_OFF[] = "\033[?2004l";
@@ -57,6 +60,9 @@ bool showable[256];
 
 bool in_paste = false;
 bool discard_pending = false;
+// Ctrl-C cut one of the program's own waits short: the program ends at its
+// next key wait.
+bool interrupt_typed = false;
 struct raw_input {
     int status;
     wint_t wch;
@@ -362,6 +368,10 @@ int next_key(platform_io& io, bool text) {
     for (;;) {
         handle_signals();
         if (stop_signal()) interrupt();
+        if (interrupt_typed) {
+            interrupt_typed = false;
+            interrupt();
+        }
         io.present();
         if (discard_pending) drain_typeahead();
         raw_input in{};
@@ -513,29 +523,47 @@ int terminal_io::read_text_key() { return next_key(*this, true); }
 
 void terminal_io::discard_typeahead() { discard_pending = true; }
 
+namespace {
+
+enum typed_stop { TYPED_NOTHING, TYPED_ESC, TYPED_CTRL_C };
+
+struct typed_keys {
+    typed_stop stop = TYPED_NOTHING;
+    bool any = false;  // something was read
+};
+
+// Everything typed so far is read and dropped, but for what stops the work
+// under way: Esc, or Ctrl-C, which stops it instead of ending the program.
+typed_keys read_typed_keys(platform_io& io) {
+    typed_keys typed;
+    bool resized = false;
+    raw_input in{};
+    while (next_input(in, 0)) {
+        typed.any = true;
+        if (in.status == OK && in.wch == CTRL_C && !in_paste) {
+            typed.stop = TYPED_CTRL_C;
+            continue;
+        }
+        if (in.status == KEY_CODE_YES && in.wch == KEY_RESIZE) resized = true;
+        if (decode(in, false) == ESC_BYTE && typed.stop == TYPED_NOTHING) typed.stop = TYPED_ESC;
+    }
+    discard_pending = false;
+    if (resized) io.present();
+    return typed;
+}
+
+}  // namespace
+
 bool terminal_io::stop_requested() {
     if (stop_signal()) return true;
     if (!active) return false;
     handle_signals();
-    bool stop = false, resized = false;
-    raw_input in{};
-    // Everything typed so far is read here; Ctrl-C stops the transfer
-    // instead of ending the program.
-    while (next_input(in, 0)) {
-        if (in.status == OK && in.wch == CTRL_C && !in_paste) {
-            stop = true;
-            continue;
-        }
-        if (in.status == KEY_CODE_YES && in.wch == KEY_RESIZE) resized = true;
-        if (decode(in, false) == ESC_BYTE) stop = true;
-    }
-    discard_pending = false;
-    if (resized) present();
-    return stop;
+    return read_typed_keys(*this).stop != TYPED_NOTHING;
 }
 
 void terminal_io::check_interrupt() {
-    if (stop_signal()) interrupt();
+    // A stop signal's end under way (its save reads files) goes on.
+    if (stop_signal() && !interrupt_handler_running()) interrupt();
     if (!active) return;
     handle_signals();
     raw_input in{};
@@ -546,14 +574,28 @@ void terminal_io::check_interrupt() {
     }
 }
 
-void terminal_io::sleep_seconds(int seconds) {
+// Every wait of the terminal's is one of the program's own.
+void terminal_io::sleep_seconds(int seconds) { pause_seconds(seconds); }
+
+bool terminal_io::pause_seconds(int seconds) {
     present();
-    struct timespec left {seconds > 0 ? seconds : 0, 0};
-    while (left.tv_sec > 0 || left.tv_nsec > 0) {
-        if (nanosleep(&left, &left) == 0) break;
-        if (errno != EINTR || stop_signal()) break;
-        handle_signals();
-        present();
+    const uint64_t end = clock_ms() + static_cast<uint64_t>(seconds > 0 ? seconds : 0) * 1000;
+    bool ready = false;
+    for (;;) {
+        if (stop_signal()) return false;
+        if (active) {
+            handle_signals();
+            const typed_keys typed = read_typed_keys(*this);
+            // Readable, yet nothing to read: the terminal is gone.
+            if (ready && !typed.any && input_gone()) input_lost();
+            if (typed.stop == TYPED_CTRL_C) interrupt_typed = true;
+            if (typed.stop != TYPED_NOTHING) return false;
+        }
+        const uint64_t now = clock_ms();
+        if (now >= end) return true;
+        const uint64_t left = end - now;
+        pollfd p = {STDIN_FILENO, POLLIN, 0};
+        ready = ::poll(&p, 1, left < PAUSE_LOOK_MS ? static_cast<int>(left) : PAUSE_LOOK_MS) > 0;
     }
 }
 

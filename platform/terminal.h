@@ -17,6 +17,7 @@ struct terminal_io : platform_io {
     bool stop_requested() override;
     void check_interrupt() override;
     void sleep_seconds(int seconds) override;
+    bool pause_seconds(int seconds) override;
     void bell() override;
     uint64_t free_memory() override;
     bool has_colour() override;

@@ -205,8 +205,11 @@ bool end_printer_connection() {
     end_printer_action();
     if (!output_port.link) return true;
     if (stop_signal()) {
+        // A kept connection reset now may drop what the printer has not read.
+        const bool kept = output_port.link->idle_handle() >= 0;
         output_port.link->abandon();
-        return true;
+        if (kept) tell_cut(true);
+        return !kept;
     }
     if (output_port.link->hang_up()) return true;
     tell_cut(output_port.link->stopped());

@@ -60,10 +60,11 @@ void set_write_failure_sink(void (*sink)(const write_failure&));
 // Called when an action ended well but the print service keeps its job
 // from the printer for now ("queue laser is stopped: job 12 waits").
 void set_job_note_sink(void (*sink)(std::string_view note));
-// Called when the printer cut the action that ended last, after its end
-// (a kept network connection reset between actions or at its hang-up):
-// the printer may hold none of it. `stopped`: the user gave the wait for
-// the hang-up up instead (the connection was reset).
+// Called when the action that ended last was cut after its end (a kept
+// network connection reset between actions or at its hang-up): the printer
+// may hold none of it. `stopped`: the printer did not reset it; the user
+// gave the wait for the hang-up up, or a stop signal came, and the program
+// reset the connection.
 void set_cut_sink(void (*sink)(std::string_view reason, bool stopped));
 
 // Told of every byte the port took, and of the end of each action (before
@@ -124,7 +125,8 @@ bool check_printer_connection();
 // ends: the current action is ended, the printer told that nothing more
 // comes and waited for until it closes its side. False when it reset the
 // connection instead, or the user stopped the wait (the cut sink has heard
-// of it). After a stop signal the connection is reset at once.
+// of it). After a stop signal the connection is reset at once, which cuts
+// the last action as well.
 bool end_printer_connection();
 // Names the print job of the current action (the first name given in an
 // action counts; none: "PrintWarden"), as lp names a job after its file.

@@ -58,30 +58,68 @@ const char* const opt_orientation[2] = {" KELM & HP = Portrait, Plotter = Landsc
                                         " KELM & HP = Landscape, Plotter = Portrait "};
 const char* const opt_paper_source[5] = {" Manual Paper    ", " Tray 1          ", " Tray 2          ",
                                          " Envelope Feeder ", " Manual Envelope "};
-const char* const opt_paper_size[11] = {
-    " Letter               ", " Legal                ", " B5 (paper)           ", " A4                   ",
-    " Executive            ", " Envelope 7 3/4       ", " Envelope 9           ", " Envelope 10          ",
-    " Envelope DL          ", " Envelope C5          ", " Envelope B5          ",
-};
-const char* const opt_typeface[17] = {
-    " Courier                     ", " Courier-Bold                ", " Courier-Oblique             ",
-    " Courier-BoldOblique         ", " Times-Roman                 ", " Times-Bold                  ",
-    " Times-Italic                ", " Times-BoldItalic            ", " Helvetica                   ",
-    " Helvetica-Bold              ", " Helvetica-Oblique           ", " Helvetica-BoldOblique       ",
-    " Symbol                      ", " Helvetica-Narrow            ", " Helvetica-Narrow-Bold       ",
-    " Helvetica-Narrow-BoldOblique", " Helvetica-Narrow-Oblique    ",
+// The idle-time fonts' choices and the numbers setidlefonts takes for them.
+constexpr coded_option idle_typefaces[17] = {
+    {" Courier                     ", 0},  {" Courier-Bold                ", 1},  {" Courier-Oblique             ", 2},
+    {" Courier-BoldOblique         ", 3},  {" Times-Roman                 ", 4},  {" Times-Bold                  ", 5},
+    {" Times-Italic                ", 6},  {" Times-BoldItalic            ", 7},  {" Helvetica                   ", 8},
+    {" Helvetica-Bold              ", 9},  {" Helvetica-Oblique           ", 10}, {" Helvetica-BoldOblique       ", 11},
+    {" Symbol                      ", 12}, {" Helvetica-Narrow            ", 21}, {" Helvetica-Narrow-Bold       ", 22},
+    {" Helvetica-Narrow-BoldOblique", 23}, {" Helvetica-Narrow-Oblique    ", 24},
 };
 // 0xF8 is the degree sign.
-const char* const opt_rotation[4] = {"   0\xF8 (Upright)        ", "  90\xF8 (Landscape Left) ",
-                                     " 180\xF8 (Inverted)       ", " 270\xF8 (Landscape Right)"};
-const char* const opt_char_range[3] = {" 'a'-'z' and 'A'-'Z' only      ", " 'a'-'z', 'A'-'Z', and '0'-'9' ",
-                                       " All characters                "};
-const char* const opt_symbol_set[21] = {
-    " ISO 60: Norwegian version 1 ", " Roman Extension             ", " ISO 25: French              ",
-    " German                      ", " ISO 15: Italian             ", " ISO 14: JIS ASCII           ",
-    " ISO 11: Swedish             ", " ISO 6: ASCII                ", " ISO 61: Norwegian version 2 ",
-    " ISO 4: United Kingdom       ", " ISO 69: French              ", " ISO 21: German              ",
-    " Spanish                     ", " ISO 57: Chinese             ", " ISO 17: Spanish             ",
-    " Intl Reference Version      ", " ISO 10: Spanish             ", " ISO 16: Portugese           ",
-    " ISO 84: Portugese           ", " ISO 85: Spanish             ", " Roman-8                     ",
+constexpr coded_option idle_rotations[4] = {{"   0\xF8 (Upright)        ", 0},
+                                            {"  90\xF8 (Landscape Left) ", 18},
+                                            {" 180\xF8 (Inverted)       ", 36},
+                                            {" 270\xF8 (Landscape Right)", 54}};
+constexpr coded_option idle_char_ranges[3] = {{" 'a'-'z' and 'A'-'Z' only      ", 52},
+                                              {" 'a'-'z', 'A'-'Z', and '0'-'9' ", 62},
+                                              {" All characters                ", 94}};
+
+// The symbol sets of the HP power-on defaults, ISO 60 first, Roman-8 last,
+// and the codes the printer gets for them.
+constexpr coded_option symbol_sets[SYMBOL_SETS] = {
+    {" ISO 60: Norwegian version 1 ", 4},
+    {" Roman Extension             ", 5},
+    {" ISO 25: French              ", 6},
+    {" German                      ", 7},
+    {" ISO 15: Italian             ", 9},
+    {" ISO 14: JIS ASCII           ", 11},
+    {" ISO 11: Swedish             ", 19},
+    {" ISO 6: ASCII                ", 21},
+    {" ISO 61: Norwegian version 2 ", 36},
+    {" ISO 4: United Kingdom       ", 37},
+    {" ISO 69: French              ", 38},
+    {" ISO 21: German              ", 39},
+    {" Spanish                     ", 51},
+    {" ISO 57: Chinese             ", 75},
+    {" ISO 17: Spanish             ", 83},
+    {" Intl Reference Version      ", 85},
+    {" ISO 10: Spanish             ", 115},
+    {" ISO 16: Portugese           ", 147},
+    {" ISO 84: Portugese           ", 179},
+    {" ISO 85: Spanish             ", 211},
+    {" Roman-8                     ", 277},
 };
+
+namespace {
+
+// The labels of a coded list, as a choice field shows them.
+template <size_t N>
+constexpr std::array<const char*, N> labels_of(const coded_option (&list)[N]) {
+    std::array<const char*, N> labels{};
+    for (size_t i = 0; i < N; ++i) labels[i] = list[i].label;
+    return labels;
+}
+
+constexpr auto typeface_labels = labels_of(idle_typefaces);
+constexpr auto rotation_labels = labels_of(idle_rotations);
+constexpr auto char_range_labels = labels_of(idle_char_ranges);
+constexpr auto symbol_set_labels = labels_of(symbol_sets);
+
+}  // namespace
+
+const char* const* const opt_typeface = typeface_labels.data();
+const char* const* const opt_rotation = rotation_labels.data();
+const char* const* const opt_char_range = char_range_labels.data();
+const char* const* const opt_symbol_set = symbol_set_labels.data();

@@ -2,6 +2,8 @@
 // its value.
 #pragma once
 
+#include "settings/paper_sizes.h"  // the paper sizes' labels
+
 extern const char* const opt_page_coords[2];
 extern const char* const opt_off_on[2];
 extern const char* const opt_disabled_enabled[2];
@@ -17,12 +19,21 @@ extern const char* const opt_honor_ignore[2];
 extern const char* const opt_tray_definition[2];
 extern const char* const opt_orientation[2];
 extern const char* const opt_paper_source[5];
-// The five papers, then the six envelopes.
-extern const char* const opt_paper_size[11];
-extern const char* const opt_typeface[17];
-extern const char* const opt_rotation[4];
-extern const char* const opt_char_range[3];
-extern const char* const opt_symbol_set[21];
+// A choice and the code the printer gets for it.
+struct coded_option {
+    const char* label;
+    int code;
+};
+// The idle-time fonts' typefaces, rotations and character ranges.
+extern const coded_option idle_typefaces[17];
+extern const coded_option idle_rotations[4];
+extern const coded_option idle_char_ranges[3];
+// The HP default symbol sets, Roman-8 last.
+constexpr int SYMBOL_SETS = 21;
+extern const coded_option symbol_sets[SYMBOL_SETS];
+// Their labels, as the choice fields show them.
+extern const char* const* const opt_typeface;
+extern const char* const* const opt_rotation;
+extern const char* const* const opt_char_range;
+extern const char* const* const opt_symbol_set;
 
-constexpr int PAPER_COUNT = 5;     // papers at the head of opt_paper_size
-constexpr int ENVELOPE_COUNT = 6;  // envelopes after them

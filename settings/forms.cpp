@@ -7,6 +7,7 @@
 #include "platform/screen.h"
 #include "settings/form_options.h"
 #include "settings/page_format.h"
+#include "settings/resident_fonts.h"
 #include "ui/colours.h"
 #include "ui/draw.h"
 #include "ui/form_fields.h"
@@ -21,6 +22,10 @@ void* options(const char* const* list) { return const_cast<void*>(static_cast<co
 
 field_def choice(uint16_t col, uint16_t row, uint16_t value, uint16_t limit, const char* const* list) {
     return {col, row, FIELD_CHOICE, value, limit, value, options(list)};
+}
+template <size_t N>
+constexpr uint16_t option_count(const coded_option (&)[N]) {
+    return static_cast<uint16_t>(N);
 }
 field_def whole(uint16_t col, uint16_t row, uint16_t width, uint16_t high, uint16_t low, uint16_t* var) {
     return {col, row, FIELD_UNSIGNED, width, high, low, var};
@@ -54,7 +59,7 @@ std::vector<form_def> form_defs() {
           choice(30, 14, 0, 2, opt_stop_continue), choice(30, 16, 1, 4, opt_font_source),
           choice(30, 18, 0, 10, opt_numbers)}},
         {FORM_HP_DEFAULTS,
-         {choice(27, 2, 50, 90, &opt_numbers[9]), choice(27, 4, 20, 21, opt_symbol_set),
+         {choice(27, 2, 50, 90, &opt_numbers[9]), choice(27, 4, SYMBOL_SETS - 1, SYMBOL_SETS, opt_symbol_set),
           choice(27, 6, 1, 4, opt_font_source), choice(27, 8, 0, 12, opt_numbers)}},
         {FORM_PLOTTER_DEFAULTS,
          {choice(29, 2, 0, 2, opt_off_on), choice(29, 4, 0, 2, opt_off_on), choice(29, 6, 0, 2, opt_off_on)}},
@@ -70,12 +75,16 @@ std::vector<form_def> form_defs() {
           whole(19, 11, 8, 255, 0, &form_variables.ps_manual_feed_timeout),
           whole(19, 12, 8, 32767, 14, &form_variables.ps_job_timeout)}},
         {FORM_IDLE_FONTS,
-         {choice(13, 2, 0, 17, opt_typeface), whole(26, 4, 4, 360, 6, &form_variables.idle_font1_vsize),
-          whole(26, 5, 4, 360, 6, &form_variables.idle_font1_hsize), choice(26, 6, 0, 4, opt_rotation),
-          choice(26, 7, 0, 3, opt_char_range), choice(13, 10, 4, 17, opt_typeface),
+         {choice(13, 2, 0, option_count(idle_typefaces), opt_typeface),
+          whole(26, 4, 4, 360, 6, &form_variables.idle_font1_vsize),
+          whole(26, 5, 4, 360, 6, &form_variables.idle_font1_hsize),
+          choice(26, 6, 0, option_count(idle_rotations), opt_rotation),
+          choice(26, 7, 0, option_count(idle_char_ranges), opt_char_range),
+          choice(13, 10, 4, option_count(idle_typefaces), opt_typeface),
           whole(26, 12, 4, 360, 6, &form_variables.idle_font2_vsize),
-          whole(26, 13, 4, 360, 6, &form_variables.idle_font2_hsize), choice(26, 14, 0, 4, opt_rotation),
-          choice(26, 15, 0, 3, opt_char_range)}},
+          whole(26, 13, 4, 360, 6, &form_variables.idle_font2_hsize),
+          choice(26, 14, 0, option_count(idle_rotations), opt_rotation),
+          choice(26, 15, 0, option_count(idle_char_ranges), opt_char_range)}},
         {FORM_MARGINS,
          {real(17, 1, 6, 13, 0, &page_settings.left_margin), real(17, 3, 6, 13, 0, &page_settings.top_margin)}},
     };
@@ -115,8 +124,8 @@ void paper_rule(window_id w) {
 
 void form_rules(window_id w) {
     int current = window_table[w].current;
-    if (w == W_KELM_DEFAULTS && current == 7) font_position_rule(w, 7, 10);
-    if (w == W_HP_DEFAULTS && current == 2) font_position_rule(w, 2, 12);
+    if (w == W_KELM_DEFAULTS && current == 7) font_position_rule(w, 7, KELM_RESIDENT_FONTS);
+    if (w == W_HP_DEFAULTS && current == 2) font_position_rule(w, 2, HP_RESIDENT_FONTS);
     if (w == W_PAGE_FORMAT || w == W_PAPER) paper_rule(w);
     if (w == W_PS_DEFAULTS) draw_infinite_marks();
 }

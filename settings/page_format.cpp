@@ -7,6 +7,7 @@
 #include "printer/port.h"
 #include "settings/copies_spacing.h"
 #include "settings/form_options.h"
+#include "settings/paper_sizes.h"
 #include "ui/ids.h"
 #include "ui/text_field.h"
 
@@ -16,19 +17,6 @@ namespace {
 
 constexpr uint8_t ESC = 0x1B;
 
-// Inches. Papers are fed lengthwise; envelopes, and anything through the
-// manual envelope slot, by their width.
-constexpr float paper_length[PAPER_COUNT] = {11.0f, 14.0f, 10.1f, 11.7f, 10.5f};
-constexpr float size_width[PAPER_COUNT + ENVELOPE_COUNT] = {8.5f,   8.5f,   7.2f,  8.3f,  7.25f, 3.875f,
-                                                            3.875f, 4.125f, 4.33f, 6.38f, 6.93f};
-// Most lines a KELM page takes at the size before the spacing needs help.
-constexpr int kelm_line_limit_paper[PAPER_COUNT] = {65, 73, 63, 67, 63};
-constexpr int kelm_line_limit_manual_envelope[PAPER_COUNT + ENVELOPE_COUNT] = {53, 53, 31, 39, 42, 21,
-                                                                               21, 21, 22, 34, 40};
-constexpr int kelm_line_limit_feeder[ENVELOPE_COUNT] = {21, 21, 21, 22, 34, 40};
-
-const char* const hp_paper_code[PAPER_COUNT] = {"2", "3", "12", "26", "1"};
-const char* const hp_envelope_code[ENVELOPE_COUNT] = {"80", "89", "81", "90", "91", "99"};
 constexpr char hp_source_digit[PAPER_SOURCES] = {'2', '1', '4', '1', '3'};
 
 int sizes_of(int source) {
@@ -69,7 +57,7 @@ void send_hp_paper(int s, int i) {
     // A paper through the envelope slot keeps its paper code.
     bool envelope = s == SOURCE_ENVELOPE_FEEDER || (s == SOURCE_MANUAL_ENVELOPE && i >= PAPER_COUNT);
     int k = (s == SOURCE_MANUAL_ENVELOPE && i >= PAPER_COUNT) ? i - PAPER_COUNT : i;
-    write_text("%c&l%sA", envelope ? hp_envelope_code[k] : hp_paper_code[k]);
+    write_text("%c&l%sA", paper_sizes[envelope ? PAPER_COUNT + k : k].hp_code);
     const char source[2] = {hp_source_digit[s], '\0'};
     write_text("%c&l%sH", source);
     write_text("%c&l%sO", is_envelope_source(s) ? "1" : "0");
@@ -81,15 +69,17 @@ void send_page_length(int s, int i, emulation_mode mode) {
         const uint8_t start[9] = {ESC, '[', 'S', 0x04, 0x00, 0x00, 0x00, 0x00, 0x00};
         printer_write(start, sizeof start);
     }
-    float p = s == SOURCE_ENVELOPE_FEEDER   ? size_width[PAPER_COUNT + i]
-              : s == SOURCE_MANUAL_ENVELOPE ? size_width[i]
-                                            : paper_length[i];
+    // Papers are fed lengthwise; envelopes, and anything through the
+    // manual envelope slot, by their width.
+    float p = s == SOURCE_ENVELOPE_FEEDER   ? paper_sizes[PAPER_COUNT + i].width
+              : s == SOURCE_MANUAL_ENVELOPE ? paper_sizes[i].width
+                                            : paper_sizes[i].length;
     p -= kelm ? (is_envelope_source(s) ? 0.5f : 0.3333f) : 1.0f;
     typed_input.input_real = static_cast<float>(page_settings.lines_per_page) / p;
     if (kelm) {
-        int limit = s == SOURCE_ENVELOPE_FEEDER   ? kelm_line_limit_feeder[i]
-                    : s == SOURCE_MANUAL_ENVELOPE ? kelm_line_limit_manual_envelope[i]
-                                                  : kelm_line_limit_paper[i];
+        int limit = s == SOURCE_ENVELOPE_FEEDER   ? paper_sizes[PAPER_COUNT + i].kelm_lines
+                    : s == SOURCE_MANUAL_ENVELOPE ? paper_sizes[i].kelm_lines_slot
+                                                  : paper_sizes[i].kelm_lines;
         if (page_settings.lines_per_page > limit) typed_input.input_real += is_envelope_source(s) ? 0.15f : 0.05f;
     }
     send_line_spacing(mode);

@@ -1,10 +1,12 @@
 #include "settings/postscript_defaults.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
 #include "commands/switch_sequences.h"
 #include "printer/port.h"
+#include "settings/form_options.h"
 #include "settings/forms.h"
 #include "settings/page_format.h"
 #include "ui/ids.h"
@@ -15,10 +17,6 @@ postscript_defaults_state postscript_defaults;
 namespace {
 
 constexpr uint16_t NO_LIMIT_TIMEOUT = 14;  // Wait and Job show "infinite"
-
-constexpr int typeface_number[17] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 21, 22, 23, 24};
-constexpr int rotation_number[4] = {0, 18, 36, 54};
-constexpr int range_number[3] = {52, 62, 94};
 
 // Choice fields of window 24; the others hold point sizes.
 constexpr int idle_choice_fields[6] = {0, 3, 4, 5, 8, 9};
@@ -31,7 +29,11 @@ int send_prefix() {
     return printer_write(text.data(), text.size());
 }
 
-int pick(const int* table, int size, int index) { return table[index >= 0 && index < size ? index : 0]; }
+// The code of a field's choice; the first for a value out of the list.
+template <size_t N>
+int code_of(const coded_option (&list)[N], int value) {
+    return list[value >= 0 && static_cast<size_t>(value) < N ? value : 0].code;
+}
 
 field_def* fields_of(form_id form) { return form_table[form].fields; }
 
@@ -91,11 +93,11 @@ int send_idle_fonts(int action) {
     // The horizontal size goes before the vertical one.
     char text[128];
     int n = std::snprintf(text, sizeof text, "mark %d %u %u %d %d %d %u %u %d %d setidlefonts%c",
-                          pick(typeface_number, 17, f[0].value), form_variables.idle_font1_hsize * 10u,
-                          form_variables.idle_font1_vsize * 10u, pick(rotation_number, 4, f[3].value),
-                          pick(range_number, 3, f[4].value), pick(typeface_number, 17, f[5].value),
+                          code_of(idle_typefaces, f[0].value), form_variables.idle_font1_hsize * 10u,
+                          form_variables.idle_font1_vsize * 10u, code_of(idle_rotations, f[3].value),
+                          code_of(idle_char_ranges, f[4].value), code_of(idle_typefaces, f[5].value),
                           form_variables.idle_font2_hsize * 10u, form_variables.idle_font2_vsize * 10u,
-                          pick(rotation_number, 4, f[8].value), pick(range_number, 3, f[9].value), 0x04);
+                          code_of(idle_rotations, f[8].value), code_of(idle_char_ranges, f[9].value), 0x04);
     failed |= printer_write(text, static_cast<size_t>(n));
 
     for (int i : idle_choice_fields) f[i].saved = f[i].value;

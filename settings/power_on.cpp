@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "printer/port.h"
 #include "settings/form_options.h"
+#include "settings/paper_sizes.h"
 #include "settings/page_format.h"
 #include "ui/draw.h"
 #include "ui/help_line.h"
@@ -21,18 +22,6 @@ namespace {
 
 constexpr int DEFAULTS_WAIT = 10;  // seconds
 constexpr uint8_t ESC = 0x1B;
-
-// Symbol set codes by the choices of window 20 field 1.
-constexpr uint16_t symbol_set_code[21] = {4,  5,  6,  7,  9,  11,  19,  21,  36,  37, 38,
-                                          39, 51, 75, 83, 85, 115, 147, 179, 211, 277};
-
-// 3600 x (length in inches - 1). Papers: Letter, Legal, B5, A4, Executive.
-constexpr uint16_t paper_length_number[PAPER_COUNT] = {36000, 46800, 32760, 38520, 34200};
-// Envelopes 7 3/4 (7.5 in), 9 (8.875 in), 10 (9.5 in), DL (220 mm),
-// C5 (229 mm), B5 (250 mm); millimetres taken as mm / 25.4 inches and the
-// products rounded to the nearest whole number (27581.10, 28856.69,
-// 31833.07).
-constexpr uint16_t envelope_length_number[ENVELOPE_COUNT] = {23400, 28350, 30600, 27581, 28857, 31833};
 
 // Length of each mode's command with its own group only (index 0 KELM, 1 HP,
 // 2 Plotter, as in mode_table); the common group starts there.
@@ -71,8 +60,8 @@ uint16_t length_number() {
     if (source >= PAPER_SOURCES) source = SOURCE_TRAY1;
     int size = field(FORM_COMMON_DEFAULTS, size_field_of_source[source]);
     if (source == SOURCE_ENVELOPE_FEEDER || source == SOURCE_MANUAL_ENVELOPE)
-        return envelope_length_number[size < ENVELOPE_COUNT ? size : 0];
-    return paper_length_number[size < PAPER_COUNT ? size : 0];
+        return paper_sizes[PAPER_COUNT + (size < ENVELOPE_COUNT ? size : 0)].power_on_length;
+    return paper_sizes[size < PAPER_COUNT ? size : 0].power_on_length;
 }
 
 void fill_kelm(uint8_t* b) {
@@ -85,7 +74,8 @@ void fill_kelm(uint8_t* b) {
 void fill_hp(uint8_t* b) {
     auto g = [](int n) { return field(FORM_HP_DEFAULTS, n); };
     auto v = static_cast<uint16_t>(length_number() / static_cast<uint16_t>(g(0) + 10));
-    uint16_t code = symbol_set_code[g(1) < 21 ? g(1) : 20];
+    // A value past the list is taken as its last, Roman-8.
+    auto code = static_cast<uint16_t>(symbol_sets[g(1) < SYMBOL_SETS ? g(1) : SYMBOL_SETS - 1].code);
     b[8] = static_cast<uint8_t>(0x80 | g(2) << 5);
     b[9] = static_cast<uint8_t>(g(3) + 1);
     b[10] = static_cast<uint8_t>(v >> 8);
@@ -110,8 +100,8 @@ std::string short_form(uint8_t mode_code) {
 // default is PostScript, which is switched to after them.
 struct defaults_plan {
     std::vector<std::string> commands;
+    std::vector<emulation_mode> leaves;  // the mode each command leaves the printer in (MODE_NONE: as it was)
     bool postscript = false;
-    int mode = 0;  // index in mode_table of the mode the printer ends in
 };
 
 defaults_plan plan_defaults(const bool changed[4]) {
@@ -140,11 +130,14 @@ defaults_plan plan_defaults(const bool changed[4]) {
     auto text = [](const defaults_command& c) {
         return std::string(reinterpret_cast<const char*>(c.bytes), static_cast<size_t>(c.length));
     };
+    auto add = [&plan](const std::string& command, emulation_mode leaves) {
+        plan.commands.push_back(command);
+        plan.leaves.push_back(leaves);
+    };
     for (int i = 0; i < 3; ++i)
-        if (i != d && commands[i].marked) plan.commands.push_back(text(commands[i]));
-    plan.commands.push_back(commands[d].marked ? text(commands[d]) : short_form(mode_table[d].switch_code));
-    if (plan.postscript) plan.commands.push_back(short_form(traits_of(MODE_POSTSCRIPT)->switch_code));
-    plan.mode = plan.postscript ? 3 : d;
+        if (i != d && commands[i].marked) add(text(commands[i]), MODE_NONE);
+    add(commands[d].marked ? text(commands[d]) : short_form(mode_table[d].switch_code), mode_table[d].mode);
+    if (plan.postscript) add(short_form(traits_of(MODE_POSTSCRIPT)->switch_code), MODE_POSTSCRIPT);
     return plan;
 }
 
@@ -191,18 +184,27 @@ int set_power_on_defaults() {
     bool changed[4] = {};
     if (!changed_forms(changed, NO_FORM)) return 0;
 
+    // The printer is in the mode of the last command it took.
+    emulation_mode taken = printer_mode.current_mode;
     int failed = printer_write(mode_switch_sequences[MODE_KELM], SWITCH_SEQUENCE_LENGTH);
+    if (!failed) taken = MODE_KELM;
     show_notice();
-    wait_seconds(DEFAULTS_WAIT);
-
-    const defaults_plan plan = plan_defaults(changed);
-    for (form_id f : defaults_forms) form_table[f].changed = 0;
-    for (const std::string& command : plan.commands) failed |= write_text(command);
-    if (plan.postscript) wait_seconds(DEFAULTS_WAIT);
+    // Esc during the wait: the rest is not sent, and the forms stay marked.
+    if (wait_seconds(DEFAULTS_WAIT)) {
+        const defaults_plan plan = plan_defaults(changed);
+        for (size_t i = 0; i < plan.commands.size() && !failed; ++i) {
+            failed = write_text(plan.commands[i]);
+            if (!failed && plan.leaves[i] != MODE_NONE) taken = plan.leaves[i];
+        }
+        // Marked until the printer has taken them all.
+        if (!failed)
+            for (form_id f : defaults_forms) form_table[f].changed = 0;
+        if (!failed && plan.postscript) wait_seconds(DEFAULTS_WAIT);
+    }
 
     close_notice();
     reset_page_settings();
-    printer_mode.current_mode = mode_table[plan.mode].mode;
+    printer_mode.current_mode = taken;
     draw_status_line(1);
     return failed;
 }

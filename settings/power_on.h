@@ -12,9 +12,11 @@ constexpr int DEFAULTS_COMMAND_SIZE = 20;
 // When any of windows 19 to 22 is marked changed: sends the KELM switch
 // sequence, shows window 17 while the printer takes the commands of the
 // changed forms, ending with the command that names the default emulation
-// mode, then records that mode as the printer's current one. Returns 0, or
-// 1 when a write failed (error 102 shown; the rest was still sent and the
-// mode still recorded). Sends and shows nothing when no form is changed.
+// mode. The printer's recorded mode becomes that of the last command it
+// took, and the forms' marks go once it has taken them all; Esc during the
+// first wait sends no more. Returns 0, or 1 when a write failed (error 102
+// shown; the rest is not sent). Sends and shows nothing when no form is
+// changed.
 int set_power_on_defaults();
 
 // The bytes set_power_on_defaults would send now, its waits left out, with

@@ -44,6 +44,8 @@ explain/pcl_commands.cpp:#include "printer/port.h"|fail
 explain/pcl_commands.cpp:#include <ui/draw.h>|fail
 printer/port.cpp:#include "explain/explain_decoder.h"|fail
 ui/draw.cpp:#include "explain/explain_record.h"|fail
+ui/draw.h:#include <explain/explain_record.h>|fail
+platform/files.cpp:#include <tests/support/harness.h>|fail
 state/state_file.cpp:#include "fonts/downloaded_fonts.h"|pass
 app/cli_actions.cpp:#include "state/state_file.h"|pass
 state/state_file.cpp:#include "app/run_port.h"|fail

@@ -1,29 +1,49 @@
 #!/bin/sh
 # Fails when a source file includes a header of a layer above its own.
-# From the bottom: platform; ui, printer and explain (side by side);
-# commands; settings and fonts; state; app. Checks the tree at $1 (default: this one).
+# Checks the tree at $1 (default: this one).
 cd "${1:-$(dirname "$0")/..}" || exit 2
-allowed() {
-    case $1 in
-        platform) echo "platform" ;;
-        ui) echo "platform ui" ;;
-        printer) echo "platform printer" ;;
-        explain) echo "platform explain" ;;
-        commands) echo "platform ui printer explain commands" ;;
-        settings | fonts) echo "platform ui printer explain commands settings fonts" ;;
-        state) echo "platform ui printer explain commands settings fonts state" ;;
-        app) echo "platform ui printer explain commands settings fonts state app" ;;
-    esac
+
+# Each layer and the layers it may include besides itself, from the bottom.
+LAYERS='
+platform:
+ui: platform
+printer: platform
+explain: platform
+commands: platform ui printer explain
+settings: platform ui printer explain commands fonts
+fonts: platform ui printer explain commands settings
+state: platform ui printer explain commands settings fonts
+app: platform ui printer explain commands settings fonts state
+'
+# Layers that may use each other, but not both ways.
+ONE_WAY='settings:fonts'
+# Folders of the project that no layer includes.
+OTHERS='tests bench fuzz'
+
+names=$(printf '%s\n' "$LAYERS" | sed -n 's/^\([a-z_]*\):.*/\1/p')
+folders=$(printf '%s ' $names $OTHERS)
+allowed() { printf '%s\n' "$LAYERS" | sed -n "s/^$1:\(.*\)/\1 $1/p"; }
+
+# The folders FILE's includes name: "layer/x.h", <layer/x.h> and
+# "../layer/x.h" alike. A name in <> is the project's only when its first
+# folder is one of ours, so system headers are left alone.
+targets() {
+    sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*\(["<]\)\(\.\.*\/\)*\([a-z_]*\)\/.*/\1\3/p' "$1" |
+        while IFS= read -r t; do
+            name=${t#?}
+            case $t in
+                \"*) echo "$name" ;;
+                *) case " $folders " in *" $name "*) echo "$name" ;; esac ;;
+            esac
+        done
 }
+
 status=0
-for layer in platform ui printer explain commands settings fonts state app; do
-    ok=$(allowed $layer)
-    for file in $layer/*.cpp $layer/*.h; do
+for layer in $names; do
+    ok=$(allowed "$layer")
+    for file in "$layer"/*.cpp "$layer"/*.h; do
         [ -f "$file" ] || continue
-        # "layer/x.h", <layer/x.h> and "../layer/x.h" alike; system headers
-        # in <> are left alone.
-        for target in $(sed -n -e 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\(\.\.*/\)*\([a-z_]*\)/.*|\2|p' \
-                               -e 's,^[[:space:]]*#[[:space:]]*include[[:space:]]*<\(\.\.*/\)*\(platform\|ui\|printer\|commands\|settings\|fonts\|state\|app\|tests\)/.*,\2,p' "$file"); do
+        for target in $(targets "$file"); do
             case " $ok " in
                 *" $target "*) ;;
                 *) echo "$file includes $target/: $layer may not depend on $target"; status=1 ;;
@@ -31,12 +51,20 @@ for layer in platform ui printer explain commands settings fonts state app; do
         done
     done
 done
-# settings and fonts may use each other, but not both ways.
+
+# includes A B: a file of A includes a header of B.
 includes() {
-    grep -Eq "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<](\.+/)*$2/" $1/*.cpp $1/*.h 2>/dev/null
+    for file in "$1"/*.cpp "$1"/*.h; do
+        [ -f "$file" ] || continue
+        targets "$file" | grep -qx "$2" && return 0
+    done
+    return 1
 }
-if includes settings fonts && includes fonts settings; then
-    echo "settings/ and fonts/ include each other"
-    status=1
-fi
+for pair in $ONE_WAY; do
+    a=${pair%%:*} b=${pair#*:}
+    if includes "$a" "$b" && includes "$b" "$a"; then
+        echo "$a/ and $b/ include each other"
+        status=1
+    fi
+done
 exit $status

@@ -18,6 +18,7 @@
 #include "platform/keys.h"
 #include "fonts/font_files.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 #include "ui/window_state.h"
 #include "state/prev_file.h"
 
@@ -98,6 +99,12 @@ outcome run_in(const std::string& prev, const std::vector<std::string>& args, co
 // menus writes, and leaves the same "prev.dat".
 TEST(CommandLineActions, WriteWhatTheMenusWrite) {
     const int ENTER = KEY_ENTER, ESC = KEY_ESC, DOWN = KEY_DOWN, SPACE = KEY_SPACE;
+    // The keys of the rows; the switch rows are the first four, A to D.
+    const int kelm_reset = row_key(W_KELM_MENU, "Reset Printer"), kelm_print = row_key(W_KELM_MENU, "Print a File"),
+              kelm_download = row_key(W_KELM_MENU, "Download Fonts"), hp_feed = row_key(W_HP_MENU, "Form Feed"),
+              hp_download = row_key(W_HP_MENU, "Download Fonts"),
+              plotter_initialize = row_key(W_PLOTTER_MENU, "Initialize"),
+              ps_feed = row_key(W_PS_MENU, "Form Feed"), ps_download = row_key(W_PS_MENU, "Download Adobe Type 1 Fonts");
     const std::string cds = "HP Two copies;27,38,108,50,88\nANY Setup page;doc.txt\n";
     font_folder fonts;
     struct {
@@ -109,35 +116,37 @@ TEST(CommandLineActions, WriteWhatTheMenusWrite) {
         int status;
         std::string sent;  // "" : compared only between the two paths
     } cases[] = {
-        {"Form Feed by its label", MODE_HP, 0, {"send", "HP", "Form Feed"}, {ENTER, 'f', ESC, ESC}, 0, "\f"},
-        {"Form Feed by its letter, any case", MODE_HP, 0, {"send", "pcl", "f"}, {ENTER, 'f', ESC, ESC}, 0, "\f"},
+        {"Form Feed by its label", MODE_HP, 0, {"send", "HP", "Form Feed"}, {ENTER, hp_feed, ESC, ESC}, 0, "\f"},
+        {"Form Feed by its letter, any case", MODE_HP, 0, {"send", "pcl", std::string(1, static_cast<char>(hp_feed))},
+         {ENTER, hp_feed, ESC, ESC}, 0, "\f"},
         {"another mode's row is refused", MODE_KELM, 0, {"send", "HP", "form feed"},
-         {DOWN, ENTER, 'f', ENTER, ESC, ESC}, 1, ""},
-        {"Plotter Initialize", MODE_PLOTTER, 0, {"send", "GL", "initialize"}, {ENTER, 'f', ESC, ESC}, 0, "IN;"},
-        {"PostScript Form Feed", MODE_POSTSCRIPT, 0, {"send", "ps", "FORM FEED"}, {ENTER, 'e', ESC, ESC}, 0,
+         {DOWN, ENTER, hp_feed, ENTER, ESC, ESC}, 1, ""},
+        {"Plotter Initialize", MODE_PLOTTER, 0, {"send", "GL", "initialize"}, {ENTER, plotter_initialize, ESC, ESC}, 0,
+         "IN;"},
+        {"PostScript Form Feed", MODE_POSTSCRIPT, 0, {"send", "ps", "FORM FEED"}, {ENTER, ps_feed, ESC, ESC}, 0,
          std::string("showpage\x04")},
         {"a switch records the mode and forgets the fonts", MODE_KELM, 1, {"send", "KELM", "Switch to HP mode"},
          {DOWN, DOWN, ENTER, ENTER, 'b', ESC, ESC}, 0, sequence(MODE_HP)},
         {"Reset Printer keeps the fonts", MODE_KELM, 1, {"send", "KELM", "reset printer"},
-         {DOWN, DOWN, ENTER, ENTER, 'e', ESC, ESC}, 0, sequence(MODE_KELM)},
+         {DOWN, DOWN, ENTER, ENTER, kelm_reset, ESC, ESC}, 0, sequence(MODE_KELM)},
         {"leaving PostScript goes through the power-on mode", MODE_POSTSCRIPT, 0, {"send", "PS", "b"},
          {ENTER, 'b', ESC, ESC}, 0, sequence(MODE_KELM) + sequence(MODE_HP)},
         {"a command file row of bytes", MODE_HP, 0, {"send", "HP", "two copies"},
          {ENTER, KEY_END, KEY_UP, ENTER, ESC, ESC}, 0, "\x1B&l2X"},
         {"a command file row that sends a file", MODE_KELM, 0, {"send", "KELM", "Setup Page"},
          {ENTER, KEY_END, ENTER, ESC, ESC}, 0, std::string("a page\f", 7)},
-        {"print", MODE_KELM, 0, {"print", "doc.txt"}, {ENTER, 'l', 'd', 'o', 'c', '.', 't', 'x', 't', ENTER, ESC, ESC},
+        {"print", MODE_KELM, 0, {"print", "doc.txt"}, {ENTER, kelm_print, 'd', 'o', 'c', '.', 't', 'x', 't', ENTER, ESC, ESC},
          0, std::string("a page\f", 7)},
         {"print a missing file", MODE_KELM, 0, {"print", "gone.txt"},
-         {ENTER, 'l', 'g', 'o', 'n', 'e', '.', 't', 'x', 't', ENTER, ENTER, ESC, ESC}, 1, ""},
+         {ENTER, kelm_print, 'g', 'o', 'n', 'e', '.', 't', 'x', 't', ENTER, ENTER, ESC, ESC}, 1, ""},
         {"download a KELM font", MODE_KELM, 0, {"download", fonts.path("kelm/courier.dlf")},
-         {ENTER, 'm', SPACE, ENTER, ESC, ESC}, 0, ""},
+         {ENTER, kelm_download, SPACE, ENTER, ESC, ESC}, 0, ""},
         {"download takes the lowest free ID", MODE_KELM, 1, {"download", fonts.path("kelm/courier.dlf")},
-         {DOWN, DOWN, ENTER, ENTER, 'm', SPACE, ENTER, ESC, ESC}, 0, ""},
+         {DOWN, DOWN, ENTER, ENTER, kelm_download, SPACE, ENTER, ESC, ESC}, 0, ""},
         {"download an HP PCL font", MODE_HP, 0, {"download", fonts.path("pcl/gothic.sfp")},
-         {ENTER, 'm', SPACE, ENTER, ESC, ESC}, 0, ""},
+         {ENTER, hp_download, SPACE, ENTER, ESC, ESC}, 0, ""},
         {"download a Type 1 font", MODE_POSTSCRIPT, 0, {"download", fonts.path("type1/test.pfb")},
-         {ENTER, 'i', SPACE, ENTER, ESC, ESC}, 0, ""},
+         {ENTER, ps_download, SPACE, ENTER, ESC, ESC}, 0, ""},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -261,7 +270,7 @@ TEST(CommandLineActions, RowsNamedAsTheScreenShowsThem) {
 TEST(CommandLineActions, RedownloadsWhatTheMenusDownloaded) {
     font_folder fonts;
     const std::string out = fonts.path("out.prn");
-    const std::vector<int> keys{KEY_ENTER, 'm', KEY_SPACE, KEY_ENTER, KEY_ESC, KEY_ESC};
+    const std::vector<int> keys{KEY_ENTER, row_key(W_HP_MENU, "Download Fonts"), KEY_SPACE, KEY_ENTER, KEY_ESC, KEY_ESC};
     outcome menus = run_in(prev_dat(fonts, MODE_HP, 0, out), {}, keys, "", out);
     ASSERT_EQ(menus.status, 0);
     const size_t at = menus.prev.find(std::string("FN\x01\x00", 4));
@@ -437,13 +446,12 @@ TEST(CommandLineActions, AWordNearAnActionIsACommandFileOnlyWhenThereIsOne) {
     struct {
         std::string word;
         std::string file;  // where the file is, relative to the program's folder; "" none
-        int rows;          // rows of the HP menu
     } cases[] = {
-        {"printer", "printer", 16},
-        {"redownloads", "sub/redownloads", 16},  // the current folder is sub
-        {"my.cds", "sub/my.cds", 16},
-        {"my.cds", "my.cds", 16},
-        {"report.cds", "", 15},  // far from every action; the words after it are not used
+        {"printer", "printer"},
+        {"redownloads", "sub/redownloads"},  // the current folder is sub
+        {"my.cds", "sub/my.cds"},
+        {"my.cds", "my.cds"},
+        {"report.cds", ""},  // far from every action; the words after it are not used
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.word + " " + c.file);
@@ -456,7 +464,8 @@ TEST(CommandLineActions, AWordNearAnActionIsACommandFileOnlyWhenThereIsOne) {
         if (c.file.empty()) args.insert(args.end(), {"doc.txt", "PS"});
         EXPECT_EQ(h.run(args), -1);  // waits in the main menu
         EXPECT_EQ(window_flow.current_window, W_MAIN);
-        EXPECT_EQ(window_table[W_HP_MENU].item_count, c.rows);
+        // The file's one row behind the built-in rows, when it was read.
+        EXPECT_EQ(window_table[W_HP_MENU].item_count, menu_builtin_count(W_HP_MENU) + (c.file.empty() ? 0 : 1));
         EXPECT_EQ(h.port_bytes(), "");
         EXPECT_EQ(h.io.err, "");
     }
@@ -513,7 +522,7 @@ TEST(CommandLineActions, ACommandFileOfSuchANameIsNamedWithItsFolder) {
     harness h;
     h.write_file("print", "HP Mine;27,69\n");
     h.run({"./print"});
-    EXPECT_EQ(window_table[W_HP_MENU].item_count, 16);
+    EXPECT_EQ(window_table[W_HP_MENU].item_count, menu_builtin_count(W_HP_MENU) + 1);
 }
 
 TEST(CommandLineActions, TooLittleMemoryIsAFailureNotABox) {
@@ -578,24 +587,42 @@ std::string shipped_command_file() {
 // rows lists a menu as send names its rows: letter (none past Z), label as
 // the screen shows it, what Enter does.
 TEST(CommandLineActions, RowsListsWhatEachRowDoes) {
+    const int first = menu_builtin_count(W_HP_MENU);  // the file's first row
     std::string cds = "HP Two copies;27,38,108,50,88\nANY Setup page;doc.txt\nHP Caf\xC3\xA9;65\n";
-    for (int i = 1; i <= 10; ++i) cds += "HP Row " + std::to_string(i) + ";65\n";
+    // Numbered rows on to two past Z: "Row <last lettered>" has Z.
+    const int last_lettered = 25 - (first + 3) + 1;
+    for (int i = 1; i <= last_lettered + 2; ++i) cds += "HP Row " + std::to_string(i) + ";65\n";
     harness h;
     h.write_file("default.cds", cds);
     EXPECT_EQ(h.run({"rows", "pcl"}), 0);
-    for (const char* line : {"A\tSwitch to ORV KELM mode\tswitches to KELM\n", "E\tReset Printer\tswitches to HP\n",
-                             "F\tForm Feed\tsends 1 byte\n", "G\tSet Number of Copies\topens Number of Copies\n",
-                             "L\tPrint a File\topens Print a File\n", "P\tTwo copies\tsends 5 bytes\n",
-                             "Q\tSetup page\tsends doc.txt\n", "R\tCaf\xC3\xA9\tsends 1 byte\n",
-                             "Z\tRow 8\tsends 1 byte\n", "\tRow 9\tsends 1 byte\n\tRow 10\tsends 1 byte\n"})
-        EXPECT_NE(h.io.out.find(line), std::string::npos) << line;
-    EXPECT_EQ(std::count(h.io.out.begin(), h.io.out.end(), '\n'), 28);
+    const struct {
+        const char* label;
+        const char* does;
+    } builtin[] = {
+        {"Switch to ORV KELM mode", "switches to KELM"}, {"Reset Printer", "switches to HP"},
+        {"Form Feed", "sends 1 byte"},                   {"Set Number of Copies", "opens Number of Copies"},
+        {"Print a File", "opens Print a File"},
+    };
+    std::vector<std::string> lines;
+    for (const auto& b : builtin)
+        lines.push_back(row_letter(builtin_row(W_HP_MENU, b.label)) + "\t" + b.label + "\t" + b.does + "\n");
+    lines.push_back(row_letter(first) + "\tTwo copies\tsends 5 bytes\n");
+    lines.push_back(row_letter(first + 1) + "\tSetup page\tsends doc.txt\n");
+    lines.push_back(row_letter(first + 2) + "\tCaf\xC3\xA9\tsends 1 byte\n");
+    lines.push_back("Z\tRow " + std::to_string(last_lettered) + "\tsends 1 byte\n");
+    lines.push_back("\tRow " + std::to_string(last_lettered + 1) + "\tsends 1 byte\n\tRow " +
+                    std::to_string(last_lettered + 2) + "\tsends 1 byte\n");
+    for (const std::string& line : lines) EXPECT_NE(h.io.out.find(line), std::string::npos) << line;
+    // Every row once.
+    EXPECT_EQ(std::count(h.io.out.begin(), h.io.out.end(), '\n'), window_table[W_HP_MENU].item_count);
     EXPECT_FALSE(fs::exists(h.dir / "prev.dat"));
 
     harness ps;
     ps.write_file("default.cds", shipped_command_file());
     EXPECT_EQ(ps.run({"rows", "PS"}), 0);
-    EXPECT_NE(ps.io.out.find("K\tEnd of Job (Ctrl-D)\tsends 1 byte\n"), std::string::npos) << ps.io.out;
+    // The shipped file's second PostScript row.
+    const std::string end_of_job = row_letter(menu_builtin_count(W_PS_MENU) + 1) + "\tEnd of Job (Ctrl-D)\tsends 1 byte\n";
+    EXPECT_NE(ps.io.out.find(end_of_job), std::string::npos) << ps.io.out;
 }
 
 // send takes the letter, the whole label or a unique beginning of one, in
@@ -605,11 +632,16 @@ TEST(CommandLineActions, SendTakesALetterALabelOrItsBeginning) {
     font_folder fonts;
     const std::string out = fonts.path("out.prn");
     const std::string cds = shipped_command_file() + "POSTSCRIPT A;65\nPOSTSCRIPT Form Feed and more;66\n";
+    // The letters, in lower case: the shipped file's second PostScript row
+    // and the first row.
+    std::string end_of_job = row_letter(menu_builtin_count(W_PS_MENU) + 1);
+    std::string first = row_letter(0);
+    for (std::string* letter : {&end_of_job, &first}) (*letter)[0] = static_cast<char>(std::tolower((*letter)[0]));
     struct {
-        const char* row;
+        std::string row;
         std::string sent;
     } cases[] = {
-        {"k", "\x04"},
+        {end_of_job, "\x04"},
         {"End of Job (Ctrl-D)", "\x04"},
         {"end of job", "\x04"},
         {"  END", "\x04"},
@@ -617,7 +649,7 @@ TEST(CommandLineActions, SendTakesALetterALabelOrItsBeginning) {
         {"Form Feed", "showpage\x04"},  // whole, though it begins another
         {"form feed and", "B"},
         {"A ", "A"},                                  // the label "A"
-        {"a", sequence(MODE_KELM)},                   // the letter: Switch to ORV KELM mode
+        {first, sequence(MODE_KELM)},                 // the letter: Switch to ORV KELM mode
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -631,9 +663,10 @@ TEST(CommandLineActions, AnAmbiguousBeginningListsTheRows) {
     harness h;
     h.use_output_file();
     EXPECT_EQ(h.run({"send", "KELM", "set l"}), 2);
-    EXPECT_EQ(h.io.err,
-              "printwarden: \"set l\" begins several rows of the KELM menu:\n"
-              "  H\tSet Lines Per Inch\n  I\tSet Lines Per Page\n  J\tSet Left and Top Margins\n");
+    std::string rows;
+    for (const char* label : {"Set Lines Per Inch", "Set Lines Per Page", "Set Left and Top Margins"})
+        rows += "  " + row_letter(builtin_row(W_KELM_MENU, label)) + "\t" + label + "\n";
+    EXPECT_EQ(h.io.err, "printwarden: \"set l\" begins several rows of the KELM menu:\n" + rows);
     EXPECT_EQ(h.port_bytes(), "");
     EXPECT_FALSE(fs::exists(h.dir / "prev.dat"));
 }

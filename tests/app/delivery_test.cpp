@@ -20,8 +20,11 @@
 #include "platform/keys.h"
 #include "platform/stop_signals.h"
 #include "printer/port.h"
+#include "support/box_answers.h"
 #include "support/fast_clock.h"
+#include "commands/command_menus.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 #include "support/silent_resolver.h"
 #include "support/tcp_sink.h"
 #include "ui/messages.h"
@@ -104,7 +107,7 @@ TEST(Delivery, OnlyWhatThePrinterTookCountsAsDone) {
             harness h;
             use_printer(h, printer);
             h.write_file("one.bin", std::string(1 << 20, 'p'));
-            fast_clock clock(h.io);
+            fast_clock clock(h.io, c.slow ? 1 : 100);
             EXPECT_EQ(h.run({"print", "one.bin"}), c.status);
             if (c.status) {
                 EXPECT_NE(h.io.err.find("No answer for 30 seconds"), std::string::npos) << h.io.err;
@@ -116,7 +119,7 @@ TEST(Delivery, OnlyWhatThePrinterTookCountsAsDone) {
             harness h;
             use_printer(h, printer);
             args = three_fonts(h);
-            fast_clock clock(h.io);
+            fast_clock clock(h.io, c.slow ? 1 : 100);
             EXPECT_EQ(h.run(args), c.status);
             if (c.status) {
                 EXPECT_NE(h.io.err.find("The font was not downloaded: " + args[1]), std::string::npos) << h.io.err;
@@ -235,18 +238,6 @@ size_t fonts_listed(const std::string& prev) {
     EXPECT_EQ(h.run({"downloaded"}), 0);
     return static_cast<size_t>(std::count(h.io.out.begin(), h.io.out.end(), '\n'));
 }
-
-// Answers every error box with a key of its own and keeps what it showed.
-struct box_answers : fake_platform {
-    std::string boxes;
-    int read_key() override {
-        await_watch();
-        const std::string screen = screen_dump();
-        if (screen.find("** Error **") == std::string::npos) return fake_platform::read_key();
-        boxes += screen;
-        return ' ';
-    }
-};
 
 }  // namespace
 
@@ -398,7 +389,8 @@ TEST(Delivery, TermOrHupStopsLikeCtrlCAndDropsWhatThePrinterHasNotGot) {
             io.sig = sig;
             // The menus switch to HP, which the printer takes, then send the
             // big row.
-            io.press(KEY_ENTER).press('b').press('p');
+            // The file's row, behind the built-in ones.
+            io.press(KEY_ENTER).press('b').press(row_key(menu_builtin_count(W_HP_MENU)));
             EXPECT_EQ(menus ? h.run() : h.run({"print", "big.bin"}), 128 + sig);
             reset_stop_signal();
             set_platform(&h.io);
@@ -444,7 +436,8 @@ TEST(Delivery, ANameThatNeverResolvesIsGivenUp) {
             h.write_file("doc.prn", "doc");
             fast_clock clock(io);
             io.stop_at = 1;  // the first look of the lookup's wait
-            io.press(KEY_ENTER).press('p').press('p').press(KEY_ESC, 2);
+            const int doc = row_key(menu_builtin_count(W_KELM_MENU));  // the file's row
+            io.press(KEY_ENTER).press(doc).press(doc).press(KEY_ESC, 2);
             const int status = h.run();
             set_platform(&h.io);
             const size_t first = io.boxes.find(no_answer), second = io.boxes.find(no_answer, first + 1);

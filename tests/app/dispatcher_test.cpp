@@ -11,6 +11,7 @@
 #include "ui/window_state.h"
 #include "ui/ids.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ void open_menu(fake_platform& io, int mode) {
 
 // Picks row `letter` of the open command menu.
 void pick(fake_platform& io, char letter) { io.press(letter); }
+// Picks the built-in row `label` of a command menu.
+void pick(fake_platform& io, window_id menu, const char* label) { io.press(row_key(menu, label)); }
 
 struct run_fixture : ::testing::Test {
     harness h;
@@ -48,7 +51,7 @@ TEST_F(run_fixture, MainMenuOpensEachWindow) {
 
 TEST_F(run_fixture, WrongModeRowGivesError104AndSendsNothing) {
     open_menu(h.io, MODE_HP);
-    pick(h.io, 'f');           // Form Feed of the HP menu while the printer is KELM
+    pick(h.io, W_HP_MENU, "Form Feed");  // while the printer is KELM
     h.io.press(KEY_ENTER);     // dismisses the box
     h.run();
     EXPECT_EQ(h.io.bells, 1);
@@ -58,7 +61,7 @@ TEST_F(run_fixture, WrongModeRowGivesError104AndSendsNothing) {
 
 TEST_F(run_fixture, FormFeedOfTheCurrentMode) {
     open_menu(h.io, MODE_KELM);
-    pick(h.io, 'f');
+    pick(h.io, W_KELM_MENU, "Form Feed");
     h.run();
     EXPECT_EQ(h.port_bytes(), "\x0C");
 }
@@ -190,7 +193,7 @@ TEST_F(run_fixture, EscapeAfterCancellingEveryFormGoesStraightBack) {
 TEST_F(run_fixture, PenThicknessNeedsPlotterMode) {
     // Plotter menu, "Set Pen Thickness", the second item.
     open_menu(h.io, MODE_PLOTTER);
-    h.io.press('h').press(KEY_DOWN).press(KEY_ENTER).press(KEY_ENTER);
+    h.io.press(row_key(W_PLOTTER_MENU, "Set Pen Thickness")).press(KEY_DOWN).press(KEY_ENTER).press(KEY_ENTER);
     h.run();
     EXPECT_EQ(h.io.bells, 1);  // the printer is in KELM mode
     EXPECT_EQ(h.port_bytes(), "");

@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "state/prev_file.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ TEST(DryRun, RedownloadNamesTheRememberedFonts) {
     harness h;
     put_fonts(h);
     h.write_file("prev.dat", prev_dat(h, 1));
-    for (int key : {KEY_ENTER, int{'m'}, KEY_SPACE, KEY_ENTER, KEY_ESC, KEY_ESC}) h.io.press(key);
+    for (int key : {KEY_ENTER, row_key(W_KELM_MENU, "Download Fonts"), KEY_SPACE, KEY_ENTER, KEY_ESC, KEY_ESC})
+        h.io.press(key);
     ASSERT_EQ(h.run(), 0);
     std::filesystem::remove(h.path("out.prn"));
     const std::string prev = h.read_file("prev.dat");

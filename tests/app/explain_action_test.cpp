@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "state/prev_file.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 
 namespace {
 
@@ -83,7 +84,9 @@ TEST(ExplainAction, NamesWhatTheMenusSent) {
     std::filesystem::create_directories(h.dir / "kelm");
     h.write_file("kelm/courier.dlf", kelm_font_file());
     h.write_file("prev.dat", prev_dat(2, h.path("kelm"), ""));
-    for (int key : {KEY_ENTER, int{'g'}, int{'3'}, KEY_ENTER, int{'a'}, int{'m'}, KEY_SPACE, KEY_ENTER, KEY_ESC, KEY_ESC})
+    for (int key : {KEY_ENTER, row_key(W_HP_MENU, "Set Number of Copies"), int{'3'}, KEY_ENTER,
+                    row_key(W_HP_MENU, "Switch to ORV KELM mode"), row_key(W_KELM_MENU, "Download Fonts"), KEY_SPACE,
+                    KEY_ENTER, KEY_ESC, KEY_ESC})
         h.io.press(key);
     ASSERT_EQ(h.run(), 0);
     ASSERT_FALSE(h.port_bytes().empty());
@@ -103,7 +106,9 @@ TEST(ExplainAction, PasswordOfTheCommandFileNeverShows) {
     h.write_file("default.cds", "PASSWORD " + password + "\n");
     h.write_file("prev.dat", prev_dat(4, "", h.path("type1")));
     // PostScript defaults, a Type 1 download and the switch to HP by way of KELM.
-    for (int key : {KEY_ENTER, int{'g'}, KEY_ENTER, int{'i'}, KEY_SPACE, KEY_ENTER, int{'b'}, KEY_ESC, KEY_ESC})
+    for (int key : {KEY_ENTER, row_key(W_PS_MENU, "Set Defaults"), KEY_ENTER,
+                    row_key(W_PS_MENU, "Download Adobe Type 1 Fonts"), KEY_SPACE, KEY_ENTER,
+                    row_key(W_PS_MENU, "Switch to HP mode"), KEY_ESC, KEY_ESC})
         h.io.press(key);
     ASSERT_EQ(h.run(), 0);
     const std::string sent = h.port_bytes();

@@ -10,6 +10,7 @@
 #include "fonts/font_files.h"
 #include "ui/ids.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct font_window_fixture : ::testing::Test {
         h.write_file("kfonts/notes.txt", "not a font");
         h.write_file("other/c.dlf", font_files::kelm_font({}));
         // KELM menu, "Download Fonts".
-        h.io.press(KEY_ENTER).press('m');
+        h.io.press(KEY_ENTER).press(row_key(W_KELM_MENU, "Download Fonts"));
     }
 };
 
@@ -96,7 +97,7 @@ TEST_F(font_window_fixture, PrintAFileTakesALongName) {
     h.write_file(name, std::string("a page\f", 7));
     h.use_output_file();
     h.io.keys.clear();
-    h.io.press(KEY_ENTER).press('l').type(name).press(KEY_ENTER);
+    h.io.press(KEY_ENTER).press(row_key(W_KELM_MENU, "Print a File")).type(name).press(KEY_ENTER);
     h.run();
     EXPECT_EQ(h.port_bytes(), std::string("a page\f", 7));
 }

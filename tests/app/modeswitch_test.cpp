@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/mode_switch.h"
+#include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
 #include "platform/cp437.h"
@@ -14,6 +15,7 @@
 #include "ui/ids.h"
 #include "ui/messages.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 #include "state/prev_file.h"
 
 namespace {
@@ -151,7 +153,7 @@ TEST(Modeswitch, WithoutAModeIsAUsageError) {
     EXPECT_EQ(h.io.presents, 0);
     EXPECT_EQ(h.port_bytes(), "");
     h.run({"./modeswitch"});
-    EXPECT_EQ(window_table[W_HP_MENU].item_count, 16);
+    EXPECT_EQ(window_table[W_HP_MENU].item_count, menu_builtin_count(W_HP_MENU) + 1);
 }
 
 // Switches made from a command menu: what is sent, drawn and kept.
@@ -200,9 +202,10 @@ TEST(MenuSwitch, DetourOutOfPostScriptShowsTheBoxWhileWaiting) {
     EXPECT_EQ(io.attr_shadow_row, 0x00);
     // The HP menu now stands where the PostScript menu was; the box is gone.
     EXPECT_EQ(window_flow.current_window, W_HP_MENU);
-    EXPECT_EQ(screen_text(17, 9, 49), "Form Feed" + std::string(40, ' '));
+    // Its rows from screen row 4, text from column 17.
+    EXPECT_EQ(screen_text(17, 4 + builtin_row(W_HP_MENU, "Form Feed"), 49), "Form Feed" + std::string(40, ' '));
     EXPECT_EQ(screen_text(63, 10, 1), " ");
-    EXPECT_EQ(screen_text(17, 14, 25), "Set Paper Source and Size");
+    EXPECT_EQ(screen_text(17, 4 + builtin_row(W_HP_MENU, "Set Paper Source and Size"), 25), "Set Paper Source and Size");
     EXPECT_EQ(downloaded_fonts.count, 0);
     EXPECT_EQ(page_settings.lines_per_page, 64);
 }
@@ -212,7 +215,7 @@ TEST(MenuSwitch, KeysPressedDuringTheDetourAreDropped) {
     h.use_output_file();
     printer_mode.current_mode = MODE_POSTSCRIPT;
     h.io.press(KEY_DOWN, 3).press(KEY_ENTER).press('b');  // PostScript menu, to HP
-    h.io.typed_while_waiting = {KEY_ESC, KEY_ESC, KEY_ESC};
+    h.io.typed_while_waiting = {KEY_DOWN, KEY_ENTER, KEY_F3};
     EXPECT_EQ(h.run(), -1);  // still running: the keys ran out
     EXPECT_EQ(window_flow.current_window, W_HP_MENU);
     EXPECT_EQ(printer_mode.current_mode, MODE_HP);
@@ -225,7 +228,7 @@ TEST(MenuSwitch, WhatEachSwitchSendsAndKeeps) {
         emulation_mode from;
         int power_on;  // field value: mode - 1
         int menu_item;
-        char letter;
+        int key;
         std::vector<int> sent;
         emulation_mode mode_after;
         bool fonts_kept;
@@ -233,7 +236,7 @@ TEST(MenuSwitch, WhatEachSwitchSendsAndKeeps) {
         {"PostScript to the power-on mode HP", MODE_POSTSCRIPT, 1, 4, 'b', {MODE_HP}, MODE_HP, false},
         {"PostScript to KELM, power-on PostScript", MODE_POSTSCRIPT, 3, 4, 'a', {MODE_KELM}, MODE_KELM, false},
         {"KELM to PostScript", MODE_KELM, 0, 1, 'd', {MODE_POSTSCRIPT}, MODE_POSTSCRIPT, false},
-        {"Reset Printer in the HP menu", MODE_HP, 0, 2, 'e', {MODE_HP}, MODE_HP, true},
+        {"Reset Printer in the HP menu", MODE_HP, 0, 2, row_key(W_HP_MENU, "Reset Printer"), {MODE_HP}, MODE_HP, true},
         {"Switch to the mode it is in", MODE_PLOTTER, 0, 3, 'c', {MODE_PLOTTER}, MODE_PLOTTER, true},
     };
     for (auto& c : cases) {
@@ -243,7 +246,7 @@ TEST(MenuSwitch, WhatEachSwitchSendsAndKeeps) {
         printer_mode.current_mode = c.from;
         form_table[W_COMMON_DEFAULTS].fields[0].value = static_cast<uint16_t>(c.power_on);
         add_font(7);
-        h.io.press(KEY_DOWN, c.menu_item - 1).press(KEY_ENTER).press(c.letter);
+        h.io.press(KEY_DOWN, c.menu_item - 1).press(KEY_ENTER).press(c.key);
         h.run();
         std::string sent;
         for (int m : c.sent) sent += sequence(m);

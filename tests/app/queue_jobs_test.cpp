@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "support/env_scope.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 #include "support/private_cupsd.h"
 #include "support/tcp_sink.h"
 #include "fonts/font_files.h"
@@ -67,12 +68,12 @@ TEST_F(QueueJobs, EachJobIsTitledAsLpWouldTitleIt) {
         {"a label in UTF-8", MODE_HP, {"send", "HP", "caf"}, {}, "Caf\xC3\xA9"},
         {"a download", MODE_KELM, {"download", "roman.dlf", "courier.dlf"}, {}, "Roman, Courier"},
         {"a mode switch", MODE_KELM, {"modeswitch", "HP"}, {}, "PrintWarden"},
-        {"a row in the menus", MODE_HP, {}, {KEY_ENTER, 'f', KEY_ESC, KEY_ESC}, "Form Feed"},
+        {"a row in the menus", MODE_HP, {}, {KEY_ENTER, row_key(W_HP_MENU, "Form Feed"), KEY_ESC, KEY_ESC}, "Form Feed"},
         {"Print a File in the menus",
          MODE_HP,
          {},
-         {KEY_ENTER, 'l', 'c', 'h', 'a', 'r', 't', 's',       '/',     'c',
-          'h',       'a', 'r', 't', '.', 'p', 's', KEY_ENTER, KEY_ESC, KEY_ESC},
+         {KEY_ENTER, row_key(W_HP_MENU, "Print a File"), 'c', 'h', 'a', 'r', 't', 's', '/', 'c', 'h', 'a', 'r', 't', '.',
+          'p', 's', KEY_ENTER, KEY_ESC, KEY_ESC},
          "chart.ps"},
     };
     for (const auto& c : cases) {

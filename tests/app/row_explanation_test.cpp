@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "commands/command_menus.h"
 #include "state/prev_file.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 #include "ui/explain_box.h"
 
 TEST(RowExplanation, F1ShowsWhatTheRowSendsAndSendsNothing) {
@@ -17,14 +19,17 @@ TEST(RowExplanation, F1ShowsWhatTheRowSendsAndSendsNothing) {
         int down;  // rows below the first
         std::vector<std::string> shown;
     } cases[] = {
-        {"Form Feed", 2, 5, {"PCL  Form Feed"}},
+        {"Form Feed", 2, builtin_row(W_HP_MENU, "Form Feed"), {"PCL  Form Feed"}},
         {"a switch out of PostScript by way of the power-on mode",
          4,
-         1,
+         builtin_row(W_PS_MENU, "Switch to HP mode"),
          {"Leave PostScript by way of ORV KELM mode", "Switch to HP mode (PostScript password hidden)"}},
-        {"a row that opens a window", 2, 6, {"Opens the window \"Number of Copies\"; nothing is sent."}},
-        {"a command file row that sends a file", 1, 15, {"Sends the file doc.txt:", "text (6 bytes)", "Form Feed"}},
-        {"a command file row of bytes", 2, 15, {"PCL  ESC&l2X  Number of copies: 2"}},
+        {"a row that opens a window", 2, builtin_row(W_HP_MENU, "Set Number of Copies"),
+         {"Opens the window \"Number of Copies\"; nothing is sent."}},
+        // The file's rows come behind the built-in ones.
+        {"a command file row that sends a file", 1, menu_builtin_count(W_KELM_MENU),
+         {"Sends the file doc.txt:", "text (6 bytes)", "Form Feed"}},
+        {"a command file row of bytes", 2, menu_builtin_count(W_HP_MENU), {"PCL  ESC&l2X  Number of copies: 2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -47,7 +52,7 @@ TEST(RowExplanation, F1ShowsWhatTheRowSendsAndSendsNothing) {
 TEST(RowExplanation, AnyOtherKeyClosesTheBox) {
     harness h;
     h.write_file("prev.dat", prev_in_mode(2));
-    h.io.press(KEY_ENTER).press(KEY_DOWN, 5).press(KEY_F1).press(KEY_PGDN).press(KEY_SPACE);
+    h.io.press(KEY_ENTER).press(KEY_DOWN, builtin_row(W_HP_MENU, "Form Feed")).press(KEY_F1).press(KEY_PGDN).press(KEY_SPACE);
     ASSERT_EQ(h.run(), -1);
     EXPECT_EQ(screen_row(3).find("What It Sends"), std::string::npos) << screen_dump();
     EXPECT_NE(screen_row(24).find("F1 = What It Sends"), std::string::npos) << screen_row(24);
@@ -66,7 +71,7 @@ TEST(RowExplanation, F1OnARefusedRowSaysEnterWouldRefuseIt) {
     for (const bool enter : {false, true}) {
         harness h;
         h.write_file("prev.dat", prev_in_mode(2));
-        h.io.press(KEY_DOWN, 2).press(KEY_ENTER).press(KEY_DOWN, 4).press(KEY_F1);
+        h.io.press(KEY_DOWN, 2).press(KEY_ENTER).press(KEY_DOWN, builtin_row(W_PS_MENU, "Form Feed")).press(KEY_F1);
         if (enter) h.io.press(KEY_SPACE).press(KEY_ENTER);
         ASSERT_EQ(h.run(), -1);
         const std::string screen = screen_dump();
@@ -98,6 +103,7 @@ TEST(RowExplanation, LongLinesAreCutAtABlank) {
 // or Esc does exactly what it does without F1.
 TEST(FormExplanation, F1ShowsWhatTheValuesWouldSendAndCommitsNothing) {
     using keys = std::vector<int>;
+    const int hp_margins = builtin_row(W_HP_MENU, "Set Left and Top Margins");
     const struct {
         const char* what;
         int mode;
@@ -106,17 +112,18 @@ TEST(FormExplanation, F1ShowsWhatTheValuesWouldSendAndCommitsNothing) {
         std::vector<std::string> shown;
         keys after;  // after F1 and the key that closes its box
     } cases[] = {
-        {"margins in HP mode, sent", 2, {KEY_ENTER, KEY_DOWN, 9, KEY_ENTER}, {'1', KEY_DOWN},
+        {"margins in HP mode, sent", 2, {KEY_ENTER, KEY_DOWN, hp_margins, KEY_ENTER}, {'1', KEY_DOWN},
          {"PCL  ESC&a100L  Left margin: column 100 (1.00 in)"}, {KEY_ENTER}},
-        {"margins in HP mode, cancelled and sent again", 2, {KEY_ENTER, KEY_DOWN, 9, KEY_ENTER}, {'1', KEY_DOWN},
-         {"PCL  ESC&a100L  Left margin"}, {KEY_ESC, KEY_ENTER, KEY_ENTER}},
-        {"a margin while it is being typed", 2, {KEY_ENTER, KEY_DOWN, 9, KEY_ENTER}, {'2'},
+        {"margins in HP mode, cancelled and sent again", 2, {KEY_ENTER, KEY_DOWN, hp_margins, KEY_ENTER},
+         {'1', KEY_DOWN}, {"PCL  ESC&a100L  Left margin"}, {KEY_ESC, KEY_ENTER, KEY_ENTER}},
+        {"a margin while it is being typed", 2, {KEY_ENTER, KEY_DOWN, hp_margins, KEY_ENTER}, {'2'},
          {"PCL  ESC&a220L  Left margin: column 220 (2.00 in)"}, {KEY_DOWN, 1, KEY_ENTER}},
-        {"paper in KELM mode", 1, {KEY_ENTER, KEY_DOWN, 10, KEY_ENTER}, {KEY_SPACE}, {"KELM  ESC[F  Paper"}, {KEY_ENTER}},
-        {"PostScript defaults, password hidden", 4, {KEY_ENTER, KEY_DOWN, 6, KEY_ENTER}, {KEY_SPACE},
-         {"PS  Start Page: Disabled", "password hidden"}, {KEY_ENTER}},
+        {"paper in KELM mode", 1, {KEY_ENTER, KEY_DOWN, builtin_row(W_KELM_MENU, "Set Paper Source and Size"), KEY_ENTER},
+         {KEY_SPACE}, {"KELM  ESC[F  Paper"}, {KEY_ENTER}},
+        {"PostScript defaults, password hidden", 4, {KEY_ENTER, KEY_DOWN, builtin_row(W_PS_MENU, "Set Defaults"), KEY_ENTER},
+         {KEY_SPACE}, {"PS  Start Page: Disabled", "password hidden"}, {KEY_ENTER}},
         {"the HP menu while the printer is in KELM mode", 1,
-         {KEY_DOWN, 1, KEY_ENTER, KEY_DOWN, 9, KEY_ENTER}, {},
+         {KEY_DOWN, 1, KEY_ENTER, KEY_DOWN, hp_margins, KEY_ENTER}, {},
          {"not in this menu's mode", "Left margin"}, {KEY_ENTER, KEY_ENTER}},
         {"power-on defaults of HP mode", 1, {KEY_DOWN, 4, KEY_ENTER, KEY_DOWN, 1, KEY_ENTER}, {KEY_SPACE},
          {"\"Set Printer to Specified Defaults\" sends", "KELM  ESC[K  HP power-on defaults"},

@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
+#include "commands/command_menus.h"
+#include "commands/emulation_mode.h"
 #include "platform/keys.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
+#include "ui/window_table.h"
 
 namespace {
 
@@ -41,18 +46,23 @@ std::string tour_row_two(const std::vector<int>& keys) {
 
 TEST(RowTwo, NothingDrawsThereInAnyMenuFormListOrBox) {
     std::vector<std::vector<int>> tours;
-    // Every row of the four command menus, with what it opens answered.
-    for (int menu = 0; menu < 4; ++menu)
-        for (int letter = 'a'; letter <= 'r'; ++letter) {
-            std::vector<int> t(static_cast<size_t>(menu), KEY_DOWN);
-            for (int k : std::initializer_list<int>{KEY_ENTER, letter, '1', KEY_ENTER, KEY_ENTER, KEY_SPACE, KEY_ENTER, KEY_ESC, KEY_ESC})
+    reset_all_state();  // the window table, whose rows are counted below
+    // Every row of the four command menus (the first four items of the
+    // main menu), with what it opens answered.
+    for (const mode_traits& m : mode_table)
+        for (int row = 0; row < menu_builtin_count(m.menu); ++row) {
+            std::vector<int> t(static_cast<size_t>(m.mode - 1), KEY_DOWN);
+            for (int k : std::initializer_list<int>{KEY_ENTER, row_key(row), '1', KEY_ENTER, KEY_ENTER, KEY_SPACE,
+                                                    KEY_ENTER, KEY_ESC, KEY_ESC})
                 t.push_back(k);
             tours.push_back(t);
         }
-    // Every row of the power-on defaults and port menus.
-    for (int menu : {4, 5})
-        for (int row = 0; row < 12; ++row) {
-            std::vector<int> t(static_cast<size_t>(menu), KEY_DOWN);
+    // Every row of the power-on defaults and port menus, the main menu's
+    // fifth and sixth items; a menu window shows all its choices.
+    const window_id menus[] = {W_POWER_ON, W_PORT_MENU};
+    for (int item = 0; item < 2; ++item)
+        for (int row = 0; row < window_table[menus[item]].visible_rows; ++row) {
+            std::vector<int> t(static_cast<size_t>(4 + item), KEY_DOWN);
             t.push_back(KEY_ENTER);
             for (int i = 0; i < row; ++i) t.push_back(KEY_DOWN);
             for (int k : std::initializer_list<int>{KEY_ENTER, 'x', KEY_ENTER, KEY_SPACE, KEY_ENTER, KEY_ESC, KEY_ESC}) t.push_back(k);

@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "state/prev_file.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(SendLog, ALinePerActionWithItsTimeNamePortAndSummary) {
          2,
          "log sent.log\n",
          {},
-         {KEY_ENTER, 'f', 'f', KEY_ESC, KEY_ESC},
+         {KEY_ENTER, row_key(W_HP_MENU, "Form Feed"), row_key(W_HP_MENU, "Form Feed"), KEY_ESC, KEY_ESC},
          {"\tForm Feed\tout.prn\t1 byte, 1 command: Form Feed; language PCL; 1 job, 1 page\n",
           "\tForm Feed\tout.prn\t1 byte, 1 command: Form Feed; language PCL; 1 job, 1 page\n"}},
         {"--log in place of the command file's",

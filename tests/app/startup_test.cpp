@@ -2,6 +2,7 @@
 
 #include "app/core_state.h"
 #include "app/startup.h"
+#include "commands/command_menus.h"
 #include "platform/keys.h"
 #include "settings/font_cards.h"
 #include "ui/ids.h"
@@ -105,7 +106,8 @@ TEST(Startup, ThreeWordsWithoutModeswitchStartNormally) {
     h.run({"other.cds", "hp", "more"});
     EXPECT_EQ(window_flow.current_window, W_MAIN);
     EXPECT_EQ(program_run.command_line_switch, 0);
-    EXPECT_EQ(window_table[W_HP_MENU].item_count, 16);  // default.cds, not the first word
+    // default.cds, not the first word
+    EXPECT_EQ(window_table[W_HP_MENU].item_count, menu_builtin_count(W_HP_MENU) + 1);
     EXPECT_EQ(screen_text(30, 1, 20), "ORV 5230 PrintWarden");
 }
 
@@ -160,6 +162,6 @@ TEST(Startup, ACommandFileThatNeverEndsStillReachesTheMenus) {
     harness h;
     h.io.press(KEY_ENTER);  // the KELM menu
     EXPECT_EQ(h.run({"/dev/zero"}), -1);
-    EXPECT_EQ(window_table[W_KELM_MENU].item_count, 15);
+    EXPECT_EQ(window_table[W_KELM_MENU].item_count, menu_builtin_count(W_KELM_MENU));
     EXPECT_NE(screen_dump().find("Switch to HP mode"), std::string::npos) << screen_dump();
 }

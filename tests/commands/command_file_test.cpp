@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 #include "ui/window_table.h"
 
 namespace {
@@ -135,24 +136,26 @@ TEST_F(file_fixture, LinesOfTheCommandFile) {
 
 TEST_F(file_fixture, AnyLineGoesToEveryMenuWithOneBuffer) {
     build_with("ANY CR LF;13,10\nANY Setup page;SETUP.PRN\n");
-    const int builtin[] = {0, 0, 15, 15, 9, 9};
-    const uint8_t* bytes = menu_entry(W_KELM_MENU, 15).bytes;
-    const uint8_t* name = menu_entry(W_KELM_MENU, 16).bytes;
-    for (window_id menu : {W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU}) {
+    const int kelm = menu_builtin_count(W_KELM_MENU);
+    const uint8_t* bytes = menu_entry(W_KELM_MENU, kelm).bytes;
+    const uint8_t* name = menu_entry(W_KELM_MENU, kelm + 1).bytes;
+    for (const mode_traits& m : mode_table) {
+        const window_id menu = m.menu;
+        const int builtin = menu_builtin_count(menu);
         SCOPED_TRACE(menu);
         EXPECT_EQ(command_menus[menu].custom_count, 2);
-        EXPECT_EQ(window_table[menu].item_count, builtin[menu] + 2);
-        const command_entry& crlf = menu_entry(menu, builtin[menu]);
+        EXPECT_EQ(window_table[menu].item_count, builtin + 2);
+        const command_entry& crlf = menu_entry(menu, builtin);
         EXPECT_EQ(crlf.kind, 0x0080);
         EXPECT_EQ(crlf.count, 2);
         EXPECT_EQ(crlf.bytes, bytes);
-        const command_entry& setup = menu_entry(menu, builtin[menu] + 1);
+        EXPECT_EQ(entry_bytes(crlf), "\r\n");
+        const command_entry& setup = menu_entry(menu, builtin + 1);
         EXPECT_EQ(setup.kind, 0x4080);
         EXPECT_EQ(setup.bytes, name);
-        EXPECT_EQ(std::string(menu_label(menu, builtin[menu] + 1)), padded("Setup page"));
+        EXPECT_STREQ(entry_file_name(setup), "SETUP.PRN");
+        EXPECT_EQ(std::string(menu_label(menu, builtin + 1)), padded("Setup page"));
     }
-    EXPECT_EQ(entry_bytes(menu_entry(W_PS_MENU, 9)), "\r\n");
-    EXPECT_STREQ(entry_file_name(menu_entry(W_PLOTTER_MENU, 10)), "SETUP.PRN");
     EXPECT_EQ(command_file_memory.buffers.size(), 2u);
 }
 
@@ -176,9 +179,9 @@ TEST_F(file_fixture, ModeLinesAndAnyLinesInterleaveInFileOrder) {
     EXPECT_EQ(labels(W_HP_MENU), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(labels(W_PLOTTER_MENU), (std::vector<std::string>{"B", "E"}));
     EXPECT_EQ(labels(W_PS_MENU), (std::vector<std::string>{"B", "F"}));
-    EXPECT_EQ(menu_entry(W_PLOTTER_MENU, 10).kind, 0x0083);
-    EXPECT_EQ(menu_entry(W_PS_MENU, 10).kind, 0x0084);
-    EXPECT_EQ(menu_entry(W_KELM_MENU, 16).kind, 0x0081);
+    EXPECT_EQ(menu_entry(W_PLOTTER_MENU, menu_builtin_count(W_PLOTTER_MENU) + 1).kind, 0x0083);
+    EXPECT_EQ(menu_entry(W_PS_MENU, menu_builtin_count(W_PS_MENU) + 1).kind, 0x0084);
+    EXPECT_EQ(menu_entry(W_KELM_MENU, menu_builtin_count(W_KELM_MENU) + 1).kind, 0x0081);
 }
 
 TEST_F(file_fixture, CountingPassAgreesWithTheFillingPass) {
@@ -214,7 +217,7 @@ TEST_F(file_fixture, FillingPassNeverWritesPastTheCountedRows) {
     build_command_menu(W_HP_MENU);
     h.write_file("default.cds", "HP A;1\nHP B;2\nHP C;3\n");  // changed between the passes
     read_command_file(path.c_str(), FILL_PASS);
-    EXPECT_EQ(command_menus[W_HP_MENU].item_count, 16);
+    EXPECT_EQ(command_menus[W_HP_MENU].item_count, menu_builtin_count(W_HP_MENU) + 1);
     EXPECT_EQ(command_menus[W_HP_MENU].custom_count, 1);
     EXPECT_EQ(command_file_memory.buffers.size(), 1u);
 }
@@ -226,9 +229,10 @@ TEST_F(file_fixture, LongLinesAreReadInPiecesOfAtMost254) {
     build_with(line1 + line2 + line3);
     const command_menu& hp = command_menus[W_HP_MENU];
     ASSERT_EQ(hp.custom_count, 2);
-    EXPECT_EQ(std::string(menu_label(W_HP_MENU, 15)), padded("A"));
-    EXPECT_EQ(entry_bytes(menu_entry(W_HP_MENU, 15)), "\x01");
-    EXPECT_EQ(std::string(menu_label(W_HP_MENU, 16)), padded("B"));
+    const int first = menu_builtin_count(W_HP_MENU);
+    EXPECT_EQ(std::string(menu_label(W_HP_MENU, first)), padded("A"));
+    EXPECT_EQ(entry_bytes(menu_entry(W_HP_MENU, first)), "\x01");
+    EXPECT_EQ(std::string(menu_label(W_HP_MENU, first + 1)), padded("B"));
     EXPECT_EQ(command_menus[W_KELM_MENU].custom_count, 1);
 }
 
@@ -237,8 +241,7 @@ TEST_F(file_fixture, MissingFileLeavesTheBuiltInRows) {
     EXPECT_EQ(read_command_file(h.path("none.cds").c_str(), COUNT_PASS), 0);
     EXPECT_EQ(read_command_file(h.dir.string().c_str(), COUNT_PASS), 0);  // a folder
     build_command_menus("none.cds");
-    EXPECT_EQ(command_menus[W_KELM_MENU].item_count, 15);
-    EXPECT_EQ(command_menus[W_PS_MENU].item_count, 9);
+    for (const mode_traits& m : mode_table) EXPECT_EQ(command_menus[m.menu].item_count, menu_builtin_count(m.menu));
 }
 
 TEST_F(file_fixture, WhereTheFileIsLookedFor) {
@@ -248,23 +251,23 @@ TEST_F(file_fixture, WhereTheFileIsLookedFor) {
     // A name with a folder part still goes behind the program's folder.
     program_files.dir = h.dir.string() + "/";
     build_command_menus("sub/x.cds");
-    EXPECT_EQ(std::string(menu_label(W_HP_MENU, 15)).substr(0, 3), "Sub");
+    EXPECT_EQ(std::string(menu_label(W_HP_MENU, menu_builtin_count(W_HP_MENU))).substr(0, 3), "Sub");
     // An absolute path is used as it stands.
     reset_command_menus();
     program_files.dir = "/nonexistent/";
     build_command_menus(h.path("abs.cds").c_str());
-    EXPECT_EQ(std::string(menu_label(W_HP_MENU, 15)).substr(0, 3), "Abs");
+    EXPECT_EQ(std::string(menu_label(W_HP_MENU, menu_builtin_count(W_HP_MENU))).substr(0, 3), "Abs");
 }
 
 TEST_F(file_fixture, ReserveIsNeededOnlyWhenTheFileOpens) {
     h.io.memory = COMMAND_FILE_RESERVE - 1;
     program_files.dir = h.dir.string() + "/";
     build_command_menus("default.cds");  // no file: no reserve needed
-    EXPECT_EQ(command_menus[W_HP_MENU].item_count, 15);
+    EXPECT_EQ(command_menus[W_HP_MENU].item_count, menu_builtin_count(W_HP_MENU));
 
     h.io.memory = COMMAND_FILE_RESERVE;
     build_with("% only a comment\n");
-    EXPECT_EQ(command_menus[W_HP_MENU].item_count, 15);
+    EXPECT_EQ(command_menus[W_HP_MENU].item_count, menu_builtin_count(W_HP_MENU));
 }
 
 TEST_F(file_fixture, TooLittleMemoryWhileReadingEndsTheProgram) {
@@ -316,7 +319,7 @@ TEST_F(file_fixture, MenuRowsStopAtWhatTheItemCountHolds) {
     EXPECT_EQ(entry_bytes(menu_entry(W_HP_MENU, MAX_MENU_ROWS - 1)), "\x01");
     // The other menus still take the line.
     EXPECT_EQ(command_menus[W_KELM_MENU].custom_count, 1);
-    EXPECT_EQ(entry_bytes(menu_entry(W_KELM_MENU, 15)), "\x02");
+    EXPECT_EQ(entry_bytes(menu_entry(W_KELM_MENU, menu_builtin_count(W_KELM_MENU))), "\x02");
 }
 
 TEST(CommandFileParts, WrittenZeroTokens) {
@@ -404,27 +407,29 @@ TEST(CommandFileSample, EveryRowOfTheShippedFileIsAccepted) {
 TEST(CommandFileRows, SelectedInTheirMenu) {
     struct {
         emulation_mode mode;  // recorded mode of the printer
-        int menu;     // main-menu item of the command menu opened
-        char letter;  // row picked
+        int menu;      // main-menu item of the command menu opened
+        int file_row;  // row picked: the file's first in that menu, or the second
         std::string sent;
         int bells;
     } cases[] = {
-        {MODE_HP, 2, 'p', "\x1B&l2X", 0},       // HP Two copies in HP mode
-        {MODE_KELM, 2, 'p', "", 1},             // the same row in KELM mode: error 104
-        {MODE_KELM, 1, 'p', "setup page", 0},   // the ANY file row, every menu and mode
-        {MODE_HP, 2, 'q', "setup page", 0},
-        {MODE_PLOTTER, 3, 'j', "setup page", 0},
-        {MODE_POSTSCRIPT, 4, 'j', "setup page", 0},
-        {MODE_HP, 4, 'j', "setup page", 0},
+        {MODE_HP, 2, 0, "\x1B&l2X", 0},      // HP Two copies in HP mode
+        {MODE_KELM, 2, 0, "", 1},            // the same row in KELM mode: error 104
+        {MODE_KELM, 1, 0, "setup page", 0},  // the ANY file row, every menu and mode
+        {MODE_HP, 2, 1, "setup page", 0},
+        {MODE_PLOTTER, 3, 0, "setup page", 0},
+        {MODE_POSTSCRIPT, 4, 0, "setup page", 0},
+        {MODE_HP, 4, 0, "setup page", 0},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(std::string(1, c.letter) + " in menu " + std::to_string(c.menu));
+        SCOPED_TRACE(std::to_string(c.file_row) + " in menu " + std::to_string(c.menu));
+        // The file's rows come behind the built-in ones.
+        const int key = row_key(menu_builtin_count(mode_table[c.menu - 1].menu) + c.file_row);
         harness h;
         h.use_output_file();
         h.write_file("default.cds", "HP Two copies;27,38,108,50,88\nANY Setup page;SETUP.PRN\n");
         h.write_file("SETUP.PRN", "setup page");
         printer_mode.current_mode = c.mode;
-        h.io.press(KEY_DOWN, c.menu - 1).press(KEY_ENTER).press(c.letter);
+        h.io.press(KEY_DOWN, c.menu - 1).press(KEY_ENTER).press(key);
         if (c.bells) h.io.press(KEY_ENTER);
         h.run();
         EXPECT_EQ(h.port_bytes(), c.sent);

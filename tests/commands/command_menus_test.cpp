@@ -6,9 +6,11 @@
 
 #include "app/core_state.h"
 #include "commands/command_menus.h"
+#include "commands/emulation_mode.h"
 #include "commands/switch_sequences.h"
 #include "platform/keys.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 #include "ui/window_table.h"
 
 namespace {
@@ -47,7 +49,8 @@ std::vector<row> with_switch_rows(std::vector<row> rest) {
     return all;
 }
 
-std::vector<row> expected_rows(int menu) {
+// Rows as the printer and the screen must get them, found by their labels.
+std::vector<row> expected_rows(window_id menu) {
     switch (menu) {
         case W_KELM_MENU:
             return with_switch_rows({{"Reset Printer", 0x0009, 1, ""},
@@ -90,33 +93,41 @@ std::vector<row> expected_rows(int menu) {
 
 }  // namespace
 
+// Every built-in row is in its menu's window as the table has it; the
+// rows the printer relies on send what they must.
 TEST_F(menus_fixture, BuiltInRowsWithoutACommandFile) {
     build();  // no default.cds in the folder
-    const int builtin[] = {0, 0, 15, 15, 9, 9};
-    for (window_id menu : {W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU}) {
+    for (const mode_traits& mode : mode_table) {
+        const window_id menu = mode.menu;
         SCOPED_TRACE(menu);
         const command_menu& m = command_menus[menu];
-        std::vector<row> rows = expected_rows(menu);
-        ASSERT_EQ(static_cast<int>(rows.size()), builtin[menu]);
-        EXPECT_EQ(m.item_count, builtin[menu]);
+        const int builtin = menu_builtin_count(menu);
+        EXPECT_EQ(m.item_count, builtin);
         EXPECT_EQ(m.custom_count, 0);
-        EXPECT_EQ(window_table[menu].item_count, builtin[menu]);
+        EXPECT_EQ(window_table[menu].item_count, builtin);
         EXPECT_EQ(window_table[menu].list_text, m.labels.data());
-        for (size_t i = 0; i < rows.size(); ++i) {
-            SCOPED_TRACE(rows[i].label);
-            const command_entry& e = menu_entry(menu, static_cast<int>(i));
-            EXPECT_EQ(std::string(menu_label(menu, static_cast<int>(i))), padded(rows[i].label));
-            EXPECT_EQ(list_item(window_table[menu], static_cast<int>(i)), menu_label(menu, static_cast<int>(i)));
-            EXPECT_EQ(e.kind, rows[i].kind);
-            if (rows[i].sequence) {
+        for (int i = 0; i < builtin; ++i) {
+            SCOPED_TRACE(menu_builtin_label(menu, i));
+            const command_entry& e = menu_entry(menu, i);
+            EXPECT_EQ(std::string(menu_label(menu, i)), padded(menu_builtin_label(menu, i)));
+            EXPECT_EQ(list_item(window_table[menu], i), menu_label(menu, i));
+            EXPECT_EQ(e.kind & KIND_FROM_FILE, 0);
+            if (e.kind & KIND_MODE_SWITCH) {
                 EXPECT_EQ(e.count, SWITCH_SEQUENCE_LENGTH);
-                EXPECT_EQ(e.bytes, mode_switch_sequences[rows[i].sequence]);
-            } else if (!rows[i].bytes.empty()) {
-                EXPECT_EQ(sent_bytes(e), rows[i].bytes);
+                EXPECT_EQ(e.bytes, mode_switch_sequences[kind_mode(e.kind)]);
             } else {
-                EXPECT_EQ(e.count, 0);
-                EXPECT_EQ(e.bytes, nullptr);
+                // A mode's own rows: they check the printer is in that mode.
+                EXPECT_EQ(kind_mode(e.kind), mode.mode);
+                EXPECT_EQ(e.count > 0, kind_class(e.kind) == KIND_SEND_BYTES);
+                EXPECT_EQ(e.bytes != nullptr, e.count > 0);
             }
+        }
+        for (const row& r : expected_rows(menu)) {
+            SCOPED_TRACE(r.label);
+            const command_entry& e = menu_entry(menu, builtin_row(menu, r.label));
+            EXPECT_EQ(e.kind, r.kind);
+            if (r.sequence) EXPECT_EQ(e.bytes, mode_switch_sequences[r.sequence]);
+            else EXPECT_EQ(sent_bytes(e), r.bytes);
         }
     }
 }
@@ -124,16 +135,16 @@ TEST_F(menus_fixture, BuiltInRowsWithoutACommandFile) {
 TEST_F(menus_fixture, KindFieldsDecode) {
     build();
     // HP "Set Number of Copies": opens window 14, belongs to HP.
-    const command_entry& copies = menu_entry(W_HP_MENU, 6);
+    const command_entry& copies = menu_entry(W_HP_MENU, builtin_row(W_HP_MENU, "Set Number of Copies"));
     EXPECT_EQ(kind_class(copies.kind), KIND_OPEN_WINDOW);
     EXPECT_EQ(kind_target(copies.kind), 14);
     EXPECT_EQ(kind_mode(copies.kind), 2);
     // Every "Print a File" row prompts in window 32.
-    const command_entry& print = menu_entry(W_PLOTTER_MENU, 8);
+    const command_entry& print = menu_entry(W_PLOTTER_MENU, builtin_row(W_PLOTTER_MENU, "Print a File"));
     EXPECT_EQ(kind_class(print.kind), KIND_PROMPT_FILE);
     EXPECT_EQ(kind_target(print.kind), 32);
     // A switch row is a send-bytes row with the switch bit.
-    const command_entry& ps = menu_entry(W_KELM_MENU, 3);
+    const command_entry& ps = menu_entry(W_KELM_MENU, builtin_row(W_KELM_MENU, "Switch to PostScript mode"));
     EXPECT_EQ(kind_class(ps.kind), KIND_SEND_BYTES);
     EXPECT_TRUE(ps.kind & KIND_MODE_SWITCH);
     EXPECT_EQ(kind_mode(ps.kind), 4);
@@ -141,7 +152,8 @@ TEST_F(menus_fixture, KindFieldsDecode) {
 
 TEST_F(menus_fixture, LookupOutsideAMenuIsAnEmptyRow) {
     build();
-    for (auto [menu, r] : {std::pair{W_MAIN, 0}, {W_PORT_MENU, 0}, {W_HP_MENU, -1}, {W_HP_MENU, 15}, {W_PS_MENU, 9}}) {
+    for (auto [menu, r] : {std::pair{W_MAIN, 0}, {W_PORT_MENU, 0}, {W_HP_MENU, -1},
+                           {W_HP_MENU, menu_builtin_count(W_HP_MENU)}, {W_PS_MENU, menu_builtin_count(W_PS_MENU)}}) {
         const command_entry& e = menu_entry(menu, r);
         EXPECT_EQ(e.count, 0);
         EXPECT_EQ(e.bytes, nullptr);
@@ -160,7 +172,7 @@ TEST_F(menus_fixture, TooLittleMemoryForAMenuEndsTheProgram) {
 TEST_F(menus_fixture, ResetEmptiesTheMenusAndTheirWindows) {
     h.write_file("default.cds", "HP X;1\n");
     build();
-    EXPECT_EQ(command_menus[W_HP_MENU].item_count, 16);
+    EXPECT_EQ(command_menus[W_HP_MENU].item_count, menu_builtin_count(W_HP_MENU) + 1);
     reset_command_menus();
     for (window_id menu : {W_KELM_MENU, W_HP_MENU, W_PLOTTER_MENU, W_PS_MENU}) {
         EXPECT_EQ(command_menus[menu].item_count, 0);
@@ -176,7 +188,8 @@ TEST(CommandMenusRun, FileRowsAreDrawnBehindTheBuiltInRows) {
     h.io.press(KEY_DOWN).press(KEY_ENTER);
     h.run();
     // HP menu: rows from screen row 4, text from column 17.
-    EXPECT_EQ(screen_text(17, 4, 23), "Switch to ORV KELM mode");
-    EXPECT_EQ(screen_text(17, 18, 23), "Delete Downloaded Fonts");
-    EXPECT_EQ(screen_text(17, 19, 48), padded("Two copies"));
+    const int last = menu_builtin_count(W_HP_MENU) - 1;
+    EXPECT_EQ(screen_text(17, 4, 48), padded(menu_builtin_label(W_HP_MENU, 0)));
+    EXPECT_EQ(screen_text(17, 4 + last, 48), padded(menu_builtin_label(W_HP_MENU, last)));
+    EXPECT_EQ(screen_text(17, 5 + last, 48), padded("Two copies"));
 }

@@ -6,6 +6,7 @@
 #include "commands/command_menus.h"
 #include "commands/switch_sequences.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(password_fixture, PasswordLineSetsTheField) {
     EXPECT_EQ(command_menus[W_HP_MENU].custom_count, 1);
     EXPECT_EQ(command_menus[W_KELM_MENU].custom_count, 0);
     // The switch rows send the rebuilt bytes.
-    const command_entry& e = menu_entry(W_HP_MENU, 1);
+    const command_entry& e = menu_entry(W_HP_MENU, builtin_row(W_HP_MENU, "Switch to HP mode"));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(e.bytes) + 38, 5), "12345");
 }
 

@@ -174,7 +174,7 @@ TEST(NetPort, DeliveryWaitsAsLongAsThePrinterTakesBytes) {
         if (c.slow_bytes) sink.read_slowly(c.slow_bytes, 4);
         net_port p;
         ASSERT_TRUE(net_open(p, sink.name())) << p.reason;
-        fast_clock clock(h.io);
+        fast_clock clock(h.io, c.slow_bytes ? 1 : 100);
         // What a printer that never reads leaves in the system's buffers.
         const size_t size = c.stalled ? (512 << 10) : c.slow_bytes ? (1 << 20) : (4 << 20);
         EXPECT_EQ(send_blocks(p, size), static_cast<long>(size)) << c.printer << ": " << p.reason;

@@ -111,20 +111,21 @@ TEST_F(font_cards, ResidentWindowFollowsTheMenuMode) {
     EXPECT_EQ(w.left, 18);
     EXPECT_EQ(w.top, 5);
     EXPECT_EQ(w.width, 44);
-    EXPECT_EQ(w.height, 15);
-    EXPECT_EQ(w.visible_rows, 12);
+    // A row for each font, and the frame.
+    EXPECT_EQ(w.height, HP_RESIDENT_FONTS + 3);
+    EXPECT_EQ(w.visible_rows, HP_RESIDENT_FONTS);
     for (int i = 0; i < HP_RESIDENT_FONTS; ++i) EXPECT_STREQ(w.items[i], hp_resident_fonts[i]);
-    EXPECT_EQ(w.items[12], nullptr);
+    EXPECT_EQ(w.items[HP_RESIDENT_FONTS], nullptr);
 
-    // The cursor left on line 12 of the HP menu is kept inside the ten KELM lines.
-    window_table[W_RESIDENT_FONTS].current = 12;
+    // The cursor left on the last line of the HP menu is kept inside the KELM lines.
+    window_table[W_RESIDENT_FONTS].current = HP_RESIDENT_FONTS;
     prepare_font_window(W_RESIDENT_FONTS, MODE_KELM);
-    EXPECT_EQ(w.current, 10);
+    EXPECT_EQ(w.current, KELM_RESIDENT_FONTS);
     EXPECT_EQ(w.top, 6);
-    EXPECT_EQ(w.height, 13);
-    EXPECT_EQ(w.visible_rows, 10);
+    EXPECT_EQ(w.height, KELM_RESIDENT_FONTS + 3);
+    EXPECT_EQ(w.visible_rows, KELM_RESIDENT_FONTS);
     for (int i = 0; i < KELM_RESIDENT_FONTS; ++i) EXPECT_STREQ(w.items[i], kelm_resident_fonts[i]);
-    EXPECT_EQ(w.items[10], nullptr);
+    EXPECT_EQ(w.items[KELM_RESIDENT_FONTS], nullptr);
 
     window_table[W_RESIDENT_FONTS].current = 4;
     prepare_font_window(W_RESIDENT_FONTS, MODE_HP);

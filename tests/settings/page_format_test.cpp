@@ -3,6 +3,7 @@
 #include "app/mode_switch.h"
 #include "app/port_choice.h"
 #include "printer/port.h"
+#include "settings/form_options.h"
 #include "settings/forms.h"
 #include "settings/page_format.h"
 #include "settings/printer_bytes.h"
@@ -129,13 +130,13 @@ TEST_F(paper_fixture, ConfirmingOneFormShowsThePaperInTheOther) {
     choose(FORM_PAPER, FEEDER, 4);  // Envelope C5
     apply_paper_settings(ACTION_APPLY, FORM_PAPER, MODE_KELM);
     EXPECT_EQ(source(FORM_PAGE_FORMAT).value, FEEDER);
-    EXPECT_EQ(size(FORM_PAGE_FORMAT).limit, 6);
+    EXPECT_EQ(size(FORM_PAGE_FORMAT).limit, ENVELOPE_COUNT);
     EXPECT_EQ(open_and_read(FORM_PAGE_FORMAT, 2), " Envelope C5          ");
     EXPECT_EQ(open_and_read(FORM_PAGE_FORMAT, 1).substr(0, 17), " Envelope Feeder ");
 
     choose(FORM_PAGE_FORMAT, MANUAL_ENVELOPE, ENV_B5);
     apply_paper_settings(ACTION_APPLY, FORM_PAGE_FORMAT, MODE_KELM);
-    EXPECT_EQ(size(FORM_PAPER).limit, 11);
+    EXPECT_EQ(size(FORM_PAPER).limit, PAPER_COUNT + ENVELOPE_COUNT);
     EXPECT_EQ(open_and_read(FORM_PAPER, 1), " Envelope B5          ");
 }
 
@@ -158,7 +159,7 @@ TEST_F(paper_fixture, CancelPutsBackTheLastConfirmation) {
     // The form shows the confirmed paper again, with its list.
     EXPECT_EQ(source(FORM_PAGE_FORMAT).value, TRAY1);
     EXPECT_EQ(size(FORM_PAGE_FORMAT).value, A4);
-    EXPECT_EQ(size(FORM_PAGE_FORMAT).limit, 5);
+    EXPECT_EQ(size(FORM_PAGE_FORMAT).limit, PAPER_COUNT);
     EXPECT_EQ(open_and_read(FORM_PAGE_FORMAT, 2), " A4                   ");
 }
 
@@ -177,7 +178,7 @@ TEST_F(paper_fixture, ResetPageSettings) {
         EXPECT_EQ(source(w).value, TRAY1) << w;
         EXPECT_EQ(size(w).value, LETTER) << w;
         EXPECT_EQ(size(w).saved, LETTER) << w;
-        EXPECT_EQ(size(w).limit, 5) << w;
+        EXPECT_EQ(size(w).limit, PAPER_COUNT) << w;
         EXPECT_EQ(window_table[w].current, 0) << w;
     }
     const uint16_t initial[5] = {0, 0, 0, 0, 5};

@@ -261,20 +261,21 @@ TEST_F(power_on_fixture, SecondRunWithoutNewConfirmationSendsNothing) {
     EXPECT_TRUE(io.sleeps.empty());
 }
 
-TEST_F(power_on_fixture, OfflinePrinterGivesOneBoxAndStillTheMode) {
+TEST_F(power_on_fixture, OfflinePrinterGivesOneBoxAndKeepsTheMode) {
     output_port.link.reset();
     printer_mode.current_mode = MODE_PLOTTER;
     set_field(FORM_COMMON_DEFAULTS, 0, DEFAULT_HP);
     confirm(FORM_PLOTTER_DEFAULTS);
     // The switch sequence fails with a box; the Plotter command and the HP
-    // short form are not tried.
+    // short form are not tried, so the printer is as it was and the form
+    // stays marked.
     io.press(KEY_ENTER);
     EXPECT_EQ(set_power_on_defaults(), 1);
     EXPECT_EQ(io.bells, 1);
     EXPECT_TRUE(io.keys.empty());
     EXPECT_EQ(io.sleeps, std::vector<int>{10});
-    EXPECT_EQ(printer_mode.current_mode, MODE_HP);
-    EXPECT_EQ(form_table[FORM_PLOTTER_DEFAULTS].changed, 0);
+    EXPECT_EQ(printer_mode.current_mode, MODE_PLOTTER);
+    EXPECT_EQ(form_table[FORM_PLOTTER_DEFAULTS].changed, 1);
     EXPECT_EQ(window_flow.current_window, W_POWER_ON);
 }
 

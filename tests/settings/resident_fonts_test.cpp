@@ -55,7 +55,8 @@ TEST_F(resident_fonts, ChoicesOutsideTheMenuSendNothing) {
     const struct {
         emulation_mode mode;
         int choice;
-    } cases[] = {{MODE_KELM, 0}, {MODE_KELM, 11}, {MODE_HP, 0}, {MODE_HP, 13}, {MODE_HP, -1}};
+    } cases[] = {{MODE_KELM, 0}, {MODE_KELM, KELM_RESIDENT_FONTS + 1}, {MODE_HP, 0}, {MODE_HP, HP_RESIDENT_FONTS + 1},
+                 {MODE_HP, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(send_font_selection(FONT_KIND_RESIDENT, c.mode, c.choice), 1);
         EXPECT_EQ(h.port_bytes(), "") << "mode " << c.mode << ", choice " << c.choice;

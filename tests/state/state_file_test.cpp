@@ -17,6 +17,7 @@
 #include "state/printer_records.h"
 #include "state/record_files.h"
 #include "state/state_file.h"
+#include "settings/resident_fonts.h"
 #include "commands/switch_sequences.h"
 #include "fonts/downloaded_fonts.h"
 #include "fonts/font_list.h"
@@ -210,9 +211,9 @@ TEST_F(state_fixture, FormValuesAndTheirLimits) {
     load(f);
     EXPECT_EQ(field(0).value, first_default);
     EXPECT_EQ(field(1).value, 1);
-    EXPECT_EQ(field(8).limit, 10);
+    EXPECT_EQ(field(8).limit, KELM_RESIDENT_FONTS);
     EXPECT_EQ(field(8).value, position_default);
-    EXPECT_EQ(field(12).limit, 12);
+    EXPECT_EQ(field(12).limit, HP_RESIDENT_FONTS);
     EXPECT_EQ(field(12).value, 11);
 }
 

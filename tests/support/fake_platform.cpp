@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include "platform/keys.h"
 #include "platform/stop_signals.h"
 
 void fake_platform::await_watch() {
@@ -11,8 +12,22 @@ void fake_platform::await_watch() {
     if (::poll(&p, 1, 10000) > 0) run_key_wait_watch();
 }
 
+bool fake_platform::pause_seconds(int seconds) {
+    bool esc = false;
+    for (int k : typed_while_waiting) {
+        esc = esc || k == KEY_ESC;
+        interrupt_typed = interrupt_typed || k == TYPED_CTRL_C;
+    }
+    sleep_seconds(seconds);
+    return !esc && !interrupt_typed;
+}
+
 int fake_platform::read_key() {
     if (stop_signal() && !run_interrupt_handler()) throw program_ended{128 + stop_signal()};
+    if (interrupt_typed) {
+        interrupt_typed = false;
+        if (!run_interrupt_handler()) throw program_ended{0};
+    }
     await_watch();
     if (keys.empty()) throw keys_exhausted{};
     int k = keys.front();

@@ -16,6 +16,9 @@ struct program_ended {
 
 struct keys_exhausted {};
 
+// Ctrl-C typed during a wait (typed_while_waiting): no key the program reads.
+constexpr int TYPED_CTRL_C = 3;
+
 struct fake_platform : platform_io {
     std::deque<int> keys;
     int seconds_slept = 0;
@@ -75,6 +78,10 @@ struct fake_platform : platform_io {
         typed_ahead += typed_while_waiting.size();
         typed_while_waiting.clear();
     }
+    // Esc or Ctrl-C typed during the wait cuts it short; after Ctrl-C the
+    // next key read ends the program, as the terminal's does.
+    bool interrupt_typed = false;
+    bool pause_seconds(int seconds) override;
     void discard_typeahead() override {
         keys.erase(keys.begin(), keys.begin() + static_cast<long>(typed_ahead));
         typed_ahead = 0;

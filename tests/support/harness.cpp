@@ -19,6 +19,7 @@ harness::harness() {
     old_cwd = fs::current_path();
     fs::current_path(dir);
     // The user's own folders, so that no file of the real user's counts.
+    setenv("HOME", (dir / "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
     reset_all_state();

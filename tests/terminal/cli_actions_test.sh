@@ -70,5 +70,5 @@ tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 -e TERM=xterm-256color \
     "cd '$WORK' && ./printwarden downloaded; echo EXITED \$?; sleep 30"
 wait_for "EXITED 0"
 expect_screen "Test Sans Regular"
-screen | grep -q "PrintWarden" && { echo "a screen was drawn"; FAILED=1; }
+expect '! on_screen "PrintWarden"' "a screen was drawn"
 finish

@@ -17,26 +17,28 @@ choose_output_file out.prn
 keys Home Enter
 wait_for "ORV KELM Commands"
 expect_at 4 14 "A: Switch to ORV KELM mode"
-expect_at 9 14 "F: Form Feed"
+expect_screen "$(row_letter KELM "Form Feed"): Form Feed"
 expect_at 24 2 "Highlight the desired command and press ◄─┘, or its letter  F1 = What It Sends"
-expect_screen "P: Setup page"
-# F: Form Feed in KELM mode sends one byte.
-keys f
+expect_screen "$(row_letter KELM "Setup page"): Setup page"
+# Form Feed in KELM mode sends one byte.
+keys "$(row_key KELM "Form Feed")"
 poll_until 'cmp -s "$WORK/out.prn" <(printf "\f")' 2 || { echo "form feed bytes"; od -c "$WORK/out.prn" | head; FAILED=1; }
 # B: switch to HP; the HP menu replaces the KELM menu with the file's rows.
 keys b
 wait_for "HP Commands"
 expect_at 25 18 " HP       "
-expect_screen "P: Two copies"
-expect_screen "Q: Setup page"
+expect_screen "$(row_letter HP "Two copies"): Two copies"
+expect_screen "$(row_letter HP "Setup page"): Setup page"
 size=$(stat -c %s "$WORK/out.prn")
 [ "$size" = 94 ] || { echo "expected 1 + 93 bytes, got $size"; FAILED=1; }
-# P: the user's row sends its five bytes.
-keys p
+# The user's row sends its five bytes.
+keys "$(row_key HP "Two copies")"
 poll_until 'tail -c 5 "$WORK/out.prn" | cmp -s - <(printf "\033&l2X")' 2 || { echo "user row bytes"; FAILED=1; }
-# A UTF-8 label shows as written; its row sends its byte.
-expect_screen "R: Café "
-keys r
+# A UTF-8 label shows as written; its row sends its byte (Enter on it: a
+# letter picks a row of the page shown).
+to_row HP "Café"
+expect_screen ": Café "
+keys Enter
 poll_until 'tail -c 1 "$WORK/out.prn" | cmp -s - <(printf "A")' 2 || { echo "UTF-8 row bytes"; FAILED=1; }
 # Escape goes back to the main menu on the HP item.
 keys Escape
@@ -45,7 +47,7 @@ expect_at 4 34 " Main Menu "
 keys Home Enter
 wait_for "ORV KELM Commands"
 before=$(stat -c %s "$WORK/out.prn")
-keys f
+keys "$(row_key KELM "Form Feed")"
 wait_for "The printer is in the wrong"
 keys Enter
 wait_gone "The printer is in the wrong"

@@ -11,7 +11,7 @@ start
 choose_output_file out.prn
 keys Home Enter
 wait_for "ORV KELM Commands"
-keys j
+keys "$(row_key KELM "Set Left and Top Margins")"
 wait_for " Set Margins "
 expect_screen " 0.00"
 keys Escape
@@ -19,7 +19,7 @@ wait_gone " Set Margins "
 keys b
 wait_for "HP Commands"
 mark
-keys h
+keys "$(row_key HP "Set Lines Per Inch")"
 wait_for "How many lines per inch ?"
 keys 6 . 5 Enter
 expect_sent "$(hex_of $'\033&l7.3846C')" "HP spacing of 6.5 lines per inch"

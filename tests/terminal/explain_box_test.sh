@@ -11,8 +11,8 @@ keys b
 wait_for "HP Commands"
 size=$(stat -c %s "$WORK/out.prn")
 expect_at 24 2 "Highlight the desired command and press ◄─┘, or its letter  F1 = What It Sends"
-# F: Form Feed, highlighted, then F1.
-keys Home Down Down Down Down Down
+# Form Feed, highlighted, then F1.
+to_row HP "Form Feed"
 keys F1
 wait_for " What It Sends "
 expect_screen "PCL  Form Feed"
@@ -20,10 +20,10 @@ expect_screen "Any other key to Close"
 [ "$(stat -c %s "$WORK/out.prn")" = "$size" ] || { echo "F1 sent bytes"; FAILED=1; }
 keys Space
 wait_gone " What It Sends "
-expect_screen "F: Form Feed"
+expect_screen "$(row_letter HP "Form Feed"): Form Feed"
 [ "$(stat -c %s "$WORK/out.prn")" = "$size" ] || { echo "closing the box sent bytes"; FAILED=1; }
 # F1 in a form: what its values would send; the form stays as it was.
-keys j
+keys "$(row_key HP "Set Left and Top Margins")"
 wait_for " Set Margins "
 keys F1
 wait_for " What It Sends "

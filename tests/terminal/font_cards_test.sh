@@ -7,7 +7,7 @@ start
 choose_output_file out.prn
 size() { stat -c %s "$WORK/out.prn"; }
 # KELM menu, "Select a Font": without cards.dat a card cannot be loaded.
-keys Home Enter n
+keys Home Enter "$(row_key KELM "Select a Font")"
 wait_for " Font Selection "
 expect_at 24 2 "ESC=Cancel"
 keys Down Enter
@@ -31,7 +31,7 @@ cp "$CARDS" "$WORK/cards.dat"
 stop_tmux
 start
 choose_output_file out.prn
-keys Home Enter n
+keys Home Enter "$(row_key KELM "Select a Font")"
 wait_for " Font Selection "
 keys Down Enter
 wait_for " Select a Font Card "
@@ -44,7 +44,7 @@ expect_screen "ORV KELM Commands"
 # HP: the resident fonts of the HP menu.
 keys b
 wait_for "HP Commands"
-keys n
+keys "$(row_key HP "Select a Font")"
 wait_for " Font Selection "
 keys Home Enter
 wait_for " Resident Fonts "

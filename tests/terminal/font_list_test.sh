@@ -5,7 +5,7 @@
 "$MAKE_FONTS" "$WORK/fonts" || { echo "cannot make fonts"; exit 1; }
 start
 # KELM menu, "Download Fonts": the path is asked for on first use.
-keys Enter m
+keys Enter "$(row_key KELM "Download Fonts")"
 wait_for " Font Download "
 expect_at 24 11 "Enter the font path and press ◄─┘, or press ESC to cancel."
 keys -l "fonts/kelm//"
@@ -15,7 +15,7 @@ expect_at 25 34 "Font Path: fonts/kelm"
 expect_at 4 5 "  ID      Typeface              Pitch   Point Weight Posture Code Page"
 # Two fonts: the text file and the file that is not a font are left out.
 expect_screen "Roman"
-screen | grep -q "readme" && { echo "a file that is not a font is listed"; FAILED=1; }
+expect '! on_screen "readme"' "a file that is not a font is listed"
 expect_at 24 3 "Space = Select/Deselect"
 expect_at 24 31 "F5 = Change Font Path"
 expect_at 24 56 "F6 = Refresh Font Info"
@@ -41,12 +41,12 @@ expect_screen "Courier"
 keys Escape
 wait_for "ORV KELM Commands"
 expect_at 25 52 "Printer Port:"
-keys m
+keys "$(row_key KELM "Download Fonts")"
 wait_for "Courier"
-case "$(row 6)$(row 7)" in *" 7 "*) echo "IDs kept after Escape"; FAILED=1 ;; esac
+expect '[[ "$(row 6)$(row 7)" != *" 7 "* ]]' "IDs kept after Escape"
 # HP fonts in their own folder.
 keys Escape Escape
-keys Down Enter m
+keys Down Enter "$(row_key HP "Download Fonts")"
 wait_for " Font Download "
 keys -l "fonts/pcl"
 keys Enter

@@ -16,7 +16,7 @@ restart() {
 start
 choose_output_file out.prn
 # KELM menu, "Download Fonts": two fonts get IDs 1 and 7.
-keys Home Enter m
+keys Home Enter "$(row_key KELM "Download Fonts")"
 wait_for " Font Download "
 keys -l "fonts/kelm"
 keys Enter
@@ -37,7 +37,7 @@ wait_for "ORV KELM Commands"
 } >"$WORK/expected"
 cmp -s "$WORK/expected" "$OUT" || { echo "download bytes differ"; cmp "$WORK/expected" "$OUT"; FAILED=1; }
 # " Select a Downloaded Font " lists both; Enter selects the first.
-keys n
+keys "$(row_key KELM "Select a Font")"
 wait_for " Font Selection "
 keys Down Down Enter
 wait_for " Select a Downloaded Font "
@@ -52,7 +52,7 @@ want="1b 5b 49 08 00 $first_number 00 90 01 00 01 b5 00"
 [ "$got" = "$want" ] || { echo "select: expected [$want] got [$got]"; FAILED=1; }
 # " Delete Downloaded Fonts ": Enter with nothing marked asks for a mark;
 # Space marks the first, Enter deletes it.
-keys o
+keys "$(row_key KELM "Delete Downloaded Fonts")"
 wait_for " Delete Downloaded Fonts "
 expect_at 24 2 "F7 = Delete All"
 keys Enter
@@ -76,13 +76,13 @@ wait_for " Downloaded Fonts "
 expect_screen "The Printer has not remained in KELM emulation mode."
 expect_screen "The Printer has remained on, and in KELM emulation mode."
 expect_screen "     7 ${second^}"
-screen | grep -qF "     1 ${first^}" && { echo "a deleted font is listed"; FAILED=1; }
+expect '! on_screen "     1 ${first^}"' "a deleted font is listed"
 expect_at 25 3 "F3 = Quit"
 keys Down Down Enter
 wait_for " Main Menu "
 # The file was saved by its whole path, whose end the status line shows.
 expect_at 25 66 "...${OUT: -12}"
-keys Home Enter n
+keys Home Enter "$(row_key KELM "Select a Font")"
 wait_for " Font Selection "
 keys Down Down Enter
 wait_for " Select a Downloaded Font "

@@ -84,8 +84,9 @@ mkdir -p "$H/other"
 [ -n "$AS_USER" ] && cp "$MINE" "$P/bin/prev.dat"
 pane "cd '$H' && HOME='$H' PATH='$P/bin':\$PATH $AS_USER printwarden"
 wait_for " Main Menu "
-screen | grep -q "cannot be kept" && { echo "a box for a writable state folder"; FAILED=1; }
-screen | grep -q "out.prn" && { echo "another user's prev.dat was read"; FAILED=1; }
+expect '! on_screen "cannot be kept"' "a box for a writable state folder"
+settle
+expect '! on_screen "out.prn"' "another user's prev.dat was read"
 choose_output_file mine.prn
 quit
 [ -f "$H/.local/state/printwarden/prev.dat" ] || { echo "no prev.dat in the state folder"; FAILED=1; }
@@ -105,8 +106,9 @@ for who in "$AS_USER" ""; do
     expect_screen " ** Warning ** "
     keys Enter
     wait_for " Main Menu "
-    screen | grep -q "cannot be kept" && { echo "the box stayed"; FAILED=1; }
-    screen | grep -qE "mine.prn|out.prn" && { echo "a prev.dat was read without a home"; FAILED=1; }
+    expect '! on_screen "cannot be kept"' "the box stayed"
+    settle
+    expect '! on_screen "mine.prn" && ! on_screen "out.prn"' "a prev.dat was read without a home"
     quit
 done
 [ -e "$WORK/nonexistent" ] && { echo "a missing home was made"; FAILED=1; }

@@ -83,8 +83,9 @@ done
 
 # The menus keep one connection and watch it while they wait for a key: a
 # reset after the switch has a box name the printer and the switch, and
-# the mode stays. One that resets when the connection is hung up at the
-# end says so then; one that never closes has the switch after the rule.
+# the mode stays, the KELM menu back on the screen. One that resets when
+# the connection is hung up at the end says so then; one that never closes
+# has the switch after the rule.
 for kind in "reset 1" reset-at-end open; do
     stop_tmux
     printer $kind
@@ -94,10 +95,12 @@ for kind in "reset 1" reset-at-end open; do
     keys Home Enter
     wait_for " ORV KELM Commands "
     keys b
-    wait_for " HP Commands "
     # The reset after one byte comes while the menus wait; the one at the
     # end of the job when they end.
-    [ "$kind" = "reset 1" ] || keys Escape Escape
+    if [ "$kind" != "reset 1" ]; then
+        wait_for " HP Commands "
+        keys Escape Escape
+    fi
     if [ "$kind" != open ]; then
         wait_for "Unable to access the printer at"
         expect_screen "$NAME"
@@ -105,7 +108,11 @@ for kind in "reset 1" reset-at-end open; do
         expect_screen "The printer reset the connection after 93 bytes sent"
         keys Enter
     fi
-    [ "$kind" = "reset 1" ] && keys Escape Escape
+    if [ "$kind" = "reset 1" ]; then
+        wait_for " ORV KELM Commands "
+        expect_at 25 18 " KELM"
+        keys Escape Escape
+    fi
     wait_for "EXITED 0"
     check "$(mode)" "$([ "$kind" = open ] && echo HP || echo KELM)" "the mode after the menus' switch to a printer that does $kind"
     printer_end
@@ -118,14 +125,14 @@ printer never
 start -p "$NAME"
 keys Home Enter
 wait_for " ORV KELM Commands "
-keys l
+keys "$(row_key KELM "Print a File")"
 wait_for " Print a File "
 keys -l big.bin
 keys Enter
 wait_for "Please wait."
 pkill -TERM -P "$(tmux -L "$SOCK" display -p '#{pane_pid}')" -x printwarden
 wait_for "EXITED 143"
-screen | grep -q "Please wait" && { echo "screen not given back after TERM"; FAILED=1; }
+expect '! on_screen "Please wait"' "screen not given back after TERM"
 check "$(mode)" HP "the mode kept after TERM"
 kill -USR1 "$LP"
 poll_until 'grep -q "^ended" "printer$N.out"' 10
@@ -162,11 +169,12 @@ EOF
     start -p socket://printer.invalid
     keys Home Enter
     wait_for " ORV KELM Commands "
-    keys p
+    keys "$(ROWS_PROGRAM="$WORK/real/printwarden" row_key KELM "Guide")"
     wait_for "Please wait."
     keys Escape
     wait_gone "Please wait." 1
-    screen | grep -q "Unable to access" && { echo "a box after Esc in the lookup"; FAILED=1; }
+    settle
+    expect '! on_screen "Unable to access"' "a box after Esc in the lookup"
     keys Escape
     quit
 else

@@ -6,14 +6,6 @@
 
 hex() { tmux -L "$SOCK" send-keys -H $(sed 's/../& /g' <<<"$1"); }
 
-# Waits (up to 2 seconds) for the bar to reach item $1; says where it is.
-wait_for_bar() {
-    local want="$1"
-    poll_until '[ "$(bar_item)" = "$want" ]' 2 && return 0
-    bar_item
-    return 1
-}
-
 HOME_BYTES=1b5b48   # ESC [ H
 END_BYTES=1b5b46    # ESC [ F
 DOWN_BYTES=1b5b42   # ESC [ B
@@ -90,7 +82,7 @@ for term in $TERMS; do
         got="$(wait_for_bar "$want")" ||
             { echo "$term $what: bar on $got after $arrow, expected $want"; FAILED=1; }
         last="$want"
-        screen | grep -q "EXITED" && { echo "$term $what ended the program"; FAILED=1; break; }
+        expect '! on_screen "EXITED"' "$term $what ended the program" || break
     done <<<"$CASES"
     # Keypad Enter opens the port menu; each F3 variant closes it.
     hex "$END_BYTES"
@@ -101,7 +93,7 @@ for term in $TERMS; do
         wait_for "LPT1:" 2 || { echo "$term: keypad Enter opened nothing"; continue; }
         hex "$bytes"
         poll_until '! screen | grep -q "LPT1:"' 2 || { echo "$term $what: the port menu stayed"; FAILED=1; }
-        screen | grep -q " Main Menu " || { echo "$term $what: no main menu"; FAILED=1; }
+        expect 'on_screen " Main Menu "' "$term $what: no main menu"
     done <<<"$F3_CASES"
     # In a name field the same sequences type nothing.
     hex "${END_BYTES}0d${END_BYTES}0d"
@@ -111,9 +103,10 @@ for term in $TERMS; do
     # Esc leaves the question for the main menu.
     hex 1b
     poll_until '! screen | grep -q "File name?"' 2 || { echo "$term: Esc left the name field open"; FAILED=1; }
-    screen | grep -q " Main Menu " || { echo "$term: no main menu after the name field"; FAILED=1; }
+    expect 'on_screen " Main Menu "' "$term: no main menu after the name field"
     # The KELM font list, where F5 asks for a new path and Esc returns.
-    hex "${HOME_BYTES}0d6d"
+    download="$(row_letter KELM "Download Fonts"): Download Fonts"
+    hex "${HOME_BYTES}0d$(printf '%s' "$(row_key KELM "Download Fonts")" | od -An -tx1 | tr -d ' \n')"
     wait_for " Font Download " 2 || echo "$term: no font download"
     hex "$(printf 'fonts/kelm' | od -An -tx1 | tr -d ' \n')0d"
     wait_for "Courier" 2 || echo "$term: no font list"
@@ -123,12 +116,12 @@ for term in $TERMS; do
         wait_for " Specify New Font Path " 2 || { echo "$term $what: no path question"; continue; }
         hex 1b
         poll_until '! screen | grep -q " Specify New Font Path "' 2
-        screen | grep -q "Courier" || { echo "$term $what: Esc left the font list"; FAILED=1; }
+        expect 'on_screen "Courier"' "$term $what: Esc left the font list"
     done <<<"$F5_CASES"
     hex 1b
-    wait_for "M: Download Fonts" 2 || echo "$term: the font list stayed"
+    wait_for "$download" 2 || echo "$term: the font list stayed"
     hex 1b
-    poll_until '! screen | grep -q "M: Download Fonts"' 2
+    poll_until '! on_screen "$download"' 2
     # A lone Esc still quits.
     hex 1b
     wait_for "EXITED 0" || echo "$term: Esc did not quit"

@@ -155,6 +155,28 @@ pane() {
     PW_PID=""
     wait_for "ORV 5230 PrintWarden"
 }
+# The rows of MODE's command menu as `printwarden rows` lists them (letter,
+# label, what it does), for the scenario's program and command file
+# (ROWS_PROGRAM: another program's, as an installed one).
+menu_rows() {
+    local exe="${ROWS_PROGRAM:-$WORK/printwarden}"
+    [ -x "$exe" ] || exe="$PROGRAM"
+    "$exe" rows "$1" 2>/dev/null
+}
+# row_letter MODE LABEL: the letter the screen shows for the row LABEL;
+# row_key MODE LABEL: the key that picks it; row_index MODE LABEL: its
+# place from 0. A scenario names its rows, so that a new one moves nothing.
+row_letter() { menu_rows "$1" | awk -F'\t' -v label="$2" '$2 == label { print $1; exit }'; }
+row_key() { local l; l=$(row_letter "$@"); echo "${l,,}"; }
+row_index() { menu_rows "$1" | awk -F'\t' -v label="$2" '$2 == label { print NR - 1; exit }'; }
+# to_row MODE LABEL: in MODE's command menu, the bar onto the row LABEL.
+to_row() {
+    local n i k=(Home)
+    n=$(row_index "$1" "$2")
+    for ((i = 0; i < n; i++)); do k+=(Down); done
+    keys "${k[@]}"
+}
+
 # printer MODE [BYTES]: a network printer on 127.0.0.1
 # (tests/support/loopback_printer.cpp), in the current folder, on the port of
 # the first one, so that they are one printer: LP is its process, PORT its
@@ -209,24 +231,27 @@ poll_until() {
 }
 
 # waiting_for_key: the program of the session is asleep in its read of the
-# terminal, so it has handled every key typed so far. False when that
-# cannot be told (no such process, /proc not readable).
+# terminal, so it has handled every key typed so far (status 0); 3 while
+# it waits a moment for the rest of an escape sequence (a poll of one file
+# of at most the 25 ms the program gives it); 1 while it is otherwise busy;
+# 2 when that cannot be told (no such process, /proc not readable).
 PW_PID=""
 waiting_for_key() {
-    [ -n "$PW_PID" ] || PW_PID="$(program_pid)"
-    [ -n "$PW_PID" ] || return 1
     local stat call
-    read -r stat 2>/dev/null < "/proc/$PW_PID/stat" || return 1
-    read -r call 2>/dev/null < "/proc/$PW_PID/syscall" || return 1
+    [ -n "$PW_PID" ] && [ -r "/proc/$PW_PID/stat" ] || PW_PID="$(program_pid)"
+    [ -n "$PW_PID" ] || return 2
+    read -r stat 2>/dev/null < "/proc/$PW_PID/stat" || return 2
+    read -r call 2>/dev/null < "/proc/$PW_PID/syscall" || return 2
     # read(0, ...), or poll() of the terminal (and a printer's connection)
     # without a timeout, and sleeping: state S after the name in parentheses.
-    [[ ${stat##*) } == S* && ( $call == "0 0x0 "* || $call =~ ^7\ 0x[0-9a-f]+\ 0x[12]\ 0xffffffff\  ) ]]
+    [[ ${stat##*) } == S* && ( $call == "0 0x0 "* || $call =~ ^7\ 0x[0-9a-f]+\ 0x[12]\ 0xffffffff\  ) ]] && return 0
+    local -a args=($call)
+    [[ ${args[0]} == 7 && ${args[2]} == 0x[12] ]] && (( ${args[3]} <= 25 )) && return 3
+    return 1
 }
 
 # Sends keys, then waits for the screen to change (at most 0.3 seconds) and
-# then to settle: the program is seen waiting for the next key and the
-# screen is the same a moment later, or else the screen stays the same for
-# 20 ms, so that a slow machine has handled them before the next check.
+# then to settle.
 keys() { settled tmux -L "$SOCK" send-keys "$@"; }
 # paste TEXT: TEXT as a terminal pastes it (bracketed, all at once), then
 # waits as keys does.
@@ -234,14 +259,17 @@ paste() {
     tmux -L "$SOCK" set-buffer -- "$1"
     settled tmux -L "$SOCK" paste-buffer -p
 }
-# settled COMMAND...: runs COMMAND, which gives the program input, and waits
-# as keys does.
+# settled COMMAND...: runs COMMAND, which gives the program input, then
+# waits for the screen to change (at most 0.3 seconds, 2 for an Escape,
+# which a slow machine reads late and which changes what is shown) and to
+# settle.
 settled() {
-    local before now last changed_at deadline idle=""
+    local before now deadline wait=300000
+    [[ " $* " == *" Escape "* ]] && wait=2000000
     capture -e
     before="$SCREEN"
     "$@"
-    deadline=$(( ${EPOCHREALTIME/./} + 300000 ))
+    deadline=$(( ${EPOCHREALTIME/./} + wait ))
     while :; do
         nap 0.003
         capture -e
@@ -249,7 +277,19 @@ settled() {
         [ "$now" != "$before" ] && break
         (( ${EPOCHREALTIME/./} < deadline )) || break
     done
-    last="$now"
+    settle
+}
+
+# settle: waits (at most 2 seconds) until the program is seen waiting for
+# the next key and the screen is the same a moment later, or else the
+# screen stays the same for 20 ms while the program is not reading the
+# rest of an escape sequence, so that a slow machine has handled what it
+# was given before the next check (a key sent while an Escape is still
+# being read would join it, as Alt and the key).
+settle() {
+    local now last changed_at deadline idle="" state
+    capture -e
+    last="$SCREEN"
     changed_at=${EPOCHREALTIME/./}
     deadline=$(( changed_at + 2000000 ))
     while (( ${EPOCHREALTIME/./} < deadline )); do
@@ -260,12 +300,40 @@ settled() {
             last="$now"
             changed_at=${EPOCHREALTIME/./}
             idle=""
-        elif [ -n "$idle" ] || (( ${EPOCHREALTIME/./} - changed_at >= 20000 )); then
+        elif [ -n "$idle" ]; then
             return 0
         else
-            waiting_for_key && idle=1
+            waiting_for_key
+            state=$?
+            if [ "$state" = 0 ]; then
+                idle=1
+            elif [ "$state" != 3 ] && (( ${EPOCHREALTIME/./} - changed_at >= 20000 )); then
+                return 0
+            fi
         fi
     done
+}
+
+# expect CONDITION WHAT: CONDITION (evaluated as poll_until does) holds
+# within 2 seconds; else WHAT is said and the scenario fails.
+expect() {
+    poll_until "$1" 2 && return 0
+    echo "$2"; FAILED=1; return 1
+}
+
+# colours_have ROW TEXT: row ROW (0: any row), with the terminal's escape
+# sequences for its colours, holds TEXT now.
+colours_have() {
+    capture -e
+    if [ "$1" = 0 ]; then [[ $SCREEN == *"$2"* ]]; else [[ ${SCREEN_LINES[$1 - 1]:-} == *"$2"* ]]; fi
+}
+# expect_colours ROW TEXT WHAT: colours_have ROW TEXT within 2 seconds.
+expect_colours() {
+    local r="$1" text="$2"
+    poll_until 'colours_have "$r" "$text"' 2 && return 0
+    echo "$3:"
+    if [ "$r" = 0 ]; then screen_colours; else screen_colours | sed -n "${r}p"; fi | cat -v
+    FAILED=1; return 1
 }
 
 # The main menu item (1-6) that has the bar: the one row whose colours
@@ -288,6 +356,15 @@ bar_item() {
             }
             print "none"
         }'
+}
+
+# wait_for_bar ITEM: waits (up to 2 seconds) for the bar to reach main
+# menu item ITEM; says where it is when it does not.
+wait_for_bar() {
+    local want="$1"
+    poll_until '[ "$(bar_item)" = "$want" ]' 2 && return 0
+    bar_item
+    return 1
 }
 
 screen() { capture && printf '%s\n' "$SCREEN"; }

@@ -8,7 +8,7 @@ LONG="fonts/$(printf 'd%.0s' $(seq 94))"
 mkdir -p "$WORK/$LONG"
 cp "$WORK/fonts/kelm/roman.dlf" "$WORK/$LONG/"
 start
-keys Enter m
+keys Enter "$(row_key KELM "Download Fonts")"
 wait_for " Font Download "
 keys -l "fonts/kelm"
 keys Enter
@@ -18,16 +18,16 @@ wait_for " Specify New Font Path "
 keys -l "$LONG"
 keys Enter
 wait_for "Roman"
-screen | grep -q "Courier" && { echo "the old folder is still listed"; FAILED=1; }
+expect '! on_screen "Courier"' "the old folder is still listed"
 expect_at 25 34 "Font Path: fonts/dddd"
 keys Escape Escape Escape
 wait_for "EXITED 0"
 grep -qF "$LONG" "$WORK/prev.dat" || { echo "prev.dat lacks the whole folder"; FAILED=1; }
 # The next run lists the long folder's fonts without asking.
 start
-keys Enter m
+keys Enter "$(row_key KELM "Download Fonts")"
 wait_for "Roman"
-screen | grep -q "Courier" && { echo "the folder was cut"; FAILED=1; }
+expect '! on_screen "Courier"' "the folder was cut"
 keys Escape Escape Escape
 wait_for "EXITED 0"
 finish

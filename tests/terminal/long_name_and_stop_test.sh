@@ -17,7 +17,7 @@ wait_for "EXITED 0"
 # lands in the same file.
 start
 expect_at 25 66 "...december.prn"
-keys Home Enter l
+keys Home Enter "$(row_key KELM "Print a File")"
 wait_for " Print a File "
 keys -l "small.bin"
 keys Enter
@@ -31,7 +31,7 @@ wait_for "Printer name?"
 keys -l "stalled"
 keys Enter
 expect_at 25 66 "stalled"
-keys Home Enter l
+keys Home Enter "$(row_key KELM "Print a File")"
 wait_for " Print a File "
 keys -l "big.bin"
 keys Enter
@@ -39,7 +39,8 @@ wait_for "Sending" 1
 expect_screen "Please wait."
 keys Escape
 poll_until '! screen | grep -qF "Sending"' 1 || { echo "Esc did not stop the send"; screen; FAILED=1; }
-if screen | grep -qF "Unable to access"; then echo "a stop is not an error"; screen; FAILED=1; fi
+settle
+expect '! on_screen "Unable to access"' "a stop is not an error"
 expect_screen " KELM Commands "
 exec 3<&-
 keys Escape Escape

@@ -84,7 +84,8 @@ for who in "$OTHER" ""; do
     wait_for "cannot be kept"
     keys Enter
     wait_for " Main Menu "
-    screen | grep -q "out.prn" && fail "a prev.dat was read without a home ($who)"
+    settle
+    expect '! on_screen "out.prn"' "a prev.dat was read without a home ($who)"
     quit
 done
 rm -f "$R/usr/bin/prev.dat"

@@ -7,7 +7,7 @@ choose_output_file out.prn
 size() { stat -c %s "$WORK/out.prn"; }
 keys Home Down Down Enter
 wait_for "Plotter Commands"
-keys h
+keys "$(row_key PLOTTER "Set Pen Thickness")"
 wait_for "─ Set Pen Thickness ─"
 keys Down Enter
 wait_for "The printer is in the wrong"
@@ -16,7 +16,7 @@ wait_gone "The printer is in the wrong"
 keys c
 expect_at 25 18 " Plotter  "
 before=$(size)
-keys h
+keys "$(row_key PLOTTER "Set Pen Thickness")"
 wait_for "─ Set Pen Thickness ─"
 keys Down Enter
 wait_gone "─ Set Pen Thickness ─"

@@ -6,13 +6,13 @@ start
 choose_output_file out.prn
 size() { stat -c %s "$WORK/out.prn"; }
 # KELM menu, "Print a File": a file of 1025 bytes arrives unchanged.
-keys Home Enter l
+keys Home Enter "$(row_key KELM "Print a File")"
 wait_for " Print a File "
 keys -l "data.bin"
 keys Enter
 poll_until 'cmp -s "$WORK/out.prn" "$WORK/data.bin"' 2 || { echo "file changed on the way"; FAILED=1; }
 # A name that cannot be opened: error 106 names it in capitals.
-keys l
+keys "$(row_key KELM "Print a File")"
 wait_for " Print a File "
 keys -l "missing.prn"
 keys Enter
@@ -22,7 +22,7 @@ keys Enter
 wait_gone "MISSING.PRN"
 # Copies: a fourth digit overwrites the third, so 1234 is 124.
 before=$(size)
-keys g
+keys "$(row_key KELM "Set Number of Copies")"
 wait_for "How many copies ?"
 keys 1 2 3 4
 expect_screen "How many copies ? 124"

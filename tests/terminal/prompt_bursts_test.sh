@@ -63,7 +63,7 @@ METHODS=(burst paste)
 hp_menu() { keys Home Down Enter; wait_for "─  HP Commands  ─"; }
 prompt_print_file() {
     hp_menu || return
-    keys l
+    keys "$(row_key HP "Print a File")"
     wait_for " Print a File " || return
     $ENTER_TEXT "$DOC"
     keys Enter
@@ -72,7 +72,7 @@ prompt_print_file() {
 }
 prompt_copies() {
     hp_menu || return
-    keys g
+    keys "$(row_key HP "Set Number of Copies")"
     wait_for "How many copies ?" || return
     $ENTER_TEXT "123"
     keys Enter
@@ -81,7 +81,7 @@ prompt_copies() {
 }
 prompt_line_spacing() {
     hp_menu || return
-    keys h
+    keys "$(row_key HP "Set Lines Per Inch")"
     wait_for "How many lines per inch ?" || return
     $ENTER_TEXT "12"
     keys Enter
@@ -100,9 +100,13 @@ font_folder() {
     if [ -n "${5:-}" ]; then keys $5; else keys Escape; fi
     keys Escape
 }
-prompt_kelm_fonts() { font_folder "Home Enter" m "$WORK/fonts/kelm" "Courier"; }
-prompt_pcl_fonts() { font_folder "Home Down Enter" m "$WORK/fonts/pcl" "Gothic" "Space Enter"; }
-prompt_type1_fonts() { font_folder "Home Down Down Down Enter" i "$WORK/fonts/type1" "Test Sans"; }
+prompt_kelm_fonts() { font_folder "Home Enter" "$(row_key KELM "Download Fonts")" "$WORK/fonts/kelm" "Courier"; }
+prompt_pcl_fonts() {
+    font_folder "Home Down Enter" "$(row_key HP "Download Fonts")" "$WORK/fonts/pcl" "Gothic" "Space Enter"
+}
+prompt_type1_fonts() {
+    font_folder "Home Down Down Down Enter" "$(row_key PS "Download Adobe Type 1 Fonts")" "$WORK/fonts/type1" "Test Sans"
+}
 prompt_other_printer() {
     keys End Enter
     wait_for " Select Printer Port " || return
@@ -113,7 +117,7 @@ prompt_other_printer() {
     wait_gone "Printer name?" || return
     # The port chosen takes the next row.
     hp_menu || return
-    keys f
+    keys "$(row_key HP "Form Feed")"
     keys Escape
 }
 PROMPTS=(print_file copies line_spacing kelm_fonts pcl_fonts type1_fonts other_printer)

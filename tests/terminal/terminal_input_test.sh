@@ -22,7 +22,7 @@ shell "./printwarden"
 wait_for "ORV 5230 PrintWarden"
 keys Home Enter
 wait_for "ORV KELM Commands"
-keys j
+keys "$(row_key KELM "Set Left and Top Margins")"
 wait_for "Set Margins"
 keys 1 C-c
 wait_for "Note: Many application software programs"
@@ -38,13 +38,13 @@ wait_for "Stopped"
 shell "fg"
 wait_for " Main Menu "
 keys Down
-[ "$(bar_item)" = 2 ] || { echo "after Ctrl-Z and fg: bar on $(bar_item)"; FAILED=1; }
+got=$(wait_for_bar 2) || { echo "after Ctrl-Z and fg: bar on $got"; FAILED=1; }
 kill -TSTP "$(program_pid)"
 wait_for "Stopped"
 shell "fg"
 wait_for " Main Menu "
 keys Down
-[ "$(bar_item)" = 3 ] || { echo "after SIGTSTP and fg: bar on $(bar_item)"; FAILED=1; }
+got=$(wait_for_bar 3) || { echo "after SIGTSTP and fg: bar on $got"; FAILED=1; }
 keys Escape
 wait_for "Note: Many application software programs"
 
@@ -99,13 +99,13 @@ wait_for "Printer Port: paste.prn"
 tmux -L "$SOCK" set-buffer $'\rbc\r'
 tmux -L "$SOCK" paste-buffer -p
 keys Down
-[ "$(bar_item)" = 1 ] || { echo "after a paste in the main menu: bar on $(bar_item)"; FAILED=1; }
+got=$(wait_for_bar 1) || { echo "after a paste in the main menu: bar on $got"; FAILED=1; }
 [ -s "$WORK/paste.prn" ] && { echo "a paste in the menu sent bytes"; FAILED=1; }
 # A name typed in the locale's letters opens the file of that name.
 printf 'hello' >"$WORK/café.txt"
 keys Home Enter
 wait_for "ORV KELM Commands"
-keys l
+keys "$(row_key KELM "Print a File")"
 wait_for "Print a File"
 keys -l "café.txt"
 keys Enter

@@ -6,26 +6,26 @@
 # An 8-colour terminal: grey stays grey behind black menu items, the bar
 # is cyan on black, light text is bold.
 PW_TERM=xterm start
-main_item="$(screen_colours | sed -n 8p)"
-grep -qF $'\e[30m\e[47m' <<<"$main_item" || { echo "items not black on grey: $(cat -v <<<"$main_item")"; FAILED=1; }
-bar="$(screen_colours | sed -n 6p)"
-grep -qF $'\e[36m\e[40m   Setup with ORV KELM Commands' <<<"$bar" || { echo "bar: $(cat -v <<<"$bar")"; FAILED=1; }
-screen_colours | sed -n 1p | grep -qF $'\e[1m\e[33mORV 5230 PrintWarden' || { echo "title not bold yellow"; FAILED=1; }
+expect_colours 8 $'\e[30m\e[47m' "items not black on grey"
+expect_colours 6 $'\e[36m\e[40m   Setup with ORV KELM Commands' "bar not cyan on black"
+expect_colours 1 $'\e[1m\e[33mORV 5230 PrintWarden' "title not bold yellow"
 stop_tmux
 
 # NO_COLOR set: the monochrome rule; set but empty: colours.
 PW_ENV="NO_COLOR=1" start
-screen_colours | grep -qF $'\e[44m' && { echo "NO_COLOR=1 still blue"; FAILED=1; }
+wait_for "Emulation Mode:"
+settle
+colours_have 0 $'\e[44m' && { echo "NO_COLOR=1 still blue"; FAILED=1; }
 stop_tmux
 PW_ENV="NO_COLOR=" start
-screen_colours | grep -qF $'\e[44m' || { echo "empty NO_COLOR lost the colours"; FAILED=1; }
+expect_colours 0 $'\e[44m' "empty NO_COLOR lost the colours"
 stop_tmux
 
 # A C locale: frames in the terminal's line drawing, arrows in ASCII.
 PW_ENV="LC_ALL=C LANG=C" start
 expect_at 4 20 "lqqqqqqqqqqqqq Main Menu qqqqqqqqqqqqqqk"
 expect_at 5 20 "x"
-screen_colours | sed -n 4p | grep -qF $'\x0elqqq' || { echo "frame not in the line-drawing set"; FAILED=1; }
+expect_colours 4 $'\x0elqqq' "frame not in the line-drawing set"
 keys Home Enter
 wait_for "ORV KELM Commands"
 expect_screen "Highlight the desired command and press <qj"
@@ -78,7 +78,7 @@ expect_at 20 12 "└"
 expect_at 22 2 "Highlight the desired command"
 expect_at 23 2 "Emulation Mode:  KELM"
 # J: the margins form, typed into and sent.
-keys j
+keys "$(row_key KELM "Set Left and Top Margins")"
 wait_for " Set Margins "
 expect_at 7 14 "┌────── Set Margins"
 expect_at 8 16 "Left Margin :   0.00"

@@ -11,7 +11,7 @@ expect_at 24 2 "ESC or F3 = Quit"
 expect_at 25 2 "Emulation Mode:  KELM"
 # Box characters and colours reach the terminal.
 expect_at 4 20 "┌"
-screen_colours | head -1 | grep -q $'\e\[' || { echo "no colours"; FAILED=1; }
+expect_colours 1 $'\e[' "no colours"
 # Too small a terminal shows a notice until it is large enough again.
 tmux -L "$SOCK" resize-window -x 70 -y 20
 wait_for "Please make the terminal at least 80x23."
@@ -34,7 +34,7 @@ for sig in TERM:143 HUP:129 INT:130; do
     start
     pkill -"${sig%:*}" -P "$(tmux -L "$SOCK" display -p '#{pane_pid}')" -x printwarden
     wait_for "EXITED ${sig#*:}"
-    screen | grep -q "Main Menu" && { echo "screen not given back after $sig"; FAILED=1; }
+    expect '! on_screen "Main Menu"' "screen not given back after $sig"
     [ -f "$WORK/prev.dat" ] || { echo "prev.dat not kept after $sig"; FAILED=1; }
 done
 finish

@@ -9,6 +9,7 @@
 #include "settings/forms.h"
 #include "settings/page_format.h"
 #include "ui/ids.h"
+#include "settings/form_options.h"
 #include "support/harness.h"
 #include "ui/draw.h"
 #include "ui/form_fields.h"
@@ -313,7 +314,7 @@ TEST_F(form_fixture, TrayOneStartsWithThePapersOnly) {
         open(c.window);
         go_to(c.window, c.size_field);
         run({c.key});
-        EXPECT_EQ(field(c.window, c.size_field).limit, 5) << "window " << c.window;
+        EXPECT_EQ(field(c.window, c.size_field).limit, PAPER_COUNT) << "window " << c.window;
         EXPECT_EQ(shown(c.window, c.size_field, 22), c.text) << "window " << c.window;
     }
 }
@@ -329,12 +330,12 @@ TEST_F(form_fixture, EachSourceRemembersItsSize) {
     EXPECT_EQ(shown(9, 1, 22), " A4                   ");
     run({'-', '-'});  // Manual Envelope: all eleven sizes, the first envelope remembered
     EXPECT_EQ(field(9, 0).value, SOURCE_MANUAL_ENVELOPE);
-    EXPECT_EQ(field(9, 1).limit, 11);
+    EXPECT_EQ(field(9, 1).limit, PAPER_COUNT + ENVELOPE_COUNT);
     EXPECT_EQ(shown(9, 1, 22), " Envelope 7 3/4       ");
     run({'-'});  // Envelope Feeder
-    EXPECT_EQ(field(9, 1).limit, 6);
+    EXPECT_EQ(field(9, 1).limit, ENVELOPE_COUNT);
     run({'-', '-', '-'});  // Manual Paper: the five papers
-    EXPECT_EQ(field(9, 1).limit, 5);
+    EXPECT_EQ(field(9, 1).limit, PAPER_COUNT);
     EXPECT_EQ(shown(9, 1, 22), " Letter               ");
 }
 

@@ -24,6 +24,8 @@ std::string row_with(std::initializer_list<std::pair<int, std::string>> parts) {
 }
 }  // namespace
 
+// Each window shows the help line of its kind in the window table, whole
+// and in the help line's colours; a window without one leaves row 24 blank.
 TEST(HelpLine, EveryWindow) {
     harness h;
     cell_screen.fill_attr = 0x17;
@@ -35,48 +37,28 @@ TEST(HelpLine, EveryWindow) {
     const std::string commands =
         "Highlight the desired command and press " + ENTER + ", or its letter" + b(2) + "F1 = What It Sends";
     const std::string scroll = ARROWS + " PgUp PgDn to scroll" + b(33) + "Any other key to Close";
+    auto row_of = [&](help_kind kind) {
+        switch (kind) {
+            case HELP_MAIN: return row_with({{2, "ESC or F3 = Quit"}, {51, "F10 = Print Documentation"}});
+            case HELP_COMMANDS: return row_with({{2, commands}});
+            case HELP_SELECT: return row_with({{2, select}});
+            case HELP_CHANGE: return row_with({{2, change}});
+            case HELP_CONTINUE: return row_with({{2, cont}});
+            case HELP_DELETE: return row_with({{2, del}});
+            case HELP_EXPLAIN: return row_with({{2, scroll}});
+            case HELP_OWNER:  // the font lists: below
+            case HELP_NONE: break;
+        }
+        return b(80);
+    };
     for (int i = 0; i < WINDOW_COUNT; ++i) {
         const window_id w = static_cast<window_id>(i);
-        if (w == W_PCL_DOWNLOAD || w == W_TYPE1_DOWNLOAD || w == W_KELM_DOWNLOAD) continue;
+        const help_kind kind = description_of(w).help;
+        if (kind == HELP_OWNER) continue;
         window_flow.current_window = w;
         draw_help_line();
-        std::string want;
-        bool none = false;
-        switch (w) {
-            case W_MAIN: want = row_with({{2, "ESC or F3 = Quit"}, {51, "F10 = Print Documentation"}}); break;
-            case W_KELM_MENU:
-            case W_HP_MENU:
-            case W_PLOTTER_MENU:
-            case W_PS_MENU: want = row_with({{2, commands}}); break;
-            case W_PORT_MENU:
-            case W_FONT_SELECTION:
-            case W_RESIDENT_FONTS:
-            case W_FONT_CARDS:
-            case W_CARD_FONTS:
-            case W_POWER_ON:
-            case W_PEN:
-            case W_SELECT_DOWNLOADED:
-            case W_DEFAULTS_QUESTION: want = row_with({{2, select}}); break;
-            case W_PAGE_FORMAT:
-            case W_PAPER:
-            case W_KELM_DEFAULTS:
-            case W_HP_DEFAULTS:
-            case W_PLOTTER_DEFAULTS:
-            case W_COMMON_DEFAULTS:
-            case W_PS_DEFAULTS:
-            case W_IDLE_FONTS:
-            case W_MARGINS: want = row_with({{2, change}}); break;
-            case W_COPIES:
-            case W_LINE_SPACING: want = row_with({{2, cont}}); break;
-            case W_DELETE_DOWNLOADED: want = row_with({{2, del}}); break;
-            case W_EXPLAIN_BOX: want = row_with({{2, scroll}}); break;
-            default:
-                want = b(80);
-                none = true;
-                break;
-        }
-        EXPECT_EQ(screen_bytes(1, 24, 80), want) << "window " << i;
-        EXPECT_EQ(attr_at(2, 24), none ? 0x17 : 0x1E) << "window " << i;
+        EXPECT_EQ(screen_bytes(1, 24, 80), row_of(kind)) << "window " << i;
+        EXPECT_EQ(attr_at(2, 24), kind == HELP_NONE ? 0x17 : 0x1E) << "window " << i;
     }
 }
 
