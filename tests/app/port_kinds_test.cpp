@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,4 +52,26 @@ TEST(PortKinds, EveryKindIsTakenAsItsOwnAndReadBack) {
     }
     // PRN and LPT1: are one printer; every other PC name has its own device.
     EXPECT_EQ(devices.size(), static_cast<size_t>(PORT_LAST_DEVICE));
+}
+
+// The port names the bash completion offers of its own, besides those
+// `ports` lists, are PC names and prefixes of the table.
+TEST(PortKinds, TheCompletionOffersNamesOfTheTable) {
+    reset_all_state();
+    std::ifstream in(std::string(PRINTWARDEN_SOURCE_DIR) + "/completion/printwarden");
+    const std::string completion(std::istreambuf_iterator<char>(in), {});
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(completion, m, std::regex("printf '%s\\\\n' ((?:[A-Za-z0-9:/]+ ?)+)\n")));
+    std::set<std::string> names;
+    for (const port_kind_row& r : port_kinds) {
+        if (r.prefix && r.kind != port_kind::pc_port) names.insert(r.prefix);
+        for (const std::string& name : names_of(r))
+            if (r.kind == port_kind::pc_port) names.insert(name);
+    }
+    const std::string offered = m[1];
+    for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+        end = offered.find(' ', start);
+        const std::string word = offered.substr(start, end - start);
+        EXPECT_TRUE(names.count(word)) << word;
+    }
 }
