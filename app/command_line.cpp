@@ -50,10 +50,10 @@ const command_line_form forms[] = {
      "switches the printer to MODE and ends", true, true},
     {"print", true, 1, 1, -1, "print needs the files to print", RUN_SCREENLESS, print_action, "print FILE...",
      "sends each file to the printer unchanged", true, true},
-    {"send", true, 1, 2, 2, "send needs a mode and a row", RUN_SCREENLESS, send_action, "send MODE ROW",
-     "runs a row (letter or label) of MODE's menu", true, true},
-    {"rows", true, 1, 1, 1, "rows needs a mode", RUN_SCREENLESS, rows_action, "rows MODE",
-     "lists MODE's rows: letter, label, effect"},
+    {"send", true, 1, 2, 3, "send needs a mode and a row", RUN_SCREENLESS, send_action,
+     "send MODE ROW [FILE]", "runs a row (letter or label) of MODE's menu", true, true, nullptr, 0, true},
+    {"rows", true, 1, 1, 2, "rows needs a mode", RUN_SCREENLESS, rows_action, "rows MODE [FILE]",
+     "lists MODE's rows: letter, label, effect", false, false, nullptr, 0, true},
     {"download", true, 1, 1, -1, "download needs the font files", RUN_SCREENLESS, download_action, "download FONT...",
      "downloads soft fonts as the font lists do", true, true},
     {"downloaded", true, 1, 0, 0, "downloaded takes no arguments", RUN_SCREENLESS, downloaded_action, "downloaded",
@@ -185,13 +185,6 @@ const command_line_form* nearest_action(const char* word) {
     return best;
 }
 
-// A command file named: as given (from the current folder), then in the
-// program's folder; empty when in neither.
-std::string find_command_file(const std::string& name) {
-    if (file_exists(name)) return absolute_file_name(name);
-    if (name[0] != '/' && file_exists(program_files.dir + name)) return program_files.dir + name;
-    return {};
-}
 
 // "print, send, ... or modeswitch", from the rows: those of -n, or of
 // several -p.
@@ -342,7 +335,21 @@ std::string form_synopsis(const command_line_form& f) {
     return s.substr(0, word) + option_synopsis({f.options, f.option_count}) + (word == std::string::npos ? "" : s.substr(word));
 }
 
+// The usage error for a command file in neither place.
+[[noreturn]] void no_command_file(const char* name, const command_line_form* form) {
+    usage_error("no command file " + shown_name(name) + " here or in " +
+                    (program_files.dir.empty() ? std::string("the program's folder") : shown_name(program_files.dir)),
+                form);
+}
+
 }  // namespace
+
+std::string find_command_file(const std::string& name) {
+    if (name.empty()) return {};
+    if (file_exists(name)) return absolute_file_name(name);
+    if (name[0] != '/' && file_exists(program_files.dir + name)) return program_files.dir + name;
+    return {};
+}
 
 command_line read_command_line(int argc, char** argv) {
     // Read again by the program itself after main read it.
@@ -391,6 +398,10 @@ command_line read_command_line(int argc, char** argv) {
         if (run_port.all.size() > 1) refuse_a_printer_named_twice();
         const int args = line.argc() - 2;
         if (args < f.min_args || (f.max_args >= 0 && args > f.max_args)) usage_error(f.wrong_args, &f);
+        if (f.command_file_last && args > f.min_args) {
+            line.command_file = find_command_file(line.words[static_cast<size_t>(args) + 1]);
+            if (line.command_file.empty()) no_command_file(line.words[static_cast<size_t>(args) + 1], &f);
+        }
         return line;
     }
     if (dry_run.on) usage_error("-n goes with an action that sends: " + form_words(&command_line_form::may_dry_run));
@@ -410,9 +421,7 @@ command_line read_command_line(int argc, char** argv) {
         line.command_file = default_command_file();
         return line;
     }
-    if (found.empty())
-        usage_error("no command file " + shown_name(w[1]) + " here or in " +
-                    (program_files.dir.empty() ? std::string("the program's folder") : shown_name(program_files.dir)));
+    if (found.empty()) no_command_file(w[1], nullptr);
     line.command_file = found;
     return line;
 }
@@ -455,13 +464,23 @@ std::string option_lines(const option_table& table) {
 
 }  // namespace
 
+// The width of the synopses' column in the usage.
+constexpr int USAGE_COLUMN = 16;
+constexpr int USAGE_INDENT = 19;  // "Usage: printwarden "
+
 std::string usage_text() {
     std::string text;
     for (const command_line_form& f : forms) {
         if (!f.synopsis) continue;
-        char row[96];
-        std::snprintf(row, sizeof row, "%s printwarden %-16s %s\n", text.empty() ? "Usage:" : "      ", f.synopsis,
-                      f.summary);
+        char row[160];
+        // A long synopsis has its summary on a line of its own, in the column.
+        const bool alone = std::strlen(f.synopsis) > USAGE_COLUMN;
+        const char* lead = text.empty() ? "Usage:" : "      ";
+        if (alone)
+            std::snprintf(row, sizeof row, "%s printwarden %s\n%*s%s\n", lead, f.synopsis, USAGE_INDENT + USAGE_COLUMN + 1,
+                          "", f.summary);
+        else
+            std::snprintf(row, sizeof row, "%s printwarden %-*s %s\n", lead, USAGE_COLUMN, f.synopsis, f.summary);
         text += row;
     }
     text += "Options, before the form:\n" + option_lines(global_options);

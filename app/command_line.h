@@ -31,6 +31,8 @@ struct command_line_form {
     // Options of the form's own, given after its word (before "--").
     const command_line_option* options = nullptr;
     size_t option_count = 0;
+    // An argument past min_args names the command file the rows come from.
+    bool command_file_last = false;
 };
 
 // An option, given before the form: `-p PORT`, `-pPORT`, `--port PORT` or
@@ -61,6 +63,10 @@ struct command_line {
 // read. The program's folder must be set: a command file is looked for as
 // given, then there.
 command_line read_command_line(int argc, char** argv);
+
+// A command file named: as given (from the current folder), then in the
+// program's folder; empty when in neither.
+std::string find_command_file(const std::string& name);
 
 // Runs the form from main, drawing nothing and without a terminal; gets
 // the whole command line as main got it.
