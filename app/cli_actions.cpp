@@ -119,10 +119,10 @@ void load_quietly() {
     action.before = mark_record();
 }
 
-// The menus with the rows of the command file, which also holds the
-// exitserver password.
-void prepare() {
-    build_command_menus(default_command_file().c_str());
+// The menus with the rows of the command file (`named`, else the default
+// one), which also holds the exitserver password.
+void prepare(const char* named = nullptr) {
+    build_command_menus((named ? find_command_file(named) : default_command_file()).c_str());
     say_refused_password();
 }
 
@@ -303,20 +303,20 @@ emulation_mode mode_argument(const char* word) {
 
 }  // namespace
 
-int rows_action(int, char** argv) {
+int rows_action(int argc, char** argv) {
     const emulation_mode mode = mode_argument(argv[2]);
     run_quietly();
-    prepare();
+    prepare(argc > 3 ? argv[3] : nullptr);
     const window_id menu = menu_of(mode);
     for (int i = 0; i < command_menus[menu].item_count; ++i)
         platform().write_stdout(row_letter(i) + "\t" + shown_label(menu, i) + "\t" + row_effect(menu, i) + "\n");
     end_program(EXIT_DONE);
 }
 
-int send_action(int, char** argv) {
+int send_action(int argc, char** argv) {
     const emulation_mode mode = mode_argument(argv[2]);
     load_quietly();
-    prepare();
+    prepare(argc > 4 ? argv[4] : nullptr);
     const window_id menu = menu_of(mode);
     const std::vector<int> rows = rows_named(menu, argv[3]);
     if (rows.empty()) usage_error(std::string("the ") + mode_name(mode) + " menu has no row \"" + shown_name(argv[3]) + "\"");

@@ -19,8 +19,10 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/program_location.h"
+#include "platform/port_kinds.h"
 #include "platform/printable_text.h"
 #include "state/printer_key.h"
+#include "ui/explain_box.h"
 
 namespace {
 
@@ -48,10 +50,10 @@ const command_line_form forms[] = {
      "switches the printer to MODE and ends", true, true},
     {"print", true, 1, 1, -1, "print needs the files to print", RUN_SCREENLESS, print_action, "print FILE...",
      "sends each file to the printer unchanged", true, true},
-    {"send", true, 1, 2, 2, "send needs a mode and a row", RUN_SCREENLESS, send_action, "send MODE ROW",
-     "runs a row (letter or label) of MODE's menu", true, true},
-    {"rows", true, 1, 1, 1, "rows needs a mode", RUN_SCREENLESS, rows_action, "rows MODE",
-     "lists MODE's rows: letter, label, effect"},
+    {"send", true, 1, 2, 3, "send needs a mode and a row", RUN_SCREENLESS, send_action,
+     "send MODE ROW [FILE]", "runs a row (letter or label) of MODE's menu", true, true, nullptr, 0, true},
+    {"rows", true, 1, 1, 2, "rows needs a mode", RUN_SCREENLESS, rows_action, "rows MODE [FILE]",
+     "lists MODE's rows: letter, label, effect", false, false, nullptr, 0, true},
     {"download", true, 1, 1, -1, "download needs the font files", RUN_SCREENLESS, download_action, "download FONT...",
      "downloads soft fonts as the font lists do", true, true},
     {"downloaded", true, 1, 0, 0, "downloaded takes no arguments", RUN_SCREENLESS, downloaded_action, "downloaded",
@@ -93,14 +95,25 @@ bool take_port(const char* value, std::string& why) {
     return true;
 }
 
+// -p's lines, naming the ports of each kind.
+const char* port_option_summary() {
+    static const std::string text = [] {
+        std::string lines;
+        for (const std::string& line : wrap_lines({"the port for this run only; prev.dat keeps its own: " +
+                                                   port_usage_names() +
+                                                   "; each printer has its own record (mode, fonts, power-on "
+                                                   "values). Given several times, the action runs on each printer "
+                                                   "at once, a result line each."},
+                                                  72))
+            lines += line + "\n";
+        return lines;
+    }();
+    return text.c_str();
+}
+
 // A new option is one row here and its `take`.
 const command_line_option options[] = {
-    {'p', "port", "PORT", "PRINTWARDEN_PORT", take_port,
-     "the port for this run only; prev.dat keeps its own: LPT1: to LPT5:,\n"
-     "COM1: to COM5:, a device path, socket://HOST[:PORT], cups:QUEUE (cups: the\n"
-     "default queue) or file:NAME (an output file, created or added to); each\n"
-     "printer has its own record (mode, fonts, power-on values). Given several\n"
-     "times, the action runs on each printer at once, a result line each.\n"},
+    {'p', "port", "PORT", "PRINTWARDEN_PORT", take_port, port_option_summary()},
     {'n', "dry-run", nullptr, nullptr, take_dry_run,
      "an action that sends opens no port and saves no record: it says what it\n"
      "would send instead, a line per command, as explain does\n"},
@@ -124,8 +137,9 @@ constexpr char USAGE_TAIL[] =
     "F1 in a command menu or a form says what the row or the values would send,\n"
     "Ctrl-L repaints, Ctrl-Z suspends, Ctrl-C ends.\n"
     "Exit status: 0 done; 1 the terminal, the printer port, a file, a font or the\n"
-    "saving of prev.dat failed; 2 a wrong command line (an unknown MODE, option,\n"
-    "action or row, a FILE that is not there).\n"
+    "saving of a record failed; 2 a wrong command line (an unknown MODE, option,\n"
+    "action or row, a FILE that is not there); 129, 130 and 143 ended by HUP, INT\n"
+    "(Ctrl-C) and TERM.\n"
     "explain: a line per command, then a summary; status 0 for any bytes, 1 when\n"
     "FILE cannot be read.\n";
 
@@ -171,13 +185,6 @@ const command_line_form* nearest_action(const char* word) {
     return best;
 }
 
-// A command file named: as given (from the current folder), then in the
-// program's folder; empty when in neither.
-std::string find_command_file(const std::string& name) {
-    if (file_exists(name)) return absolute_file_name(name);
-    if (name[0] != '/' && file_exists(program_files.dir + name)) return program_files.dir + name;
-    return {};
-}
 
 // "print, send, ... or modeswitch", from the rows: those of -n, or of
 // several -p.
@@ -215,9 +222,11 @@ struct option_table {
 };
 constexpr option_table global_options{options, std::size(options)};
 
-std::string option_synopsis(const option_table& table = global_options) {
+// The options `form` takes: -n only where it explains instead of sending.
+std::string option_synopsis(const option_table& table = global_options, const command_line_form* form = nullptr) {
     std::string s;
     for (const command_line_option& o : table) {
+        if (form && !form->may_dry_run && o.take == take_dry_run) continue;
         s += " [";
         s += o.short_name ? std::string("-") + o.short_name : std::string("--") + o.long_name;
         if (o.value) s += std::string(" ") + o.value;
@@ -326,7 +335,21 @@ std::string form_synopsis(const command_line_form& f) {
     return s.substr(0, word) + option_synopsis({f.options, f.option_count}) + (word == std::string::npos ? "" : s.substr(word));
 }
 
+// The usage error for a command file in neither place.
+[[noreturn]] void no_command_file(const char* name, const command_line_form* form) {
+    usage_error("no command file " + shown_name(name) + " here or in " +
+                    (program_files.dir.empty() ? std::string("the program's folder") : shown_name(program_files.dir)),
+                form);
+}
+
 }  // namespace
+
+std::string find_command_file(const std::string& name) {
+    if (name.empty()) return {};
+    if (file_exists(name)) return absolute_file_name(name);
+    if (name[0] != '/' && file_exists(program_files.dir + name)) return program_files.dir + name;
+    return {};
+}
 
 command_line read_command_line(int argc, char** argv) {
     // Read again by the program itself after main read it.
@@ -375,6 +398,10 @@ command_line read_command_line(int argc, char** argv) {
         if (run_port.all.size() > 1) refuse_a_printer_named_twice();
         const int args = line.argc() - 2;
         if (args < f.min_args || (f.max_args >= 0 && args > f.max_args)) usage_error(f.wrong_args, &f);
+        if (f.command_file_last && args > f.min_args) {
+            line.command_file = find_command_file(line.words[static_cast<size_t>(args) + 1]);
+            if (line.command_file.empty()) no_command_file(line.words[static_cast<size_t>(args) + 1], &f);
+        }
         return line;
     }
     if (dry_run.on) usage_error("-n goes with an action that sends: " + form_words(&command_line_form::may_dry_run));
@@ -394,9 +421,7 @@ command_line read_command_line(int argc, char** argv) {
         line.command_file = default_command_file();
         return line;
     }
-    if (found.empty())
-        usage_error("no command file " + shown_name(w[1]) + " here or in " +
-                    (program_files.dir.empty() ? std::string("the program's folder") : shown_name(program_files.dir)));
+    if (found.empty()) no_command_file(w[1], nullptr);
     line.command_file = found;
     return line;
 }
@@ -415,6 +440,8 @@ void run_screenless_form(command_line& line) {
     line.form->run(line.argc(), line.argv());
     end_program(EXIT_DONE);
 }
+
+std::span<const command_line_form> command_line_forms() { return forms; }
 
 namespace {
 
@@ -437,13 +464,23 @@ std::string option_lines(const option_table& table) {
 
 }  // namespace
 
+// The width of the synopses' column in the usage.
+constexpr int USAGE_COLUMN = 16;
+constexpr int USAGE_INDENT = 19;  // "Usage: printwarden "
+
 std::string usage_text() {
     std::string text;
     for (const command_line_form& f : forms) {
         if (!f.synopsis) continue;
-        char row[96];
-        std::snprintf(row, sizeof row, "%s printwarden %-16s %s\n", text.empty() ? "Usage:" : "      ", f.synopsis,
-                      f.summary);
+        char row[160];
+        // A long synopsis has its summary on a line of its own, in the column.
+        const bool alone = std::strlen(f.synopsis) > USAGE_COLUMN;
+        const char* lead = text.empty() ? "Usage:" : "      ";
+        if (alone)
+            std::snprintf(row, sizeof row, "%s printwarden %s\n%*s%s\n", lead, f.synopsis, USAGE_INDENT + USAGE_COLUMN + 1,
+                          "", f.summary);
+        else
+            std::snprintf(row, sizeof row, "%s printwarden %-*s %s\n", lead, USAGE_COLUMN, f.synopsis, f.summary);
         text += row;
     }
     text += "Options, before the form:\n" + option_lines(global_options);
@@ -474,7 +511,8 @@ std::string screenless_forms_text() {
 void usage_error(const std::string& why, const command_line_form* form) {
     say_error(why);
     std::string text;
-    if (form && form->synopsis) text += "Usage: printwarden" + option_synopsis() + " " + form_synopsis(*form) + "\n";
+    if (form && form->synopsis)
+        text += "Usage: printwarden" + option_synopsis(global_options, form) + " " + form_synopsis(*form) + "\n";
     else text += "Usage: printwarden" + option_synopsis() + " [FILE | ACTION...]\n";
     platform().write_stderr(text + "See printwarden --help.\n");
     end_program(EXIT_USAGE);

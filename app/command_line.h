@@ -3,6 +3,7 @@
 // The dispatch, --help, the usage lines and the question whether a word is
 // an action all read the same rows.
 #pragma once
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct command_line_form {
     // Options of the form's own, given after its word (before "--").
     const command_line_option* options = nullptr;
     size_t option_count = 0;
+    // An argument past min_args names the command file the rows come from.
+    bool command_file_last = false;
 };
 
 // An option, given before the form: `-p PORT`, `-pPORT`, `--port PORT` or
@@ -61,12 +64,19 @@ struct command_line {
 // given, then there.
 command_line read_command_line(int argc, char** argv);
 
+// A command file named: as given (from the current folder), then in the
+// program's folder; empty when in neither.
+std::string find_command_file(const std::string& name);
+
 // Runs the form from main, drawing nothing and without a terminal; gets
 // the whole command line as main got it.
 int run_command_line_form(command_line& line, int argc, char** argv);
 // Runs a screenless form after start-up has set the program's folders: its
 // handler, which ends the program.
 [[noreturn]] void run_screenless_form(command_line& line);
+
+// The rows, for what reads them besides the command line.
+std::span<const command_line_form> command_line_forms();
 
 // The usage that --help prints, made from the rows.
 std::string usage_text();

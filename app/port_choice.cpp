@@ -8,6 +8,7 @@
 #include "app/run_port.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/port_kinds.h"
 #include "platform/port_link.h"
 #include "printer/port.h"
 #include "ui/colours.h"
@@ -43,8 +44,8 @@ static std::vector<std::string> printers_found() {
 
 static void draw_port_prompt_help(window_id) {
     if (window_table[W_PORT_PROMPT].items[0] != OTHER_PROMPT) return;
-    put_text(2, 24, "ESC=Cancel  \x18,\x19 = printers found   /dev/..., socket://HOST[:PORT], cups:QUEUE",
-             colour::HELP_LINE);
+    static const std::string help = "ESC=Cancel  \x18,\x19 = printers found   " + port_prompt_names();
+    put_text(2, 24, help.c_str(), colour::HELP_LINE);
 }
 
 void register_port_prompt() {

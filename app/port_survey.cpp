@@ -5,6 +5,7 @@
 #include "app/run_port.h"
 #include "platform/files.h"
 #include "platform/net_port.h"
+#include "platform/port_kinds.h"
 #include "platform/print_queue.h"
 #include "platform/printer_devices.h"
 #include "printer/port.h"
@@ -22,9 +23,7 @@ std::string device_state(const printer_device& d) { return d.writable ? "writabl
 
 // The saved port in the words of its kind; a device says its state.
 std::string saved_state(int index, const std::string& name) {
-    if (index == PORT_FILE) return "output file";
-    if (is_socket_name(name)) return "network printer";
-    if (is_queue_name(name)) return "print queue";
+    if (const char* listed = port_kind_row_of(port_kind_of(index, name)).listed) return listed;
     const std::string to_use = port_name_to_use(index, name);
     const std::string device = device_path(to_use);
     const std::string state = device_state(printer_device_at(device));
@@ -53,7 +52,8 @@ port_survey survey_ports() {
     std::string default_queue;
     if (list_print_queues(queues, default_queue, survey.queue_reason)) {
         for (const queue_listing& q : queues)
-            survey.ports.push_back({QUEUE, "cups:" + q.name, q.state + (q.name == default_queue ? ", default" : "")});
+            survey.ports.push_back({QUEUE, port_prefix(port_kind::queue) + q.name,
+                                    q.state + (q.name == default_queue ? ", default" : "")});
     }
     // Each printer found shows its record; a printer with one that was not
     // found has a line of its own, and the saved port's comes last.

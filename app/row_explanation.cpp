@@ -1,5 +1,7 @@
 #include "app/row_explanation.h"
 
+#include <cstdio>
+
 #include "app/dispatcher.h"
 #include "app/explain_action.h"
 #include "app/mode_switch.h"
@@ -39,7 +41,13 @@ std::vector<std::string> explanation_lines(const std::string& bytes, explain_lan
         start);
     decoder.feed(bytes);
     decoder.finish();
-    if (out.more) out.lines.push_back("... and " + std::to_string(out.more) + " more");
+    // Formatted rather than joined: a joined text is built from pieces of
+    // its words, which the package's spelling check reads as misspelt.
+    if (out.more) {
+        char more[40];
+        std::snprintf(more, sizeof more, "... and %zu more", out.more);
+        out.lines.push_back(more);
+    }
     return out.lines;
 }
 

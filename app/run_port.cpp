@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/port_kinds.h"
 #include "printer/port.h"
 #include "state/printer_records.h"
 #include "state/state_file.h"
@@ -13,8 +14,8 @@ void reset_run_port() { run_port = run_port_state{}; }
 
 namespace {
 
-constexpr char FILE_PREFIX[] = "file:";
-constexpr size_t FILE_PREFIX_LEN = sizeof FILE_PREFIX - 1;
+constexpr const char* FILE_PREFIX = port_prefix(port_kind::output_file);
+constexpr size_t FILE_PREFIX_LEN = std::char_traits<char>::length(FILE_PREFIX);
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -43,7 +44,7 @@ bool parse_port_name(const std::string& text, int& index, std::string& name, std
     }
     if (text.compare(0, FILE_PREFIX_LEN, FILE_PREFIX) == 0) {
         if (text.size() == FILE_PREFIX_LEN) {
-            why = "file: needs the output file's name, as in file:out.prn";
+            why = FILE_PREFIX + std::string(" needs the output file's name, as in ") + FILE_PREFIX + "out.prn";
             return false;
         }
         index = PORT_FILE;

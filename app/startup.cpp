@@ -114,8 +114,9 @@ int modeswitch_action(int, char** argv) {
     rebuild_switch_sequences();
     if (dry_run.on) open_dry_run_port();
     else open_printer_port(1);
+    // In the words of the boxes, as the other actions say it; nothing is recorded.
     if (!output_port.link) {
-        say_error("cannot open the printer port " + shown_name(port_named(output_port.port_name)) + ": " + output_port.reason);
+        say_error(message_text(ERR_PORT_OPEN, output_port.port_name, output_port.reason));
         end_program(EXIT_FAILED);
     }
     // Each sequence is done when the printer has taken it (a print queue gets

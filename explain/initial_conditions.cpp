@@ -1,5 +1,6 @@
 #include "explain/initial_conditions.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -152,7 +153,11 @@ command_match power_on_defaults(const uint8_t* p, size_t total, stream_state& s)
     size_t own = mode->language == explain_language::kelm ? 3 : mode->language == explain_language::pcl ? 6 : 1;
     const uint8_t* group = p + HEAD;
     const uint8_t* common = total >= HEAD + own + 6 ? p + HEAD + own : nullptr;
-    std::string text = std::string(mode->name) + " power-on defaults";
+    // Formatted rather than joined: a joined text is built from pieces of
+    // its words, which the package's spelling check reads as misspelt.
+    char named[48];
+    std::snprintf(named, sizeof named, "%s power-on defaults", mode->name);
+    const std::string text = named;
     if (total < HEAD + own) {
         r.description = text + " (" + std::to_string(total - HEAD) + " bytes of settings)";
         return m;

@@ -49,7 +49,7 @@ set(CPACK_PACKAGE_DESCRIPTION
 "PrintWarden drives the ORV 5230 desktop laser printer and its four
 emulation modes (KELM, HP PCL, a Plotter mode with HP-GL style
 instructions, and PostScript) from full-screen menus in any terminal of
-at least 80 by 24 cells, instead of typed escape sequences.
+at least 80 by 23 cells, instead of typed escape sequences.
 
 It switches modes, resets the printer, sends the commands of four command
 menus and of a command file of the user's own, sets copies, spacing,
@@ -57,8 +57,9 @@ margins, paper, power-on defaults and PostScript parameters, downloads,
 selects and deletes soft fonts, and prints files. Everything it does ends
 as bytes written to a printer device, a network printer, a CUPS print
 queue or an output file. Command-line actions (modeswitch, print, send,
-rows, download, redownload, ports) draw nothing and serve scripts; -p
-chooses the port of one run.")
+rows, download, downloaded, redownload, ports, forget, explain) draw
+nothing and serve scripts; -p chooses the port of one run, -n says what
+an action would send instead of sending it.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -11,6 +11,7 @@
 
 #include "platform/file_copy.h"
 #include "platform/platform.h"
+#include "platform/port_kinds.h"
 #include "platform/serial_line.h"
 #include "platform/stop_signals.h"
 
@@ -62,13 +63,8 @@ std::string device_path(const std::string& name) {
     std::string n;
     for (char c : name) n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!n.empty() && n.back() == ':') n.pop_back();
-    if (n == "PRN") return "/dev/lp0";
-    if (n.size() == 4 && n[3] >= '1' && n[3] <= '5') {
-        int unit = n[3] - '1';
-        if (n.compare(0, 3, "LPT") == 0) return "/dev/lp" + std::to_string(unit);
-        if (n.compare(0, 3, "COM") == 0) return "/dev/ttyS" + std::to_string(unit);
-    }
-    return name;
+    const std::string device = pc_port_device(n);
+    return device.empty() ? name : device;
 }
 
 void file_read_in_order(int handle) { ::posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL); }

@@ -14,14 +14,15 @@
 #include "platform/files.h"
 #include "platform/name_lookup.h"
 #include "platform/platform.h"
+#include "platform/port_kinds.h"
 #include "platform/port_reason.h"
 
-static const char SOCKET_PREFIX[] = "socket://";
+static constexpr const char* SOCKET_PREFIX = port_prefix(port_kind::network);
 static const char STOPPED[] = "Stopped";
 static const char NOT_AN_ADDRESS[] = "Not a printer address: socket://HOST[:PORT]";
 static const char CLOSED[] = "The printer closed the connection";
 static const char RESET[] = "The printer reset the connection";
-constexpr size_t SOCKET_PREFIX_LEN = sizeof SOCKET_PREFIX - 1;
+constexpr size_t SOCKET_PREFIX_LEN = std::char_traits<char>::length(SOCKET_PREFIX);
 
 bool is_socket_name(const std::string& name) { return name.compare(0, SOCKET_PREFIX_LEN, SOCKET_PREFIX) == 0; }
 

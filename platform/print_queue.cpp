@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/lpoptions.h"
 #include "platform/net_port.h"
+#include "platform/port_kinds.h"
 #include "platform/port_reason.h"
 
 // The print service's client library is loaded when a queue is first used:
@@ -57,8 +58,8 @@ const cups_api* cups() {
 
 }  // namespace
 
-static const char QUEUE_PREFIX[] = "cups:";
-constexpr size_t QUEUE_PREFIX_LEN = sizeof QUEUE_PREFIX - 1;
+static constexpr const char* QUEUE_PREFIX = port_prefix(port_kind::queue);
+constexpr size_t QUEUE_PREFIX_LEN = std::char_traits<char>::length(QUEUE_PREFIX);
 static const char JOB_TITLE[] = "PrintWarden";
 
 bool is_queue_name(const std::string& name) { return name.compare(0, QUEUE_PREFIX_LEN, QUEUE_PREFIX) == 0; }
@@ -114,7 +115,7 @@ static bool service_reachable(print_queue& q, const char* server, int port) {
     std::string host = server;
     if (host.find(':') != std::string::npos && host[0] != '[') host = "[" + host + "]";
     net_port probe;
-    if (net_open(probe, "socket://" + host + ":" + std::to_string(port))) return true;
+    if (net_open(probe, port_prefix(port_kind::network) + host + ":" + std::to_string(port))) return true;
     q.stopped = probe.reason == STOPPED;
     q.reason = q.stopped ? STOPPED : probe.reason == system_reason(ECONNREFUSED) ? NOT_RUNNING : NOT_ANSWERING;
     return false;

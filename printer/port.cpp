@@ -1,5 +1,6 @@
 #include "printer/port.h"
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -18,10 +19,24 @@ static port_watch watch;
 
 void reset_port_state() { output_port = port_state{}; }
 
+// Ports 0 to 10 are the PC names in their order; "prev.dat" keeps the number.
+static_assert(pc_port_name_count() == PORT_LAST_DEVICE + 1);
+
 const char* port_table_name(int index) {
-    static const char* const names[] = {"PRN",  "LPT1", "LPT2", "LPT3", "LPT4", "LPT5",
-                                        "COM1", "COM2", "COM3", "COM4", "COM5"};
-    return is_device_port(index) ? names[index] : "";
+    static const std::array<std::string, PORT_LAST_DEVICE + 1> names = [] {
+        std::array<std::string, PORT_LAST_DEVICE + 1> n;
+        for (int i = 0; i <= PORT_LAST_DEVICE; ++i) n[static_cast<size_t>(i)] = pc_port_name(i);
+        return n;
+    }();
+    return is_device_port(index) ? names[static_cast<size_t>(index)].c_str() : "";
+}
+
+port_kind port_kind_of(int index, const std::string& name) {
+    if (index == PORT_FILE) return port_kind::output_file;
+    if (is_device_port(index)) return port_kind::pc_port;
+    for (port_kind named : {port_kind::network, port_kind::queue})
+        if (has_port_prefix(named, name)) return named;
+    return port_kind::device;
 }
 
 bool reopen_printer_port(bool fresh, bool later) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/port_kinds.h"
 #include "platform/port_link.h"
 
 constexpr int PORT_LAST_DEVICE = 10;  // ports 0 to 10 are the devices of the name table
@@ -35,6 +36,8 @@ extern port_state output_port;
 void reset_port_state();
 // The device name of ports 0 to 10 ("PRN", "LPT1" ... "COM5").
 const char* port_table_name(int index);
+// The kind of the port of port_index and port_name.
+port_kind port_kind_of(int index, const std::string& name);
 
 // Closes the port and opens the one of port_index and port_name (the name
 // of ports 0 to 10 is taken from the table). Port 11 may also name a

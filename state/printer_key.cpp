@@ -5,13 +5,15 @@
 #include "platform/files.h"
 #include "platform/net_port.h"
 #include "platform/lpoptions.h"
+#include "platform/port_kinds.h"
 #include "platform/print_queue.h"
 #include "platform/program_location.h"
 #include "printer/port.h"
 
 namespace {
 
-constexpr char QUEUE_PREFIX[] = "cups:";
+constexpr const char* SOCKET_PREFIX = port_prefix(port_kind::network);
+constexpr const char* QUEUE_PREFIX = port_prefix(port_kind::queue);
 
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -24,11 +26,11 @@ std::string socket_key(const std::string& name) {
     if (!parse_socket_name(name, host, port)) return name;
     host = lower(host);
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
-    return "socket://" + host + ":" + std::to_string(port);
+    return SOCKET_PREFIX + host + ":" + std::to_string(port);
 }
 
 std::string queue_key(const std::string& name, bool ask) {
-    std::string queue = name.substr(sizeof QUEUE_PREFIX - 1);
+    std::string queue = name.substr(std::char_traits<char>::length(QUEUE_PREFIX));
     if (queue.empty()) {
         std::string why;
         if (ask) service_default_queue(queue, why);
@@ -40,9 +42,13 @@ std::string queue_key(const std::string& name, bool ask) {
 }  // namespace
 
 std::string printer_key(int index, const std::string& name, bool ask) {
-    if (is_device_port(index)) return canonical_file_name(device_path(port_table_name(index)));
-    if (index == PORT_OTHER && is_socket_name(name)) return socket_key(name);
-    if (index == PORT_OTHER && is_queue_name(name)) return queue_key(name, ask);
+    switch (port_kind_of(index, name)) {
+        case port_kind::pc_port: return canonical_file_name(device_path(port_table_name(index)));
+        case port_kind::network: return socket_key(name);
+        case port_kind::queue: return queue_key(name, ask);
+        case port_kind::device:
+        case port_kind::output_file: break;
+    }
     return canonical_file_name(device_path(name));
 }
 

@@ -10,7 +10,7 @@
 needs() {
   case "$1" in
     build) echo "build-essential cmake libncurses-dev libcups2-dev" ;;
-    test) echo "libgtest-dev tmux ghostscript fonts-urw-base35 t1utils pstoedit cups cups-client locales bash-completion" ;;
+    test) echo "libgtest-dev tmux ghostscript fonts-urw-base35 t1utils pstoedit cups cups-client locales bash-completion iproute2" ;;
     bench) echo "dialog t1utils fonts-urw-base35 cups cups-client" ;;
     fuzz) echo "clang libclang-rt-dev" ;;
     package) echo "dpkg-dev lintian" ;;
@@ -44,6 +44,7 @@ present() {
     lintian) have lintian ;;
     locales) any_file /usr/share/i18n/locales/de_DE ;;
     bash-completion) any_file /usr/share/bash-completion/bash_completion ;;
+    iproute2) have ip ;;
     *) dpkg -s "$1" >/dev/null 2>&1 ;;
   esac
 }

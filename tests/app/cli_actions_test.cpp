@@ -386,7 +386,7 @@ TEST(CommandLineActions, UsageErrorsEndWithStatusTwoAndTouchNothing) {
         {{"print"},
          "print needs the files to print\nUsage: printwarden [-p PORT] [-n] [--log FILE] print FILE..." + see},
         {{"send", "HP"},
-         "send needs a mode and a row\nUsage: printwarden [-p PORT] [-n] [--log FILE] send MODE ROW" + see},
+         "send needs a mode and a row\nUsage: printwarden [-p PORT] [-n] [--log FILE] send MODE ROW [FILE]" + see},
         {{"send", "laser", "Form Feed"}, "not a mode: laser"},
         {{"send", "HP", "Make Coffee"}, "the HP menu has no row \"Make Coffee\""},
         {{"send", "HP", "z"}, "no row"},
@@ -395,10 +395,10 @@ TEST(CommandLineActions, UsageErrorsEndWithStatusTwoAndTouchNothing) {
         {{"download"},
          "download needs the font files\nUsage: printwarden [-p PORT] [-n] [--log FILE] download FONT..." + see},
         {{"downloaded", "now"},
-         "downloaded takes no arguments\nUsage: printwarden [-p PORT] [-n] [--log FILE] downloaded" + see},
+         "downloaded takes no arguments\nUsage: printwarden [-p PORT] [--log FILE] downloaded" + see},
         {{"redownload", "all"},
          "redownload takes no arguments\nUsage: printwarden [-p PORT] [-n] [--log FILE] redownload" + see},
-        {{"rows"}, "rows needs a mode\nUsage: printwarden [-p PORT] [-n] [--log FILE] rows MODE" + see},
+        {{"rows"}, "rows needs a mode\nUsage: printwarden [-p PORT] [--log FILE] rows MODE [FILE]" + see},
         {{"rows", "laser"}, "not a mode: laser"},
         {{"ports", "all"}, "ports takes no arguments"},
         {{"modeswitch"},
@@ -424,6 +424,7 @@ TEST(CommandLineActions, UsageErrorsEndWithStatusTwoAndTouchNothing) {
         // A command file named that is in neither place.
         {{"my.cds"}, "no command file my.cds here or in "},
         {{"/nonexistent/my.cds"}, "no command file /nonexistent/my.cds"},
+        {{"send", "HP", "Form Feed", "my.cds"}, "no command file my.cds here or in "},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -491,6 +492,7 @@ TEST(CommandLineActions, AFileRowFindsItsFileBesideItsCommandFile) {
         {"then as given", "config/printwarden/default.cds", {"elsewhere"}, {"send", "HP", "setup"}, "elsewhere"},
         {"in neither place", "config/printwarden/default.cds", {"other"}, {"send", "HP", "setup"}, "-"},
         {"a command file named in the menus", "cds/my.cds", {"cds"}, {"../cds/my.cds"}, "cds"},
+        {"a command file named to send", "cds/my.cds", {"cds"}, {"send", "HP", "setup", "../cds/my.cds"}, "cds"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -516,6 +518,18 @@ TEST(CommandLineActions, AFileRowFindsItsFileBesideItsCommandFile) {
         EXPECT_EQ(told[0], c.sent == "-" ? "Sends the file SETUP.PRN, which cannot be read now."
                                          : "Sends the file SETUP.PRN:");
     }
+}
+
+TEST(CommandLineActions, RowsListsTheRowsOfACommandFileNamed) {
+    harness h;
+    h.write_file("default.cds", "HP Shipped;27,69\n");
+    h.write_file("my.cds", "HP Mine;27,69\n");
+    EXPECT_EQ(h.run({"rows", "HP", "my.cds"}), 0);
+    EXPECT_NE(h.io.out.find("\tMine\tsends 2 bytes\n"), std::string::npos) << h.io.out;
+    EXPECT_EQ(h.io.out.find("Shipped"), std::string::npos) << h.io.out;
+    harness missing;
+    EXPECT_EQ(missing.run({"rows", "HP", "none.cds"}), EXIT_USAGE);
+    EXPECT_NE(missing.io.err.find("no command file none.cds"), std::string::npos) << missing.io.err;
 }
 
 TEST(CommandLineActions, ACommandFileOfSuchANameIsNamedWithItsFolder) {

@@ -27,6 +27,7 @@
 #include "support/menu_rows.h"
 #include "support/silent_resolver.h"
 #include "support/tcp_sink.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -446,6 +447,6 @@ TEST(Delivery, ANameThatNeverResolvesIsGivenUp) {
         },
         skipped);
     if (!skipped.empty()) GTEST_SKIP() << skipped;
-    EXPECT_EQ(got, "command line: 1 printwarden: cannot open the printer port " + name + ": " + no_answer +
+    EXPECT_EQ(got, "command line: 1 printwarden: " + message_text(ERR_PORT_OPEN, name, no_answer) +
                        "\nmenus: 0 said it, one bell");
 }

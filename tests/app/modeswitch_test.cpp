@@ -13,6 +13,7 @@
 #include "ui/window_table.h"
 #include "ui/window_state.h"
 #include "ui/ids.h"
+#include "ui/messages.h"
 #include "support/harness.h"
 #include "support/menu_rows.h"
 #include "state/prev_file.h"
@@ -115,13 +116,19 @@ TEST(Modeswitch, RecordsTheModeOfTheLastSequenceThePrinterTook) {
     }
 }
 
+// In the words of the boxes, as every action says it, and nothing is
+// recorded.
 TEST(Modeswitch, APortThatDoesNotOpenIsNamedAndFails) {
-    harness h;
-    output_port.port_index = 11;
-    output_port.port_name = "/nonexistent/dir/lp";
-    EXPECT_EQ(h.run({"modeswitch", "HP"}), 1);
-    EXPECT_EQ(h.io.err, "printwarden: cannot open the printer port /nonexistent/dir/lp: No such file or directory\n");
-    EXPECT_FALSE(std::filesystem::exists(h.path("prev.dat")));
+    const std::vector<std::vector<std::string>> actions = {{"modeswitch", "HP"}, {"send", "KELM", "Form Feed"}};
+    for (const auto& action : actions) {
+        harness h;
+        output_port.port_index = 11;
+        output_port.port_name = "/nonexistent/dir/lp";
+        EXPECT_EQ(h.run(action), 1) << action[0];
+        EXPECT_EQ(h.io.err, "printwarden: " +
+                                message_text(ERR_PORT_OPEN, "/nonexistent/dir/lp", "No such file or directory") + "\n");
+        EXPECT_FALSE(std::filesystem::exists(h.path("prev.dat"))) << action[0];
+    }
 }
 
 

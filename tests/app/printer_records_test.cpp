@@ -19,6 +19,7 @@
 #include "support/env_scope.h"
 #include "support/harness.h"
 #include "support/tcp_sink.h"
+#include "ui/messages.h"
 
 namespace fs = std::filesystem;
 
@@ -152,7 +153,7 @@ TEST_F(printers, ManyPrintersInOneCommand) {
     EXPECT_EQ(run({"-p", a, "-p", refused, "-p", b, "-p", c.name(), "modeswitch", "KELM"}), 1);
     EXPECT_EQ(h.io.out, a + ": done\n" + b + ": done\n" + c.name() + ": done\n");
     EXPECT_EQ(h.io.err,
-              "printwarden: " + refused + ": cannot open the printer port " + refused + ": Connection refused\n");
+              "printwarden: " + refused + ": " + message_text(ERR_PORT_OPEN, refused, "Connection refused") + "\n");
     // Three now in KELM, the fourth still in HP.
     for (const std::string& p : {a, b, c.name()}) {
         EXPECT_EQ(run({"-p", p, "send", "KELM", "Form Feed"}), 0) << p << h.io.err;

@@ -52,3 +52,12 @@ extern "C" int clock_gettime(clockid_t id, struct timespec* t) {
     *t = {static_cast<time_t>(quick / NS), static_cast<long>(quick % NS)};
     return 0;
 }
+
+// The waits of the command line's actions are sleep()s; glibc's sleep does
+// not pass through nanosleep above.
+extern "C" unsigned sleep(unsigned seconds) {
+    struct timespec want{static_cast<time_t>(seconds), 0};
+    struct timespec left{0, 0};
+    if (nanosleep(&want, &left) == 0) return 0;
+    return static_cast<unsigned>(left.tv_sec + (left.tv_nsec > 0 ? 1 : 0));
+}

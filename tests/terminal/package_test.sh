@@ -34,8 +34,9 @@ DEB="$(ls "$WORK"/out/*.deb)"
 cmp -s "$WORK/list.root" "$(list_of "$R" /usr)" && cmp -s "$WORK/list.D" "$(list_of "" "$D")" ||
     fail "making the package changed the install lists"
 
-# lintian: no error and no warning. It takes seconds, and runs meanwhile.
-lintian --fail-on error,warning -EvIL +pedantic "$DEB" > "$WORK/lintian" 2>&1 &
+# lintian: no tag but the package's override. It takes seconds, and runs
+# meanwhile.
+lintian --fail-on error,warning,info,pedantic,experimental -EvIL +pedantic "$DEB" > "$WORK/lintian" 2>&1 &
 LINTIAN=$!
 dpkg-deb -c "$DEB" | grep -q ' ./usr/share/man/man1/printwarden.1.gz$' || fail "no gzipped manual page"
 dpkg-deb -c "$DEB" | grep -q ' ./usr/share/bash-completion/completions/printwarden$' || fail "no bash completion"
@@ -139,5 +140,5 @@ left="$(find "$R/usr" -path '*printwarden*')"
 [ -z "$left" ] || fail "left under /usr after the package's removal: $left"
 DESTDIR="$R" uninstall_from /usr >/dev/null || fail "the install's list stayed after the package went"
 [ -e "$(list_of "$R" /usr)" ] && fail "the install's list is still there"
-wait $LINTIAN || { fail "lintian:"; grep -E '^[EW]: ' "$WORK/lintian" || cat "$WORK/lintian"; }
+wait $LINTIAN || { fail "lintian:"; grep -E '^[EWIPX]: ' "$WORK/lintian" || cat "$WORK/lintian"; }
 finish
