@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     set_program_dir(argc > 0 ? argv[0] : "");
     command_line line = read_command_line(argc, argv);
     if (line.form) return run_command_line_form(line, argc, argv);
-    terminal_io io(screenless_forms_text());
+    terminal_io io(screenless_forms_text);
     set_platform(&io);
     return program_main(argc, argv);
 }

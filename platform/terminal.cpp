@@ -388,15 +388,16 @@ int next_key(platform_io& io, bool text) {
     }
 }
 
-[[noreturn]] void cannot_use_terminal(const std::string& why, const std::string& note) {
+[[noreturn]] void cannot_use_terminal(const std::string& why, std::string (*make_note)()) {
     std::fprintf(stderr, "printwarden: %s\n", printable_text(why).c_str());
+    const std::string note = make_note ? make_note() : std::string();
     if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
     std::exit(1);
 }
 
 }  // namespace
 
-terminal_io::terminal_io(const std::string& without_terminal) {
+terminal_io::terminal_io(std::string (*without_terminal)()) {
     // The characters only: the terminal's encoding and wide characters.
     // The rest of a locale would put a decimal comma into printer commands
     // and forms ("\x1b&l7,3846C") and be read in at every start.

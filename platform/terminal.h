@@ -6,9 +6,9 @@
 
 struct terminal_io : platform_io {
     // Takes the terminal; without a usable TERM it says so on standard
-    // error, followed by `without_terminal` (what works without one), and
-    // ends the process with status 1.
-    explicit terminal_io(const std::string& without_terminal = {});
+    // error, followed by what `without_terminal` makes (what works without
+    // one), and ends the process with status 1.
+    explicit terminal_io(std::string (*without_terminal)() = nullptr);
     ~terminal_io() override;
     int read_key() override;
     int read_text_key() override;
