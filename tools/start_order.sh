@@ -9,8 +9,8 @@
 # FOLDER (default build-order), each without the order and with a link map,
 # installs each there, starts it in an 80x25 tmux pane under callgrind, as
 # the benchmarks start it (TERM=xterm, a "prev.dat" whose port is an output
-# file), and maps every instruction it ran before the menu was painted to
-# the section that holds it. Needs valgrind and tmux
+# file; also with TERM=xterm-256color), and maps every instruction it ran
+# before the menu was painted to the section that holds it. Needs valgrind and tmux
 # (tools/setup.sh order). Run it after changing what the start does.
 set -eu
 export LC_ALL=C
@@ -75,12 +75,12 @@ hit() {
            if (i < n && lo[i + 1] <= $1 && !seen[i + 1]++) print pat[i + 1] }' "$1" "$2"
 }
 
-# start_once KIND BUILD PROGRAM RUN: PROGRAM started to its painted menu
-# under callgrind, its profile BUILD/callgrind.RUN.1.
+# start_once KIND BUILD PROGRAM RUN TERM: PROGRAM started to its painted
+# menu under callgrind, its profile BUILD/callgrind.RUN.1.
 start_once() {
     rm -f "$2/callgrind.$4"*
     tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 \
-        "cd '$2/demo' && exec env TERM=xterm XDG_STATE_HOME='$2/state' XDG_CONFIG_HOME='$2/config' \
+        "cd '$2/demo' && exec env TERM=$5 XDG_STATE_HOME='$2/state' XDG_CONFIG_HOME='$2/config' \
          valgrind --tool=callgrind --dump-instr=yes --compress-pos=no --compress-strings=no \
          --callgrind-out-file='$2/callgrind.$4' '$3'"
     pid="$(tmux -L "$SOCK" display -p '#{pane_pid}')"
@@ -112,13 +112,15 @@ profile() {
     mkdir -p "$build/state/printwarden"
     cp "$build/demo/prev.dat" "$build/state/printwarden/"
     program="$build/root/bin/printwarden"
-    # Once with the output file still to be made, once with it there.
+    # With the output file still to be made and with it there, in the
+    # benchmarks' terminal and in the usual one of a desktop.
     rm -f "$build/demo/out.prn"
-    start_once "$kind" "$build" "$program" 1
-    start_once "$kind" "$build" "$program" 2
+    start_once "$kind" "$build" "$program" 1 xterm
+    start_once "$kind" "$build" "$program" 2 xterm
+    start_once "$kind" "$build" "$program" 3 xterm-256color
     map="$build/printwarden.map"
     sections "$map" >"$build/sections"
-    for run in 1 2; do
+    for run in 1 2 3; do
         ran "$build/callgrind.$run.1" "$program" "$(main_address "$map")" >"$build/ran"
         hit "$build/sections" "$build/ran"
     done | sort -u >"$build/hit"
