@@ -18,8 +18,8 @@ SRC="$(cd "$(dirname "$0")/.." && pwd)"
 DIR="$(mkdir -p "${1:-$SRC/build-order}" && cd "${1:-$SRC/build-order}" && pwd)"
 JOBS="${JOBS:-5}"
 MARKER="Printer Port: "
-SOCK="pw-order-$$"
-trap 'tmux -L "$SOCK" kill-server 2>/dev/null || true' EXIT
+SOCK="$DIR/tmux-$$"
+trap 'tmux -S "$SOCK" kill-server 2>/dev/null || true; rm -f "$SOCK"' EXIT
 
 # hex: a hexadecimal number of the map or the profile, as a number.
 AWK_HEX='function hex(s,  i, n, c) {
@@ -79,13 +79,13 @@ hit() {
 # menu under callgrind, its profile BUILD/callgrind.RUN.1.
 start_once() {
     rm -f "$2/callgrind.$4"*
-    tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 \
+    tmux -S "$SOCK" -f /dev/null new-session -d -x 80 -y 25 \
         "cd '$2/demo' && exec env TERM=$5 XDG_STATE_HOME='$2/state' XDG_CONFIG_HOME='$2/config' \
          valgrind --tool=callgrind --dump-instr=yes --compress-pos=no --compress-strings=no \
          --callgrind-out-file='$2/callgrind.$4' '$3'"
-    pid="$(tmux -L "$SOCK" display -p '#{pane_pid}')"
+    pid="$(tmux -S "$SOCK" display -p '#{pane_pid}')"
     tries=0
-    until tmux -L "$SOCK" capture-pane -p | grep -q "$MARKER"; do
+    until tmux -S "$SOCK" capture-pane -p | grep -q "$MARKER"; do
         tries=$((tries + 1))
         [ "$tries" -lt 600 ] || { echo "start_order: the $1 program painted no menu" >&2; exit 1; }
         sleep 0.1
@@ -97,7 +97,7 @@ start_once() {
         [ "$tries" -lt 300 ] || { echo "start_order: no profile of the $1 program" >&2; exit 1; }
         sleep 0.1
     done
-    tmux -L "$SOCK" kill-server 2>/dev/null || true
+    tmux -S "$SOCK" kill-server 2>/dev/null || true
 }
 
 profile() {
