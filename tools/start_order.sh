@@ -1,7 +1,7 @@
 #!/bin/sh
 # Writes tools/start_order.ld: the code sections a start runs up to the
-# painted main menu, which the link of an installed build places together
-# at the front of the program (CMakeLists.txt, PRINTWARDEN_START_ORDER).
+# painted main menu, which the link places together at the front of the
+# program (CMakeLists.txt, PRINTWARDEN_START_ORDER).
 #
 #   tools/start_order.sh [FOLDER]
 #
@@ -10,8 +10,9 @@
 # installs each there, starts it in an 80x25 tmux pane under callgrind, as
 # the benchmarks start it (TERM=xterm, a "prev.dat" whose port is an output
 # file; also with TERM=xterm-256color), and maps every instruction it ran
-# before the menu was painted to the section that holds it. Needs valgrind and tmux
-# (tools/setup.sh order). Run it after changing what the start does.
+# before the menu was painted to the section that holds it. Needs valgrind
+# and tmux (tools/setup.sh order). Run it after changing what the start
+# does.
 set -eu
 export LC_ALL=C
 SRC="$(cd "$(dirname "$0")/.." && pwd)"
