@@ -297,7 +297,8 @@ emulation_mode mode_argument(const char* word) {
 // mean below it, one a line.
 [[noreturn]] void refuse(const std::string& why, const std::vector<int>& rows = {}, window_id menu = W_NONE) {
     say(why);
-    for (int r : rows) platform().write_stderr("  " + row_letter(r) + "\t" + printable_text(shown_label(menu, r)) + "\n");
+    for (int r : rows)
+        platform().write_stderr("  " + row_letter(r) + "\t" + printable_text(shown_label(menu, r)) + "\n");
     end_program(EXIT_USAGE);
 }
 
@@ -319,7 +320,8 @@ int send_action(int argc, char** argv) {
     prepare(argc > 4 ? argv[4] : nullptr);
     const window_id menu = menu_of(mode);
     const std::vector<int> rows = rows_named(menu, argv[3]);
-    if (rows.empty()) usage_error(std::string("the ") + mode_name(mode) + " menu has no row \"" + shown_name(argv[3]) + "\"");
+    if (rows.empty())
+        usage_error(std::string("the ") + mode_name(mode) + " menu has no row \"" + shown_name(argv[3]) + "\"");
     if (rows.size() > 1)
         refuse("\"" + shown_name(argv[3]) + "\" begins several rows of the " + mode_name(mode) + " menu:", rows, menu);
     const int row = rows[0];
@@ -493,7 +495,8 @@ int downloaded_action(int, char**) {
         const downloaded_font& f = downloaded_fonts.records[i];
         list_line(std::to_string(f.id), downloaded_name(i), downloaded_font_file(i), family_row(f.family).mode);
     }
-    for (const type1_download& d : downloaded_fonts.type1) list_line("-", cp437_to_utf8(d.name), d.file, MODE_POSTSCRIPT);
+    for (const type1_download& d : downloaded_fonts.type1)
+        list_line("-", cp437_to_utf8(d.name), d.file, MODE_POSTSCRIPT);
     end_program(EXIT_DONE);
 }
 

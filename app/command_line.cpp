@@ -43,6 +43,7 @@ const command_line_option explain_option_rows[] = {
 };
 
 // A new form is one row here and its handler.
+// clang-format off
 const command_line_form forms[] = {
     {nullptr, false, 0, 0, 0, nullptr, RUN_MENUS, nullptr, "", "the menus, with the command file default.cds"},
     {nullptr, false, 1, 0, 0, nullptr, RUN_MENUS, nullptr, "FILE", "the menus, with FILE as the command file"},
@@ -70,6 +71,7 @@ const command_line_form forms[] = {
     {"-h", false, 1, 0, -1, nullptr, RUN_ALONE, print_usage, nullptr, nullptr},
     {"--version", false, 1, 0, -1, nullptr, RUN_ALONE, print_version, "--version", "the version"},
 };
+// clang-format on
 
 bool take_dry_run(const char*, std::string&) {
     dry_run.on = true;
@@ -99,12 +101,12 @@ bool take_port(const char* value, std::string& why) {
 const char* port_option_summary() {
     static const std::string text = [] {
         std::string lines;
-        for (const std::string& line : wrap_lines({"the port for this run only; prev.dat keeps its own: " +
-                                                   port_usage_names() +
-                                                   "; each printer has its own record (mode, fonts, power-on "
-                                                   "values). Given several times, the action runs on each printer "
-                                                   "at once, a result line each."},
-                                                  72))
+        for (const std::string& line :
+             wrap_lines({"the port for this run only; prev.dat keeps its own: " + port_usage_names() +
+                         "; each printer has its own record (mode, fonts, power-on "
+                         "values). Given several times, the action runs on each printer "
+                         "at once, a result line each."},
+                        72))
             lines += line + "\n";
         return lines;
     }();
@@ -184,7 +186,6 @@ const command_line_form* nearest_action(const char* word) {
     }
     return best;
 }
-
 
 // "print, send, ... or modeswitch", from the rows: those of -n, or of
 // several -p.
@@ -332,7 +333,8 @@ std::string form_synopsis(const command_line_form& f) {
     if (!f.options) return f.synopsis;
     const std::string s = f.synopsis;
     const size_t word = s.find(' ');
-    return s.substr(0, word) + option_synopsis({f.options, f.option_count}) + (word == std::string::npos ? "" : s.substr(word));
+    return s.substr(0, word) + option_synopsis({f.options, f.option_count}) +
+           (word == std::string::npos ? "" : s.substr(word));
 }
 
 // The usage error for a command file in neither place.
@@ -388,7 +390,8 @@ command_line read_command_line(int argc, char** argv) {
                 break;
             }
             if (arg[0] == '-' && arg[1] != '\0')
-                usage_error(std::string(option_of(arg) ? "options go before the action: " : "unknown option ") + shown_name(arg),
+                usage_error(std::string(option_of(arg) ? "options go before the action: " : "unknown option ") +
+                                shown_name(arg),
                             &f);
         }
         if (f.options) take_form_options(line, f);
@@ -477,15 +480,16 @@ std::string usage_text() {
         const bool alone = std::strlen(f.synopsis) > USAGE_COLUMN;
         const char* lead = text.empty() ? "Usage:" : "      ";
         if (alone)
-            std::snprintf(row, sizeof row, "%s printwarden %s\n%*s%s\n", lead, f.synopsis, USAGE_INDENT + USAGE_COLUMN + 1,
-                          "", f.summary);
-        else
-            std::snprintf(row, sizeof row, "%s printwarden %-*s %s\n", lead, USAGE_COLUMN, f.synopsis, f.summary);
+            std::snprintf(row, sizeof row, "%s printwarden %s\n%*s%s\n", lead, f.synopsis,
+                          USAGE_INDENT + USAGE_COLUMN + 1, "", f.summary);
+        else std::snprintf(row, sizeof row, "%s printwarden %-*s %s\n", lead, USAGE_COLUMN, f.synopsis, f.summary);
         text += row;
     }
     text += "Options, before the form:\n" + option_lines(global_options);
     for (const command_line_form& f : forms)
-        if (f.options) text += "Options of " + std::string(f.word) + ", after its word:\n" + option_lines({f.options, f.option_count});
+        if (f.options)
+            text +=
+                "Options of " + std::string(f.word) + ", after its word:\n" + option_lines({f.options, f.option_count});
     return text + "MODE: " + mode_word_list() + " (any case).\n" + USAGE_TAIL;
 }
 

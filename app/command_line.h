@@ -17,9 +17,9 @@ enum form_run {
 struct command_line_option;
 
 struct command_line_form {
-    const char* word;   // the first argument; null for the menus
-    bool any_case;      // the word is compared without regard to case
-    int min_words;      // words after the program name for the form to apply
+    const char* word;        // the first argument; null for the menus
+    bool any_case;           // the word is compared without regard to case
+    int min_words;           // words after the program name for the form to apply
     int min_args, max_args;  // words after `word` the handler takes (-1: any number)
     const char* wrong_args;  // what a wrong count says
     form_run run_as;

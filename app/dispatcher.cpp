@@ -183,9 +183,7 @@ int command_menu_row(window_id w, int key) {
             draw_help_line();  // an error box over the send box leaves row 24 empty
             return STAY;
         case KIND_OPEN_WINDOW: window_flow.current_window = target; return RESULT_SHOW;
-        default:
-            ask_and_send_file(target);
-            return RESULT_SHOW;
+        default: ask_and_send_file(target); return RESULT_SHOW;
     }
 }
 
@@ -294,8 +292,7 @@ int font_window(window_id w, int key) {
             close_window();
             draw_status_line(0);
             return RESULT_SHOW;
-        default:
-            return STAY;
+        default: return STAY;
     }
 }
 

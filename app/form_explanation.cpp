@@ -76,9 +76,7 @@ std::vector<std::string> explain_form(window_id w) {
     std::vector<std::string> lines;
     switch (form) {
         case FORM_PAGE_FORMAT:
-        case FORM_PAPER:
-            bytes = bytes_sent_by([&] { apply_paper_settings(ACTION_APPLY, form, mode); });
-            break;
+        case FORM_PAPER: bytes = bytes_sent_by([&] { apply_paper_settings(ACTION_APPLY, form, mode); }); break;
         case FORM_MARGINS: bytes = bytes_sent_by([&] { send_margins(mode, ACTION_APPLY); }); break;
         case FORM_PS_DEFAULTS: bytes = bytes_sent_by([] { send_postscript_defaults(ACTION_APPLY); }); break;
         case FORM_IDLE_FONTS: bytes = bytes_sent_by([] { send_idle_fonts(ACTION_APPLY); }); break;

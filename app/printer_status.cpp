@@ -67,13 +67,9 @@ int ask_printer_status() {
         key = read_key();
         switch (key) {
             case KEY_UP:
-            case KEY_LEFT:
-                choice = choice == 1 ? CHOICES : choice - 1;
-                break;
+            case KEY_LEFT: choice = choice == 1 ? CHOICES : choice - 1; break;
             case KEY_DOWN:
-            case KEY_RIGHT:
-                choice = choice % CHOICES + 1;
-                break;
+            case KEY_RIGHT: choice = choice % CHOICES + 1; break;
             case KEY_PGUP:
                 first = first - STATUS_SCROLL < 0 ? 0 : first - STATUS_SCROLL;
                 draw_downloaded_list(first);
@@ -84,8 +80,7 @@ int ask_printer_status() {
                 draw_downloaded_list(first);
                 break;
             }
-            default:
-                break;
+            default: break;
         }
         move_selection(choice, 0, W_PRINTER_STATUS);
         if (key == KEY_ENTER || key == KEY_ESC || key == KEY_F3) break;

@@ -30,7 +30,8 @@ const std::string& job() {
     static const std::string path = [] {
         const std::string p = bench_folder("explain") + "/job.prn";
         const std::string document = fs::path(own_folder()).parent_path().string() + "/demo/gto.prn";
-        std::vector<std::string> argv = {own_folder() + "/bench_driver", "mixed-job", p, std::to_string(MEGABYTES), document};
+        std::vector<std::string> argv = {own_folder() + "/bench_driver", "mixed-job", p, std::to_string(MEGABYTES),
+                                         document};
         if (!largest_urw_font().empty()) argv.push_back(largest_urw_font());
         if (run_timed(argv).seconds < 0) return std::string();
         int fd = open(p.c_str(), O_RDONLY);
@@ -77,7 +78,8 @@ sample print(bool log) {
     if (log) argv.insert(argv.end(), {"--log", bench_folder("explain") + "/sent.log"});
     argv.insert(argv.end(), {"print", job()});
     sample s = process_sample(run_timed(argv));
-    if (s.value >= 0 && fs::file_size(output_file()) != fs::file_size(job())) s = {-1, 0, "the output file is not the job"};
+    if (s.value >= 0 && fs::file_size(output_file()) != fs::file_size(job()))
+        s = {-1, 0, "the output file is not the job"};
     return s;
 }
 

@@ -146,7 +146,8 @@ sample program_pipe_to_file(const std::string& build) {
 
 sample cat_pipe_to_file() {
     fs::remove(output_file());
-    return to_file(run_piped({"cat", input_file(FILE_MEGABYTES)}, {"cat"}, {output_file()}), input_file(FILE_MEGABYTES));
+    return to_file(run_piped({"cat", input_file(FILE_MEGABYTES)}, {"cat"}, {output_file()}),
+                   input_file(FILE_MEGABYTES));
 }
 
 sample driver_to_file() {
@@ -171,7 +172,8 @@ sample to_sink(byte_sink& sink, uintmax_t count, Run run, int out_fd = -1) {
 }
 
 sample to_sink(byte_sink& sink, uintmax_t count, const std::vector<std::string>& argv, int out_fd = -1) {
-    return to_sink(sink, count, [&](const process_output& out) { return run_timed(argv, out); }, out_fd);
+    return to_sink(
+        sink, count, [&](const process_output& out) { return run_timed(argv, out); }, out_fd);
 }
 
 byte_sink& printer() {
@@ -220,7 +222,10 @@ sample cat_pipe_to_socket() {
     if (fd < 0) return {-1, 0, "cannot connect to the listener"};
     return to_sink(
         printer(), bytes_of(FILE_MEGABYTES),
-        [](const process_output& out) { return run_piped({"cat", input_file(FILE_MEGABYTES)}, {"cat"}, out); }, fd);
+        [](const process_output& out) {
+            return run_piped({"cat", input_file(FILE_MEGABYTES)}, {"cat"}, out);
+        },
+        fd);
 }
 
 // The private print service with a raw queue to its own listener; started
@@ -253,48 +258,52 @@ sample program_to_queue() {
 }
 
 sample lp_to_queue() {
-    return to_sink(service().sink, bytes_of(QUEUE_MEGABYTES), {"lp", "-d", QUEUE, "-o", "raw", input_file(QUEUE_MEGABYTES)});
+    return to_sink(service().sink, bytes_of(QUEUE_MEGABYTES),
+                   {"lp", "-d", QUEUE, "-o", "raw", input_file(QUEUE_MEGABYTES)});
 }
 
-[[maybe_unused]] const bool added = add_figure({
-                       .name = "print 100 MB to an output file",
-                       .program = {"printwarden print", program_to_file},
-                       .peer = {"cat", cat_to_file},
+[[maybe_unused]] const bool added =
+    add_figure({
+        .name = "print 100 MB to an output file",
+        .program = {"printwarden print", program_to_file},
+        .peer = {"cat", cat_to_file},
+        // clang-format off
                        .also = {{"bench_driver send", driver_to_file}},
-                       .missing = [] { return program_missing(); },
-                       .pairs = 15,
-                   }) &&
-                   add_figure({
-                       .name = "print 100 MB to socket:// on 127.0.0.1",
-                       .program = {"printwarden print", program_to_socket},
-                       .peer = {"cat", cat_to_socket},
-                       .missing = [] { return printer().uri().empty() ? "no port on 127.0.0.1" : program_missing(); },
-                       .pairs = 15,
-                   }) &&
-                   add_figure({
-                       .name = "print 10 MB to a print queue",
-                       .program = {"printwarden print", program_to_queue},
-                       .peer = {"lp -o raw", lp_to_queue},
-                       .missing =
-                           [] {
-                               std::string why = queue_missing();
-                               return why.empty() ? program_missing() : why;
-                           },
-                   }) &&
-                   add_figure({
-                       .name = "print 1,000 files of 4 KB to socket:// on 127.0.0.1",
-                       .program = {"printwarden print", program_small_to_socket},
-                       .peer = {"cat", cat_small_to_socket},
-                       .missing = [] { return printer().uri().empty() ? "no port on 127.0.0.1" : program_missing(); },
-                       .pairs = 5,  // each file is an action that waits for the printer's acknowledgement
-                   }) &&
-                   add_figure({
-                       .name = "print 100 MB from a pipe to socket:// on 127.0.0.1",
-                       .program = {"cat | printwarden print", program_pipe_to_socket},
-                       .peer = {"cat | cat", cat_pipe_to_socket},
-                       .missing = [] { return printer().uri().empty() ? "no port on 127.0.0.1" : program_missing(); },
-                       .pairs = 15,
-                   });
+        // clang-format on
+        .missing = [] { return program_missing(); },
+        .pairs = 15,
+    }) &&
+    add_figure({
+        .name = "print 100 MB to socket:// on 127.0.0.1",
+        .program = {"printwarden print", program_to_socket},
+        .peer = {"cat", cat_to_socket},
+        .missing = [] { return printer().uri().empty() ? "no port on 127.0.0.1" : program_missing(); },
+        .pairs = 15,
+    }) &&
+    add_figure({
+        .name = "print 10 MB to a print queue",
+        .program = {"printwarden print", program_to_queue},
+        .peer = {"lp -o raw", lp_to_queue},
+        .missing =
+            [] {
+                std::string why = queue_missing();
+                return why.empty() ? program_missing() : why;
+            },
+    }) &&
+    add_figure({
+        .name = "print 1,000 files of 4 KB to socket:// on 127.0.0.1",
+        .program = {"printwarden print", program_small_to_socket},
+        .peer = {"cat", cat_small_to_socket},
+        .missing = [] { return printer().uri().empty() ? "no port on 127.0.0.1" : program_missing(); },
+        .pairs = 5,  // each file is an action that waits for the printer's acknowledgement
+    }) &&
+    add_figure({
+        .name = "print 100 MB from a pipe to socket:// on 127.0.0.1",
+        .program = {"cat | printwarden print", program_pipe_to_socket},
+        .peer = {"cat | cat", cat_pipe_to_socket},
+        .missing = [] { return printer().uri().empty() ? "no port on 127.0.0.1" : program_missing(); },
+        .pairs = 15,
+    });
 
 // What a file costs besides its bytes, and a pipe's bytes, for each build.
 bool add_build_figures(const std::string& build) {

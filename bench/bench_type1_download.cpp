@@ -58,7 +58,8 @@ sample in_pty(const std::vector<std::string>& argv) {
 
 sample all_driver() { return in_pty({driver(), "type1-all", output(), type1_font_folder(), "screen"}); }
 sample all_t1ascii() {
-    return in_pty({"sh", "-c", "for f in \"$1\"/*; do t1ascii \"$f\"; done > \"$2\"", "sh", type1_font_folder(), output()});
+    return in_pty(
+        {"sh", "-c", "for f in \"$1\"/*; do t1ascii \"$f\"; done > \"$2\"", "sh", type1_font_folder(), output()});
 }
 
 // What the downloads add to the terminal output: the run with the
@@ -66,39 +67,45 @@ sample all_t1ascii() {
 sample terminal_kb() {
     const std::string dir = bench_folder("type1-out");
     pty_run with = run_in_pty({driver(), "type1-all", output(), type1_font_folder(), "screen"}, dir, "");
-    pty_run without = run_in_pty({driver(), "type1-all", output(), type1_font_folder(), "screen", "no-download"}, dir, "");
+    pty_run without =
+        run_in_pty({driver(), "type1-all", output(), type1_font_folder(), "screen", "no-download"}, dir, "");
     if (with.seconds < 0 || without.seconds < 0) return {-1, 0, "the download failed"};
     return {(static_cast<double>(with.bytes) - static_cast<double>(without.bytes)) / 1024, 0, ""};
 }
 
-[[maybe_unused]] const bool added =
-    add_figure({
-        .name = "download the largest URW Type 1 font",
-        .program = {"printwarden download", largest_program},
-        .peer = {"t1ascii", largest_t1ascii},
+[[maybe_unused]] const bool added = add_figure({
+                                        .name = "download the largest URW Type 1 font",
+                                        .program = {"printwarden download", largest_program},
+                                        .peer = {"t1ascii", largest_t1ascii},
+                                        // clang-format off
         .also = {{"bench_driver type1", largest_driver}},
-        .missing =
-            [] {
-                if (installed_program().empty()) return std::string("the program could not be installed");
-                return fonts_missing(largest_urw_font());
-            },
-        .pairs = 25,
-    }) &&
-    add_figure({
-        .name = "896 Type 1 fonts downloaded in a terminal",
-        .program = {"bench_driver type1-all", all_driver},
-        .peer = {"t1ascii loop", all_t1ascii},
-        .missing = [] { return fonts_missing(type1_font_folder()); },
-        .pairs = 7,
-    }) &&
-    add_figure({
-        .name = "terminal bytes of 896 Type 1 downloads",
-        .program = {"bench_driver type1-all", terminal_kb},
-        .peer = {"limit", [] { return sample{TERMINAL_LIMIT_KB, 0, ""}; }},
-        .missing = [] { return fonts_missing(type1_font_folder()); },
-        .unit = "KB",
-        .pairs = 1,
-        .warm_up = false,
-    });
+                                        // clang-format on
+                                        .missing =
+                                            [] {
+                                                if (installed_program().empty())
+                                                    return std::string("the program could not be installed");
+                                                return fonts_missing(largest_urw_font());
+                                            },
+                                        .pairs = 25,
+                                    }) &&
+                                    add_figure({
+                                        .name = "896 Type 1 fonts downloaded in a terminal",
+                                        .program = {"bench_driver type1-all", all_driver},
+                                        .peer = {"t1ascii loop", all_t1ascii},
+                                        .missing = [] { return fonts_missing(type1_font_folder()); },
+                                        .pairs = 7,
+                                    }) &&
+                                    add_figure({
+                                        .name = "terminal bytes of 896 Type 1 downloads",
+                                        .program = {"bench_driver type1-all", terminal_kb},
+                                        .peer = {"limit",
+                                                 [] {
+                                                     return sample{TERMINAL_LIMIT_KB, 0, ""};
+                                                 }},
+                                        .missing = [] { return fonts_missing(type1_font_folder()); },
+                                        .unit = "KB",
+                                        .pairs = 1,
+                                        .warm_up = false,
+                                    });
 
 }  // namespace

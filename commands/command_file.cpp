@@ -53,8 +53,7 @@ struct piece_reader {
     // False at the end of the text.
     bool read(char* line) {
         if (pos >= text.size()) return false;
-        size_t avail = text.size() - pos < static_cast<size_t>(LINE_READ_LIMIT) ? text.size() - pos
-                                                                                : LINE_READ_LIMIT;
+        size_t avail = text.size() - pos < static_cast<size_t>(LINE_READ_LIMIT) ? text.size() - pos : LINE_READ_LIMIT;
         const char* start = text.data() + pos;
         const char* newline = static_cast<const char*>(std::memchr(start, '\n', avail));
         size_t take = newline ? static_cast<size_t>(newline - start + 1) : avail;

@@ -227,8 +227,7 @@ std::string entry_file_path(const command_entry& e) {
 const char* menu_label(window_id menu, int row) {
     if (!is_menu(menu)) return "";
     const command_menu& m = command_menus[menu];
-    if (row < 0 || row >= m.item_count || static_cast<size_t>(row) * COMMAND_LABEL_SLOT >= m.labels.size())
-        return "";
+    if (row < 0 || row >= m.item_count || static_cast<size_t>(row) * COMMAND_LABEL_SLOT >= m.labels.size()) return "";
     return &m.labels[static_cast<size_t>(row) * COMMAND_LABEL_SLOT];
 }
 

@@ -389,7 +389,8 @@ command_match explain_decoder::escape(const uint8_t* p, size_t n, bool at_end, s
     const uint8_t second = p[1];
     command_match m;
     if (second == '[' || second == '=') {
-        m = n >= 3 && p[2] == 'K' ? parse_initial_conditions(p, n, at_end, trial) : parse_kelm_counted(p, n, at_end, trial);
+        m = n >= 3 && p[2] == 'K' ? parse_initial_conditions(p, n, at_end, trial)
+                                  : parse_kelm_counted(p, n, at_end, trial);
     } else if ((second == 'I' || second == 'A' || second == '2') &&
                (was == explain_language::kelm || was == explain_language::unknown)) {
         m = parse_kelm_short(p, n, at_end, trial);
@@ -458,7 +459,7 @@ void explain_decoder::extend_run(run_kind kind, const uint8_t* p, size_t n) {
 
 void explain_decoder::close_run() {
     if (run_kind_ == run_kind::none) return;
-    run_.kind = run_kind_ == run_kind::text ? record_kind::text
+    run_.kind = run_kind_ == run_kind::text   ? record_kind::text
                 : run_kind_ == run_kind::fill ? record_kind::fill
                                               : record_kind::data;
     run_.description = run_text(run_.is(record_kind::text), run_.length);
@@ -508,8 +509,8 @@ bool join_runs(explain_record& into, const explain_record& next) {
     if (!is_run(into) || !is_run(next) || into.language != next.language) return false;
     const bool into_text = into.is(record_kind::text), next_text = next.is(record_kind::text);
     const bool same = into.kind == next.kind || (!into_text && !next_text);
-    const bool binary = (into_text && into.length < SHORT_TEXT && !next_text) ||
-                        (next_text && next.length < SHORT_TEXT && !into_text);
+    const bool binary =
+        (into_text && into.length < SHORT_TEXT && !next_text) || (next_text && next.length < SHORT_TEXT && !into_text);
     if (!same && !binary) return false;
     if (!same) into.kind = record_kind::data;
     into.length += next.length;

@@ -75,17 +75,17 @@ private:
     hpgl_reader hpgl_;
     postscript_reader ps_;
 
-    uint64_t offset_ = 0;             // stream offset of the next byte not taken
-    std::vector<uint8_t> buf_;        // a command's first bytes, not yet taken
-    uint64_t skip_left_ = 0;          // data bytes of skip_ still to come
+    uint64_t offset_ = 0;       // stream offset of the next byte not taken
+    std::vector<uint8_t> buf_;  // a command's first bytes, not yet taken
+    uint64_t skip_left_ = 0;    // data bytes of skip_ still to come
     explain_record skip_;
-    bool skip_pending_ = false;       // the data joins pending_ instead
-    explain_record run_;              // the open text, data or zero run
+    bool skip_pending_ = false;  // the data joins pending_ instead
+    explain_record run_;         // the open text, data or zero run
     run_kind run_kind_ = run_kind::none;
-    explain_record foreign_;          // the open data of a language not read
+    explain_record foreign_;  // the open data of a language not read
     bool in_foreign_ = false;
-    uint8_t uel_seen_ = 0;            // bytes of an exit to PJL read so far
-    explain_record pending_;          // the last record, for what may join it
+    uint8_t uel_seen_ = 0;    // bytes of an exit to PJL read so far
+    explain_record pending_;  // the last record, for what may join it
     bool has_pending_ = false;
     explain_totals totals_;
 };

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr int SHOWN_BYTES = 5;       // in a line; more are cut with "..."
-constexpr size_t SEQUENCE_COLUMN = 12;  // wide; a longer sequence pushes the words on
-constexpr size_t SUMMARY_ITEM = 60;  // characters of one command in the summary
+constexpr int SHOWN_BYTES = 5;                  // in a line; more are cut with "..."
+constexpr size_t SEQUENCE_COLUMN = 12;          // wide; a longer sequence pushes the words on
+constexpr size_t SUMMARY_ITEM = 60;             // characters of one command in the summary
 constexpr char REPLACEMENT[] = "\xEF\xBF\xBD";  // U+FFFD, for a byte that is not UTF-8
 
 const char hex_digits[] = "0123456789abcdef";
@@ -168,7 +168,9 @@ constexpr count_row counts[] = {
     {"truncated", "truncated", "truncated", &explain_totals::truncated},
 };
 
-std::string counted(uint64_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+std::string counted(uint64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 
 std::string language_list(const explain_totals& t) {
     std::string s = t.languages.size() == 1 ? "language " : "languages ";
@@ -218,7 +220,8 @@ size_t append_sequence(std::string& out, const explain_record& r) {
             std::memcpy(p, "ESC", 3);
             p += 3;
             const uint8_t next = i + 1 < r.sequence_count ? r.sequence[i + 1] : 0;
-            if ((next >= '0' && next <= '9') || (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z')) *p++ = ' ';
+            if ((next >= '0' && next <= '9') || (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z'))
+                *p++ = ' ';
         } else if (b < 0x20 || b == 0x7F) {
             *p++ = '^';
             *p++ = static_cast<char>(b == 0x7F ? '?' : b + 0x40);
@@ -358,8 +361,9 @@ std::string explain_summary_line(const explain_totals& t) {
 }
 
 std::string explain_summary_json(const explain_totals& t) {
-    std::string out = "{\"summary\":{\"bytes\":" + std::to_string(t.bytes) + ",\"records\":" +
-                      std::to_string(t.records) + ",\"commands\":" + std::to_string(t.commands) + ",\"languages\":[";
+    std::string out = "{\"summary\":{\"bytes\":" + std::to_string(t.bytes) +
+                      ",\"records\":" + std::to_string(t.records) + ",\"commands\":" + std::to_string(t.commands) +
+                      ",\"languages\":[";
     for (size_t i = 0; i < t.languages.size(); ++i) {
         if (i) out += ',';
         append_json_string(out, t.languages[i]);

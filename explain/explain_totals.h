@@ -10,13 +10,13 @@
 struct explain_totals {
     uint64_t bytes = 0;
     uint64_t records = 0;
-    uint64_t commands = 0;   // records other than runs of text or data
+    uint64_t commands = 0;  // records other than runs of text or data
     uint64_t truncated = 0;
     uint64_t text_bytes = 0;
     uint64_t data_bytes = 0;
-    uint64_t jobs = 0;       // parts between exits to PJL, Ctrl-Ds and switches that hold something
+    uint64_t jobs = 0;  // parts between exits to PJL, Ctrl-Ds and switches that hold something
     uint64_t pages = 0;
-    uint64_t fonts = 0;      // defined or downloaded
+    uint64_t fonts = 0;  // defined or downloaded
     uint64_t mode_switches = 0;
     std::vector<std::string> languages;       // as named, in the order first seen
     std::vector<std::string> first_commands;  // the first few descriptions

@@ -44,16 +44,16 @@ private:
     record_sink& out_;
     stream_state& state_;
     step step_ = step::between;
-    explain_record cur_;     // the instruction being read
-    explain_record held_;    // the last one read: separators and drawing join it
+    explain_record cur_;   // the instruction being read
+    explain_record held_;  // the last one read: separators and drawing join it
     bool holding_ = false;
-    explain_record data_;    // bytes no instruction takes
+    explain_record data_;  // bytes no instruction takes
     bool in_data_ = false;
     char mnemonic_[3] = {};
-    std::string params_;     // the first of them, for the description
-    bool quoted_ = false;    // inside "..." of a parameter
+    std::string params_;          // the first of them, for the description
+    bool quoted_ = false;         // inside "..." of a parameter
     uint64_t encoded_bytes_ = 0;  // of PE
-    explain_record gap_;     // separators with no instruction before them
+    explain_record gap_;          // separators with no instruction before them
     bool in_gap_ = false;
 };
 

@@ -52,9 +52,9 @@ command_match mode_switch(const uint8_t* p, size_t total, stream_state& s) {
     const bool exits = job.find("exitserver") != std::string_view::npos;
     if (exits) r.hide_from(21 + job.find("exitserver"));
     const int io = software_io_mode(job);
-    std::string text = s.context == mode->language ? std::string("Reset Printer: switch to ") + mode->menu_name +
-                                                         " mode again"
-                                                   : std::string("Switch to ") + mode->menu_name + " mode";
+    std::string text = s.context == mode->language
+                           ? std::string("Reset Printer: switch to ") + mode->menu_name + " mode again"
+                           : std::string("Switch to ") + mode->menu_name + " mode";
     if (io >= 0 && io != mode->io_mode) text += " (its PostScript part names i/o mode " + std::to_string(io) + ")";
     if (exits) text += " (PostScript password hidden)";
     r.description = std::move(text);

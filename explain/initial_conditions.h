@@ -4,4 +4,3 @@
 #include "explain/stream_state.h"
 
 command_match parse_initial_conditions(const uint8_t* p, size_t n, bool at_end, stream_state& state);
-

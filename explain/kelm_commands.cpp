@@ -12,7 +12,7 @@ namespace {
 constexpr uint8_t ESC = 0x1B;
 constexpr double TOP_EDGE = 0.1666;  // inches the printer cannot print on
 constexpr double LEFT_EDGE = 0.25;
-constexpr int KELM_UNITS = 1440;     // per inch, of margins and page length
+constexpr int KELM_UNITS = 1440;  // per inch, of margins and page length
 // The bytes shown as the command: ESC [ and its letter, ESC = , ESC and its letter.
 constexpr size_t BRACKET_SEQUENCE = 3;
 constexpr size_t EQUALS_SEQUENCE = 2;
@@ -37,7 +37,7 @@ command_match copies(const uint8_t* p) {
 command_match paper(const uint8_t* p) {
     command_match m = matched(9, explain_language::kelm, record_kind::paper, BRACKET_SEQUENCE);
     const int a = p[5], b = p[6], c = p[7], k = p[8];
-    const char* source = a == 1 ? (b == 2 ? "Manual Envelope" : "Manual Paper")
+    const char* source = a == 1   ? (b == 2 ? "Manual Envelope" : "Manual Paper")
                          : b == 2 ? "Envelope Feeder"
                          : c == 2 ? "Tray 2"
                                   : "Tray 1";
@@ -100,8 +100,8 @@ command_match page_length(const uint8_t* p, const stream_state& s) {
     m.rec.add("page_length", length, 4);
     if (s.kelm_lines_per_inch > 0) {
         const int lines = static_cast<int>(length * s.kelm_lines_per_inch + 1e-3);
-        m.rec.description += " (" + std::to_string(lines) + " lines at " + number_text(s.kelm_lines_per_inch, 2) +
-                             " lines per inch)";
+        m.rec.description +=
+            " (" + std::to_string(lines) + " lines at " + number_text(s.kelm_lines_per_inch, 2) + " lines per inch)";
         m.rec.add("lines_per_page", lines);
     }
     return m;
@@ -144,8 +144,7 @@ command_match bracket_command(const uint8_t* p, size_t n, bool at_end, stream_st
     if (letter == 'I' && count == 8) return select_font(p);
     command_match m = matched(want, explain_language::kelm, record_kind::kelm_command, BRACKET_SEQUENCE);
     m.data_after = total - want;
-    m.rec.description = std::string("KELM command ESC [ ") + static_cast<char>(letter) + " (" +
-                        byte_count(total) + ")";
+    m.rec.description = std::string("KELM command ESC [ ") + static_cast<char>(letter) + " (" + byte_count(total) + ")";
     return m;
 }
 

@@ -48,8 +48,8 @@ const data_command* data_command_of(char pc, char group, char param) {
 bool is_data(char pc, char group, char param) { return data_command_of(pc, group, param) != nullptr; }
 
 bool is_font_characteristic(char pc, char group, char param) {
-    return (pc == '(' || pc == ')') && group == 's' && (param == 'P' || param == 'H' || param == 'V' ||
-                                                         param == 'S' || param == 'B' || param == 'T');
+    return (pc == '(' || pc == ')') && group == 's' &&
+           (param == 'P' || param == 'H' || param == 'V' || param == 'S' || param == 'B' || param == 'T');
 }
 
 // Where a character or raster-row command joins the record before it.
@@ -109,8 +109,7 @@ void describe_values(const pcl_sequence& seq, const data_command* data, uint64_t
     r.description = std::move(text);
 }
 
-command_match soft_font_header(const uint8_t* p, size_t n, bool at_end, size_t at, uint64_t bytes,
-                               stream_state& s) {
+command_match soft_font_header(const uint8_t* p, size_t n, bool at_end, size_t at, uint64_t bytes, stream_state& s) {
     const size_t view = bytes < DESCRIPTOR_VIEW ? static_cast<size_t>(bytes) : DESCRIPTOR_VIEW;
     if (n < at + view && !at_end) return need_more();
     const size_t got = n - at < view ? n - at : view;
@@ -148,8 +147,7 @@ command_match named(const uint8_t* p, size_t n, bool at_end, const pcl_sequence&
 
 command_match malformed(const pcl_sequence& seq) {
     command_match m = matched(seq.length, explain_language::pcl, record_kind::malformed, seq.length);
-    m.rec.description =
-        "Malformed PCL escape sequence " + pcl_sequence_text(seq.pc, seq.group, seq.values, seq.count);
+    m.rec.description = "Malformed PCL escape sequence " + pcl_sequence_text(seq.pc, seq.group, seq.values, seq.count);
     return m;
 }
 

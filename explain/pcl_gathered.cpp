@@ -36,8 +36,8 @@ void describe_rows(explain_record& r) {
 
 void describe_row_control(explain_record& r) {
     const bool mode = r.tally.letter == 'M';
-    r.description = (mode ? "Raster compression mode " : "Raster offset ") + std::to_string(r.tally.value) +
-                    (mode ? "" : " rows");
+    r.description =
+        (mode ? "Raster compression mode " : "Raster offset ") + std::to_string(r.tally.value) + (mode ? "" : " rows");
 }
 
 // A plain number of at most 12 digits from p[i]; its end, or 0.

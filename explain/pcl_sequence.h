@@ -8,12 +8,12 @@
 #include <string_view>
 
 struct pcl_value {
-    const char* at;   // the value as sent, sign and decimals included
+    const char* at;  // the value as sent, sign and decimals included
     uint8_t len;
     double number;
-    char param;       // upper case
-    bool lower;       // sent in lower case: the sequence goes on
-    bool sign;        // written with + or -: a move relative to the cursor
+    char param;  // upper case
+    bool lower;  // sent in lower case: the sequence goes on
+    bool sign;   // written with + or -: a move relative to the cursor
     std::string_view sent() const { return {at, len}; }
     // As the output shows it: an empty value is 0.
     std::string text() const { return len ? std::string(at, len) : std::string("0"); }
@@ -25,9 +25,9 @@ struct pcl_sequence {
     char pc = 0, group = 0;
     pcl_value values[PCL_MAX_VALUES];
     size_t count = 0;
-    size_t length = 0;        // bytes read, its last letter included
-    bool malformed = false;   // too long, or a byte no sequence holds
-    bool continues = false;   // it ends on a lower-case data parameter
+    size_t length = 0;       // bytes read, its last letter included
+    bool malformed = false;  // too long, or a byte no sequence holds
+    bool continues = false;  // it ends on a lower-case data parameter
 };
 
 enum class pcl_read { whole, need_more, cut };

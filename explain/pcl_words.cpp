@@ -293,10 +293,10 @@ std::string relative_words(const relative_move& m, const pcl_value& v) {
 // The posture, width and structure of a PCL style value.
 std::string style_words(int style) {
     static const char* const postures[4] = {"upright", "italic", "alternate italic", "posture 3"};
-    static const char* const widths[8] = {"", "condensed", "compressed", "extra compressed",
-                                          "ultra compressed", "width 5", "expanded", "extra expanded"};
-    static const char* const structures[8] = {"",        "outline",           "inline",           "contour",
-                                              "shadow",  "outline and shadow", "inline and shadow", "contour and shadow"};
+    static const char* const widths[8] = {
+        "", "condensed", "compressed", "extra compressed", "ultra compressed", "width 5", "expanded", "extra expanded"};
+    static const char* const structures[8] = {
+        "", "outline", "inline", "contour", "shadow", "outline and shadow", "inline and shadow", "contour and shadow"};
     if (style < 0) return "style " + std::to_string(style);
     std::string s = postures[style % 4];
     const int width = style / 4 % 8, structure = style / 32;

@@ -25,8 +25,8 @@ bool starts(std::string_view s, std::string_view with) { return s.substr(0, with
 
 // The operators that read the data a filter on the file gives.
 bool reads_data(const ps_token& t) {
-    for (std::string_view w : {"image", "imagemask", "colorimage", "exec", "readstring", "readhexstring",
-                               "readline", "flushfile", "read"})
+    for (std::string_view w :
+         {"image", "imagemask", "colorimage", "exec", "readstring", "readhexstring", "readline", "flushfile", "read"})
         if (t.is(w)) return true;
     return false;
 }
@@ -77,8 +77,8 @@ void postscript_reader::hold(explain_record&& r) {
         // The Ctrl-D that ended an empty job begins this one.
         uint8_t first[EXPLAIN_FIRST_BYTES] = {EOJ};
         std::memcpy(first + 1, r.first, EXPLAIN_FIRST_BYTES - 1);
-        r.first_count = static_cast<uint8_t>(r.first_count + 1 < EXPLAIN_FIRST_BYTES ? r.first_count + 1
-                                                                                    : EXPLAIN_FIRST_BYTES);
+        r.first_count =
+            static_cast<uint8_t>(r.first_count + 1 < EXPLAIN_FIRST_BYTES ? r.first_count + 1 : EXPLAIN_FIRST_BYTES);
         std::memcpy(r.first, first, sizeof first);
         if (r.shown_limit < EXPLAIN_FIRST_BYTES) ++r.shown_limit;
         r.offset = eoj_at_;
@@ -239,10 +239,10 @@ bool postscript_reader::data_token(const ps_token& t) {
         armed_spec_ = ps_data_spec{filter_end(back(1)), 0, ps_data_spec::one_blank};
         // currentfile N () /SubFileDecode filter: N bytes.
         const ps_token *eod = back(2), *count = back(3);
-        if (back(1) && back(1)->is("SubFileDecode") && eod && eod->kind == ps_token::string && eod->len == 0 &&
-            count && count->kind == ps_token::number && number_of(count->str()) > 0)
-            armed_spec_ = ps_data_spec{ps_data::count, static_cast<uint64_t>(number_of(count->str())),
-                                       ps_data_spec::one_blank};
+        if (back(1) && back(1)->is("SubFileDecode") && eod && eod->kind == ps_token::string && eod->len == 0 && count &&
+            count->kind == ps_token::number && number_of(count->str()) > 0)
+            armed_spec_ =
+                ps_data_spec{ps_data::count, static_cast<uint64_t>(number_of(count->str())), ps_data_spec::one_blank};
         armed_label_ = armed_spec_.kind == ps_data::a85   ? "Data read through the ASCII85Decode filter"
                        : armed_spec_.kind == ps_data::hex ? "Data read through the ASCIIHexDecode filter"
                                                           : "Binary data read through a filter";
@@ -304,7 +304,8 @@ bool postscript_reader::font_token(const ps_token& t) {
         if (key->kind != ps_token::literal) return true;
         if (key->is("FontName") && value->kind == ps_token::literal) font_name_ = value->str();
         else if (key->is("FullName") && value->kind == ps_token::string) full_name_ = value->str();
-        else if (key->is("FontType") && value->kind == ps_token::number) font_type_ = static_cast<int>(number_of(value->str()) % 1000);
+        else if (key->is("FontType") && value->kind == ps_token::number)
+            font_type_ = static_cast<int>(number_of(value->str()) % 1000);
         else return true;
         start_font(key->start);
         return true;

@@ -72,19 +72,19 @@ private:
 
     ps_token ring_[RING];
     size_t ring_count_ = 0, ring_next_ = 0;
-    int proc_depth_ = 0;          // braces open: their body runs later, if at all
+    int proc_depth_ = 0;  // braces open: their body runs later, if at all
     ps_dictionary dict_;
 
-    uint64_t done_ = 0;           // where the bytes handed on end
-    ps_anchor region_;            // the bytes from done_ on that no item has taken
+    uint64_t done_ = 0;                 // where the bytes handed on end
+    ps_anchor region_;                  // the bytes from done_ on that no item has taken
     uint64_t first_word_ = UINT64_MAX;  // the first word among them other than glue
-    bool cut_tail_ = false;       // the stream ended inside the bytes cut now
+    bool cut_tail_ = false;             // the stream ended inside the bytes cut now
 
     std::deque<explain_record> held_;  // the job's records not yet handed on
-    bool job_put_ = false;        // records of this job went on already
-    bool eoj_open_ = false;       // a Ctrl-D ended an empty job; it opens the next
+    bool job_put_ = false;             // records of this job went on already
+    bool eoj_open_ = false;            // a Ctrl-D ended an empty job; it opens the next
     uint64_t eoj_at_ = 0;
-    bool job_exits_ = false;      // the job left the server loop
+    bool job_exits_ = false;  // the job left the server loop
     explain_language after_job_ = explain_language::unknown;
 
     // A font being defined, from font_start_; a job that does nothing else

@@ -10,8 +10,10 @@ namespace {
 constexpr size_t DICT_TEXT = 160;  // of a dictionary's words
 constexpr size_t VALUE_TEXT = 40;  // of one value
 
+// clang-format off
 constexpr std::string_view glue_words[] = {"statusdict", "begin", "end",  "serverdict", "userdict",
                                            "systemdict", "currentdict", "pop", "cleartomark"};
+// clang-format on
 
 bool is_boolean(const ps_token* t) { return t && (t->is("true") || t->is("false")); }
 bool is_number(const ps_token* t) { return t && t->kind == ps_token::number; }
@@ -133,7 +135,9 @@ bool numbered(const ps_call& c, ps_effect& e, record_kind kind, const char* befo
     e.start = &a->start;
     return true;
 }
-bool job_timeout(const ps_call& c, ps_effect& e) { return numbered(c, e, record_kind::jobtimeout, "Job timeout ", " s"); }
+bool job_timeout(const ps_call& c, ps_effect& e) {
+    return numbered(c, e, record_kind::jobtimeout, "Job timeout ", " s");
+}
 bool paper_tray(const ps_call& c, ps_effect& e) { return numbered(c, e, record_kind::papertray, "Paper tray ", ""); }
 bool default_tray(const ps_call& c, ps_effect& e) {
     return numbered(c, e, record_kind::defaultpapertray, "Paper tray ", "");
@@ -188,6 +192,7 @@ struct operator_row {
     std::string_view name;
     operator_words words;
 };
+// clang-format off
 constexpr operator_row operators[] = {
     {"exitserver", exit_server},       {"startjob", exit_server},
     {"setpassword", set_password},     {"setdostartpage", start_page},
@@ -200,6 +205,7 @@ constexpr operator_row operators[] = {
     {"setsystemparams", system_params}, {"setdevparams", device_params},
     {"showpage", show_page},           {"copypage", copy_page},
 };
+// clang-format on
 
 }  // namespace
 

@@ -29,7 +29,7 @@ private:
     void value_token(const ps_token& t);
 
     int depth_ = 0;
-    int nesting_ = 0;         // arrays and procedures open in a value
+    int nesting_ = 0;  // arrays and procedures open in a value
     bool ready_ = false;
     bool key_next_ = true;
     bool secret_key_ = false;
@@ -37,7 +37,7 @@ private:
     long long length_ = -1;
     ps_anchor start_;
     std::string words_, keys_;
-    std::string value_;       // the value being read, its first characters
+    std::string value_;  // the value being read, its first characters
 };
 
 // An operator and the tokens before it.

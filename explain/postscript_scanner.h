@@ -20,7 +20,18 @@ struct ps_anchor {
 };
 
 struct ps_token {
-    enum kind_t : uint8_t { number, name, literal, string, open_proc, close_proc, open_array, close_array, open_dict, close_dict };
+    enum kind_t : uint8_t {
+        number,
+        name,
+        literal,
+        string,
+        open_proc,
+        close_proc,
+        open_array,
+        close_array,
+        open_dict,
+        close_dict
+    };
     static constexpr size_t TEXT = 64;
     kind_t kind = name;
     char text[TEXT] = {};  // the first characters; a string's without its delimiters
@@ -127,19 +138,19 @@ private:
     ps_token cur_;
     int paren_depth_ = 0;
     bool escaped_ = false;
-    bool a85_string_ = false;   // "<~": ends at "~>"
+    bool a85_string_ = false;     // "<~": ends at "~>"
     bool literal_begun_ = false;  // a "/" was the last byte read
     std::string comment_;
     ps_anchor comment_start_;
     ps_data_spec data_;
     ps_anchor data_start_;
-    uint64_t data_left_ = 0;    // bytes or line ends
-    uint8_t data_seen_ = 0;     // of the end mark, or of "EI"; "0"s of a font's end
+    uint64_t data_left_ = 0;  // bytes or line ends
+    uint8_t data_seen_ = 0;   // of the end mark, or of "EI"; "0"s of a font's end
     bool data_line_start_ = false;
 
     const uint8_t* chunk_ = nullptr;
     uint64_t chunk_at_ = 0;
     size_t chunk_len_ = 0;
-    uint64_t pos_ = 0;          // stream offset of the next byte
+    uint64_t pos_ = 0;  // stream offset of the next byte
     bool stop_ = false;
 };

@@ -17,6 +17,7 @@ const char* const envelopes[] = {"Envelope 7 3/4", "Envelope 9",  "Envelope 10",
 
 // The printer's page-size numbers; an envelope's short side is the width
 // it is fed by. Other PCL numbers follow the common list.
+// clang-format off
 constexpr page_size_word page_sizes[] = {
     {1, "Executive", 10.5, 7.25},       {2, "Letter", 11.0, 8.5},         {3, "Legal", 14.0, 8.5},
     {6, "Ledger", 17.0, 11.0},          {12, "B5 (paper)", 10.1, 7.2},    {25, "A5", 8.27, 5.83},
@@ -24,6 +25,7 @@ constexpr page_size_word page_sizes[] = {
     {81, "Envelope 10", 9.5, 4.125},    {89, "Envelope 9", 8.875, 3.875}, {90, "Envelope DL", 8.66, 4.33},
     {91, "Envelope C5", 9.02, 6.38},    {99, "Envelope B5", 9.84, 6.93},
 };
+// clang-format on
 
 struct symbol_set_word {
     unsigned value;
@@ -61,13 +63,18 @@ struct number_word {
     int number;
     const char* name;
 };
+// clang-format off
 constexpr number_word typefaces[] = {{0, "Line Printer"}, {3, "Courier"},       {4, "Helvetica"},
                                      {5, "Times Roman"},  {6, "Letter Gothic"}, {8, "Prestige"},
                                      {4101, "CG Times"},  {4148, "Univers"}};
+// clang-format on
+// clang-format off
 constexpr number_word weights[] = {{-7, "ultra thin"}, {-6, "extra thin"}, {-5, "thin"},      {-4, "extra light"},
                                    {-3, "light"},      {-2, "demi light"}, {-1, "semi light"}, {0, "medium"},
                                    {1, "semi bold"},   {2, "demi bold"},   {3, "bold"},        {4, "extra bold"},
                                    {5, "black"},       {6, "extra black"}, {7, "ultra black"}};
+// clang-format on
+// clang-format off
 constexpr number_word idle_typefaces[] = {
     {0, "Courier"},       {1, "Courier-Bold"},        {2, "Courier-Oblique"},
     {3, "Courier-BoldOblique"}, {4, "Times-Roman"},   {5, "Times-Bold"},
@@ -75,12 +82,17 @@ constexpr number_word idle_typefaces[] = {
     {9, "Helvetica-Bold"}, {10, "Helvetica-Oblique"}, {11, "Helvetica-BoldOblique"},
     {12, "Symbol"},       {21, "Helvetica-Narrow"},   {22, "Helvetica-Narrow-Bold"},
     {23, "Helvetica-Narrow-BoldOblique"},             {24, "Helvetica-Narrow-Oblique"}};
+// clang-format on
+// clang-format off
 constexpr number_word idle_rotations[] = {
     {0, "0 degrees (Upright)"}, {18, "90 degrees (Landscape Left)"},
     {36, "180 degrees (Inverted)"}, {54, "270 degrees (Landscape Right)"}};
+// clang-format on
+// clang-format off
 constexpr number_word idle_ranges[] = {{52, "'a'-'z' and 'A'-'Z' only"},
                                        {62, "'a'-'z', 'A'-'Z', and '0'-'9'"},
                                        {94, "All characters"}};
+// clang-format on
 
 template <typename T, size_t N>
 const char* name_of(const T (&table)[N], int number) {
@@ -89,11 +101,13 @@ const char* name_of(const T (&table)[N], int number) {
     return "";
 }
 
+// clang-format off
 const char* const kelm_resident[] = {
     "Courier 10, Code page 437",  "Courier 12, Code page 437",      "Courier 17.1, Code page 437",
     "Boldface PS, Code page 437", "Courier 10, Code page 850",      "Courier 12, Code page 850",
     "Courier 17.1, Code page 850", "Boldface PS, Code page 850",    "Courier 10 Bold, Code page 437",
     "Courier 10 Bold, Code page 850"};
+// clang-format on
 
 }  // namespace
 
@@ -149,9 +163,7 @@ const char* pcl_source_name(int code, bool envelope) {
     }
 }
 
-std::string symbol_set_id(unsigned value) {
-    return std::to_string(value / 32) + static_cast<char>(value % 32 + 64);
-}
+std::string symbol_set_id(unsigned value) { return std::to_string(value / 32) + static_cast<char>(value % 32 + 64); }
 
 const char* symbol_set_name(unsigned value) {
     for (const symbol_set_word& s : symbol_sets)

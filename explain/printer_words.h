@@ -9,10 +9,10 @@
 #include "explain/explain_record.h"
 
 struct printer_mode_word {
-    uint8_t code;          // the mode byte of a switch or defaults command
-    int io_mode;           // its setsoftwareiomode number
-    const char* name;      // "HP"
-    const char* menu_name; // "ORV KELM": as "Switch to ... mode" names it
+    uint8_t code;           // the mode byte of a switch or defaults command
+    int io_mode;            // its setsoftwareiomode number
+    const char* name;       // "HP"
+    const char* menu_name;  // "ORV KELM": as "Switch to ... mode" names it
     explain_language language;
 };
 // nullptr for a code of no mode.
@@ -27,9 +27,9 @@ const char* paper_name(int number);
 const char* envelope_name(int number);
 
 struct page_size_word {
-    int code;              // ESC & l # A
+    int code;  // ESC & l # A
     const char* name;
-    double long_side;      // inches
+    double long_side;  // inches
     double short_side;
 };
 const page_size_word* page_size_by_code(int code);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 
+// clang-format off
 enum class record_kind : uint8_t {
     // Runs of bytes and what no grammar names.
     text, data, fill, truncated, malformed, pcl_unknown, kelm_command,
@@ -34,8 +35,10 @@ enum class record_kind : uint8_t {
     pagedevice, userparams, systemparams, devparams, copy_page, end_of_job, font_definition, ps_data,
     last = ps_data
 };
+// clang-format on
 
 // What a kind counts as.
+// clang-format off
 enum kind_flag : uint8_t {
     KIND_RUN = 1,          // a run of text or data bytes, no command
     KIND_PAGE = 2,         // ends a page
@@ -45,6 +48,7 @@ enum kind_flag : uint8_t {
     KIND_DATA = 32,        // its bytes count as data
     KIND_UNNAMED = 64,     // bytes no grammar names
 };
+// clang-format on
 
 // One row per kind, in the order of the kinds.
 struct kind_row {
@@ -184,11 +188,13 @@ inline constexpr kind_row record_kind_rows[] = {
 
 inline constexpr size_t KIND_COUNT = static_cast<size_t>(record_kind::last) + 1;
 static_assert(std::size(record_kind_rows) == KIND_COUNT, "a row for every kind");
-static_assert([] {
-    for (size_t i = 0; i < KIND_COUNT; ++i)
-        if (static_cast<size_t>(record_kind_rows[i].kind) != i) return false;
-    return true;
-}(), "the rows in the order of the kinds");
+static_assert(
+    [] {
+        for (size_t i = 0; i < KIND_COUNT; ++i)
+            if (static_cast<size_t>(record_kind_rows[i].kind) != i) return false;
+        return true;
+    }(),
+    "the rows in the order of the kinds");
 
 // "copies", "mode_switch", "text" ...
 inline const char* kind_name(record_kind kind) { return record_kind_rows[static_cast<size_t>(kind)].name; }

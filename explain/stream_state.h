@@ -17,21 +17,21 @@ struct stream_state {
     explain_language context = explain_language::unknown;  // the printer's mode
     foreign_language foreign;
     // KELM
-    int kelm_font_id = -1;         // given by the last ID command, for the next font
-    int kelm_line_unit = 0;        // units per inch of ESC [ \, 0 before any
+    int kelm_font_id = -1;   // given by the last ID command, for the next font
+    int kelm_line_unit = 0;  // units per inch of ESC [ \, 0 before any
     double kelm_lines_per_inch = 0;
     // PCL
-    int pcl_font_id = -1;          // ESC * c # D
-    double pcl_hmi = 12;           // 1/120 inch
-    double pcl_vmi = 8;            // 1/48 inch
-    int pcl_page_size = 0;         // ESC & l # A, 0 before any
+    int pcl_font_id = -1;   // ESC * c # D
+    double pcl_hmi = 12;    // 1/120 inch
+    double pcl_vmi = 8;     // 1/48 inch
+    int pcl_page_size = 0;  // ESC & l # A, 0 before any
     bool pcl_landscape = false;
     // A combined sequence goes on after the data of a lower-case parameter:
     // its parameter and group characters.
     char pcl_resume_pc = 0, pcl_resume_group = 0;
     // HP-GL
-    uint8_t label_end = 0x03;      // ends the text of LB
-    bool hpgl_in_pcl = false;      // HP-GL/2 entered from PCL, which ESC E and ESC % A return to
+    uint8_t label_end = 0x03;  // ends the text of LB
+    bool hpgl_in_pcl = false;  // HP-GL/2 entered from PCL, which ESC E and ESC % A return to
 };
 
 // The printer's state as a switch to `language` leaves it.

@@ -13,7 +13,7 @@
 // One downloaded font: its ID and the header facts of its list entry.
 struct downloaded_font {
     font_family family = FAMILY_KELM;  // the list it came from: KELM or HP PCL
-    uint8_t marked = 0;  // marked for deletion in window 31
+    uint8_t marked = 0;                // marked for deletion in window 31
     uint16_t id = 0;
     uint16_t font_number = 0;
     uint16_t code_page = 0;

@@ -32,8 +32,7 @@ std::string kelm_select_command(const downloaded_font& f) {
 
 std::string pcl_select_command(const downloaded_font& f) {
     char block[PCL_SELECT_BLOCK] = {};
-    std::snprintf(block, sizeof block,
-                  "\x1B&l%cO\x1B(%d%c\x1B(s%cp\x1B(s%5.2fh\x1B(s%5.2fv\x1B(s%cs\x1B(s%db\x1B(s%uT",
+    std::snprintf(block, sizeof block, "\x1B&l%cO\x1B(%d%c\x1B(s%cp\x1B(s%5.2fh\x1B(s%5.2fv\x1B(s%cs\x1B(s%db\x1B(s%uT",
                   '0' + f.orientation, f.code_page / 32, f.code_page % 32 + 64, '0' + f.spacing,
                   static_cast<double>(f.pitch), static_cast<double>(f.point_size), '0' + f.style,
                   static_cast<int>(f.weight), static_cast<unsigned>(f.typeface));

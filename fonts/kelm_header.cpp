@@ -62,8 +62,8 @@ int read_kelm_header(int handle, font_entry& entry, font_line& line) {
                       point_value / 100.0, static_cast<unsigned>(b[38]), b[37] == 1 ? " ITAL " : " NORM ",
                       static_cast<unsigned>(code_page), suffix ? 64 + suffix : ' ');
     } else {
-        std::snprintf(text, sizeof text, " _____ %24s  %s%8.1f    %-11s   %5u", typeface, pitch,
-                      point_value / 100.0, "Referenced", static_cast<unsigned>(code_page));
+        std::snprintf(text, sizeof text, " _____ %24s  %s%8.1f    %-11s   %5u", typeface, pitch, point_value / 100.0,
+                      "Referenced", static_cast<unsigned>(code_page));
     }
     set_font_line(line, text);
 

@@ -34,8 +34,7 @@ int read_pcl_header(int handle, font_entry& entry, font_line& line) {
     float pitch = 0;
     char pitch_text[6] = "  PS ";
     if (spacing == 0) {
-        if (pitch_quarter_dots != 0)
-            pitch = static_cast<float>(300.0 / (pitch_quarter_dots / 4.0 + d[40] / 1024.0));
+        if (pitch_quarter_dots != 0) pitch = static_cast<float>(300.0 / (pitch_quarter_dots / 4.0 + d[40] / 1024.0));
         char buf[48];
         std::snprintf(buf, sizeof buf, "%5.2f", static_cast<double>(pitch));
         std::memcpy(pitch_text, buf, 5);
@@ -44,8 +43,8 @@ int read_pcl_header(int handle, font_entry& entry, font_line& line) {
 
     char text[160];
     std::snprintf(text, sizeof text, " _____ %16s  %5s  %5.2f  %4u%c   %5s     %d    %s", typeface, pitch_text,
-                  static_cast<double>(point_size), static_cast<unsigned>(symbol_set / 32),
-                  symbol_set % 32 + 64, d[23] ? " ITAL" : " NORM", static_cast<int>(static_cast<int8_t>(d[24])),
+                  static_cast<double>(point_size), static_cast<unsigned>(symbol_set / 32), symbol_set % 32 + 64,
+                  d[23] ? " ITAL" : " NORM", static_cast<int>(static_cast<int8_t>(d[24])),
                   orientation ? " LAND" : " PORT");
     set_font_line(line, text);
 

@@ -79,4 +79,3 @@ std::string type1_font_name(const char* line);
 // Sends 0x04 until the printer takes it. Escape in the error box gives the
 // byte up (1); any other key tries again. 0 when it was written.
 int send_end_of_job();
-

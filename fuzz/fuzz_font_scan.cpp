@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t len = word & 0x7FFF;
         if (len > size - at) len = size - at;
         std::string name = "f" + std::to_string(i) + ((word & 0x8000) ? ".txt" : ".dlf");
-        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(data + at),
-                                                          static_cast<std::streamsize>(len));
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data + at), static_cast<std::streamsize>(len));
         if (family != FAMILY_KELM || !(word & 0x8000)) names.insert(name);
         at += len;
     }

@@ -36,8 +36,8 @@ private:
     std::vector<slot> slots_;
     std::mutex mutex_;
     std::condition_variable filled_, emptied_;
-    size_t ready_ = 0;        // slots read and not yet given back, from taken_ on
-    size_t taken_ = 0;        // the slot the caller has, or will have next
+    size_t ready_ = 0;  // slots read and not yet given back, from taken_ on
+    size_t taken_ = 0;  // the slot the caller has, or will have next
     bool holding_ = false;
     // Each side sleeps only when it must and is woken only then: the reader
     // when half the slots are free again.

@@ -23,7 +23,7 @@ struct colour_pairs {
     int pair(int fg, int bg, bool& is_new);
     int used() const { return next - 1; }
 
-  private:
+private:
     int limit;
     int next = 1;
     int16_t numbers[16][16] = {};

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cwchar>
 
+// clang-format off
 static const char16_t table[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -37,6 +38,7 @@ static const char16_t table[256] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 char32_t cp437_to_unicode(uint8_t byte) { return table[byte]; }
 
@@ -80,6 +82,7 @@ struct stand_in_entry {
 
 // Double and mixed lines become single lines; blocks and shades the
 // terminal's block and board. Letters lose their accents.
+// clang-format off
 const stand_in_entry stand_ins[] = {
     {0xB3, {'x', '|'}}, {0xBA, {'x', '|'}}, {0xC4, {'q', '-'}}, {0xCD, {'q', '='}},
     {0xDA, {'l', '+'}}, {0xC9, {'l', '+'}}, {0xD5, {'l', '+'}}, {0xD6, {'l', '+'}},
@@ -113,6 +116,7 @@ const stand_in_entry stand_ins[] = {
     {0xA5, {0, 'N'}}, {0xA6, {0, 'a'}}, {0xA7, {0, 'o'}}, {0xA8, {0, '?'}},
     {0xAD, {0, '!'}}, {0xAE, {0, '<'}}, {0xAF, {0, '>'}}, {0xAA, {0, '-'}},
 };
+// clang-format on
 
 }  // namespace
 

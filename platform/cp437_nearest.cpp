@@ -15,6 +15,7 @@ struct nearest_entry {
 // Characters the code page lacks and the one it shows for each: letters
 // without their accents, straight quotes and dashes, light lines for
 // heavy and rounded ones, the nearest block. Sorted by character.
+// clang-format off
 const nearest_entry nearest_table[] = {
     {0x00B3, 0x33}, {0x00B9, 0x31}, {0x00C0, 0x41}, {0x00C1, 0x41}, {0x00C2, 0x41}, {0x00C3, 0x41},
     {0x00C8, 0x45}, {0x00CA, 0x45}, {0x00CB, 0x45}, {0x00CC, 0x49}, {0x00CD, 0x49}, {0x00CE, 0x49},
@@ -120,6 +121,7 @@ const nearest_entry nearest_table[] = {
     {0x258A, 0xDD}, {0x258B, 0xDD}, {0x258D, 0xDD}, {0x258E, 0xDD}, {0x258F, 0xDD}, {0x2594, 0xDF},
     {0x2595, 0xDE},
 };
+// clang-format on
 
 // The character a UTF-8 sequence starting at `p` encodes and its length,
 // or length 0 when the sequence is not well formed.

@@ -17,8 +17,7 @@ static bool match_from(const char* p, const char* n) {
             return match_from(p, n);
         }
         if (*n == '\0') return false;
-        if (*p != '?' && std::tolower(static_cast<unsigned char>(*p)) !=
-                             std::tolower(static_cast<unsigned char>(*n)))
+        if (*p != '?' && std::tolower(static_cast<unsigned char>(*p)) != std::tolower(static_cast<unsigned char>(*n)))
             return false;
         ++p;
         ++n;

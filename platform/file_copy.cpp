@@ -86,5 +86,7 @@ void release_reserved(copy_route& route, int out) {
     route.reserved = false;
     // Cut at its own size, a file drops the blocks past its end.
     struct stat st;
-    if (::fstat(out, &st) == 0) while (::ftruncate(out, st.st_size) != 0 && errno == EINTR) {}
+    if (::fstat(out, &st) == 0)
+        while (::ftruncate(out, st.st_size) != 0 && errno == EINTR) {
+        }
 }

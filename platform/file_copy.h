@@ -15,9 +15,9 @@ constexpr size_t RESERVE_FROM = 1 << 20;
 // How bytes reach one output handle; learnt at its first move and kept.
 struct copy_route {
     int how = 0;
-    int append_flags = -1;  // a file opened for appending: its flags; else -1
+    int append_flags = -1;       // a file opened for appending: its flags; else -1
     bool append_lifted = false;  // its flag is off for the moves
-    bool reserved = false;  // room was reserved past the file's end
+    bool reserved = false;       // room was reserved past the file's end
 };
 
 // Moves at most `count` bytes of the regular file `in` from `offset` to

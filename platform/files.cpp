@@ -45,7 +45,9 @@ int wait_for_handle(int handle, short events, short& revents, const std::functio
     for (;;) {
         const uint64_t idle = clock_now_ms() - last_progress;
         const uint64_t left = limit > idle ? limit - idle : 0;
-        struct pollfd p{handle, events, 0};
+        struct pollfd p {
+            handle, events, 0
+        };
         int r = ::poll(&p, 1, static_cast<int>(left < static_cast<uint64_t>(slice_ms) ? left : slice_ms));
         if (r < 0 && errno == EINTR) r = 0;
         revents = r > 0 ? p.revents : 0;
@@ -123,14 +125,13 @@ int file_open_write(const std::string& name) {
 }
 
 int file_open_append(const std::string& name) {
-    return finish_write_open(::open(device_path(name).c_str(),
-                                    O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666));
+    return finish_write_open(
+        ::open(device_path(name).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666));
 }
 
 int file_create(const std::string& name) {
-    return finish_write_open(::open(device_path(name).c_str(),
-                                    O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
-                                    0666));
+    return finish_write_open(
+        ::open(device_path(name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666));
 }
 
 void file_close(int handle) {
@@ -218,7 +219,9 @@ long file_read_stream(int handle, void* buf, size_t count, bool (*stop)(), bool&
     size_t done = 0;
     while (done < count) {
         // A pipe that never had a writer reads as ended; poll waits for one.
-        struct pollfd p{handle, POLLIN, 0};
+        struct pollfd p {
+            handle, POLLIN, 0
+        };
         int r = ::poll(&p, 1, STOP_CHECK_MS);
         if (r < 0 && errno != EINTR) return done ? static_cast<long>(done) : -1;
         if (r <= 0) {
@@ -245,7 +248,9 @@ bool file_read_bounded(int handle, std::string& out, size_t limit) {
     while (out.size() < limit) {
         check_interrupt();
         // A pipe that keeps the read waiting is looked at again and again.
-        struct pollfd p{handle, POLLIN, 0};
+        struct pollfd p {
+            handle, POLLIN, 0
+        };
         int r = ::poll(&p, 1, slice_ms);
         if (r < 0 && errno != EINTR) return false;
         if (r <= 0) continue;

@@ -6,9 +6,9 @@
 #include <string_view>
 
 // Table values that are not key codes.
-constexpr int SEQUENCE_NO_KEY = -1;        // a known key that does nothing here
-constexpr int SEQUENCE_PASTE_START = -2;   // bracketed paste begins
-constexpr int SEQUENCE_PASTE_END = -3;     // bracketed paste ends
+constexpr int SEQUENCE_NO_KEY = -1;       // a known key that does nothing here
+constexpr int SEQUENCE_PASTE_START = -2;  // bracketed paste begins
+constexpr int SEQUENCE_PASTE_END = -3;    // bracketed paste ends
 
 struct key_variant {
     const char* bytes;

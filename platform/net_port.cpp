@@ -87,7 +87,9 @@ static int connect_one(const host_address& a, int& fd) {
 // Whether closing the connection resets it (linger 0) or lets the system
 // send what it still holds.
 static void set_reset_on_close(int fd, bool reset) {
-    struct linger how{reset ? 1 : 0, 0};
+    struct linger how {
+        reset ? 1 : 0, 0
+    };
     ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &how, sizeof how);
 }
 
@@ -120,7 +122,6 @@ bool net_open_later(net_port& p, const std::string& name) {
 }
 
 bool net_open(net_port& p, const std::string& name) { return net_open_later(p, name) && connect_port(p); }
-
 
 net_port::~net_port() { net_close(*this); }
 
@@ -155,7 +156,9 @@ peer_state peer_ended(int fd, bool* heard = nullptr) {
     char drop[4096];
     // A printer that talks without end is heard again at the next look.
     for (int reads = 0; reads < 64; ++reads) {
-        struct pollfd w{fd, POLLIN | POLLRDHUP, 0};
+        struct pollfd w {
+            fd, POLLIN | POLLRDHUP, 0
+        };
         if (::poll(&w, 1, 0) <= 0) return PEER_OPEN;
         ssize_t n = ::recv(fd, drop, sizeof drop, MSG_DONTWAIT);
         if (n > 0) {
@@ -309,7 +312,9 @@ bool net_deliver(net_port& p) {
         const uint64_t left = limit > idle ? limit - idle : 0;
         const int slice = static_cast<int>(left < static_cast<uint64_t>(look_ms) ? left : look_ms);
         look_ms = look_ms * 2 < wait_slice_ms() ? look_ms * 2 : wait_slice_ms();
-        struct pollfd w{p.fd, static_cast<short>(half_closed ? 0 : POLLIN | POLLRDHUP), 0};
+        struct pollfd w {
+            p.fd, static_cast<short>(half_closed ? 0 : POLLIN | POLLRDHUP), 0
+        };
         int r = ::poll(&w, 1, slice);
         if (r > 0 && (w.revents & (POLLERR | POLLHUP))) {
             lose_connection(p, w.revents & POLLERR ? PEER_RESET : PEER_CLOSED);
@@ -370,7 +375,9 @@ bool net_hang_up(net_port& p) {
         }
         const uint64_t left = limit - idle;
         const int slice = static_cast<int>(left < static_cast<uint64_t>(wait_slice_ms()) ? left : wait_slice_ms());
-        struct pollfd w{p.fd, POLLIN | POLLRDHUP, 0};
+        struct pollfd w {
+            p.fd, POLLIN | POLLRDHUP, 0
+        };
         if (::poll(&w, 1, slice) != 0) continue;
         // Asked only once the printer keeps the program waiting, so that a
         // key typed before is not taken for a stop.

@@ -27,16 +27,16 @@ struct net_port {
     std::string host;
     int port = NET_DEFAULT_PORT;
     int fd = -1;
-    std::string reason;      // why the last open or write failed
-    bool stopped = false;    // the last write was cut by the stop check (files.h)
-    bool per_action = true;  // each action's connection ends with it
-    bool in_action = false;  // the current action has written to the connection
+    std::string reason;        // why the last open or write failed
+    bool stopped = false;      // the last write was cut by the stop check (files.h)
+    bool per_action = true;    // each action's connection ends with it
+    bool in_action = false;    // the current action has written to the connection
     bool half_closed = false;  // the connection's end has been sent to the printer
-    int64_t sent = 0;        // bytes of the current action handed to the system
-    int64_t last_sent = 0;   // bytes of the last action that ended on this connection
-    bool given_up = false;   // the action lost its connection: no more of it goes
-    int64_t taken = -1;      // bytes the printer acknowledged before it ended the connection
-    copy_route route;        // how a file's bytes reach the connection
+    int64_t sent = 0;          // bytes of the current action handed to the system
+    int64_t last_sent = 0;     // bytes of the last action that ended on this connection
+    bool given_up = false;     // the action lost its connection: no more of it goes
+    int64_t taken = -1;        // bytes the printer acknowledged before it ended the connection
+    copy_route route;          // how a file's bytes reach the connection
     net_port() = default;
     net_port(const net_port&) = delete;
     net_port& operator=(const net_port&) = delete;

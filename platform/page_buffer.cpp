@@ -12,7 +12,8 @@ static size_t page_size() {
 unsigned char* page_buffer::take() {
     const size_t page = page_size();
     // aligned_alloc wants a whole number of pages.
-    bytes = static_cast<unsigned char*>(std::aligned_alloc(page, (length + page - 1) / page * page + (length ? 0 : page)));
+    bytes =
+        static_cast<unsigned char*>(std::aligned_alloc(page, (length + page - 1) / page * page + (length ? 0 : page)));
     if (!bytes) throw std::bad_alloc();
     return bytes;
 }

@@ -14,10 +14,8 @@ std::string system_reason(int err, const std::string& path) {
 #if EWOULDBLOCK != EAGAIN
         case EWOULDBLOCK:
 #endif
-        case ETIMEDOUT:
-            return "No answer for " + std::to_string(write_timeout_seconds()) + " seconds";
-        case EPIPE:
-            return "Connection closed";
+        case ETIMEDOUT: return "No answer for " + std::to_string(write_timeout_seconds()) + " seconds";
+        case EPIPE: return "Connection closed";
         case EACCES:
         case EPERM: {
             struct stat st;
@@ -27,7 +25,6 @@ std::string system_reason(int err, const std::string& path) {
             }
             return "Permission denied";
         }
-        default:
-            return std::strerror(err);
+        default: return std::strerror(err);
     }
 }

@@ -17,6 +17,7 @@
 
 // The print service's client library is loaded when a queue is first used:
 // linked in, its thirty libraries cost every start two milliseconds.
+// clang-format off
 #define CUPS_FUNCTIONS(X)                                                                                   \
     X(cupsServer) X(ippPort) X(cupsEncryption) X(httpConnect2) X(httpSetTimeout) X(httpClose)              \
     X(cupsLastError) X(cupsLastErrorString) X(cupsGetDefault2) X(cupsUser) X(httpAssembleURIf)             \
@@ -24,6 +25,7 @@
     X(cupsDoRequest) X(cupsStartDocument) X(cupsCancelJob2) X(cupsWriteRequestData) X(cupsFinishDocument)   \
     X(ippAddStrings) X(ippFirstAttribute) X(ippNextAttribute) X(ippGetName) X(ippGetGroupTag) X(ippGetBoolean) \
     X(ippAddInteger)
+// clang-format on
 
 namespace {
 
@@ -38,8 +40,8 @@ cups_api load_cups() {
     void* lib = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!lib) return api;
     bool complete = true;
-#define CUPS_LOOKUP(f)                                                 \
-    api.f = reinterpret_cast<decltype(api.f)>(dlsym(lib, #f));         \
+#define CUPS_LOOKUP(f)                                         \
+    api.f = reinterpret_cast<decltype(api.f)>(dlsym(lib, #f)); \
     complete = complete && api.f;
     CUPS_FUNCTIONS(CUPS_LOOKUP)
 #undef CUPS_LOOKUP
@@ -90,14 +92,14 @@ static int keep_waiting(http_t*, void* data) {
 
 // False when nothing listens at the service's local socket.
 static bool local_socket_listens(const char* path) {
-    struct sockaddr_un a{};
+    struct sockaddr_un a {};
     a.sun_family = AF_UNIX;
     if (std::strlen(path) >= sizeof a.sun_path) return true;  // the library's to tell
     std::strcpy(a.sun_path, path);
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return true;
-    const bool refused = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 &&
-                         (errno == ECONNREFUSED || errno == ENOENT);
+    const bool refused =
+        ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && (errno == ECONNREFUSED || errno == ENOENT);
     ::close(fd);
     return !refused;
 }
@@ -181,8 +183,7 @@ static bool given_up(print_queue& q) {
 static std::string service_reason(const char* fallback) {
     ipp_status_t status = cups()->cupsLastError();
     if (status == IPP_STATUS_ERROR_NOT_FOUND) return "No such queue";
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
-        return NOT_ANSWERING;
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL) return NOT_ANSWERING;
     const char* text = cups()->cupsLastErrorString();
     return text && *text ? text : fallback;
 }

@@ -13,20 +13,20 @@ bool is_queue_name(const std::string& name);
 constexpr int QUEUE_LOOK_MS = 200;
 
 struct print_queue {
-    std::string queue;     // the destination's name
-    std::string wanted;    // the name to look up at the first write, if any
-    std::string title;     // the next job's title; empty: "PrintWarden"
-    void* http = nullptr;  // the connection to the print service
-    int job_id = 0;        // the job being written, 0 when none
-    bool job_dropped = false;  // a job begun was given up and cancelled: it prints nothing
-    std::string reason;    // why the last open or write failed
-    bool stopped = false;  // the last write was cut by the stop check (files.h)
-    bool timed_out = false;  // the service did not answer within the write timeout
-    std::string note;      // why the job last ended will not print soon, or ""
+    std::string queue;           // the destination's name
+    std::string wanted;          // the name to look up at the first write, if any
+    std::string title;           // the next job's title; empty: "PrintWarden"
+    void* http = nullptr;        // the connection to the print service
+    int job_id = 0;              // the job being written, 0 when none
+    bool job_dropped = false;    // a job begun was given up and cancelled: it prints nothing
+    std::string reason;          // why the last open or write failed
+    bool stopped = false;        // the last write was cut by the stop check (files.h)
+    bool timed_out = false;      // the service did not answer within the write timeout
+    std::string note;            // why the job last ended will not print soon, or ""
     std::vector<int> to_cancel;  // jobs given up while the service did not answer
-    int waited_ms = 0;     // how long the service has kept this request waiting
-    int wait_limit_ms = 0;    // how long it may, when less than the write timeout (0: that)
-    int kept_waiting_ms = 0;  // how long the service kept the last write or job end waiting, give-up and all
+    int waited_ms = 0;           // how long the service has kept this request waiting
+    int wait_limit_ms = 0;       // how long it may, when less than the write timeout (0: that)
+    int kept_waiting_ms = 0;     // how long the service kept the last write or job end waiting, give-up and all
     print_queue() = default;
     print_queue(const print_queue&) = delete;
     print_queue& operator=(const print_queue&) = delete;

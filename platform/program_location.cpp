@@ -86,7 +86,7 @@ bool folder_writable(const std::string& dir) {
 }
 
 bool make_folders(const std::string& dir) {
-    for (size_t at = dir.find('/', 1); ; at = dir.find('/', at + 1)) {
+    for (size_t at = dir.find('/', 1);; at = dir.find('/', at + 1)) {
         const std::string part = dir.substr(0, at);
         if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
         if (at == std::string::npos) break;

@@ -5,8 +5,7 @@ screen_state cell_screen;
 void screen_reset() { cell_screen = screen_state{}; }
 
 static bool inside(int left, int top, int right, int bottom) {
-    return left >= 1 && top >= 1 && right <= SCREEN_COLS && bottom <= SCREEN_ROWS &&
-           left <= right && top <= bottom;
+    return left >= 1 && top >= 1 && right <= SCREEN_COLS && bottom <= SCREEN_ROWS && left <= right && top <= bottom;
 }
 
 bool screen_write_rect(int left, int top, int right, int bottom, const cell* cells) {

@@ -3,7 +3,7 @@
 namespace {
 
 constexpr int TITLE_ROW = 1;
-constexpr int EMPTY_ROW = 2;             // no window reaches it
+constexpr int EMPTY_ROW = 2;                      // no window reaches it
 constexpr int LAST_WINDOW_ROW = SCREEN_ROWS - 2;  // the help and status lines follow
 
 // A row of blanks in the colours of the empty row 2.

@@ -218,7 +218,9 @@ void handle_signals() {
 // After a read that gave nothing: whether standard input is at its end or
 // the terminal gone (readable, yet nothing to read).
 bool input_gone() {
-    struct pollfd p {STDIN_FILENO, POLLIN, 0};
+    struct pollfd p {
+        STDIN_FILENO, POLLIN, 0
+    };
     int r = poll(&p, 1, 0);
     if (r < 0) return errno != EINTR;
     if (r == 0) return false;
@@ -406,7 +408,9 @@ terminal_io::terminal_io(std::string (*without_terminal)()) {
     if (!term || !*term)
         cannot_use_terminal("TERM is not set; set it to the terminal's type, e.g. TERM=xterm", without_terminal);
     SCREEN* s = newterm(nullptr, stdout, stdin);
-    if (!s) cannot_use_terminal(std::string("the terminal type '") + shown_name(term) + "' (TERM) is unknown", without_terminal);
+    if (!s)
+        cannot_use_terminal(std::string("the terminal type '") + shown_name(term) + "' (TERM) is unknown",
+                            without_terminal);
     char* cup = tigetstr(const_cast<char*>("cup"));
     if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
         endwin();
@@ -496,14 +500,20 @@ int map_terminal_key(int status, unsigned int wch) {
             case KEY_F(6): return pc_key::F6;
             case KEY_F(7): return pc_key::F7;
             case KEY_F(10): return pc_key::F10;
-            case KEY_HOME: case KEY_A1: case KEY_FIND: return pc_key::HOME;
+            case KEY_HOME:
+            case KEY_A1:
+            case KEY_FIND: return pc_key::HOME;
             case KEY_UP: return pc_key::UP;
-            case KEY_PPAGE: case KEY_A3: return pc_key::PGUP;
+            case KEY_PPAGE:
+            case KEY_A3: return pc_key::PGUP;
             case KEY_LEFT: return pc_key::LEFT;
             case KEY_RIGHT: return pc_key::RIGHT;
-            case KEY_END: case KEY_C1: case KEY_SELECT: return pc_key::END;
+            case KEY_END:
+            case KEY_C1:
+            case KEY_SELECT: return pc_key::END;
             case KEY_DOWN: return pc_key::DOWN;
-            case KEY_NPAGE: case KEY_C3: return pc_key::PGDN;
+            case KEY_NPAGE:
+            case KEY_C3: return pc_key::PGDN;
             case KEY_DC: return pc_key::DEL;
             default: return -1;
         }

@@ -28,4 +28,3 @@ struct terminal_io : platform_io {
 
 // Maps one ncurses key (from get_wch) to a key code; -1 drops it.
 int map_terminal_key(int status, unsigned int wch);
-

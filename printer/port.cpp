@@ -157,7 +157,8 @@ long printer_write_from(int in, int64_t offset, size_t count) {
     if (wanted >= count) return 0;  // the sender's buffer shows the watch every byte
     // The bytes the watch is to see are read for it; the system moves them all.
     std::vector<char> part(static_cast<size_t>(wanted));
-    if (!part.empty() && (file_seek(in, offset) < 0 || file_read(in, part.data(), part.size()) != static_cast<long>(part.size())))
+    if (!part.empty() &&
+        (file_seek(in, offset) < 0 || file_read(in, part.data(), part.size()) != static_cast<long>(part.size())))
         return 0;
     bool refused = false;
     const stoppable_write stoppable;

@@ -20,11 +20,11 @@ struct port_state {
     int port_index = 0;
     int previous_port_index = 0;
     std::string port_name;
-    std::string reason;           // why the last open or write failed, in words
-    bool action_failed = false;   // a write of the current action failed
-    bool stopped = false;         // the last write was cut by the user
-    std::string job_title;        // the current action's job title; empty: none named
-    std::string subject;          // the file the action sends, named in a failure
+    std::string reason;            // why the last open or write failed, in words
+    bool action_failed = false;    // a write of the current action failed
+    bool stopped = false;          // the last write was cut by the user
+    std::string job_title;         // the current action's job title; empty: none named
+    std::string subject;           // the file the action sends, named in a failure
     bool keep_connection = false;  // a network printer's connection lasts from action to action
     bool action_wrote = false;     // the current action has tried to write
     bool last_wrote = false;       // the action that ended last had written

@@ -106,7 +106,7 @@ int send_card_font(int line) {
     int result;
     if (c.mode == MODE_KELM) {
         const uint8_t* r = c.selections.get() + (line - 1) * KELM_CARD_SELECTION;
-        const uint8_t bytes[KELM_CARD_COMMAND_LEN] = {ESC, '[', 'I', 0x08, 0x00, r[0], r[1],
+        const uint8_t bytes[KELM_CARD_COMMAND_LEN] = {ESC,  '[',  'I',  0x08, 0x00, r[0], r[1],
                                                       r[2], r[3], r[4], 0x00, r[5], r[6], 0x00};
         result = printer_write(bytes, sizeof bytes);
     } else {

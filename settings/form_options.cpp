@@ -52,8 +52,7 @@ const char* const* const opt_numbers = number_pointers.data();
 
 const char* const opt_modes[4] = {"  ORV KELM  ", "     HP     ", "  Plotter   ", " PostScript "};
 const char* const opt_honor_ignore[2] = {" Honor  ", " Ignore "};
-const char* const opt_tray_definition[2] = {" Upper = Tray 1, Lower = Tray 2 ",
-                                            " Upper = Tray 2, Lower = Tray 1 "};
+const char* const opt_tray_definition[2] = {" Upper = Tray 1, Lower = Tray 2 ", " Upper = Tray 2, Lower = Tray 1 "};
 const char* const opt_orientation[2] = {" KELM & HP = Portrait, Plotter = Landscape ",
                                         " KELM & HP = Landscape, Plotter = Portrait "};
 const char* const opt_paper_source[5] = {" Manual Paper    ", " Tray 1          ", " Tray 2          ",
@@ -78,6 +77,7 @@ constexpr coded_option idle_char_ranges[3] = {{" 'a'-'z' and 'A'-'Z' only      "
 
 // The symbol sets of the HP power-on defaults, ISO 60 first, Roman-8 last,
 // and the codes the printer gets for them.
+// clang-format off
 constexpr coded_option symbol_sets[SYMBOL_SETS] = {
     {" ISO 60: Norwegian version 1 ", 4},
     {" Roman Extension             ", 5},
@@ -101,6 +101,7 @@ constexpr coded_option symbol_sets[SYMBOL_SETS] = {
     {" ISO 85: Spanish             ", 211},
     {" Roman-8                     ", 277},
 };
+// clang-format on
 
 namespace {
 

@@ -36,4 +36,3 @@ extern const char* const* const opt_typeface;
 extern const char* const* const opt_rotation;
 extern const char* const* const opt_char_range;
 extern const char* const* const opt_symbol_set;
-

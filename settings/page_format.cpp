@@ -25,9 +25,7 @@ int sizes_of(int source) {
     return PAPER_COUNT;
 }
 
-bool is_envelope_source(int source) {
-    return source == SOURCE_ENVELOPE_FEEDER || source == SOURCE_MANUAL_ENVELOPE;
-}
+bool is_envelope_source(int source) { return source == SOURCE_ENVELOPE_FEEDER || source == SOURCE_MANUAL_ENVELOPE; }
 
 void write_text(const char* format, const char* text) {
     char buf[16];
@@ -147,10 +145,8 @@ void apply_paper_settings(int action, form_id form, emulation_mode mode) {
     int i = fields[src + 1].value;
     if (s >= PAPER_SOURCES || i >= sizes_of(s)) return;
 
-    if (mode == MODE_KELM)
-        send_kelm_paper(s, i);
-    else if (mode == MODE_HP)
-        send_hp_paper(s, i);
+    if (mode == MODE_KELM) send_kelm_paper(s, i);
+    else if (mode == MODE_HP) send_hp_paper(s, i);
     if (form == FORM_PAGE_FORMAT && (mode == MODE_KELM || mode == MODE_HP)) send_page_length(s, i, mode);
 
     page_settings.saved_lines_per_page = page_settings.lines_per_page;

@@ -27,4 +27,3 @@ std::string power_on_bytes(form_id editing);
 // `command` from byte `start` (11 KELM, 14 HP, 9 Plotter) and sets the
 // command's count to start + 1. `command` holds at least start + 6 bytes.
 void append_common_defaults(uint8_t* command, int start);
-

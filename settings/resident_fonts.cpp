@@ -3,6 +3,7 @@
 #include "commands/emulation_mode.h"
 #include "printer/port.h"
 
+// clang-format off
 const char* const kelm_resident_fonts[KELM_RESIDENT_FONTS] = {
     " Courier 10,             Code page 437",
     " Courier 12,             Code page 437",
@@ -15,7 +16,9 @@ const char* const kelm_resident_fonts[KELM_RESIDENT_FONTS] = {
     " Courier 10 Bold,        Code page 437",
     " Courier 10 Bold,        Code page 850",
 };
+// clang-format on
 
+// clang-format off
 const char* const hp_resident_fonts[HP_RESIDENT_FONTS] = {
     " Courier 10,            Symbol Set  8U",
     " Courier 10,            Symbol Set 10U",
@@ -30,6 +33,7 @@ const char* const hp_resident_fonts[HP_RESIDENT_FONTS] = {
     " Courier 16.7,          Symbol Set 11U",
     " Courier 16.7,          Symbol Set  0N",
 };
+// clang-format on
 
 namespace {
 

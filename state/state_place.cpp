@@ -54,7 +54,8 @@ void say_state_moved() {
     if (state_place.moved_from.empty()) return;
     const std::string to = state_place.dir + STATE_FILE_NAME;
     const std::string from = shown_name(state_place.moved_from);
-    say_error(state_place.moved_whole ? "moved " + from + " to " + shown_name(to)
-                                      : "copied " + from + " to " + shown_name(to) + "; the old file could not be removed");
+    say_error(state_place.moved_whole
+                  ? "moved " + from + " to " + shown_name(to)
+                  : "copied " + from + " to " + shown_name(to) + "; the old file could not be removed");
     state_place.moved_from.clear();
 }

@@ -8,9 +8,9 @@
 
 struct state_place_state {
     bool chosen = false;
-    std::string dir;        // ends in '/', or empty for the current folder
-    bool writable = true;   // false: no folder takes "prev.dat"
-    bool readable = true;   // false: no "prev.dat" of this user's is read
+    std::string dir;       // ends in '/', or empty for the current folder
+    bool writable = true;  // false: no folder takes "prev.dat"
+    bool readable = true;  // false: no "prev.dat" of this user's is read
     // A "prev.dat" an earlier version left beside an installed program,
     // moved into `dir` at start-up; `moved_whole` when the old one went.
     std::string moved_from;

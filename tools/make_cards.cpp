@@ -141,10 +141,12 @@ font kelm_font(const std::vector<std::string>& w) {
 font hp_font(const std::vector<std::string>& w) {
     bool fixed = w.size() > 2 && w[2] == "fixed";
     if (!(fixed && w.size() == 9) && !(w.size() == 8 && w[2] == "proportional"))
-        fail("an HP font takes SYMSET fixed PITCH HEIGHT or SYMSET proportional HEIGHT, then STYLE WEIGHT TYPEFACE \"LINE\"");
+        fail(
+            "an HP font takes SYMSET fixed PITCH HEIGHT or SYMSET proportional HEIGHT, then STYLE WEIGHT TYPEFACE "
+            "\"LINE\"");
     const std::string& sym = w[1];
-    if (sym.size() < 2 || sym.size() > 4 || sym.find_first_not_of("0123456789") != sym.size() - 1 ||
-        sym.back() < 'A' || sym.back() > 'Z')
+    if (sym.size() < 2 || sym.size() > 4 || sym.find_first_not_of("0123456789") != sym.size() - 1 || sym.back() < 'A' ||
+        sym.back() > 'Z')
         fail("bad symbol set: " + sym);
     size_t at = 3;
     std::string text = "\x1b(" + sym + "\x1b(s";
@@ -192,7 +194,9 @@ std::string c_string(const std::string& s) {
 
 std::string list_header(const std::vector<card>& kelm, const std::vector<card>& hp) {
     std::ostringstream h;
-    h << "// Made by make_cards from " << "data/cards.txt" << "; edit that file instead.\n"
+    h << "// Made by make_cards from "
+      << "data/cards.txt"
+      << "; edit that file instead.\n"
       << "// The rows of the font-card lists, in the order of the cards in cards.dat.\n"
       << "#pragma once\n\n"
       << "constexpr int KELM_CARD_COUNT = " << kelm.size() << ";\n"
@@ -258,8 +262,8 @@ int main(int argc, char** argv) {
     for (const auto* s : {&kelm, &hp})
         if (!s->empty() && s->back().fonts.empty()) fail("a card without fonts");
     if (kelm.size() != KELM_CARDS || hp.size() != HP_CARDS)
-        fail("there are " + std::to_string(KELM_CARDS) + " KELM and " + std::to_string(HP_CARDS) +
-             " HP cards; found " + std::to_string(kelm.size()) + " and " + std::to_string(hp.size()));
+        fail("there are " + std::to_string(KELM_CARDS) + " KELM and " + std::to_string(HP_CARDS) + " HP cards; found " +
+             std::to_string(kelm.size()) + " and " + std::to_string(hp.size()));
 
     std::vector<uint8_t> dat;
     write_cards(dat, kelm);

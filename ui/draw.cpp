@@ -37,8 +37,7 @@ void put_text_centred(window_id window, int row, const char* text, int attr) {
 void clear_rect(int left, int top, int right, int bottom, int attr) {
     if (right < left || bottom < top) return;
     int n = (right - left + 1) * (bottom - top + 1);
-    std::vector<cell> buf(static_cast<size_t>(n),
-                          cell{' ', static_cast<uint8_t>(text_attr(attr))});
+    std::vector<cell> buf(static_cast<size_t>(n), cell{' ', static_cast<uint8_t>(text_attr(attr))});
     screen_write_rect(left, top, right, bottom, buf.data());
 }
 
@@ -218,9 +217,7 @@ void draw_field(window_id id, int f, int look) {
     std::string text;
     char buf[64];
     switch (fd.field_kind) {
-        case FIELD_CHOICE:
-            text = static_cast<const char* const*>(fd.data)[fd.value];
-            break;
+        case FIELD_CHOICE: text = static_cast<const char* const*>(fd.data)[fd.value]; break;
         case FIELD_REAL:
             std::snprintf(buf, sizeof buf, "%5.2f", static_cast<double>(*static_cast<float*>(fd.data)));
             text = buf;
@@ -236,8 +233,7 @@ void draw_field(window_id id, int f, int look) {
             if (look == 1) unhighlight_row(col, row, w.width - 4, id);
             else highlight_row(col, row, w.width - 4);
             return;
-        default:
-            return;
+        default: return;
     }
     if (text.empty()) return;
     std::vector<cell> cells;

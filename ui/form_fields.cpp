@@ -27,8 +27,7 @@ void step_up(field_def& f) {
             v = next < f.limit ? static_cast<uint16_t>(next) : f.limit;
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -48,8 +47,7 @@ void step_down(field_def& f) {
             v = (v != 0 && v - 1 > f.saved) ? static_cast<uint16_t>(v - 1) : f.saved;
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -58,8 +56,8 @@ void step_down(field_def& f) {
 int type_number(window_id w, field_def& f, int key, int& key_pending) {
     const window_def& d = window_table[w];
     int pending = 0, cancelled = 0;
-    int end =
-        number_field(d.left + f.col, d.top + f.row, f.value, d.attr, key, pending, cancelled, END_ON_ARROWS | END_ON_F1);
+    int end = number_field(d.left + f.col, d.top + f.row, f.value, d.attr, key, pending, cancelled,
+                           END_ON_ARROWS | END_ON_F1);
     if (!cancelled) {
         if (f.field_kind == FIELD_REAL) {
             float v = typed_input.input_real;
@@ -112,8 +110,7 @@ int form_key(window_id w, int key, int& key_pending) {
     } else if (key == '-') {
         step_down(f);
         draw_fields(w, 1, 2);
-    } else if ((f.field_kind == FIELD_REAL && (digit || key == '.')) ||
-               (f.field_kind == FIELD_UNSIGNED && digit)) {
+    } else if ((f.field_kind == FIELD_REAL && (digit || key == '.')) || (f.field_kind == FIELD_UNSIGNED && digit)) {
         key = type_number(w, f, key, key_pending);
         draw_fields(w, 1, 2);
     }

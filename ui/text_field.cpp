@@ -102,8 +102,7 @@ int edit(editor e, char* buf, size_t size, int col, int row, int len, int width,
                 --i;
             }
         } else if (key == KEY_DEL) {
-            if (i + 1 < static_cast<int>(size))
-                std::memmove(buf + i, buf + i + 1, size - static_cast<size_t>(i) - 1);
+            if (i + 1 < static_cast<int>(size)) std::memmove(buf + i, buf + i + 1, size - static_cast<size_t>(i) - 1);
             buf[size - 1] = '\0';
         } else if (key == KEY_HOME) {
             i = 0;
@@ -209,8 +208,7 @@ bool read_number(int key, char* buf, int& pending, int& cancelled) {
 
 }  // namespace
 
-int number_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled,
-                 int arrows_end) {
+int number_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled, int arrows_end) {
     char buf[80] = {};
     int key = edit(EDIT_NUMBER, buf, sizeof buf, col, row, len, len, attr, first_key, arrows_end);
     if (read_number(key, buf, pending, cancelled)) {

@@ -31,8 +31,7 @@ int name_field(int col, int row, int width, int max_len, const std::string& init
 // What else than Enter, Esc and F3 ends a number or ID field (`arrows_end`):
 // Up and Down, and in a form F1, which explains the value as typed.
 enum field_end { END_ON_ARROWS = 1, END_ON_F1 = 2 };
-int number_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled,
-                 int arrows_end);
+int number_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled, int arrows_end);
 // Where an ID field out of range takes its value; unset, the lower limit.
 void set_free_id_source(int (*source)());
 int id_field(int col, int row, int len, int attr, int first_key, int& pending, int& cancelled, int arrows_end,

@@ -29,11 +29,8 @@ void set_cursor(cursor_mode mode) {
         case CURSOR_UNDERLINE:
             start = static_cast<uint8_t>((start & ~0x3F) | ((video_setup.cursor_end - 1) & 0x1F));
             break;
-        case CURSOR_HIDE:
-            start |= 0x20;
-            break;
-        default:
-            return;
+        case CURSOR_HIDE: start |= 0x20; break;
+        default: return;
     }
     cell_screen.cursor_start_byte = start;
     cell_screen.cursor_end_byte = end;

@@ -78,8 +78,7 @@ void list_move(int key, int& c, int& f, int rows, int n) {
             f = n - rows;
             if (f < 0) f = 0;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -167,8 +166,8 @@ int run_window() {
     const window_def& d = window_table[w];
     if (kind == WIN_NUMBER) {
         int pending = 0, cancelled = 0;
-        int key = number_field(d.left + d.current, d.top + d.first_visible, d.item_count, d.attr, 0, pending,
-                               cancelled, 0);
+        int key =
+            number_field(d.left + d.current, d.top + d.first_visible, d.item_count, d.attr, 0, pending, cancelled, 0);
         window_flow.window_result = {static_cast<uint16_t>(key), w};
         return 0;
     }

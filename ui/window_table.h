@@ -126,9 +126,7 @@ const window_description& description_of(window_id id);
 std::string window_name(window_id id);
 
 inline int window_kind_of(window_id id) { return window_table[id].kind & WIN_KIND_MASK; }
-inline const char* list_item(const window_def& w, int index) {
-    return w.list_text + index * LIST_SLOT;
-}
+inline const char* list_item(const window_def& w, int index) { return w.list_text + index * LIST_SLOT; }
 
 // Texts of the main menu's fourth item, with and without the notice mark.
 extern const char MAIN_ITEM4_NOTICE[];

@@ -55,8 +55,8 @@ struct no_wait_io : headless_io {
 void write_soft_fonts(const std::string& kelm, const std::string& pcl) {
     std::string k(64, '\0');
     k[0] = 0x1B, k[1] = '=', k[4] = '1', k[5] = 0x01, k[7] = 0x01;
-    k[8] = 0x01, k[9] = static_cast<char>(0xB5);                                    // code page 437
-    k[34] = 0x1C, k[35] = 0x20;                                                      // pitch value 7200
+    k[8] = 0x01, k[9] = static_cast<char>(0xB5);  // code page 437
+    k[34] = 0x1C, k[35] = 0x20;                   // pitch value 7200
     k.replace(40, 7, "Courier");
     k.resize(60 * 1024, '\x55');
     k[2] = static_cast<char>((k.size() - 4) & 0xFF), k[3] = static_cast<char>((k.size() - 4) >> 8);
@@ -71,7 +71,9 @@ void write_soft_fonts(const std::string& kelm, const std::string& pcl) {
 
 // A page of PCL raster graphics: 300 rows of 300 bytes.
 void write_raster_page(const std::string& path) {
-    std::string s = "\x1B" "E\x1B*t300R\x1B*r0A";
+    std::string s =
+        "\x1B"
+        "E\x1B*t300R\x1B*r0A";
     for (int row = 0; row < 300; ++row) s += "\x1B*b300W" + std::string(300, static_cast<char>(row));
     s += "\x1B*rB\f";
     std::ofstream(path, std::ios::binary) << s;
@@ -168,7 +170,8 @@ int main(int argc, char** argv) {
         return send_file(argv[2], SEND_ORDINARY) == 0 ? 0 : 1;
     }
     open_output(argv[2]);
-    if (action == "mixed-job" && argc >= 5) return mixed_job(argv[2], std::atol(argv[3]), argv[4], argc > 5 ? argv[5] : "");
+    if (action == "mixed-job" && argc >= 5)
+        return mixed_job(argv[2], std::atol(argv[3]), argv[4], argc > 5 ? argv[5] : "");
     if (action == "type1") return download_type1_file(argv[3]) == 0 ? 0 : 1;
     if (action == "type1-all") return download_all(argv[3], download);
     return 2;

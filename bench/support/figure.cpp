@@ -21,7 +21,7 @@ std::vector<figure>& figures() {
 }
 
 struct line {
-    std::string what;   // the side's name, or "peak RSS"
+    std::string what;  // the side's name, or "peak RSS"
     std::string program, peer, ratio;
 };
 
@@ -200,10 +200,11 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--pairs") == 0 && i + 1 < argc) pairs = std::atoi(argv[++i]);
         else words.push_back(argv[i]);
     }
-    std::printf("%ld cores online, 1-minute load average %.2f; each figure: warm-up runs of each side (which\n"
-                "measure the peak RSS), then program and peer in turn, the program first in every other round;\n"
-                "the ratio is program / peer\n",
-                sysconf(_SC_NPROCESSORS_ONLN), load_average());
+    std::printf(
+        "%ld cores online, 1-minute load average %.2f; each figure: warm-up runs of each side (which\n"
+        "measure the peak RSS), then program and peer in turn, the program first in every other round;\n"
+        "the ratio is program / peer\n",
+        sysconf(_SC_NPROCESSORS_ONLN), load_average());
     std::vector<outcome> outcomes;
     for (const figure& f : figures()) {
         if (!wanted(f, words)) continue;

@@ -173,7 +173,7 @@ process_run run_piped(const std::vector<std::string>& from, const std::vector<st
 pty_run run_in_pty(const std::vector<std::string>& argv, const std::string& dir, const std::string& marker,
                    const std::string& term) {
     pty_run result;
-    struct winsize size{};
+    struct winsize size {};
     size.ws_row = 25;
     size.ws_col = 80;
     std::vector<char*> args = c_args(argv);

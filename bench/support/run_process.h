@@ -7,9 +7,9 @@
 #include <vector>
 
 struct process_run {
-    double seconds = -1;    // start to end; negative when it failed
-    long peak_rss_kb = 0;   // see peak_rss_scope
-    std::string error;      // why it failed, when it did
+    double seconds = -1;   // start to end; negative when it failed
+    long peak_rss_kb = 0;  // see peak_rss_scope
+    std::string error;     // why it failed, when it did
 };
 
 // Where a process's standard output goes: a file (created or truncated), an
@@ -41,9 +41,9 @@ struct peak_rss_scope {
 };
 
 struct pty_run {
-    double seconds = -1;    // start to the marker (or to the end)
-    long peak_rss_kb = 0;   // see peak_rss_scope
-    uint64_t bytes = 0;     // what the process wrote to its terminal
+    double seconds = -1;   // start to the marker (or to the end)
+    long peak_rss_kb = 0;  // see peak_rss_scope
+    uint64_t bytes = 0;    // what the process wrote to its terminal
 };
 
 // Runs argv in a fresh 80x25 pseudo terminal with TERM set to `term` and

@@ -103,8 +103,8 @@ TEST(CommandLineActions, WriteWhatTheMenusWrite) {
     const int kelm_reset = row_key(W_KELM_MENU, "Reset Printer"), kelm_print = row_key(W_KELM_MENU, "Print a File"),
               kelm_download = row_key(W_KELM_MENU, "Download Fonts"), hp_feed = row_key(W_HP_MENU, "Form Feed"),
               hp_download = row_key(W_HP_MENU, "Download Fonts"),
-              plotter_initialize = row_key(W_PLOTTER_MENU, "Initialize"),
-              ps_feed = row_key(W_PS_MENU, "Form Feed"), ps_download = row_key(W_PS_MENU, "Download Adobe Type 1 Fonts");
+              plotter_initialize = row_key(W_PLOTTER_MENU, "Initialize"), ps_feed = row_key(W_PS_MENU, "Form Feed"),
+              ps_download = row_key(W_PS_MENU, "Download Adobe Type 1 Fonts");
     const std::string cds = "HP Two copies;27,38,108,50,88\nANY Setup page;doc.txt\n";
     font_folder fonts;
     struct {
@@ -115,6 +115,7 @@ TEST(CommandLineActions, WriteWhatTheMenusWrite) {
         std::vector<int> keys;  // from the main menu, standing on the mode's menu
         int status;
         std::string sent;  // "" : compared only between the two paths
+        // clang-format off
     } cases[] = {
         {"Form Feed by its label", MODE_HP, 0, {"send", "HP", "Form Feed"}, {ENTER, hp_feed, ESC, ESC}, 0, "\f"},
         {"Form Feed by its letter, any case", MODE_HP, 0, {"send", "pcl", std::string(1, static_cast<char>(hp_feed))},
@@ -148,6 +149,7 @@ TEST(CommandLineActions, WriteWhatTheMenusWrite) {
         {"download a Type 1 font", MODE_POSTSCRIPT, 0, {"download", fonts.path("type1/test.pfb")},
          {ENTER, ps_download, SPACE, ENTER, ESC, ESC}, 0, ""},
     };
+    // clang-format on
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         // Both runs write to the same output file, so that the port they
@@ -176,7 +178,13 @@ TEST(CommandLineActions, DownloadsSeveralFontsInTheOrderGiven) {
     const std::string sent = h.port_bytes();
     const std::string roman = h.read_file(fonts.path("more/roman.dlf"));
     const std::string courier = h.read_file(fonts.path("kelm/courier.dlf"));
-    EXPECT_EQ(sent, std::string("\x1B=\x03\x00" "1\x08\x01", 7) + roman + std::string("\x1B=\x03\x00" "1\x08\x02", 7) +
+    EXPECT_EQ(sent, std::string("\x1B=\x03\x00"
+                                "1\x08\x01",
+                                7) +
+                        roman +
+                        std::string("\x1B=\x03\x00"
+                                    "1\x08\x02",
+                                    7) +
                         courier);
     ASSERT_EQ(downloaded_fonts.count, 2);
     EXPECT_EQ(downloaded_font_file(0), fonts.path("more/roman.dlf"));
@@ -270,7 +278,8 @@ TEST(CommandLineActions, RowsNamedAsTheScreenShowsThem) {
 TEST(CommandLineActions, RedownloadsWhatTheMenusDownloaded) {
     font_folder fonts;
     const std::string out = fonts.path("out.prn");
-    const std::vector<int> keys{KEY_ENTER, row_key(W_HP_MENU, "Download Fonts"), KEY_SPACE, KEY_ENTER, KEY_ESC, KEY_ESC};
+    const std::vector<int> keys{KEY_ENTER, row_key(W_HP_MENU, "Download Fonts"), KEY_SPACE, KEY_ENTER, KEY_ESC,
+                                KEY_ESC};
     outcome menus = run_in(prev_dat(fonts, MODE_HP, 0, out), {}, keys, "", out);
     ASSERT_EQ(menus.status, 0);
     const size_t at = menus.prev.find(std::string("FN\x01\x00", 4));
@@ -299,6 +308,7 @@ TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {
         std::vector<std::string> args;
         std::string port;  // "" : the output file
         std::string message;
+        // clang-format off
     } cases[] = {
         {"a row of another mode, naming both", MODE_KELM, 0, {"send", "HP", "Form Feed"}, "",
          "The printer is in the wrong emulation mode for this command: this row is for HP; the printer is in KELM "
@@ -321,6 +331,7 @@ TEST(CommandLineActions, FailuresEndWithStatusOneAndTheReason) {
         {"a remembered font without its file", MODE_KELM, 1, {"redownload"}, "",
          "No file is known for the font with ID 1"},
     };
+    // clang-format on
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         harness h;
@@ -352,12 +363,14 @@ TEST(CommandLineActions, NamesOnStandardErrorAreEscapedAndCut) {
         std::vector<std::string> args;
         std::string port;  // "" : the output file
         std::string message;
+        // clang-format off
     } cases[] = {
         {{"print", "\x1b]0;X\a"}, "", "Unable to open the file: \\033]0;X\\007\n"},
         {{"print", "doc.txt"}, "/nonexist/\x1b[2Jlp0", "Unable to access the printer at /nonexist/\\033[2Jlp0"},
         {{"print", long_name}, "", "Unable to open the file: ..." + long_name.substr(long_name.size() - 197) + "\n"},
         {{"send", "\x9b" "31m", "A"}, "", "not a mode: ?31m"},
     };
+    // clang-format on
     for (auto& c : cases) {
         SCOPED_TRACE(c.message);
         harness h;
@@ -447,6 +460,7 @@ TEST(CommandLineActions, AWordNearAnActionIsACommandFileOnlyWhenThereIsOne) {
     struct {
         std::string word;
         std::string file;  // where the file is, relative to the program's folder; "" none
+        // clang-format off
     } cases[] = {
         {"printer", "printer"},
         {"redownloads", "sub/redownloads"},  // the current folder is sub
@@ -454,6 +468,7 @@ TEST(CommandLineActions, AWordNearAnActionIsACommandFileOnlyWhenThereIsOne) {
         {"my.cds", "my.cds"},
         {"report.cds", ""},  // far from every action; the words after it are not used
     };
+    // clang-format on
     for (auto& c : cases) {
         SCOPED_TRACE(c.word + " " + c.file);
         harness h;
@@ -479,10 +494,11 @@ TEST(CommandLineActions, AFileRowFindsItsFileBesideItsCommandFile) {
     const std::string row = "ANY Setup page;SETUP.PRN\n";
     struct {
         const char* what;
-        std::string command_file;  // relative to the program's folder
+        std::string command_file;              // relative to the program's folder
         std::vector<std::string> setup_files;  // SETUP.PRN in these folders, each with its folder's name
         std::vector<std::string> args;
         std::string sent;  // the folder whose SETUP.PRN is sent; "-": none
+        // clang-format off
     } cases[] = {
         {"the user's command file", "config/printwarden/default.cds", {"config/printwarden"},
          {"send", "HP", "setup"}, "config/printwarden"},
@@ -494,6 +510,7 @@ TEST(CommandLineActions, AFileRowFindsItsFileBesideItsCommandFile) {
         {"a command file named in the menus", "cds/my.cds", {"cds"}, {"../cds/my.cds"}, "cds"},
         {"a command file named to send", "cds/my.cds", {"cds"}, {"send", "HP", "setup", "../cds/my.cds"}, "cds"},
     };
+    // clang-format on
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         harness h;
@@ -515,8 +532,8 @@ TEST(CommandLineActions, AFileRowFindsItsFileBesideItsCommandFile) {
         // F1 on the row reads the same file.
         const std::vector<std::string> told = explain_menu_row(W_HP_MENU, menu_builtin_count(W_HP_MENU));
         ASSERT_FALSE(told.empty());
-        EXPECT_EQ(told[0], c.sent == "-" ? "Sends the file SETUP.PRN, which cannot be read now."
-                                         : "Sends the file SETUP.PRN:");
+        EXPECT_EQ(told[0],
+                  c.sent == "-" ? "Sends the file SETUP.PRN, which cannot be read now." : "Sends the file SETUP.PRN:");
     }
 }
 
@@ -612,11 +629,13 @@ TEST(CommandLineActions, RowsListsWhatEachRowDoes) {
     const struct {
         const char* label;
         const char* does;
+        // clang-format off
     } builtin[] = {
         {"Switch to ORV KELM mode", "switches to KELM"}, {"Reset Printer", "switches to HP"},
         {"Form Feed", "sends 1 byte"},                   {"Set Number of Copies", "opens Number of Copies"},
         {"Print a File", "opens Print a File"},
     };
+    // clang-format on
     std::vector<std::string> lines;
     for (const auto& b : builtin)
         lines.push_back(row_letter(builtin_row(W_HP_MENU, b.label)) + "\t" + b.label + "\t" + b.does + "\n");
@@ -635,7 +654,8 @@ TEST(CommandLineActions, RowsListsWhatEachRowDoes) {
     ps.write_file("default.cds", shipped_command_file());
     EXPECT_EQ(ps.run({"rows", "PS"}), 0);
     // The shipped file's second PostScript row.
-    const std::string end_of_job = row_letter(menu_builtin_count(W_PS_MENU) + 1) + "\tEnd of Job (Ctrl-D)\tsends 1 byte\n";
+    const std::string end_of_job =
+        row_letter(menu_builtin_count(W_PS_MENU) + 1) + "\tEnd of Job (Ctrl-D)\tsends 1 byte\n";
     EXPECT_NE(ps.io.out.find(end_of_job), std::string::npos) << ps.io.out;
 }
 
@@ -654,6 +674,7 @@ TEST(CommandLineActions, SendTakesALetterALabelOrItsBeginning) {
     struct {
         std::string row;
         std::string sent;
+        // clang-format off
     } cases[] = {
         {end_of_job, "\x04"},
         {"End of Job (Ctrl-D)", "\x04"},
@@ -665,6 +686,7 @@ TEST(CommandLineActions, SendTakesALetterALabelOrItsBeginning) {
         {"A ", "A"},                                  // the label "A"
         {first, sequence(MODE_KELM)},                 // the letter: Switch to ORV KELM mode
     };
+    // clang-format on
     for (auto& c : cases) {
         SCOPED_TRACE(c.row);
         outcome o = run_in(prev_dat(fonts, MODE_POSTSCRIPT, 0, out), {"send", "PS", c.row}, {}, cds, out);

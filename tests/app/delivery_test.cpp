@@ -435,7 +435,7 @@ TEST(Delivery, ANameThatNeverResolvesIsGivenUp) {
             h.write_file("default.cds", "KELM Doc;doc.prn\n");
             h.write_file("doc.prn", "doc");
             fast_clock clock(io);
-            io.stop_at = 1;  // the first look of the lookup's wait
+            io.stop_at = 1;                                            // the first look of the lookup's wait
             const int doc = row_key(menu_builtin_count(W_KELM_MENU));  // the file's row
             io.press(KEY_ENTER).press(doc).press(doc).press(KEY_ESC, 2);
             const int status = h.run();

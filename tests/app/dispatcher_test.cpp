@@ -20,9 +20,7 @@ std::string sequence(int mode) {
 }
 
 // From the main menu into the command menu of `mode`.
-void open_menu(fake_platform& io, int mode) {
-    io.press(KEY_HOME).press(KEY_DOWN, mode - 1).press(KEY_ENTER);
-}
+void open_menu(fake_platform& io, int mode) { io.press(KEY_HOME).press(KEY_DOWN, mode - 1).press(KEY_ENTER); }
 
 // Picks row `letter` of the open command menu.
 void pick(fake_platform& io, char letter) { io.press(letter); }
@@ -52,7 +50,7 @@ TEST_F(run_fixture, MainMenuOpensEachWindow) {
 TEST_F(run_fixture, WrongModeRowGivesError104AndSendsNothing) {
     open_menu(h.io, MODE_HP);
     pick(h.io, W_HP_MENU, "Form Feed");  // while the printer is KELM
-    h.io.press(KEY_ENTER);     // dismisses the box
+    h.io.press(KEY_ENTER);               // dismisses the box
     h.run();
     EXPECT_EQ(h.io.bells, 1);
     EXPECT_EQ(h.port_bytes(), "");
@@ -93,7 +91,9 @@ TEST_F(run_fixture, NoDetourIntoTheDefaultOrFromAnotherMode) {
         emulation_mode from;
         char letter;
         emulation_mode to;
+        // clang-format off
     } cases[] = {{MODE_POSTSCRIPT, 'a', MODE_KELM}, {MODE_KELM, 'd', MODE_POSTSCRIPT}, {MODE_POSTSCRIPT, 'd', MODE_POSTSCRIPT}};
+    // clang-format on
     for (auto& c : cases) {
         harness h2;
         h2.use_output_file();

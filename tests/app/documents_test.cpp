@@ -72,8 +72,7 @@ std::string paragraph(const std::string& text, const std::string& start) {
 std::set<int> statuses_in(const std::string& text) {
     std::set<int> found;
     static const std::regex number("\\b([0-9]+)\\b(?! \\+)");
-    for (std::sregex_iterator i(text.begin(), text.end(), number), end; i != end; ++i)
-        found.insert(std::stoi((*i)[1]));
+    for (std::sregex_iterator i(text.begin(), text.end(), number), end; i != end; ++i) found.insert(std::stoi((*i)[1]));
     return found;
 }
 

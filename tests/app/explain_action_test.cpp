@@ -106,15 +106,15 @@ TEST(ExplainAction, PasswordOfTheCommandFileNeverShows) {
     h.write_file("default.cds", "PASSWORD " + password + "\n");
     h.write_file("prev.dat", prev_dat(4, "", h.path("type1")));
     // PostScript defaults, a Type 1 download and the switch to HP by way of KELM.
-    for (int key : {KEY_ENTER, row_key(W_PS_MENU, "Set Defaults"), KEY_ENTER,
-                    row_key(W_PS_MENU, "Download Adobe Type 1 Fonts"), KEY_SPACE, KEY_ENTER,
-                    row_key(W_PS_MENU, "Switch to HP mode"), KEY_ESC, KEY_ESC})
+    for (int key :
+         {KEY_ENTER, row_key(W_PS_MENU, "Set Defaults"), KEY_ENTER, row_key(W_PS_MENU, "Download Adobe Type 1 Fonts"),
+          KEY_SPACE, KEY_ENTER, row_key(W_PS_MENU, "Switch to HP mode"), KEY_ESC, KEY_ESC})
         h.io.press(key);
     ASSERT_EQ(h.run(), 0);
     const std::string sent = h.port_bytes();
     ASSERT_NE(sent.find(password), std::string::npos);
-    for (const std::vector<std::string>& args : {std::vector<std::string>{h.path("out.prn")},
-                                                 std::vector<std::string>{"--json", h.path("out.prn")}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{h.path("out.prn")}, std::vector<std::string>{"--json", h.path("out.prn")}}) {
         ASSERT_EQ(explain(h, args), EXIT_DONE);
         EXPECT_EQ(h.io.out.find(password), std::string::npos) << h.io.out;
         EXPECT_EQ(h.io.out.find("5a71"), std::string::npos) << h.io.out;
@@ -131,6 +131,7 @@ TEST(ExplainAction, StatusAndOutputOfEachCommandLine) {
         int status;
         const char* out;  // in standard output
         const char* err;  // standard error begins with it
+        // clang-format off
     } cases[] = {
         {{"job.prn"}, EXIT_DONE, "PCL    ESC&l3X       Number of copies: 3", ""},
         {{"--json", "job.prn"}, EXIT_DONE, "\"command\":\"copies\",\"sequence\":\"ESC&l3X\",\"description\":\"Number of copies: 3\"", ""},
@@ -147,11 +148,14 @@ TEST(ExplainAction, StatusAndOutputOfEachCommandLine) {
         {{"--mode"}, EXIT_USAGE, "", "printwarden: --mode needs a MODE"},
         {{"job.prn", "ff.prn"}, EXIT_USAGE, "", "printwarden: explain takes one file"},
     };
+    // clang-format on
     harness h;
     h.write_file("job.prn", "\x1B&l3X");
     h.write_file("ff.prn", "\f");
     h.write_file("pg.prn", "PG;");
-    h.write_file("-x.prn", "\x1B" "E");
+    h.write_file("-x.prn",
+                 "\x1B"
+                 "E");
     h.write_file("empty.prn", "");
     for (const auto& c : cases) {
         std::string name;
@@ -169,7 +173,9 @@ TEST(ExplainAction, StatusAndOutputOfEachCommandLine) {
 // The last line sums the stream up, the last JSON object too.
 TEST(ExplainAction, SummaryEndsTheOutput) {
     harness h;
-    const std::string job = "\x1B%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1B" "E\x1B&l2Xpage one\fpage two\f\x1B%-12345X";
+    const std::string job =
+        "\x1B%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1B"
+        "E\x1B&l2Xpage one\fpage two\f\x1B%-12345X";
     h.write_file("job.prn", job);
     ASSERT_EQ(explain(h, {"job.prn"}), EXIT_DONE);
     const std::vector<std::string> lines = lines_of(h.io.out);
@@ -179,7 +185,7 @@ TEST(ExplainAction, SummaryEndsTheOutput) {
                                 "0 mode switches, 16 bytes of text, 0 bytes of data")
         << h.io.out;
     ASSERT_EQ(explain(h, {"--json", "job.prn"}), EXIT_DONE);
-    EXPECT_TRUE(has_line(h.io.out, {"{\"summary\":{\"bytes\":" + std::to_string(job.size()), "\"languages\":[\"PJL\",\"PCL\"]",
-                                    "\"jobs\":1,\"pages\":2,"}))
+    EXPECT_TRUE(has_line(h.io.out, {"{\"summary\":{\"bytes\":" + std::to_string(job.size()),
+                                    "\"languages\":[\"PJL\",\"PCL\"]", "\"jobs\":1,\"pages\":2,"}))
         << h.io.out;
 }

@@ -29,11 +29,13 @@ TEST(Modeswitch, EverySpellingOfEveryMode) {
         const char* keyword;
         const char* word;
         emulation_mode mode;
+        // clang-format off
     } cases[] = {
         {"modeswitch", "KELM", MODE_KELM}, {"MODESWITCH", "orv", MODE_KELM},  {"ModeSwitch", "hp", MODE_HP},
         {"modeswitch", "Pcl", MODE_HP},    {"modeswitch", "gl", MODE_PLOTTER}, {"modeswitch", "PLOTTER", MODE_PLOTTER},
         {"modeswitch", "ps", MODE_POSTSCRIPT}, {"modeswitch", "postscript", MODE_POSTSCRIPT},
     };
+    // clang-format on
     for (auto& c : cases) {
         harness h;
         h.use_output_file();
@@ -131,7 +133,6 @@ TEST(Modeswitch, APortThatDoesNotOpenIsNamedAndFails) {
     }
 }
 
-
 TEST(Modeswitch, CarriesThePasswordOfTheCommandFile) {
     harness h;
     h.use_output_file();
@@ -205,7 +206,8 @@ TEST(MenuSwitch, DetourOutOfPostScriptShowsTheBoxWhileWaiting) {
     // Its rows from screen row 4, text from column 17.
     EXPECT_EQ(screen_text(17, 4 + builtin_row(W_HP_MENU, "Form Feed"), 49), "Form Feed" + std::string(40, ' '));
     EXPECT_EQ(screen_text(63, 10, 1), " ");
-    EXPECT_EQ(screen_text(17, 4 + builtin_row(W_HP_MENU, "Set Paper Source and Size"), 25), "Set Paper Source and Size");
+    EXPECT_EQ(screen_text(17, 4 + builtin_row(W_HP_MENU, "Set Paper Source and Size"), 25),
+              "Set Paper Source and Size");
     EXPECT_EQ(downloaded_fonts.count, 0);
     EXPECT_EQ(page_settings.lines_per_page, 64);
 }

@@ -136,9 +136,11 @@ TEST(Port, DeviceNames) {
     struct {
         const char* name;
         const char* path;
+        // clang-format off
     } cases[] = {{"PRN", "/dev/lp0"},        {"lpt1", "/dev/lp0"},   {"LPT5:", "/dev/lp4"},
                  {"com1", "/dev/ttyS0"},     {"COM5:", "/dev/ttyS4"}, {"LPT6", "LPT6"},
                  {"out.prn", "out.prn"},     {"/dev/usb/lp0", "/dev/usb/lp0"}};
+    // clang-format on
     for (auto& c : cases) EXPECT_EQ(device_path(c.name), c.path) << c.name;
 }
 

@@ -31,7 +31,7 @@ std::string pattern(size_t size, int seed) {
 struct source {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files;  // name, bytes
-    bool piped = false;  // the one file is a FIFO its bytes are written into
+    bool piped = false;                                      // the one file is a FIFO its bytes are written into
 };
 
 std::vector<source> sources() {

@@ -115,7 +115,8 @@ TEST(PrinterKinds, NetworkPrinterGetsTheFileBytesThenStallsAndCloses) {
     size_t before = printer.bytes().size();
     EXPECT_EQ(switch_emulation_mode(MODE_KELM, 0), 0);
     std::string sent = printer.wait_for(before + SWITCH_SEQUENCE_LENGTH).substr(before);
-    EXPECT_EQ(sent, std::string(reinterpret_cast<const char*>(mode_switch_sequences[MODE_KELM]), SWITCH_SEQUENCE_LENGTH));
+    EXPECT_EQ(sent,
+              std::string(reinterpret_cast<const char*>(mode_switch_sequences[MODE_KELM]), SWITCH_SEQUENCE_LENGTH));
     EXPECT_EQ(printer.connections(), 2);
     EXPECT_EQ(io.bells, 1);
 }

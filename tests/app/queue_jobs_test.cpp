@@ -61,6 +61,7 @@ TEST_F(QueueJobs, EachJobIsTitledAsLpWouldTitleIt) {
         std::vector<std::string> args;  // none: the menus with `keys`
         std::vector<int> keys;
         std::string title;
+        // clang-format off
     } cases[] = {
         {"print", MODE_KELM, {"print", "charts/chart.ps"}, {}, "chart.ps"},
         {"a row", MODE_HP, {"send", "HP", "form feed"}, {}, "Form Feed"},
@@ -76,6 +77,7 @@ TEST_F(QueueJobs, EachJobIsTitledAsLpWouldTitleIt) {
           'p', 's', KEY_ENTER, KEY_ESC, KEY_ESC},
          "chart.ps"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         harness h;

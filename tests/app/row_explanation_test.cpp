@@ -18,6 +18,7 @@ TEST(RowExplanation, F1ShowsWhatTheRowSendsAndSendsNothing) {
         int mode;
         int down;  // rows below the first
         std::vector<std::string> shown;
+        // clang-format off
     } cases[] = {
         {"Form Feed", 2, builtin_row(W_HP_MENU, "Form Feed"), {"PCL  Form Feed"}},
         {"a switch out of PostScript by way of the power-on mode",
@@ -31,6 +32,7 @@ TEST(RowExplanation, F1ShowsWhatTheRowSendsAndSendsNothing) {
          {"Sends the file doc.txt:", "text (6 bytes)", "Form Feed"}},
         {"a command file row of bytes", 2, menu_builtin_count(W_HP_MENU), {"PCL  ESC&l2X  Number of copies: 2"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         harness h;
@@ -52,7 +54,11 @@ TEST(RowExplanation, F1ShowsWhatTheRowSendsAndSendsNothing) {
 TEST(RowExplanation, AnyOtherKeyClosesTheBox) {
     harness h;
     h.write_file("prev.dat", prev_in_mode(2));
-    h.io.press(KEY_ENTER).press(KEY_DOWN, builtin_row(W_HP_MENU, "Form Feed")).press(KEY_F1).press(KEY_PGDN).press(KEY_SPACE);
+    h.io.press(KEY_ENTER)
+        .press(KEY_DOWN, builtin_row(W_HP_MENU, "Form Feed"))
+        .press(KEY_F1)
+        .press(KEY_PGDN)
+        .press(KEY_SPACE);
     ASSERT_EQ(h.run(), -1);
     EXPECT_EQ(screen_row(3).find("What It Sends"), std::string::npos) << screen_dump();
     EXPECT_NE(screen_row(24).find("F1 = What It Sends"), std::string::npos) << screen_row(24);
@@ -111,6 +117,7 @@ TEST(FormExplanation, F1ShowsWhatTheValuesWouldSendAndCommitsNothing) {
         keys edit;     // in the form before F1
         std::vector<std::string> shown;
         keys after;  // after F1 and the key that closes its box
+        // clang-format off
     } cases[] = {
         {"margins in HP mode, sent", 2, {KEY_ENTER, KEY_DOWN, hp_margins, KEY_ENTER}, {'1', KEY_DOWN},
          {"PCL  ESC&a100L  Left margin: column 100 (1.00 in)"}, {KEY_ENTER}},
@@ -129,6 +136,7 @@ TEST(FormExplanation, F1ShowsWhatTheValuesWouldSendAndCommitsNothing) {
          {"\"Set Printer to Specified Defaults\" sends", "KELM  ESC[K  HP power-on defaults"},
          {KEY_ENTER, KEY_DOWN, 3, KEY_ENTER}},
     };
+    // clang-format on
     // KEY_DOWN is followed by its count.
     auto press = [](harness& h, const keys& k) {
         for (size_t i = 0; i < k.size(); ++i) {

@@ -65,7 +65,8 @@ TEST(RowTwo, NothingDrawsThereInAnyMenuFormListOrBox) {
             std::vector<int> t(static_cast<size_t>(4 + item), KEY_DOWN);
             t.push_back(KEY_ENTER);
             for (int i = 0; i < row; ++i) t.push_back(KEY_DOWN);
-            for (int k : std::initializer_list<int>{KEY_ENTER, 'x', KEY_ENTER, KEY_SPACE, KEY_ENTER, KEY_ESC, KEY_ESC}) t.push_back(k);
+            for (int k : std::initializer_list<int>{KEY_ENTER, 'x', KEY_ENTER, KEY_SPACE, KEY_ENTER, KEY_ESC, KEY_ESC})
+                t.push_back(k);
             tours.push_back(t);
         }
     // The guide, and the main menu's end.

@@ -31,7 +31,10 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 TEST(SendLog, ALinePerActionWithItsTimeNamePortAndSummary) {
     // Longer than the part of an action the summary reads.
-    const std::string long_file = "\x1B" "E" + std::string(1 << 20, 'x') + "\f";
+    const std::string long_file =
+        "\x1B"
+        "E" +
+        std::string(1 << 20, 'x') + "\f";
     const struct {
         const char* what;
         int mode;

@@ -224,7 +224,7 @@ TEST_F(file_fixture, FillingPassNeverWritesPastTheCountedRows) {
 
 TEST_F(file_fixture, LongLinesAreReadInPiecesOfAtMost254) {
     std::string line1 = "HP A;1" + std::string(248, ' ') + "HP B;2\n";  // 254 + the rest
-    std::string line2 = "HP " + std::string(252, 'x') + ";3\n";          // the piece holds no ";"
+    std::string line2 = "HP " + std::string(252, 'x') + ";3\n";         // the piece holds no ";"
     std::string line3 = std::string(254, 'y') + "KELM C;4\n";
     build_with(line1 + line2 + line3);
     const command_menu& hp = command_menus[W_HP_MENU];
@@ -326,10 +326,12 @@ TEST(CommandFileParts, WrittenZeroTokens) {
     struct {
         const char* token;
         int zero;
+        // clang-format off
     } cases[] = {
         {"0", 1}, {"000", 1}, {"   0", 1}, {"", 0},   {" ", 0},    {"0 ", 0},  {"+0", 0},
         {"-0", 0}, {"0x1B", 0}, {"00a", 0}, {"\t0", 0}, {"abc", 0}, {"1", 0},
     };
+    // clang-format on
     for (auto& c : cases) EXPECT_EQ(is_zero_token(c.token), c.zero) << '"' << c.token << '"';
 }
 
@@ -338,11 +340,13 @@ TEST(CommandFileParts, KeywordsAndLabelOffsets) {
         const char* line;
         int mode;  // the keyword's mode code, -1 for none
         int offset;
+        // clang-format off
     } cases[] = {
         {"ANY x", 0, 4},       {"KELM x", 1, 5},  {"HP x", 2, 3},   {"ORVGL x", 3, 6},
         {"POSTSCRIPT x", 4, 11}, {"  HP x", 2, 3}, {"Hp x", -1, 0}, {"HPGL x", -1, 0},
         {"", -1, 0},           {"   \n", -1, 0},
     };
+    // clang-format on
     for (auto& c : cases) {
         SCOPED_TRACE(c.line);
         char keyword[KEYWORD_BUFFER];
@@ -407,8 +411,8 @@ TEST(CommandFileSample, EveryRowOfTheShippedFileIsAccepted) {
 TEST(CommandFileRows, SelectedInTheirMenu) {
     struct {
         emulation_mode mode;  // recorded mode of the printer
-        int menu;      // main-menu item of the command menu opened
-        int file_row;  // row picked: the file's first in that menu, or the second
+        int menu;             // main-menu item of the command menu opened
+        int file_row;         // row picked: the file's first in that menu, or the second
         std::string sent;
         int bells;
     } cases[] = {

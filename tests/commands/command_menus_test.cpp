@@ -152,8 +152,11 @@ TEST_F(menus_fixture, KindFieldsDecode) {
 
 TEST_F(menus_fixture, LookupOutsideAMenuIsAnEmptyRow) {
     build();
-    for (auto [menu, r] : {std::pair{W_MAIN, 0}, {W_PORT_MENU, 0}, {W_HP_MENU, -1},
-                           {W_HP_MENU, menu_builtin_count(W_HP_MENU)}, {W_PS_MENU, menu_builtin_count(W_PS_MENU)}}) {
+    for (auto [menu, r] : {std::pair{W_MAIN, 0},
+                           {W_PORT_MENU, 0},
+                           {W_HP_MENU, -1},
+                           {W_HP_MENU, menu_builtin_count(W_HP_MENU)},
+                           {W_PS_MENU, menu_builtin_count(W_PS_MENU)}}) {
         const command_entry& e = menu_entry(menu, r);
         EXPECT_EQ(e.count, 0);
         EXPECT_EQ(e.bytes, nullptr);

@@ -38,7 +38,10 @@ TEST(SwitchSequences, LayoutOfEverySlot) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.mode);
         std::string s = sequence(c.mode);
-        std::string head("\x1B[K\x58\x00\x00" "1", 7);
+        std::string head(
+            "\x1B[K\x58\x00\x00"
+            "1",
+            7);
         head += static_cast<char>(c.code);
         head += std::string(12, '\0');
         head += '\x04';
@@ -70,6 +73,7 @@ TEST_F(password_fixture, ShortPasswordIsRightAligned) {
 }
 
 TEST_F(password_fixture, RefusedValuesKeepTheFactoryPassword) {
+    // clang-format off
     const char* lines[] = {
         "PASSWORD \n",         // empty
         "PASSWORD\n",          // no value
@@ -89,6 +93,7 @@ TEST_F(password_fixture, RefusedValuesKeepTheFactoryPassword) {
         "PASSWORD (a)b\n",
         "PASSWORD a\\b\n",
     };
+    // clang-format on
     for (const char* line : lines) {
         SCOPED_TRACE(line);
         reset_command_menus();

@@ -62,7 +62,7 @@ std::string words(const char* text) {
 
 struct field_is {
     const char* name;
-    std::string text;          // compared as it stands, unless empty
+    std::string text;  // compared as it stands, unless empty
     double value = 0;
     double tolerance = 0;
 };
@@ -83,7 +83,8 @@ bool fits(const explain_record& r, const wanted& w) {
     for (const field_is& f : w.fields) {
         const explain_field* got = r.field(f.name);
         if (!got) return false;
-        if (!f.text.empty() ? got->value != f.text : std::fabs(std::atof(got->value.c_str()) - f.value) > f.tolerance + 1e-9)
+        if (!f.text.empty() ? got->value != f.text
+                            : std::fabs(std::atof(got->value.c_str()) - f.value) > f.tolerance + 1e-9)
             return false;
     }
     return true;
@@ -96,8 +97,8 @@ void expect_all_named(const std::vector<explain_record>& records, const std::str
         EXPECT_FALSE(r.truncated) << name << "\n" << listing(records);
         EXPECT_FALSE(kind_is(r.kind, KIND_UNNAMED)) << name << "\n" << listing(records);
         // An escape sequence or an instruction is shown as sent; a control byte and PostScript are not.
-        const bool sent_as_command = r.language != explain_language::postscript && r.first_count > 0 &&
-                                     r.first[0] != 0x0C && r.first[0] != 0x04;
+        const bool sent_as_command =
+            r.language != explain_language::postscript && r.first_count > 0 && r.first[0] != 0x0C && r.first[0] != 0x04;
         if (sent_as_command) {
             EXPECT_GT(r.sequence_count, 0) << name << ": " << r.description;
         }
@@ -108,8 +109,10 @@ void expect_explained(const std::vector<explain_record>& records, const std::vec
                       const std::string& name) {
     expect_all_named(records, name);
     for (const wanted& w : want) {
-        const bool found = std::any_of(records.begin(), records.end(), [&](const explain_record& r) { return fits(r, w); });
-        EXPECT_TRUE(found) << name << ": no record " << (w.what ? w.what : "") << " \"" << w.words << "\" with its fields in\n"
+        const bool found =
+            std::any_of(records.begin(), records.end(), [&](const explain_record& r) { return fits(r, w); });
+        EXPECT_TRUE(found) << name << ": no record " << (w.what ? w.what : "") << " \"" << w.words
+                           << "\" with its fields in\n"
                            << listing(records);
     }
 }
@@ -151,7 +154,9 @@ void choose_paper(form_id form, int source, int size) {
     f[at + 1].value = static_cast<uint16_t>(size);
 }
 
-void set_field(int window, int field, int value) { form_table[window].fields[field].value = static_cast<uint16_t>(value); }
+void set_field(int window, int field, int value) {
+    form_table[window].fields[field].value = static_cast<uint16_t>(value);
+}
 
 // A KELM or PCL soft font whose commands count their bytes as a printer
 // reads them.
@@ -183,8 +188,9 @@ TEST_F(consistency, EveryBuiltInRowNamesItsLabel) {
             const std::vector<explain_record> records = sent(mode);
             expect_all_named(records, label);
             // The detour out of PostScript sends a switch before the row's own.
-            EXPECT_EQ(lower(records.back().description).find(lower(label)) != std::string::npos ? "named" : listing(records),
-                      "named")
+            EXPECT_EQ(
+                lower(records.back().description).find(lower(label)) != std::string::npos ? "named" : listing(records),
+                "named")
                 << "menu " << menu << ", row \"" << label << "\"";
         }
     }
@@ -197,7 +203,8 @@ TEST_F(consistency, SwitchOutOfPostScriptShowsTheDetour) {
     switch_emulation_mode(MODE_HP, 1);
     std::vector<explain_record> records = sent(MODE_POSTSCRIPT);
     ASSERT_EQ(records.size(), 2u) << listing(records);
-    EXPECT_TRUE(fits(records[0], {"mode_switch", "by way of ORV KELM mode", {text("detour", "true"), text("mode", "KELM")}}))
+    EXPECT_TRUE(
+        fits(records[0], {"mode_switch", "by way of ORV KELM mode", {text("detour", "true"), text("mode", "KELM")}}))
         << listing(records);
     EXPECT_TRUE(fits(records[1], {"mode_switch", "Switch to HP mode", {text("mode", "HP")}})) << listing(records);
     EXPECT_EQ(h.io.seconds_slept, 9);
@@ -212,6 +219,7 @@ TEST_F(consistency, SwitchOutOfPostScriptShowsTheDetour) {
 
 TEST_F(consistency, EveryFormNamesItsValues) {
     const double kelm_unit = 1.0 / 1440, hp_column = 1.0 / 120, hp_line = 1.0 / 48, shown = 0.005;
+    // clang-format off
     const form_case cases[] = {
         {"copies, KELM", MODE_KELM, [] { typed_input.input_number = 3; send_copies(MODE_KELM); }, {{"copies", "", {number("copies", 3)}}}},
         {"copies, HP", MODE_HP, [] { typed_input.input_number = 3; send_copies(MODE_HP); }, {{"copies", "copies: 3", {number("copies", 3)}}}},
@@ -337,6 +345,7 @@ TEST_F(consistency, EveryFormNamesItsValues) {
          },
          {{"paper_size", "", {text("paper_size", "Executive")}}, {"paper_source", "", {text("source", "Manual Paper")}}}},
     };
+    // clang-format on
     for (const form_case& c : cases) {
         printer_mode.current_mode = c.mode;
         c.send();
@@ -350,6 +359,7 @@ TEST_F(consistency, PageFormatHoldsItsLinesPerPage) {
     const struct {
         emulation_mode mode;
         int source, size, lines;
+        // clang-format off
     } cases[] = {
         {MODE_KELM, SOURCE_TRAY1, 0, 66},           {MODE_KELM, SOURCE_TRAY1, 0, 64},
         {MODE_KELM, SOURCE_TRAY2, 3, 60},           {MODE_KELM, SOURCE_MANUAL_PAPER, 1, 80},
@@ -360,6 +370,7 @@ TEST_F(consistency, PageFormatHoldsItsLinesPerPage) {
         {MODE_HP, SOURCE_TRAY1, 1, 99},             {MODE_HP, SOURCE_ENVELOPE_FEEDER, 3, 25},
         {MODE_HP, SOURCE_MANUAL_ENVELOPE, 7, 20},   {MODE_HP, SOURCE_TRAY2, 2, 10},
     };
+    // clang-format on
     for (const auto& c : cases) {
         printer_mode.current_mode = c.mode;
         choose_paper(FORM_PAGE_FORMAT, c.source, c.size);
@@ -368,13 +379,15 @@ TEST_F(consistency, PageFormatHoldsItsLinesPerPage) {
         const std::string name = std::string(c.mode == MODE_KELM ? "KELM" : "HP") + ", " +
                                  words(opt_paper_source[c.source]) + ", size " + std::to_string(c.size) + ", " +
                                  std::to_string(c.lines) + " lines";
-        expect_explained(sent(c.mode), {{c.mode == MODE_KELM ? "page_length" : "lines_per_inch", "", {number("lines_per_page", c.lines)}}},
-                         name);
+        expect_explained(
+            sent(c.mode),
+            {{c.mode == MODE_KELM ? "page_length" : "lines_per_inch", "", {number("lines_per_page", c.lines)}}}, name);
     }
 }
 
 TEST_F(consistency, PowerOnDefaultsNameEveryChoice) {
     auto choice = [](const char* label, const char* option) { return std::string(label) + " " + words(option); };
+    // clang-format off
     const form_case cases[] = {
         {"Plotter defaults, default KELM", MODE_KELM,
          [] {
@@ -454,6 +467,7 @@ TEST_F(consistency, PowerOnDefaultsNameEveryChoice) {
           {"power_on_defaults", "common to all modes", {}},
           {"default_mode", "Power-on default emulation mode: PostScript", {}}}},
     };
+    // clang-format on
     for (const form_case& c : cases) {
         reset_form_fields();
         printer_mode.current_mode = c.mode;
@@ -463,6 +477,7 @@ TEST_F(consistency, PowerOnDefaultsNameEveryChoice) {
 }
 
 TEST_F(consistency, PostScriptFormsNameEveryValue) {
+    // clang-format off
     const form_case cases[] = {
         {"PostScript defaults, initial values", MODE_POSTSCRIPT, [] { send_postscript_defaults(ACTION_APPLY); },
          {{"exitserver", "password hidden", {}},
@@ -505,6 +520,7 @@ TEST_F(consistency, PostScriptFormsNameEveryValue) {
                ", vertical 360 point, horizontal 6 point, 270 degrees (Landscape Right), " + words(opt_char_range[2]),
            {}}}},
     };
+    // clang-format on
     for (const form_case& c : cases) {
         printer_mode.current_mode = c.mode;
         c.send();
@@ -523,7 +539,8 @@ TEST_F(consistency, PenThicknessNamesTheDotsOfItsItem) {
         const std::string line = list_item(pen, item - 1);
         std::smatch dots;
         ASSERT_TRUE(std::regex_search(line, dots, std::regex(R"(\((\d+) dots\))"))) << line;
-        expect_explained(sent(MODE_PLOTTER), {{"pen_thickness", "Pen thickness", {number("dots", std::stoi(dots[1]))}}}, line);
+        expect_explained(sent(MODE_PLOTTER), {{"pen_thickness", "Pen thickness", {number("dots", std::stoi(dots[1]))}}},
+                         line);
     }
 }
 
@@ -542,10 +559,11 @@ TEST_F(consistency, ResidentFontsNameTheirMenuLines) {
         const std::string line = words(hp_resident_fonts[k - 1]);
         std::smatch m;
         ASSERT_TRUE(std::regex_match(line, m, hp_line)) << line;
-        expect_explained(sent(MODE_HP),
-                         {{"symbol_set", "", {text("symbol_set", m[4])}},
-                          {"font_select", m[1], {number("pitch", std::stod(m[2])), number("weight", m[3].matched ? 3 : 0)}}},
-                         line);
+        expect_explained(
+            sent(MODE_HP),
+            {{"symbol_set", "", {text("symbol_set", m[4])}},
+             {"font_select", m[1], {number("pitch", std::stod(m[2])), number("weight", m[3].matched ? 3 : 0)}}},
+            line);
     }
 }
 
@@ -572,12 +590,16 @@ TEST_F(consistency, CardFontsNameTheirLines) {
                 std::vector<wanted> want;
                 const char* measure = s[2] == "pt" ? "point_size" : "pitch";
                 if (mode == MODE_KELM) {
-                    want.push_back({"font_select", "", {number(measure, std::stod(s[1]), 0.05), number("code_page", std::stoi(c[2]))}});
+                    want.push_back({"font_select",
+                                    "",
+                                    {number(measure, std::stod(s[1]), 0.05), number("code_page", std::stoi(c[2]))}});
                 } else {
                     want.push_back({"symbol_set", "", {text("symbol_set", c[2])}});
-                    want.push_back({"font_select", "", {number(measure, std::stod(s[1]), 0.05),
-                                                        number("weight", name.find("Bold") != std::string::npos ? 3 : 0),
-                                                        number("style", name.find("Italic") != std::string::npos ? 1 : 0)}});
+                    want.push_back({"font_select",
+                                    "",
+                                    {number(measure, std::stod(s[1]), 0.05),
+                                     number("weight", name.find("Bold") != std::string::npos ? 3 : 0),
+                                     number("style", name.find("Italic") != std::string::npos ? 1 : 0)}});
                 }
                 expect_explained(sent(mode), want, name);
             }
@@ -607,6 +629,7 @@ TEST_F(consistency, SoftFontDownloadsNameTheirHeaders) {
         int id;
         std::string file;
         std::vector<wanted> want;
+        // clang-format off
     } cases[] = {
         {"KELM, fixed pitch", MODE_KELM, W_KELM_MENU, 7, kelm_font_file(courier),
          {{"font_id", "", {number("id", 7)}},
@@ -622,6 +645,7 @@ TEST_F(consistency, SoftFontDownloadsNameTheirHeaders) {
          {{"font_id", "", {number("id", 32767)}},
           {"font_download", "proportional", {number("id", 32767), text("name", "Gothic"), text("symbol_set", "0N")}}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         printer_mode.current_mode = c.mode;
         ASSERT_EQ(download_font_file(c.menu, font_file("font.bin", c.file), c.id), 0) << c.name;
@@ -651,7 +675,8 @@ TEST_F(consistency, SelectAndDeleteNameTheFont) {
         f.code_page = 437;
     });
     select_first();
-    expect_explained(sent(MODE_KELM), {{"font_select", "", {number("font_number", 258), number("pitch", 10), number("code_page", 437)}}},
+    expect_explained(sent(MODE_KELM),
+                     {{"font_select", "", {number("font_number", 258), number("pitch", 10), number("code_page", 437)}}},
                      "KELM fixed");
     forget_downloaded_font(0);
     with(0, 3, [](downloaded_font& f) {
@@ -660,7 +685,8 @@ TEST_F(consistency, SelectAndDeleteNameTheFont) {
         f.code_page = 850;
     });
     select_first();
-    expect_explained(sent(MODE_KELM), {{"font_select", "", {number("point_size", 12), number("code_page", 850)}}}, "KELM proportional");
+    expect_explained(sent(MODE_KELM), {{"font_select", "", {number("point_size", 12), number("code_page", 850)}}},
+                     "KELM proportional");
     with(0, 4, [](downloaded_font&) {});
     set_delete_mark(0, true);
     delete_downloaded_fonts(W_KELM_MENU, KEY_ENTER);
@@ -682,12 +708,15 @@ TEST_F(consistency, SelectAndDeleteNameTheFont) {
     expect_explained(sent(MODE_HP),
                      {{"orientation", "", {text("orientation", "landscape")}},
                       {"symbol_set", "", {text("symbol_set", "8U")}},
-                      {"font_select", "", {text("spacing", "fixed"), number("pitch", 10), number("point_size", 12), number("style", 0),
-                                           number("weight", -3), number("typeface", 4)}}},
+                      {"font_select",
+                       "",
+                       {text("spacing", "fixed"), number("pitch", 10), number("point_size", 12), number("style", 0),
+                        number("weight", -3), number("typeface", 4)}}},
                      "PCL select");
     set_delete_mark(0, true);
     delete_downloaded_fonts(W_HP_MENU, KEY_ENTER);
-    expect_explained(sent(MODE_HP), {{"font_id", "", {number("id", 12)}}, {"font_delete", "", {number("id", 12)}}}, "PCL delete");
+    expect_explained(sent(MODE_HP), {{"font_id", "", {number("id", 12)}}, {"font_delete", "", {number("id", 12)}}},
+                     "PCL delete");
     delete_downloaded_fonts(W_HP_MENU, KEY_F7);
     expect_explained(sent(MODE_HP), {{"font_delete_all", "", {}}}, "PCL delete all");
 }
@@ -697,7 +726,9 @@ TEST_F(consistency, Type1DownloadIsOneJobNamingTheFont) {
     ASSERT_EQ(download_type1_file(font_file("test.pfb", font_files::type1_font("Test Sans Regular"))), 0);
     const std::vector<explain_record> records = sent(MODE_POSTSCRIPT);
     ASSERT_EQ(records.size(), 1u) << listing(records);
-    expect_explained(records, {{"font_download", "Type 1 font \"Test Sans Regular\" downloaded (exitserver job",
-                                {text("name", "Test Sans Regular"), text("permanent", "true")}}},
+    expect_explained(records,
+                     {{"font_download",
+                       "Type 1 font \"Test Sans Regular\" downloaded (exitserver job",
+                       {text("name", "Test Sans Regular"), text("permanent", "true")}}},
                      "Type 1");
 }

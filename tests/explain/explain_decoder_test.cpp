@@ -44,10 +44,13 @@ std::string mixed_job() {
     s += switch_to(1) + "\x1B[F\x05" + std::string(5, '\0') + "\x02" + "\x1B[S\x06" + std::string(1, '\0') +
          "\x01\xE0\0\0\x04\x38"s + std::string(1, '\0') + "\x1BI\x22text\f";
     s += switch_to(3) + "IN;SP1;PU0,0;PD100,100;LBHello\x03;PT 0.3;PG;";
-    s += switch_to(4) + std::string("\x04serverdict begin 0 exitserver statusdict begin \n\rtrue  setdostartpage \n\r") +
+    s += switch_to(4) +
+         std::string("\x04serverdict begin 0 exitserver statusdict begin \n\rtrue  setdostartpage \n\r") +
          "0 60 40 setdefaulttimeouts\x04%!PS-Adobe-3.0\n%%Title: mixed\n<< /Duplex true >> setpagedevice\n"
          "/Helvetica findfont 12 scalefont setfont 72 72 moveto (A \\) string) show showpage\n\x04";
-    s += switch_to(1) + switch_to(2) + "\x1B%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1B" "E";
+    s += switch_to(1) + switch_to(2) +
+         "\x1B%-12345X@PJL ENTER LANGUAGE=PCL\r\n\x1B"
+         "E";
     return s;
 }
 
@@ -107,9 +110,11 @@ void check_grammar_cases(const grammar_case (&cases)[N]) {
         const std::vector<explain_record> records = explained(c.bytes, c.start);
         ASSERT_EQ(records.size(), c.records.size()) << c.name << "\n" << listing(records);
         for (size_t i = 0; i < records.size(); ++i) {
-            EXPECT_EQ(command_of(records[i]), c.records[i].what) << c.name << ", record " << i << "\n" << listing(records);
+            EXPECT_EQ(command_of(records[i]), c.records[i].what) << c.name << ", record " << i << "\n"
+                                                                 << listing(records);
             EXPECT_NE(records[i].description.find(c.records[i].words), std::string::npos)
-                << c.name << ", record " << i << "\n" << listing(records);
+                << c.name << ", record " << i << "\n"
+                << listing(records);
             EXPECT_FALSE(records[i].truncated) << c.name << ", record " << i << "\n" << listing(records);
         }
         expect_tiling(records, c.bytes.size(), c.name);
@@ -119,6 +124,7 @@ void check_grammar_cases(const grammar_case (&cases)[N]) {
 }  // namespace
 
 TEST(explain_decoder, EachGrammarYieldsItsRecords) {
+    // clang-format off
     const grammar_case cases[] = {
         {"PCL two-character command", lang::pcl, "\x1B" "E", {{"reset", "Reset"}}},
         {"PCL combined command", lang::pcl, "\x1B&l1o26a3X",
@@ -188,6 +194,7 @@ TEST(explain_decoder, EachGrammarYieldsItsRecords) {
         {"no known mode: binary bytes", lang::unknown, std::string("\x01\x02" "ab\x03\x7F\x80\x05", 8), {{"data", "data (8 bytes)"}}},
         {"reset is a switch to the same mode", lang::pcl, switch_to(2), {{"mode_switch", "Reset Printer: switch to HP mode again"}}},
     };
+    // clang-format on
     check_grammar_cases(cases);
 }
 
@@ -195,6 +202,7 @@ TEST(explain_decoder, EachGrammarYieldsItsRecords) {
 // file, PCL sequences that go on after their data, languages the program
 // does not read, the plotters' own sequences.
 TEST(explain_decoder, JobsOfLinuxDriversYieldTheirRecords) {
+    // clang-format off
     const grammar_case cases[] = {
         {"PostScript data read through a filter: its ( opens no string", lang::postscript,
          "%!PS\ncurrentfile /ASCII85Decode filter /FlateDecode filter cvx exec\nGa(<%'~>\nshowpage\n",
@@ -245,9 +253,15 @@ TEST(explain_decoder, JobsOfLinuxDriversYieldTheirRecords) {
         {"HP-GL/2: a reset returns to PCL", lang::pcl, "\x1B%0BIN;\x1B" "E\f",
          {{"enter_hpgl", ""}, {"initialize", ""}, {"reset", ""}, {"form_feed", ""}}},
     };
+    // clang-format on
     check_grammar_cases(cases);
     // The page ends the printer sees in the HP-GL/2 case are PCL's again.
-    EXPECT_EQ(explained("\x1B%0BIN;\x1B" "E\f", lang::pcl).back().language, lang::pcl);
+    EXPECT_EQ(explained("\x1B%0BIN;\x1B"
+                        "E\f",
+                        lang::pcl)
+                  .back()
+                  .language,
+              lang::pcl);
 }
 
 // However the bytes are cut into pieces, the records are the same, and
@@ -256,6 +270,7 @@ TEST(explain_decoder, PiecesOfAnySizeGiveTheSameRecords) {
     const struct {
         const char* name;
         std::string bytes;
+        // clang-format off
     } streams[] = {
         {"mixed job", mixed_job()},
         {"soft font characters and raster rows", soft_font_and_rows()},
@@ -281,9 +296,11 @@ TEST(explain_decoder, PiecesOfAnySizeGiveTheSameRecords) {
              return s;
          }()},
     };
+    // clang-format on
     for (const auto& s : streams) {
         const std::string whole = fed_in_pieces(s.bytes, s.bytes.size());
-        for (size_t piece : {1, 2, 3, 5, 13, 64, 1000}) EXPECT_EQ(fed_in_pieces(s.bytes, piece), whole) << s.name << ", pieces of " << piece;
+        for (size_t piece : {1, 2, 3, 5, 13, 64, 1000})
+            EXPECT_EQ(fed_in_pieces(s.bytes, piece), whole) << s.name << ", pieces of " << piece;
         expect_tiling(explained(s.bytes), s.bytes.size(), s.name);
     }
 }
@@ -294,6 +311,7 @@ TEST(explain_decoder, StreamCutInsideACommandSaysSo) {
         lang start;
         std::string bytes;
         const char* words;
+        // clang-format off
     } cases[] = {
         {"escape byte alone", lang::pcl, "\x1B", "truncated"},
         {"PCL command without its terminator", lang::pcl, "\x1B&l3", "truncated"},
@@ -310,10 +328,12 @@ TEST(explain_decoder, StreamCutInsideACommandSaysSo) {
          "%!PS-AdobeFont-1.0: Cut\n/FontName /Cut def currentfile eexec A5F0", "truncated"},
         {"HP-GL label", lang::hpgl, "LBno end", "truncated"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const std::vector<explain_record> records = explained(c.bytes, c.start);
         ASSERT_FALSE(records.empty()) << c.name;
-        for (const explain_record& r : records) EXPECT_FALSE(r.description.empty()) << c.name << "\n" << listing(records);
+        for (const explain_record& r : records)
+            EXPECT_FALSE(r.description.empty()) << c.name << "\n" << listing(records);
         EXPECT_TRUE(records.back().truncated) << c.name << "\n" << listing(records);
         EXPECT_NE(explain_line(records.back()).find(c.words), std::string::npos) << c.name << "\n" << listing(records);
         expect_tiling(records, c.bytes.size(), c.name);
@@ -331,6 +351,7 @@ TEST(explain_decoder, PasswordIsNeverShown) {
         const char* name;
         lang start;
         std::string bytes;
+        // clang-format off
     } cases[] = {
         {"switch sequences", lang::postscript, switch_to(1) + switch_to(2) + switch_to(4)},
         {"exit-server prefix", lang::postscript, "\x04serverdict begin " + password + " exitserver statusdict begin \n\r\x04"},
@@ -342,6 +363,7 @@ TEST(explain_decoder, PasswordIsNeverShown) {
         {"exit-server comment", lang::postscript, "%%BeginExitServer: " + password + "\n"},
         {"PJL", lang::unknown, "@PJL JOB PASSWORD=" + password + "\r\n"},
     };
+    // clang-format on
     // The hex of every two characters of the password in a row.
     std::vector<std::string> hex;
     for (size_t i = 0; i + 1 < password.size(); ++i) {
@@ -354,19 +376,27 @@ TEST(explain_decoder, PasswordIsNeverShown) {
     for (const auto& c : cases) {
         ASSERT_NE(c.bytes.find(password), std::string::npos) << c.name;
         std::string out;
-        explain_decoder d([&](const explain_record& r) { out += explain_line(r) + "\n" + explain_json(r) + "\n"; }, c.start);
+        explain_decoder d([&](const explain_record& r) { out += explain_line(r) + "\n" + explain_json(r) + "\n"; },
+                          c.start);
         d.feed(c.bytes);
         d.finish();
         out += explain_summary(d.totals());
         EXPECT_EQ(out.find(password), std::string::npos) << c.name << "\n" << out;
-        for (const std::string& h : hex) EXPECT_EQ(out.find(h), std::string::npos) << c.name << ": " << h << "\n" << out;
+        for (const std::string& h : hex)
+            EXPECT_EQ(out.find(h), std::string::npos) << c.name << ": " << h << "\n" << out;
     }
     reset_switch_sequences();
 }
 
 TEST(explain_decoder, SummaryNamesTheFirstCommands) {
     explain_decoder d(nullptr, lang::pcl);
-    d.feed("\x1B&l3X\f" + std::string("text") + "\x1B*b2W\x01\x02" + "\x1B" "E\x1B" "E\x1B" "E\x1B" "E\x1B" "E");
+    d.feed("\x1B&l3X\f" + std::string("text") + "\x1B*b2W\x01\x02" +
+           "\x1B"
+           "E\x1B"
+           "E\x1B"
+           "E\x1B"
+           "E\x1B"
+           "E");
     d.finish();
     EXPECT_EQ(explain_summary(d.totals()),
               "27 bytes, 8 commands: Number of copies: 3; Form Feed; Raster row (2 bytes); Reset; Reset; "
@@ -386,6 +416,7 @@ TEST(explain_decoder, SummaryCountsWhatTheStreamHolds) {
         lang start;
         std::string bytes;
         counts want;
+        // clang-format off
     } cases[] = {
         {"pages of PCL, one job", lang::pcl, "\x1B" "Eone\ftwo\f", {.jobs = 1, .pages = 2}},
         {"PostScript pages by their comments, ended in a procedure", lang::postscript,
@@ -397,6 +428,7 @@ TEST(explain_decoder, SummaryCountsWhatTheStreamHolds) {
          switch_to(1) + "\x1B=\x40\x00"s + "1\x01" + std::string(62, '\0') + switch_to(2) + "\x1B)s64W" + std::string(64, '\0'),
          {.jobs = 2, .fonts = 2, .mode_switches = 2}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         explain_decoder d(nullptr, c.start);
         d.feed(c.bytes);
@@ -421,6 +453,7 @@ TEST(explain_decoder, JsonIsAlwaysUtf8) {
         const char* name;
         lang start;
         std::string bytes;
+        // clang-format off
     } cases[] = {
         {"HP-GL label terminator", lang::hpgl, "DT\xE9;LBab\xE9;DT\x03;"},
         {"PostScript key and comment", lang::postscript, "<< /\xE9t\xE9 1 >> setpagedevice\n%%Title: \xE9\x81\n%!\xFF\n"},
@@ -429,6 +462,7 @@ TEST(explain_decoder, JsonIsAlwaysUtf8) {
         {"PCL soft font name", lang::pcl, "\x1B)s64W" + std::string(48, '\0') + std::string(16, '\xE9')},
         {"random bytes", lang::unknown, random_bytes(5, 4000)},
     };
+    // clang-format on
     for (const auto& c : cases) {
         std::string out;
         explain_decoder d([&](const explain_record& r) { out += explain_json(r) + "\n"; }, c.start);

@@ -29,12 +29,14 @@ TEST(explain_record, NumberTextCutsTrailingZeros) {
         double value;
         int decimals;
         const char* text;
+        // clang-format off
     } cases[] = {
         {3, 2, "3"},           {16.666666, 2, "16.67"}, {0.3, 1, "0.3"},   {0.05, 2, "0.05"},
         {-12.5, 1, "-12.5"},   {-0.001, 2, "0"},         {0, 3, "0"},       {1440.0 / 7, 1, "205.7"},
         {0.125, 2, "0.12"},    {2.5, 0, "2"},            {1e13, 1, "10000000000000"},
         {123.456789, 8, "123.456789"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(number_text(c.value, c.decimals), c.text) << c.value << " to " << c.decimals;
 }
 
@@ -51,8 +53,10 @@ TEST(explain_record, NumberTextRoundsAsPrintf) {
 // Whole numbers as llround gives them, halves away from zero, also where
 // a halving constant would round the sum (0.49999999999999994).
 TEST(explain_record, RoundedAsLlround) {
+    // clang-format off
     const double values[] = {0,   0.49999999999999994, 0.5,    1.5,     2.5,    -0.5,  -2.5, -2.4999,
                              1e15 + 0.5, 4503599627370497.0, 9e18, 11.811023622047244, 300.0 / 25.4};
+    // clang-format on
     for (double v : values) EXPECT_EQ(rounded(v), std::llround(v)) << v;
     EXPECT_EQ(rounded(std::nan("")), LLONG_MIN);
     EXPECT_EQ(rounded(1e300), LLONG_MIN);

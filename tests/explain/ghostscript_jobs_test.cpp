@@ -34,7 +34,9 @@ const char DOCUMENT[] =
     "  grestore showpage } for\n";
 constexpr int PAGES = 3;
 
-bool have(const char* program) { return std::system(("command -v " + std::string(program) + " > /dev/null 2>&1").c_str()) == 0; }
+bool have(const char* program) {
+    return std::system(("command -v " + std::string(program) + " > /dev/null 2>&1").c_str()) == 0;
+}
 
 bool run(const std::string& command) { return std::system((command + " > /dev/null 2>&1").c_str()) == 0; }
 
@@ -65,7 +67,8 @@ void expect_sound(const std::string& bytes, const std::string& name, uint64_t pa
     ASSERT_FALSE(bytes.empty()) << name << " was not made";
     std::vector<std::string> json;
     explain_decoder d([&](const explain_record& r) { json.push_back(explain_json(r)); });
-    for (size_t at = 0; at < bytes.size(); at += 4093) d.feed(bytes.data() + at, std::min<size_t>(4093, bytes.size() - at));
+    for (size_t at = 0; at < bytes.size(); at += 4093)
+        d.feed(bytes.data() + at, std::min<size_t>(4093, bytes.size() - at));
     d.finish();
     json.push_back(explain_summary_json(d.totals()));
     for (const std::string& line : json) EXPECT_TRUE(is_strict_json(line)) << name << ": " << line;

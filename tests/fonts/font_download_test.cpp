@@ -87,8 +87,8 @@ TEST_F(download_fixture, KelmFontsGoOutInIdOrderAndAreRecorded) {
     give_id(FAMILY_KELM, "c.dlf", 12);
 
     EXPECT_EQ(download_fonts(W_KELM_MENU), 0);
-    EXPECT_EQ(h.port_bytes(), kelm_command(3) + files["b.dlf"] + kelm_command(7) + files["a.dlf"] +
-                                  kelm_command(12) + files["c.dlf"]);
+    EXPECT_EQ(h.port_bytes(),
+              kelm_command(3) + files["b.dlf"] + kelm_command(7) + files["a.dlf"] + kelm_command(12) + files["c.dlf"]);
     ASSERT_EQ(downloaded_fonts.count, 3);
     const int ids[] = {3, 7, 12};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(downloaded_fonts.records[i].id, ids[i]);
@@ -126,8 +126,8 @@ TEST_F(download_fixture, PclFontsCarryTheirIdBlockAndAreMadePermanent) {
     give_id(FAMILY_PCL, "script.sfp", 5);
 
     EXPECT_EQ(download_fonts(W_HP_MENU), 0);
-    EXPECT_EQ(h.port_bytes(), std::string("\x1B*c5D\0\0\0\0", 9) + files["script.sfp"] + "\x1B*c5F" +
-                                  "\x1B*c32767D" + files["gothic.sfp"] + "\x1B*c5F");
+    EXPECT_EQ(h.port_bytes(), std::string("\x1B*c5D\0\0\0\0", 9) + files["script.sfp"] + "\x1B*c5F" + "\x1B*c32767D" +
+                                  files["gothic.sfp"] + "\x1B*c5F");
     ASSERT_EQ(downloaded_fonts.count, 2);
     EXPECT_EQ(line(0), "     5           Script          12.0 Point    ");
     EXPECT_EQ(line(1), " 32767           Gothic          10.0 Pitch    ");
@@ -278,7 +278,7 @@ TEST(DownloadedTable, RecordBytes) {
     uint8_t b[DOWNLOADED_FONT_BYTES];
     encode_downloaded_font(f, b);
     const uint8_t want[DOWNLOADED_FONT_BYTES] = {3, 1, 0x34, 0x12, 0x02, 0x01, 0x15, 0x01, 0x0D, 0x0C, 0x0B, 0x0A, 7,
-                                                 1, 0, 0, 0x20, 0x41, 0, 0, 0x40, 0x41, 2, 0xFD, 4};
+                                                 1, 0, 0,    0x20, 0x41, 0,    0,    0x40, 0x41, 2,    0xFD, 4};
     EXPECT_EQ(std::string(b, b + sizeof b), std::string(want, want + sizeof want));
     downloaded_font back;
     decode_downloaded_font(b, back);

@@ -127,8 +127,9 @@ inline std::string type1_font(const std::string& full_name, size_t at = 200,
 // One Type 1 font given by its three parts, written in each of the three
 // forms a font file takes.
 struct type1_parts {
-    std::string text = "%!PS-AdobeFont-1.0: Test 001.000\n/FullName (Test Font) readonly def\n"
-                       "currentdict end\ncurrentfile eexec\r";
+    std::string text =
+        "%!PS-AdobeFont-1.0: Test 001.000\n/FullName (Test Font) readonly def\n"
+        "currentdict end\ncurrentfile eexec\r";
     std::string binary = std::string("\xE9\x8D\x09\xD7") + std::string(600, '\xA5');
     std::string trailer = [] {
         std::string t;

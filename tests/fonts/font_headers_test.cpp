@@ -84,6 +84,7 @@ TEST_F(header_fixture, KelmReferencedLine) {
 }
 
 TEST_F(header_fixture, KelmTypefaceLength) {
+    // clang-format off
     struct { uint16_t count; std::string name, shown; } cases[] = {
         {30, "Gothic-Bold-Condensed", "Gothic                  "},
         {10, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVWX"},  // below 24: all 24
@@ -91,6 +92,7 @@ TEST_F(header_fixture, KelmTypefaceLength) {
         {24, "Gothic", "                        "},
         {32, std::string("Co\x01\x1Fier\x80", 8), "Co  ier\x80" + std::string(16, ' ')},
     };
+    // clang-format on
     for (const auto& c : cases) {
         kelm k;
         k.count = c.count;
@@ -102,11 +104,13 @@ TEST_F(header_fixture, KelmTypefaceLength) {
 }
 
 TEST_F(header_fixture, KelmPitchColumnAndSuffix) {
+    // clang-format off
     struct { uint8_t flags; uint32_t pitch; const char* shown; } pitches[] = {
         {0x01, 7200, " 10.0"}, {0x02, 7200, "  PS "}, {0x00, 7200, " TYPO"},
         {0x01, 0, "     "},
         {0x01, 1, "72000"},  // the column stays five wide
     };
+    // clang-format on
     for (const auto& c : pitches) {
         kelm k;
         k.flags = c.flags;
@@ -116,7 +120,9 @@ TEST_F(header_fixture, KelmPitchColumnAndSuffix) {
         EXPECT_EQ(kelm_pitch(r.line), c.shown) << int(c.flags) << " " << c.pitch;
         EXPECT_EQ(r.line.substr(38, 8), "    12.0");
     }
+    // clang-format off
     struct { uint8_t byte36; char suffix; } suffixes[] = {{0x30, 'C'}, {0x00, ' '}, {0x1F, 'A'}, {0xF0, 'O'}};
+    // clang-format on
     for (const auto& c : suffixes) {
         kelm k;
         k.suffix = c.byte36;
@@ -153,11 +159,13 @@ TEST_F(header_fixture, KelmRejected) {
     kelm shorta;
     shorta.format = 0x0A;
     shorta.length = 6 + 13;
+    // clang-format off
     const std::string files[] = {
         corrupt(5, 0x02), corrupt(0, 0x1C), corrupt(1, '<'), corrupt(4, '2'),
         kelm_font(wrong6), kelm_font(wrong6a), kelm_font(short1), kelm_font(shorta),
         std::string("\x1B=\x20\x00" "1", 5), "",
     };
+    // clang-format on
     for (const std::string& f : files) EXPECT_EQ(read(FAMILY_KELM, f).status, 1) << testing::PrintToString(f);
 
     // The shortest accepted headers: the missing name bytes show as blanks.
@@ -200,6 +208,7 @@ TEST_F(header_fixture, PclFullLine) {
 }
 
 TEST_F(header_fixture, PclColumns) {
+    // clang-format off
     struct { pcl p; size_t col; std::string shown; } cases[] = {
         {{.symbol_set = 0x0115}, 39, "   8U"},
         {{.symbol_set = 0x000E}, 39, "   0N"},
@@ -210,6 +219,7 @@ TEST_F(header_fixture, PclColumns) {
         {{.name = "ABCDEFGHIJKLMNOPQRS"}, 7, "ABCDEFGHIJKLMNOP"},
         {{.name = "Line Printer"}, 7, "    Line Printer"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         read_result r = read(FAMILY_PCL, pcl_font(c.p));
         ASSERT_EQ(r.status, 0);
@@ -256,6 +266,7 @@ TEST_F(header_fixture, Type1KeyAnywhereInTheFile) {
 
 TEST_F(header_fixture, Type1NameEnds) {
     std::string long_name(80, 'N');
+    // clang-format off
     struct { std::string bytes, shown; } cases[] = {
         // the name, then blanks to column 69: no ")" within 68 bytes
         {type1_font(long_name), std::string(68, 'N')},
@@ -267,6 +278,7 @@ TEST_F(header_fixture, Type1NameEnds) {
         {type1_font(std::string("A\0B", 3), 280), "A B" + std::string(65, ' ')},
         {type1_font(""), std::string(68, ' ')},
     };
+    // clang-format on
     for (const auto& c : cases) {
         read_result r = read(FAMILY_TYPE1, c.bytes);
         ASSERT_EQ(r.status, 0);
@@ -276,7 +288,8 @@ TEST_F(header_fixture, Type1NameEnds) {
 
 TEST_F(header_fixture, Type1NameInEveryForm) {
     type1_parts f;
-    for (const std::string& file : {as_pfb(f), as_pfa(f), as_raw(f), std::string("%!FontType1-1.0: T\n/FullName (Test Font)")}) {
+    for (const std::string& file :
+         {as_pfb(f), as_pfa(f), as_raw(f), std::string("%!FontType1-1.0: T\n/FullName (Test Font)")}) {
         read_result r = read(FAMILY_TYPE1, file);
         ASSERT_EQ(r.status, 0) << file.substr(0, 20);
         EXPECT_EQ(r.line, "  Test Font" + std::string(61, ' '));
@@ -292,9 +305,7 @@ TEST_F(header_fixture, Type1Rejected) {
         EXPECT_EQ(read(FAMILY_TYPE1, f).status, 1);
 }
 
-TEST_F(header_fixture, NoFamilyRejectsAll) {
-    EXPECT_EQ(read(FAMILY_NONE, kelm_font({})).status, 1);
-}
+TEST_F(header_fixture, NoFamilyRejectsAll) { EXPECT_EQ(read(FAMILY_NONE, kelm_font({})).status, 1); }
 
 TEST(blank_nuls, OnlyTheFirstBytes) {
     char buf[] = {'a', '\0', 'b', '\0', '\0'};

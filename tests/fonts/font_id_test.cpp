@@ -90,6 +90,7 @@ TEST(font_ids, TypedIds) {
         std::vector<int> keys;
         uint16_t id;
         int ended_by;
+        // clang-format off
     } cases[] = {
         {FAMILY_PCL, 12, {'7', KEY_ESC}, 12, KEY_ESC},  // cancelled: the old ID comes back
         {FAMILY_PCL, 12, {'7', KEY_F3}, 12, KEY_F3},
@@ -103,6 +104,7 @@ TEST(font_ids, TypedIds) {
         {FAMILY_KELM, 0, {'9', '9', KEY_DOWN}, 99, KEY_DOWN},
         {FAMILY_KELM, 0, {'8', KEY_UP}, 8, KEY_UP},
     };
+    // clang-format on
     for (const auto& c : cases) {
         harness fresh;
         open_list(c.family, 2);

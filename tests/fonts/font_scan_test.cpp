@@ -39,8 +39,7 @@ struct scan_fixture : ::testing::Test {
         return v;
     }
     // The names the directory search gives, in its order, that pass `keep`.
-    std::vector<std::string> in_directory_order(const std::string& pattern,
-                                                const std::vector<std::string>& keep) {
+    std::vector<std::string> in_directory_order(const std::string& pattern, const std::vector<std::string>& keep) {
         std::vector<std::string> v;
         dir_search s;
         std::string name;
@@ -76,7 +75,9 @@ TEST_F(scan_fixture, KelmListHoldsOnlyFontsInDirectoryOrder) {
     for (int i = 0; i < 3; ++i) {
         const font_entry& e = font_entry_at(FAMILY_KELM, i);
         std::string typeface = std::string(font_line_at(FAMILY_KELM, i).text).substr(7, 9);
-        std::string want = e.file_name == "one.dlf" ? "Courier  " : e.file_name == "TWO.DLF" ? "Helvetica" : "Long     ";
+        std::string want = e.file_name == "one.dlf"   ? "Courier  "
+                           : e.file_name == "TWO.DLF" ? "Helvetica"
+                                                      : "Long     ";
         EXPECT_EQ(typeface, want) << e.file_name;
         EXPECT_EQ(e.id, 0);
         EXPECT_EQ(e.code_page, 437);
@@ -123,6 +124,7 @@ TEST(font_scan, ShortMemoryStepsDownByFive) {
         uint64_t memory;
         int listed;  // -1: the scan fails
         bool warned;
+        // clang-format off
     } cases[] = {
         {20, 20 * per_entry, 20, false},
         {20, 20 * per_entry - 1, 15, true},
@@ -133,6 +135,7 @@ TEST(font_scan, ShortMemoryStepsDownByFive) {
         {900, 886 * per_entry, 886, true},  // 896, 891, 886
         {900, 886 * per_entry - 1, 881, true},
     };
+    // clang-format on
     for (const auto& c : cases) {
         harness fresh;
         fresh.io.memory = c.memory;
@@ -165,12 +168,14 @@ TEST_F(scan_fixture, RescanDiscardsIds) {
 
 TEST(font_paths, TrailingSeparatorsAndLength) {
     harness h;
+    // clang-format off
     struct { std::string given, stored; } cases[] = {
         {"fonts/", "fonts"}, {"C:\\FONTS\\", "C:\\FONTS"}, {"a/b//\\", "a/b"}, {"/", "/"}, {"\\", "\\"},
         {"plain", "plain"}, {std::string(59, 'p'), std::string(59, 'p')},
         // A longer path is kept whole; its field holds a cut copy.
         {std::string(70, 'p') + "/", std::string(70, 'p')}, {std::string(5000, 'p'), std::string(FONT_PATH_MAX, 'p')},
     };
+    // clang-format on
     for (const auto& c : cases) {
         set_font_path(FAMILY_PCL, c.given.c_str());
         EXPECT_EQ(font_path(FAMILY_PCL), c.stored) << c.given;
@@ -181,7 +186,8 @@ TEST(font_paths, TrailingSeparatorsAndLength) {
     }
     // The whole path of a cut field is taken back only when it goes with it.
     const std::string whole = std::string(59, 'q') + "/rest";
-    for (const std::string& offered : {std::string(59, 'q'), std::string(58, 'q') + "x/rest", std::string(FONT_PATH_MAX + 1, 'q')}) {
+    for (const std::string& offered :
+         {std::string(59, 'q'), std::string(58, 'q') + "x/rest", std::string(FONT_PATH_MAX + 1, 'q')}) {
         set_font_path(FAMILY_PCL, whole.substr(0, 59));
         set_long_font_path(FAMILY_PCL, offered);
         EXPECT_EQ(font_path(FAMILY_PCL), whole.substr(0, 59)) << offered.size();

@@ -124,8 +124,8 @@ TEST_F(real_fonts, RawFilesGoAsTheirPfb) {
         const std::string raw = file_bytes(e.path());
         ASSERT_EQ(raw.size(), lengths[0] + lengths[1] + lengths[2]) << e.path();
         const std::string want = exitserver_prologue() + raw.substr(0, lengths[0]) +
-                                 font_files::hex_of(raw.substr(lengths[0], lengths[1])) + raw.substr(lengths[0] + lengths[1]) +
-                                 "\x04";
+                                 font_files::hex_of(raw.substr(lengths[0], lengths[1])) +
+                                 raw.substr(lengths[0] + lengths[1]) + "\x04";
         EXPECT_TRUE(job_of(e.path()) == want) << e.path();
         ++compared;
     }
@@ -134,7 +134,8 @@ TEST_F(real_fonts, RawFilesGoAsTheirPfb) {
 
 // t1ascii writes each PFB as a PFA; both give the same job.
 TEST_F(real_fonts, PfaFilesGoAsTheirPfb) {
-    ASSERT_EQ(std::system("command -v t1ascii >/dev/null 2>&1"), 0) << "t1utils is not installed: run tools/setup.sh test";
+    ASSERT_EQ(std::system("command -v t1ascii >/dev/null 2>&1"), 0)
+        << "t1utils is not installed: run tools/setup.sh test";
     for (const char* name : {"NimbusSans-Regular", "NimbusMonoPS-Italic", "StandardSymbolsPS", "Z003-MediumItalic"}) {
         const fs::path pfb = pfb_folder / (std::string(name) + ".pfb");
         const fs::path pfa = h.dir / (std::string(name) + ".pfa");

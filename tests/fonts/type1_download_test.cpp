@@ -28,10 +28,11 @@ namespace {
 using font_files::hex_of;
 using font_files::le32;
 
-const std::string PROLOGUE = std::string("%% BeginExitServer 0\n"
-                                         "% Adobe PostScript Download\r\n\r\n"
-                                         " serverdict begin   0   exitserver  \n"
-                                         "%% EndExitServer\n") +
+const std::string PROLOGUE = std::string(
+                                 "%% BeginExitServer 0\n"
+                                 "% Adobe PostScript Download\r\n\r\n"
+                                 " serverdict begin   0   exitserver  \n"
+                                 "%% EndExitServer\n") +
                              '\0';
 
 std::string segment(int type, const std::string& data) {
@@ -152,7 +153,8 @@ TEST_F(type1_fixture, SegmentsAreFramedAndUnpacked) {
 TEST_F(type1_fixture, TextAndRawFormsGoAsTheirPfb) {
     using font_files::type1_parts;
     const std::string lead = "\xE9\x8D\x09\xD7";  // no hexadecimal digit among them
-    auto parts = [&](const std::string& binary, const std::string& trailer, const std::string& text = type1_parts{}.text) {
+    auto parts = [&](const std::string& binary, const std::string& trailer,
+                     const std::string& text = type1_parts{}.text) {
         type1_parts f;
         f.text = text;
         f.binary = binary;
@@ -160,6 +162,7 @@ TEST_F(type1_fixture, TextAndRawFormsGoAsTheirPfb) {
         return f;
     };
     const std::string trailer = type1_parts{}.trailer;
+    // clang-format off
     const type1_parts cases[] = {
         type1_parts{},
         parts(lead + pattern(256 * 7, 0), trailer),  // every byte value
@@ -171,6 +174,7 @@ TEST_F(type1_fixture, TextAndRawFormsGoAsTheirPfb) {
         parts(lead + pattern(100, 4), ""),  // no trailer
         parts("", "", "%!PS-AdobeFont-1.0: T\n/FullName (Clear) def\n"),  // no encrypted part
     };
+    // clang-format on
     int n = 0;
     for (const type1_parts& f : cases) {
         const std::string want = PROLOGUE + expected_body(font_files::as_pfb(f)) + "\x04";
@@ -341,8 +345,8 @@ TEST_F(type1_fixture, EscStopsTheDownloadButTheJobStillEnds) {
     // The font the list shows first is cut there and still ends its job;
     // the other one is not sent.
     std::string first = font_entry_at(FAMILY_TYPE1, 0).file_name == "a.pfb" ? "Alpha" : "Beta";
-    EXPECT_EQ(h.port_bytes(), PROLOGUE + expected_body(font_files::type1_font(first)) +
-                                  hex_of(big.substr(0, TYPE1_BLOCK)) + "\x04");
+    EXPECT_EQ(h.port_bytes(),
+              PROLOGUE + expected_body(font_files::type1_font(first)) + hex_of(big.substr(0, TYPE1_BLOCK)) + "\x04");
     EXPECT_EQ(h.io.bells, 0);
 }
 

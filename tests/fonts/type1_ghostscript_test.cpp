@@ -67,9 +67,8 @@ const std::string SET_PASSWORD = "<< /StartJobPassword (0) >> setsystemparams\n\
 // A job of its own that tells whether the font is still defined and how
 // many glyph programs it has.
 std::string check_job() {
-    return std::string("/") + FONT_NAME +
-           " FontDirectory exch known { (FONT KNOWN ) print FontDirectory /" + FONT_NAME +
-           " get /CharStrings get length = } { (FONT UNKNOWN) = } ifelse flush\n";
+    return std::string("/") + FONT_NAME + " FontDirectory exch known { (FONT KNOWN ) print FontDirectory /" +
+           FONT_NAME + " get /CharStrings get length = } { (FONT UNKNOWN) = } ifelse flush\n";
 }
 
 }  // namespace
@@ -78,7 +77,8 @@ TEST(type1_ghostscript, DownloadedFontStaysDefined) {
     ASSERT_TRUE(have_ghostscript()) << "ghostscript is not installed: run tools/setup.sh test";
     const std::string pfb = std::string(FONT_NAME) + ".pfb", raw = std::string(FONT_NAME) + ".t1";
     const fs::path pfb_folder = folder_of(pfb), raw_folder = folder_of(raw);
-    ASSERT_FALSE(pfb_folder.empty() || raw_folder.empty()) << "fonts-urw-base35 is not installed: run tools/setup.sh test";
+    ASSERT_FALSE(pfb_folder.empty() || raw_folder.empty())
+        << "fonts-urw-base35 is not installed: run tools/setup.sh test";
 
     harness h;
     const std::string pfa = std::string(FONT_NAME) + ".pfa";
@@ -91,7 +91,8 @@ TEST(type1_ghostscript, DownloadedFontStaysDefined) {
     h.write_file("control.ps", check_job());
     EXPECT_NE(run_job_server(h.path("control.ps")).find("FONT UNKNOWN"), std::string::npos);
 
-    for (const auto& [folder, file] : {std::pair{pfb_folder, pfb}, std::pair{raw_folder, raw}, std::pair{h.dir / "pfa", pfa}}) {
+    for (const auto& [folder, file] :
+         {std::pair{pfb_folder, pfb}, std::pair{raw_folder, raw}, std::pair{h.dir / "pfa", pfa}}) {
         fs::remove(h.path("out.prn"));
         h.use_output_file();
         open_printer_port(1);

@@ -10,6 +10,7 @@ TEST(ColourPairs, LightColoursOnEightAndSixteenColourTerminals) {
         uint8_t attr;
         int colours;
         cell_colours want;
+        // clang-format off
     } cases[] = {
         {0x70, 8, {BLACK, WHITE, false}},       // menu items: black on grey
         {0x70, 16, {BLACK, WHITE, false}},
@@ -21,6 +22,7 @@ TEST(ColourPairs, LightColoursOnEightAndSixteenColourTerminals) {
         {0xF0, 16, {BLACK, WHITE, false}},
         {0x07, 256, {WHITE, BLACK, false}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         cell_colours got = colours_for(c.attr, c.colours);
         EXPECT_EQ(got.fg, c.want.fg) << int(c.attr) << "/" << c.colours;

@@ -10,6 +10,7 @@ TEST(Cp437Fallback, LinesUseLineDrawingAndTheRestAscii) {
         uint8_t byte;
         char line;
         char ascii;
+        // clang-format off
     } cases[] = {
         {0xC4, 'q', '-'}, {0xB3, 'x', '|'}, {0xDA, 'l', '+'}, {0xBF, 'k', '+'}, {0xC0, 'm', '+'},
         {0xD9, 'j', '+'}, {0xCD, 'q', '='}, {0xBA, 'x', '|'}, {0xC9, 'l', '+'}, {0xBC, 'j', '+'},
@@ -17,6 +18,7 @@ TEST(Cp437Fallback, LinesUseLineDrawingAndTheRestAscii) {
         {0x18, 0, '^'},   {0x19, 0, 'v'},   {0x11, 0, '<'},   {0x10, 0, '>'},
         {0x82, 0, 'e'},   {0x8E, 0, 'A'},   {'A', 0, 'A'},    {0xE3, 0, '?'},
     };
+    // clang-format on
     for (const auto& c : cases) {
         cp437_stand_in s = cp437_fallback(c.byte);
         EXPECT_EQ(s.line, c.line) << int(c.byte);
@@ -43,6 +45,7 @@ TEST(Cp437FromUtf8, NearestCharacters) {
     struct {
         const char* text;
         const char* shown;
+        // clang-format off
     } cases[] = {
         {"Caf\xC3\xA9", "Caf\x82"},                                // its own: é
         {"\xC3\xBC\xC3\x9F\xC3\x84", "\x81\xE1\x8E"},           // ü ß Ä
@@ -53,6 +56,7 @@ TEST(Cp437FromUtf8, NearestCharacters) {
         {"\xE2\x82\xAC \xF0\x9F\x98\x80", "? ?"},                  // none: € and an emoji
         {"plain \x01 ASCII", "plain \x01 ASCII"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         std::string out;
         ASSERT_TRUE(utf8_to_cp437(c.text, out)) << c.text;
@@ -61,8 +65,8 @@ TEST(Cp437FromUtf8, NearestCharacters) {
 }
 
 TEST(Cp437FromUtf8, MalformedTextIsRefused) {
-    for (const char* text : {"Caf\x82", "\xC3", "\xC3(", "\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80",
-                             "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xE2\x94"}) {
+    for (const char* text : {"Caf\x82", "\xC3", "\xC3(", "\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                             "\xF5\x80\x80\x80", "\xE2\x94"}) {
         std::string out = "kept";
         EXPECT_FALSE(utf8_to_cp437(text, out)) << text;
         EXPECT_EQ(out, "kept");

@@ -22,9 +22,8 @@ struct replace_fixture : ::testing::Test {
     std::vector<std::string> suffixes;  // handed out in turn, then "z0", "z1", ...
     size_t next = 0;
     void SetUp() override {
-        set_temp_suffix_source([this] {
-            return next < suffixes.size() ? suffixes[next++] : "z" + std::to_string(next++);
-        });
+        set_temp_suffix_source(
+            [this] { return next < suffixes.size() ? suffixes[next++] : "z" + std::to_string(next++); });
     }
     void TearDown() override { set_temp_suffix_source(nullptr); }
     // Every name in the folder.

@@ -84,7 +84,8 @@ TEST(Files, TheOpenerTellsWhatItOpened) {
         SCOPED_TRACE(c.name);
         file_facts got;
         int fd = file_open_read(c.name, got);
-        if (fd == NO_HANDLE && c.name[0] == '/' && c.name.rfind(h.dir.string(), 0) != 0) continue;  // not on this system
+        if (fd == NO_HANDLE && c.name[0] == '/' && c.name.rfind(h.dir.string(), 0) != 0)
+            continue;  // not on this system
         ASSERT_GE(fd, 0);
         EXPECT_EQ(got.stream, c.want.stream);
         EXPECT_EQ(got.pipe, c.want.pipe);
@@ -107,8 +108,7 @@ TEST(DirSearch, WildcardsCaseAndOrdinaryFilesOnly) {
         std::vector<std::string> out;
         dir_search s;
         std::string name;
-        for (bool ok = dir_find_first(h.path(pattern), s, name); ok; ok = dir_find_next(s, name))
-            out.push_back(name);
+        for (bool ok = dir_find_first(h.path(pattern), s, name); ok; ok = dir_find_next(s, name)) out.push_back(name);
         std::sort(out.begin(), out.end());
         return out;
     };

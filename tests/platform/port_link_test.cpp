@@ -50,7 +50,7 @@ TEST(PortLink, AFileSendCutShortKeepsNoRoomPastItsEnd) {
     const int in = open(h.path("in.bin").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(in, 0);
     auto allocated = [&] {
-        struct stat st{};
+        struct stat st {};
         EXPECT_EQ(stat(h.path("out.prn").c_str(), &st), 0);
         return static_cast<size_t>(st.st_blocks) * 512;
     };
@@ -129,7 +129,8 @@ TEST(PortReason, RefusedDeviceNamesItsGroup) {
     EXPECT_EQ(system_reason(EACCES, h.path("plain")), "Permission denied");
     const struct group* lp = getgrnam("lp");
     if (!lp) GTEST_SKIP() << "no group lp here";
-    if (mknod(h.path("lp0").c_str(), S_IFCHR | 0660, makedev(1, 3)) != 0 || chown(h.path("lp0").c_str(), 0, lp->gr_gid) != 0)
+    if (mknod(h.path("lp0").c_str(), S_IFCHR | 0660, makedev(1, 3)) != 0 ||
+        chown(h.path("lp0").c_str(), 0, lp->gr_gid) != 0)
         GTEST_SKIP() << "cannot make a device node here (needs root)";
     EXPECT_EQ(system_reason(EACCES, h.path("lp0")), "Permission denied: add yourself to group lp");
 }

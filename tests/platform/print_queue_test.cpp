@@ -44,7 +44,9 @@ TEST_F(PrintQueue, EachJobReachesThePrinterUnchangedAndInOrder) {
     std::string reason;
     auto link = open_port_link("cups:laser", link_open::existing, reason);
     ASSERT_TRUE(link) << reason;
-    std::string first = all_bytes(), second = "\x1b" "E second job";
+    std::string first = all_bytes(), second =
+                                         "\x1b"
+                                         "E second job";
     EXPECT_EQ(link->write(first.data(), 10), 10);
     EXPECT_EQ(link->write(first.data() + 10, first.size() - 10), static_cast<long>(first.size() - 10));
     link->end_job();
@@ -226,12 +228,14 @@ TEST_F(PrintQueue, AHungServiceIsGivenUpAtTheTimeoutOrWhenTheUserStops) {
         hangs when;
         bool user_stops;
         const char* reason;
+        // clang-format off
     } cases[] = {{hangs::at_job_start, false, "Print service not answering"},
                  {hangs::at_job_start, true, "Stopped"},
                  {hangs::mid_job, false, "Print service not answering"},
                  {hangs::mid_job, true, "Stopped"},
                  {hangs::at_job_end, false, "Print service not answering"},
                  {hangs::at_job_end, true, "Stopped"}};
+    // clang-format on
     for (const auto& c : cases) {
         std::string reason;
         auto link = open_port_link("cups:hung", link_open::existing, reason);

@@ -8,6 +8,7 @@ TEST(PrintableText, ControlCharactersAndBrokenUtf8AreShownEscaped) {
     struct {
         std::string text;
         std::string shown;
+        // clang-format off
     } cases[] = {
         {"plain name.prn", "plain name.prn"},
         {"\x1b]0;X\a", "\\033]0;X\\007"},   // a title sequence does nothing
@@ -19,6 +20,7 @@ TEST(PrintableText, ControlCharactersAndBrokenUtf8AreShownEscaped) {
         {"over\xc0\xaflong", "over??long"},
         {"back\\slash", "back\\\\slash"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(printable_text(c.text), c.shown) << c.shown;
 }
 

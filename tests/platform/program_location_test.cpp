@@ -68,7 +68,7 @@ TEST(ProgramLocation, UserFoldersFromTheEnvironment) {
 TEST(ProgramLocation, FoldersAndNames) {
     harness h;
     h.write_file("file", "");
-    EXPECT_TRUE(folder_writable(h.path("") ));
+    EXPECT_TRUE(folder_writable(h.path("")));
     EXPECT_TRUE(folder_writable(""));
     EXPECT_FALSE(folder_writable(h.path("file")));
     EXPECT_FALSE(folder_writable(h.path("missing")));

@@ -11,6 +11,7 @@ TEST(ThrottledPresent, AtMostEveryIntervalAndWhatWasHeldAtTheEnd) {
         uint64_t clock;
         int call;
         int presents;  // counted after the call
+        // clang-format off
     } steps[] = {
         {1000, THROTTLED, 1},  // the first is shown at once
         {1010, THROTTLED, 1},  // too soon: held
@@ -23,6 +24,7 @@ TEST(ThrottledPresent, AtMostEveryIntervalAndWhatWasHeldAtTheEnd) {
         {1100, THROTTLED, 3},  // the last showing was at 1080
         {1130, THROTTLED, 4},
     };
+    // clang-format on
     for (auto& s : steps) {
         h.io.clock = s.clock;
         if (s.call == THROTTLED) present_throttled();

@@ -58,6 +58,7 @@ const std::vector<card_source> kelm_cards = {
      {bytes({0x03, 0x10, 0x00, 0x90, 0x01, 0x01, 0xB5}), bytes({0x03, 0x10, 0x00, 0x78, 0x01, 0x03, 0x52})}},
     {3, {" Linden Book 11 pt"}, {bytes({0x04, 0x00, 0x00, 0xDC, 0x03, 0x01, 0xB5})}},
 };
+// clang-format off
 const std::vector<card_source> hp_cards = {
     {1, {" Swiss Roman 10 pt"}, {hp_selection(esc("(8U") + esc("(s1p10v0s0b4212T"))}},
     {2, {" Garamet 10 pt", " Garamet 12 pt"},
@@ -68,6 +69,7 @@ const std::vector<card_source> hp_cards = {
       hp_selection(esc("(10U") + esc("(s0p20h7v0s0b4305T")),
       hp_selection(esc("(10U") + esc("(s0p20h7v0s3b4305T"))}},
 };
+// clang-format on
 
 struct font_cards : ::testing::Test {
     harness h;
@@ -273,6 +275,7 @@ TEST_F(font_cards, CardFontSelections) {
         emulation_mode mode;
         int card, line;
         std::string sent;
+        // clang-format off
     } cases[] = {
         {MODE_KELM, 1, 1,
          bytes({0x1B, '[', 'I', 0x08, 0x00, 0x03, 0x10, 0x00, 0x90, 0x01, 0x00, 0x01, 0xB5, 0x00})},
@@ -281,6 +284,7 @@ TEST_F(font_cards, CardFontSelections) {
         {MODE_HP, 2, 3, hp_cards[2].selections[2]},
         {MODE_HP, 0, 1, hp_cards[0].selections[0]},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ASSERT_EQ(load(c.mode, c.card), 0);
         size_t before = h.port_bytes().size();

@@ -114,10 +114,13 @@ TEST(Ghostscript, DefaultsAndIdleFontJobsRun) {
             EXPECT_FALSE(r.truncated) << c.name << "\n" << listing(records);
             EXPECT_TRUE(!r.is(record_kind::text) && !r.is(record_kind::data)) << c.name << "\n" << listing(records);
         }
-        for (const char* what : {"exitserver", "dostartpage", "defaulttrayswitch", "dojamrecovery", "timeouts", "idle_fonts"})
-            EXPECT_EQ(std::count_if(records.begin(), records.end(), [&](const explain_record& r) { return command_of(r) == what; }),
+        for (const char* what :
+             {"exitserver", "dostartpage", "defaulttrayswitch", "dojamrecovery", "timeouts", "idle_fonts"})
+            EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                                    [&](const explain_record& r) { return command_of(r) == what; }),
                       what == std::string("exitserver") ? 2 : 1)
-                << c.name << ": " << what << "\n" << listing(records);
+                << c.name << ": " << what << "\n"
+                << listing(records);
     }
 }
 

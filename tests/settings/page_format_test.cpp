@@ -61,8 +61,7 @@ std::string kelm_length(int length) {
     return bytes({0x1B, '[', 'S', 0x04, 0x00, 0x00, 0x00, length >> 8, length & 0xFF});
 }
 std::string hp_paper(const std::string& code, char source, char orientation) {
-    return esc("&l" + code + "A") + esc(std::string("&l") + source + "H") +
-           esc(std::string("&l") + orientation + "O");
+    return esc("&l" + code + "A") + esc(std::string("&l") + source + "H") + esc(std::string("&l") + orientation + "O");
 }
 
 struct paper_case {

@@ -15,10 +15,12 @@ TEST(PenThickness, InstructionOfEachItem) {
     const struct {
         int item;
         std::string sent;
+        // clang-format off
     } cases[] = {
         {1, "PT 0.1;"}, {2, "PT 0.2;"}, {3, "PT 0.3;"}, {4, "PT 0.68;"}, {5, "PT 1.0;"},
         {0, ""},  {6, ""},  // no such item: nothing
     };
+    // clang-format on
     for (const auto& c : cases) {
         harness h;
         h.use_output_file();

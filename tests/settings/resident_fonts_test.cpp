@@ -45,8 +45,7 @@ TEST_F(resident_fonts, HpChoicesSendTheir25Bytes) {
         ASSERT_EQ(expected.size(), 25u);
         EXPECT_EQ(sent_by(MODE_HP, k), expected) << "choice " << k;
     }
-    EXPECT_EQ(sent_by(MODE_HP, 1),
-              bytes({0x1B, 0x28, 0x38, 0x55, 0x00}) + esc("(s0p10.0h12v0s0b3T") + zeros(1));
+    EXPECT_EQ(sent_by(MODE_HP, 1), bytes({0x1B, 0x28, 0x38, 0x55, 0x00}) + esc("(s0p10.0h12v0s0b3T") + zeros(1));
     // Choice 9's font part fills the block: no trailing 0x00.
     EXPECT_EQ(sent_by(MODE_HP, 9), esc("(8U") + zeros(1) + esc("(s0p16.7h8.5v0s0b3T"));
 }
@@ -55,8 +54,10 @@ TEST_F(resident_fonts, ChoicesOutsideTheMenuSendNothing) {
     const struct {
         emulation_mode mode;
         int choice;
+        // clang-format off
     } cases[] = {{MODE_KELM, 0}, {MODE_KELM, KELM_RESIDENT_FONTS + 1}, {MODE_HP, 0}, {MODE_HP, HP_RESIDENT_FONTS + 1},
                  {MODE_HP, -1}};
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(send_font_selection(FONT_KIND_RESIDENT, c.mode, c.choice), 1);
         EXPECT_EQ(h.port_bytes(), "") << "mode " << c.mode << ", choice " << c.choice;

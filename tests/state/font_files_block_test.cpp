@@ -29,6 +29,7 @@ TEST(FontFilesBlock, OnlyAWholeBlockIsTaken) {
         std::string block;
         std::vector<std::string> files;  // of the two HP fonts
         size_t type1;
+        // clang-format off
     } cases[] = {
         {"whole", MODE_HP, "FN" + word(2) + text(a) + text(b) + word(0), {a, b}, 0},
         {"fewer files than fonts", MODE_HP, "FN" + word(1) + text(a) + word(0), {a, ""}, 0},
@@ -46,6 +47,7 @@ TEST(FontFilesBlock, OnlyAWholeBlockIsTaken) {
         {"Type 1 count over the file", MODE_POSTSCRIPT, "FN" + word(0) + word(0xFFFF) + text(pfb) + text(name), {},
          0},
     };
+    // clang-format on
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         harness h;

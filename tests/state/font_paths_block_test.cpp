@@ -95,7 +95,8 @@ TEST_F(paths_fixture, OnlyASoundBlockIsTaken) {
         const char* what;
         std::string fields_kelm;  // what the KELM field holds
         std::string after;
-        std::string kelm, pcl;    // the folders then
+        std::string kelm, pcl;  // the folders then
+        // clang-format off
     } cases[] = {
         {"whole", cut_kelm, "FP" + text(kelm) + word(0) + text(pcl), kelm, pcl},
         {"no block", cut_kelm, "", cut_kelm, cut_pcl},
@@ -113,6 +114,7 @@ TEST_F(paths_fixture, OnlyASoundBlockIsTaken) {
         {"a folder another field begins", cut_kelm, "FP" + text(pcl) + word(0) + text(pcl), cut_kelm, pcl},
         {"a field that is not cut", "/fonts", "FP" + text(kelm) + word(0) + text(pcl), "/fonts", pcl},
     };
+    // clang-format on
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         reset_all_state();

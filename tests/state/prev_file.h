@@ -21,7 +21,7 @@ struct prev_file {
     std::vector<uint16_t> values;  // empty: the forms' current values
     size_t value_count = 26;       // fewer cuts the file inside the values
     bool font_block = false;
-    int mode_word = -1;  // -1: the mode of flags
+    int mode_word = -1;     // -1: the mode of flags
     int stored_count = -1;  // -1: the number of lines
     std::vector<std::string> lines;
     std::vector<downloaded_font> records;
@@ -66,7 +66,8 @@ struct prev_file {
             s += n;
         }
         for (const std::string& p : paths) s += p;
-        for (size_t i = 0; i < value_count; ++i) s += word(values.empty() ? current_value(static_cast<int>(i)) : values[i]);
+        for (size_t i = 0; i < value_count; ++i)
+            s += word(values.empty() ? current_value(static_cast<int>(i)) : values[i]);
         if (font_block) {
             s += word(static_cast<uint16_t>(mode_word >= 0 ? mode_word : flags & 0x0F));
             s += word(static_cast<uint16_t>(stored_count >= 0 ? stored_count : static_cast<int>(lines.size())));

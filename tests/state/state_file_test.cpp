@@ -153,10 +153,12 @@ TEST_F(state_fixture, HeaderChecks) {
         int check;
         const char* tag;
         bool taken;
+        // clang-format off
     } cases[] = {
         {1, 0xFF, "NR", true}, {0, 0x00, "NR", true}, {11, 0xF5, "Nh", true}, {1, 0x00, "NR", false},
         {12, 0xF4, "NR", false}, {1, 0xFF, "NX", false}, {1, 0xFF, "nr", false},
     };
+    // clang-format on
     for (auto& c : cases) {
         fresh();
         prev_file f;
@@ -287,8 +289,10 @@ TEST_F(state_fixture, NoFontBlockInPlotterModeOrWithoutFonts) {
     struct {
         emulation_mode mode;
         size_t length;
+        // clang-format off
     } cases[] = {{MODE_PLOTTER, without_block}, {MODE_POSTSCRIPT, without_block},
                  {MODE_KELM, without_block + 4 + 49 + 25}};
+    // clang-format on
     for (auto& c : cases) {
         printer_mode.current_mode = c.mode;
         EXPECT_EQ(saved().size(), c.length) << c.mode;
@@ -456,8 +460,10 @@ TEST_F(state_fixture, AModeswitchLeavesTheUsersOwnFilesAlone) {
     prev_file f;
     f.name = h.path("out.prn");
     h.write_file("prev.dat", f.bytes());
+    // clang-format off
     const std::string copies[] = {"prev.dat.backup", "prev.dat.before", "prev.dat.2026Q4", "prev.dat.Ab3xYz",
                                   "prev.dat.tmp", ".prev.dat", "prev.dat~"};
+    // clang-format on
     for (const std::string& name : copies) h.write_file(name, f.bytes());
     fs::create_hard_link(h.dir / "prev.dat", h.dir / "prev.dat.HARD12");
     for (const auto& e : fs::directory_iterator(h.dir))

@@ -49,7 +49,7 @@ TEST(StatePlace, TheProgramsFolderWhenItCanBeWritten) {
     harness h;
     h.io.press(KEY_ESC);
     EXPECT_EQ(h.run(), 0);
-    EXPECT_EQ(state_dir(), h.path("") );
+    EXPECT_EQ(state_dir(), h.path(""));
     EXPECT_TRUE(fs::exists(h.path("prev.dat")));
     EXPECT_FALSE(fs::exists(h.path("state")));
 }

@@ -22,7 +22,8 @@ inline std::string command_of(const explain_record& r) { return kind_name(r.kind
 inline std::string listing(const std::vector<explain_record>& records) {
     std::string s;
     for (const explain_record& r : records)
-        s += std::to_string(r.offset) + " " + language_name(r.language) + " " + command_of(r) + ": " + r.description + "\n";
+        s += std::to_string(r.offset) + " " + language_name(r.language) + " " + command_of(r) + ": " + r.description +
+             "\n";
     return s;
 }
 

@@ -8,7 +8,9 @@
 void fake_platform::await_watch() {
     if (watched_waits <= 0 || key_wait_watched_handle() < 0) return;
     --watched_waits;
-    struct pollfd p{key_wait_watched_handle(), POLLIN | POLLRDHUP, 0};
+    struct pollfd p {
+        key_wait_watched_handle(), POLLIN | POLLRDHUP, 0
+    };
     if (::poll(&p, 1, 10000) > 0) run_key_wait_watch();
 }
 

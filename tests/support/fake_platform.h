@@ -44,7 +44,7 @@ struct fake_platform : platform_io {
 
     int presents = 0;
     screen_state shown;  // the screen as the last present showed it
-    uint64_t clock = 0;       // clock_ms() gives this, then adds clock_step
+    uint64_t clock = 0;  // clock_ms() gives this, then adds clock_step
     uint64_t clock_step = 0;
 
     // Keys the user presses during the next wait: they come before the

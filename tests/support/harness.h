@@ -40,9 +40,9 @@ struct harness {
 };
 
 // Screen readers.
-std::string screen_row(int row);              // one row as UTF-8
+std::string screen_row(int row);                     // one row as UTF-8
 std::string screen_text(int col, int row, int len);  // UTF-8
-std::string screen_dump();                    // 25 rows joined by '\n'
+std::string screen_dump();                           // 25 rows joined by '\n'
 int attr_at(int col, int row);
 uint8_t char_at(int col, int row);
 // Raw code page 437 bytes of a run of cells.

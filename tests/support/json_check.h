@@ -57,7 +57,8 @@ struct reader {
         const size_t start = i;
         if (at('-')) ++i;
         if (at('0')) ++i;
-        else if (i < s.size() && s[i] >= '1' && s[i] <= '9') while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        else if (i < s.size() && s[i] >= '1' && s[i] <= '9')
+            while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
         else return false;
         if (at('.')) {
             ++i;

@@ -111,7 +111,9 @@ int main(int argc, char** argv) {
                 written = got.size();
             }
         }
-        struct timespec nap {0, 2000000};
+        struct timespec nap {
+            0, 2000000
+        };
         nanosleep(&nap, nullptr);
     }
     std::printf("connections %d bytes %zu\n", sink.connections(), sink.bytes().size());

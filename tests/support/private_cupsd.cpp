@@ -33,9 +33,7 @@ void point_cups_client(const char* server) {
     if (set_server) set_server(server);
 }
 
-static bool command_ok(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
+static bool command_ok(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 static std::string command_output(const std::string& command) {
     std::string out;
@@ -149,8 +147,7 @@ bool private_cupsd::tool(const std::string& command) { return command_ok(command
 // false when the library is missing.
 template <class Look>
 static bool with_jobs(const std::string& queue, int which, Look look) {
-    static const auto get_jobs =
-        cups_function<int (*)(http_t*, cups_job_t**, const char*, int, int)>("cupsGetJobs2");
+    static const auto get_jobs = cups_function<int (*)(http_t*, cups_job_t**, const char*, int, int)>("cupsGetJobs2");
     static const auto free_jobs = cups_function<void (*)(int, cups_job_t*)>("cupsFreeJobs");
     if (!get_jobs || !free_jobs) return false;
     cups_job_t* jobs = nullptr;

@@ -27,8 +27,12 @@ extern "C" int nanosleep(const struct timespec* want, struct timespec* left) {
     const long n = speed();
     if (n == 1 || !want || want->tv_sec < 1) return real(want, left);
     const long long ns = (want->tv_sec * NS + want->tv_nsec) / n;
-    struct timespec quick{static_cast<time_t>(ns / NS), static_cast<long>(ns % NS)};
-    struct timespec rest{0, 0};
+    struct timespec quick {
+        static_cast<time_t>(ns / NS), static_cast<long>(ns % NS)
+    };
+    struct timespec rest {
+        0, 0
+    };
     const int r = real(&quick, &rest);
     if (r != 0 && errno == EINTR && left) {
         // What is left, on the program's clock.
@@ -56,8 +60,12 @@ extern "C" int clock_gettime(clockid_t id, struct timespec* t) {
 // The waits of the command line's actions are sleep()s; glibc's sleep does
 // not pass through nanosleep above.
 extern "C" unsigned sleep(unsigned seconds) {
-    struct timespec want{static_cast<time_t>(seconds), 0};
-    struct timespec left{0, 0};
+    struct timespec want {
+        static_cast<time_t>(seconds), 0
+    };
+    struct timespec left {
+        0, 0
+    };
     if (nanosleep(&want, &left) == 0) return 0;
     return static_cast<unsigned>(left.tv_sec + (left.tv_nsec > 0 ? 1 : 0));
 }

@@ -97,7 +97,8 @@ std::string tcp_sink::wait_for(size_t count, int seconds) {
 std::string tcp_sink::wait_for_end(const std::string& tail, int seconds) {
     std::unique_lock<std::mutex> g(lock);
     changed.wait_for(g, std::chrono::seconds(seconds), [&] {
-        return received.size() >= tail.size() && received.compare(received.size() - tail.size(), tail.size(), tail) == 0;
+        return received.size() >= tail.size() &&
+               received.compare(received.size() - tail.size(), tail.size(), tail) == 0;
     });
     return received;
 }
@@ -156,7 +157,9 @@ void tcp_sink::read_slowly(size_t bytes, int pause_ms) {
 
 static void end_connection(int fd, bool reset) {
     if (reset) {
-        struct linger now{1, 0};
+        struct linger now {
+            1, 0
+        };
         setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
     }
     ::close(fd);

@@ -22,9 +22,7 @@ struct tcp_sink {
     tcp_sink(const tcp_sink&) = delete;
     tcp_sink& operator=(const tcp_sink&) = delete;
 
-    std::string name() const {
-        return (ipv6 ? "socket://[::1]:" : "socket://127.0.0.1:") + std::to_string(port);
-    }
+    std::string name() const { return (ipv6 ? "socket://[::1]:" : "socket://127.0.0.1:") + std::to_string(port); }
     // Every byte received so far, over all connections in order.
     std::string bytes();
     int connections();

@@ -345,6 +345,7 @@ TEST_F(form_fixture, ManualEnvelopeTakesOnlyEnvelopesInHpMode) {
         uint16_t start;
         int key;
         uint16_t want;
+        // clang-format off
     } cases[] = {
         {MODE_HP, 10, '+', 5},  // past B5 wraps to Letter, turned into 7 3/4
         {MODE_HP, 5, '-', 10},  // below 7 3/4 to Executive, turned into B5
@@ -352,6 +353,7 @@ TEST_F(form_fixture, ManualEnvelopeTakesOnlyEnvelopesInHpMode) {
         {MODE_KELM, 5, '-', 4},  // KELM takes a paper through the slot
         {MODE_KELM, 10, '+', 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         restart();
         printer_mode.current_mode = c.mode;

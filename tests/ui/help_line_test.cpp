@@ -78,9 +78,9 @@ TEST(HelpLine, FontLists) {
     EXPECT_EQ(screen_bytes(45, 25, 36), std::string(36, 'p'));
     window_table[W_KELM_DOWNLOAD].item_count = 2;
     draw_help_line();
-    EXPECT_EQ(screen_bytes(1, 24, 80), row_with({{3, "Space = Select/Deselect"},
-                                                 {31, "F5 = Change Font Path"},
-                                                 {56, "F6 = Refresh Font Info"}}));
+    EXPECT_EQ(
+        screen_bytes(1, 24, 80),
+        row_with({{3, "Space = Select/Deselect"}, {31, "F5 = Change Font Path"}, {56, "F6 = Refresh Font Info"}}));
 }
 
 TEST(StatusLine, ModeAndPort) {
@@ -88,8 +88,8 @@ TEST(StatusLine, ModeAndPort) {
     output_port.port_name = "LPT2";
     printer_mode.current_mode = MODE_HP;
     draw_status_line(0);
-    EXPECT_EQ(screen_bytes(1, 25, 80), row_with({{2, "Emulation Mode:"}, {18, " HP       "},
-                                                 {52, "Printer Port:"}, {66, "LPT2"}}));
+    EXPECT_EQ(screen_bytes(1, 25, 80),
+              row_with({{2, "Emulation Mode:"}, {18, " HP       "}, {52, "Printer Port:"}, {66, "LPT2"}}));
     EXPECT_EQ(attr_at(2, 25), 0x17);
     EXPECT_EQ(attr_at(19, 25), 0x1F);
     EXPECT_EQ(attr_at(66, 25), 0x1F);

@@ -89,11 +89,13 @@ TEST(NumberField, ReadsTheLongestDecimalStart) {
         std::string typed;
         float real;
         int number;
+        // clang-format off
     } cases[] = {
         {" 12", 12.0f, 12}, {"1.5", 1.5f, 2},   {"0.4", 0.4f, 0},     {"123456", 123456.0f, 65535},
         {"", 0.0f, 0},      {"7 8", 7.0f, 7},   {".5", 0.5f, 1},      {"65535", 65535.0f, 65535},
         {"2.49", 2.49f, 2}, {"1.2.3", 1.2f, 1},
     };
+    // clang-format on
     for (auto& c : cases) {
         harness h;
         h.io.type(c.typed).press(KEY_ENTER);
@@ -154,7 +156,7 @@ TEST(NameField, LongNamesScrollInTheField) {
         std::vector<int> keys;  // before Enter
         std::string shown;      // the 10 cells of the field at the end
         std::string result;
-        int cursor;             // column of the cursor before Enter
+        int cursor;  // column of the cursor before Enter
     } cases[] = {
         {"", chars("short"), "short_____", "short", 25},
         {"", chars(long_name), long_name.substr(long_name.size() - 9) + "_", long_name, 29},

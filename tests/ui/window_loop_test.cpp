@@ -72,10 +72,12 @@ TEST_F(loop_fixture, LettersPickARowOfTheVisiblePage) {
         int items;
         bool ends;
         int row;
+        // clang-format off
     } cases[] = {
         {'c', 30, true, 3}, {'C', 30, true, 3}, {'t', 30, false, 1}, {'s', 30, false, 1},
         {'r', 30, true, 18}, {'d', 3, false, 1}, {KEY_F6, 30, true, 1},
     };
+    // clang-format on
     for (auto& t : cases) {
         window_table[W_HP_MENU].current = 1;
         window_table[W_HP_MENU].first_visible = 0;
