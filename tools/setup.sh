@@ -10,7 +10,7 @@
 needs() {
   case "$1" in
     build) echo "build-essential cmake libncurses-dev libcups2-dev" ;;
-    test) echo "libgtest-dev tmux ghostscript fonts-urw-base35 t1utils pstoedit cups cups-client locales bash-completion iproute2" ;;
+    test) echo "clang-format libgtest-dev tmux ghostscript fonts-urw-base35 t1utils pstoedit cups cups-client locales bash-completion iproute2" ;;
     bench) echo "dialog t1utils fonts-urw-base35 cups cups-client" ;;
     fuzz) echo "clang libclang-rt-dev" ;;
     package) echo "dpkg-dev lintian" ;;
@@ -30,6 +30,7 @@ present() {
     libncurses-dev) any_file /usr/include/ncursesw/ncurses.h /usr/include/ncurses.h ;;
     libgtest-dev) any_file /usr/include/gtest/gtest.h ;;
     tmux) have tmux ;;
+    clang-format) have clang-format ;;
     valgrind) have valgrind && have callgrind_control ;;
     dialog) have dialog ;;
     ghostscript) have gs ;;
