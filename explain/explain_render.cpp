@@ -1,6 +1,7 @@
 #include "explain/explain_render.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -34,11 +35,6 @@ char* pad(char* p, char* column, int width) {
 void append_number(std::string& out, uint64_t n) {
     char buf[20];
     out.append(buf, put_number(buf, n));
-}
-
-void append_hex(std::string& out, uint8_t b) {
-    char buf[2];
-    out.append(buf, put_hex(buf, b));
 }
 
 // The length of the UTF-8 character at s[i], 0 when it is not one.
@@ -97,40 +93,72 @@ constexpr std::array<bool, 256> json_plain = [] {
     return t;
 }();
 
-void append_json_string(std::string& out, std::string_view s) {
-    out += '"';
-    size_t plain = 0;  // the start of bytes written as they are
-    for (size_t i = 0; i < s.size(); ++i) {
-        while (i < s.size() && json_plain[static_cast<unsigned char>(s[i])]) ++i;
+// Where the bytes that JSON holds as they are end in s, from i: sixteen
+// at a time, the others looked at one by one.
+size_t json_plain_end(std::string_view s, size_t i) {
+    using bytes16 = uint8_t __attribute__((vector_size(16)));
+    constexpr bytes16 low = {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+                             0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
+    constexpr bytes16 high = {0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F,
+                              0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F};
+    constexpr bytes16 quote = {'"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"', '"'};
+    constexpr bytes16 backslash = {'\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\',
+                                   '\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\'};
+    while (std::endian::native == std::endian::little && i + 16 <= s.size()) {
+        bytes16 x;
+        std::memcpy(&x, s.data() + i, 16);
+        const bytes16 other = (x < low) | (x > high) | (x == quote) | (x == backslash);
+        uint64_t halves[2];
+        std::memcpy(halves, &other, 16);
+        if ((halves[0] | halves[1]) != 0)
+            return i + (halves[0] ? std::countr_zero(halves[0]) : 64 + std::countr_zero(halves[1])) / 8;
+        i += 16;
+    }
+    while (i < s.size() && json_plain[static_cast<unsigned char>(s[i])]) ++i;
+    return i;
+}
+
+// At most this many bytes of JSON for each byte of a string ("\u001b").
+constexpr size_t JSON_PER_BYTE = 6;
+
+// `s` as a JSON string at p: a byte that begins no UTF-8 character is
+// written as U+FFFD. At most 2 + JSON_PER_BYTE * s.size() bytes.
+char* put_json_string(char* p, std::string_view s) {
+    *p++ = '"';
+    for (size_t i = 0; i < s.size();) {
+        const size_t plain = json_plain_end(s, i);
+        std::memcpy(p, s.data() + i, plain - i);
+        p += plain - i;
+        i = plain;
         if (i == s.size()) break;
         const auto c = static_cast<unsigned char>(s[i]);
         const size_t n = c >= 0x80 ? utf8_length(s, i) : 0;
         if (n) {
-            i += n - 1;
+            std::memcpy(p, s.data() + i, n);
+            p += n;
+            i += n;
             continue;
         }
-        out.append(s.data() + plain, i - plain);
-        plain = i + 1;
+        ++i;
         if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
+            *p++ = '\\';
+            *p++ = static_cast<char>(c);
         } else if (c >= 0x80) {
-            out += "\\ufffd";
+            std::memcpy(p, "\\ufffd", 6);
+            p += 6;
         } else {
-            out += "\\u00";
-            append_hex(out, c);
+            std::memcpy(p, "\\u00", 4);
+            p = put_hex(p + 4, c);
         }
     }
-    out.append(s.data() + plain, s.size() - plain);
-    out += '"';
+    *p++ = '"';
+    return p;
 }
 
-// A name of the program's own (a field, a kind, a language): ASCII that
-// needs no escape.
-void append_json_name(std::string& out, std::string_view name) {
-    out += '"';
-    out += name;
-    out += '"';
+void append_json_string(std::string& out, std::string_view s) {
+    const size_t at = out.size();
+    out.resize(at + 2 + JSON_PER_BYTE * s.size());
+    out.resize(static_cast<size_t>(put_json_string(out.data() + at, s) - out.data()));
 }
 
 // " (truncated)", or with the bytes that came of the whole.
@@ -284,44 +312,75 @@ void append_explain_line(std::string& out, const explain_record& r) {
     append_description(out, r);
 }
 
-void append_explain_json(std::string& out, const explain_record& r) {
-    out += "{\"offset\":";
-    append_number(out, r.offset);
-    out += ",\"length\":";
-    append_number(out, r.length);
-    out += ",\"bytes\":\"";
-    for (int i = 0; i < r.shown_count(); ++i) append_hex(out, r.first[i]);
-    out += "\",\"language\":";
-    append_json_name(out, language_name(r.language));
-    out += ",\"command\":";
-    append_json_name(out, kind_name(r.kind));
-    out += ",\"sequence\":";
-    if (r.sequence_count) {
-        std::string sequence;
-        append_sequence(sequence, r);
-        append_json_string(out, sequence);
-    } else {
-        out += "\"\"";
+namespace {
+
+// A text of the program's own, its length known when it is compiled.
+template <size_t N>
+char* put_text(char* p, const char (&text)[N]) {
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
+}
+
+char* put_bytes(char* p, std::string_view s) {
+    std::memcpy(p, s.data(), s.size());
+    return p + s.size();
+}
+
+// The most bytes put_json_record writes, besides those of `sequence` and `cut`.
+size_t json_record_bound(const explain_record& r) {
+    constexpr size_t FIXED = 192;  // the names, the numbers, the bytes and the language
+    size_t n = FIXED + std::strlen(kind_name(r.kind)) + JSON_PER_BYTE * r.description.size();
+    for (const explain_field& f : r.fields) n += f.name.size() + 6 + JSON_PER_BYTE * f.value.size();
+    return n;
+}
+
+char* put_json_fields(char* p, const explain_record& r) {
+    p = put_text(p, ",\"fields\":{");
+    for (size_t i = 0; i < r.fields.size(); ++i) {
+        if (i) *p++ = ',';
+        *p++ = '"';
+        p = put_bytes(p, r.fields[i].name);
+        p = put_text(p, "\":");
+        p = r.fields[i].number ? put_bytes(p, r.fields[i].value) : put_json_string(p, r.fields[i].value);
     }
-    out += ",\"description\":";
-    append_json_string(out, r.description);
+    return put_text(p, "}}");
+}
+
+// The record's JSON object at p; `cut`: the words of a truncation.
+char* put_json_record(char* p, const explain_record& r, std::string_view sequence, std::string_view cut) {
+    p = put_text(p, "{\"offset\":");
+    p = put_number(p, r.offset);
+    p = put_text(p, ",\"length\":");
+    p = put_number(p, r.length);
+    p = put_text(p, ",\"bytes\":\"");
+    for (int i = 0; i < r.shown_count(); ++i) p = put_hex(p, r.first[i]);
+    p = put_text(p, "\",\"language\":\"");
+    p = put_bytes(p, language_name(r.language));
+    p = put_text(p, "\",\"command\":\"");
+    p = put_bytes(p, kind_name(r.kind));
+    p = put_text(p, "\",\"sequence\":");
+    p = put_json_string(p, sequence);
+    p = put_text(p, ",\"description\":");
+    p = put_json_string(p, r.description);
     if (r.truncated) {
         // The words of the cut, inside the string.
-        out.pop_back();
-        append_truncation(out, r);
-        out += '"';
+        p = put_bytes(p - 1, cut);
+        p = put_text(p, "\",\"truncated\":true");
+    } else {
+        p = put_text(p, ",\"truncated\":false");
     }
-    out += ",\"truncated\":";
-    out += r.truncated ? "true" : "false";
-    out += ",\"fields\":{";
-    for (size_t i = 0; i < r.fields.size(); ++i) {
-        if (i) out += ',';
-        append_json_name(out, r.fields[i].name);
-        out += ':';
-        if (r.fields[i].number) out += r.fields[i].value;
-        else append_json_string(out, r.fields[i].value);
-    }
-    out += "}}";
+    return put_json_fields(p, r);
+}
+
+}  // namespace
+
+void append_explain_json(std::string& out, const explain_record& r) {
+    std::string sequence, cut;
+    if (r.sequence_count) append_sequence(sequence, r);
+    if (r.truncated) append_truncation(cut, r);
+    const size_t at = out.size();
+    out.resize(at + json_record_bound(r) + JSON_PER_BYTE * sequence.size() + cut.size());
+    out.resize(static_cast<size_t>(put_json_record(out.data() + at, r, sequence, cut) - out.data()));
 }
 
 std::string explain_line(const explain_record& r) {
