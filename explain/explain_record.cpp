@@ -1,6 +1,8 @@
 #include "explain/explain_record.h"
 
+#include <charconv>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +20,10 @@ const char* language_name(explain_language language) {
 }
 
 void explain_record::take_first(const uint8_t* bytes, size_t n) {
-    while (first_count < shown_limit && n > 0) {
-        first[first_count++] = *bytes++;
-        --n;
-    }
+    const size_t room = first_count < shown_limit ? shown_limit - first_count : 0;
+    const size_t take = n < room ? n : room;
+    std::memcpy(first + first_count, bytes, take);
+    first_count = static_cast<uint8_t>(first_count + take);
 }
 
 void explain_record::set_sequence(const uint8_t* bytes, size_t n) {
@@ -51,7 +53,8 @@ explain_field& new_field(std::vector<explain_field>& fields, std::string_view na
 }  // namespace
 
 void explain_record::add(std::string_view name, long long value) {
-    new_field(fields, name, true).value = std::to_string(value);
+    char digits[24];
+    new_field(fields, name, true).value.assign(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 void explain_record::add(std::string_view name, double value, int decimals) {
@@ -66,13 +69,16 @@ void explain_record::add_flag(std::string_view name, bool value) {
     new_field(fields, name, true).value.assign(value ? "true" : "false");
 }
 
-void explain_record::set(const explain_field& f) {
+void explain_record::set(const explain_field& f) { set(f.name, f.value, f.number); }
+
+void explain_record::set(std::string_view name, std::string_view value, bool number) {
     for (explain_field& old : fields)
-        if (old.name == f.name) {
-            old = f;
+        if (old.name == name) {
+            old.value.assign(value);
+            old.number = number;
             return;
         }
-    fields.push_back(f);
+    new_field(fields, name, number).value.assign(value);
 }
 
 const explain_field* explain_record::field(std::string_view name) const {

@@ -70,6 +70,7 @@ struct explain_record {
     void add_flag(std::string_view name, bool value);
     // Replaces a field of the same name, or adds it.
     void set(const explain_field& field);
+    void set(std::string_view name, std::string_view value, bool number);
     const explain_field* field(std::string_view name) const;
     bool is(record_kind k) const { return kind == k; }
 };

@@ -334,12 +334,12 @@ std::string pcl_sequence_text(char pc, char group, const pcl_value* values, size
 
 void font_characteristic(explain_record& r, const pcl_value& v) {
     switch (v.param) {
-        case 'P': r.set({"spacing", whole(v) ? "proportional" : "fixed", false}); break;
-        case 'H': r.set({"pitch", number_text(v.number, 2), true}); break;
-        case 'V': r.set({"point_size", number_text(v.number, 2), true}); break;
-        case 'S': r.set({"style", std::to_string(whole(v)), true}); break;
-        case 'B': r.set({"weight", std::to_string(whole(v)), true}); break;
-        case 'T': r.set({"typeface", std::to_string(whole(v)), true}); break;
+        case 'P': r.set("spacing", whole(v) ? "proportional" : "fixed", false); break;
+        case 'H': r.set("pitch", number_text(v.number, 2), true); break;
+        case 'V': r.set("point_size", number_text(v.number, 2), true); break;
+        case 'S': r.set("style", std::to_string(whole(v)), true); break;
+        case 'B': r.set("weight", std::to_string(whole(v)), true); break;
+        case 'T': r.set("typeface", std::to_string(whole(v)), true); break;
         default: break;
     }
 }
