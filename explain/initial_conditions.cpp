@@ -40,7 +40,9 @@ int software_io_mode(std::string_view job) {
     size_t start = end;
     while (start > 0 && job[start - 1] >= '0' && job[start - 1] <= '9') --start;
     if (start == end || end - start > 3) return -1;
-    return std::stoi(std::string(job.substr(start, end - start)));
+    int mode = 0;
+    for (size_t i = start; i < end; ++i) mode = mode * 10 + (job[i] - '0');
+    return mode;
 }
 
 command_match mode_switch(const uint8_t* p, size_t total, stream_state& s) {
@@ -49,12 +51,16 @@ command_match mode_switch(const uint8_t* p, size_t total, stream_state& s) {
     explain_record& r = m.rec;
     std::string_view job;
     if (total > 21 && p[20] == 0x04) job = std::string_view(reinterpret_cast<const char*>(p + 21), total - 21);
-    const bool exits = job.find("exitserver") != std::string_view::npos;
-    if (exits) r.hide_from(21 + job.find("exitserver"));
+    const size_t exit_at = job.find("exitserver");
+    const bool exits = exit_at != std::string_view::npos;
+    if (exits) r.hide_from(21 + exit_at);
     const int io = software_io_mode(job);
-    std::string text = s.context == mode->language
-                           ? std::string("Reset Printer: switch to ") + mode->menu_name + " mode again"
-                           : std::string("Switch to ") + mode->menu_name + " mode";
+    std::string text;
+    text.reserve(96);
+    const bool again = s.context == mode->language;
+    text += again ? "Reset Printer: switch to " : "Switch to ";
+    text += mode->menu_name;
+    text += again ? " mode again" : " mode";
     if (io >= 0 && io != mode->io_mode) text += " (its PostScript part names i/o mode " + std::to_string(io) + ")";
     if (exits) text += " (PostScript password hidden)";
     r.description = std::move(text);
