@@ -85,6 +85,16 @@ bool gather(const pcl_sequence& seq, uint64_t bytes, explain_record& r) {
     return true;
 }
 
+// "a; b": a part after those before it.
+void join_part(std::string& text, std::string&& part) {
+    if (text.empty()) {
+        text = std::move(part);
+        return;
+    }
+    text += "; ";
+    text += part;
+}
+
 // The words of each value, joined; the kind of a command of one value.
 void describe_values(const pcl_sequence& seq, const data_command* data, uint64_t bytes, stream_state& s,
                      explain_record& r) {
@@ -97,13 +107,13 @@ void describe_values(const pcl_sequence& seq, const data_command* data, uint64_t
             part = "PCL command " + pcl_sequence_text(seq.pc, seq.group, &v, 1);
             if (seq.count == 1) r.kind = record_kind::pcl_unknown;
         }
-        text += (text.empty() ? "" : "; ") + part;
+        join_part(text, std::move(part));
     }
     if (data) {
         if (r.is(record_kind::pcl_command)) r.kind = data->kind;
         std::string part = std::string(data->name) + " (" + byte_count(bytes) + ")";
         part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
-        text += (text.empty() ? "" : "; ") + part;
+        join_part(text, std::move(part));
     }
     if (seq.count > 1) r.kind = record_kind::pcl_command;
     r.description = std::move(text);

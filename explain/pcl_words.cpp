@@ -346,7 +346,10 @@ void font_characteristic(explain_record& r, const pcl_value& v) {
 
 void describe_font_select(explain_record& r) {
     std::string parts;
-    auto say = [&parts](const std::string& s) { parts += parts.empty() ? ": " + s : ", " + s; };
+    auto say = [&parts](const std::string& s) {
+        parts += parts.empty() ? ": " : ", ";
+        parts += s;
+    };
     if (const explain_field* f = r.field("typeface")) {
         const char* name = pcl_typeface_name(static_cast<unsigned>(std::atoi(f->value.c_str())));
         say(*name ? std::string(name) + " (typeface " + f->value + ")" : "typeface " + f->value);
