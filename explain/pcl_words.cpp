@@ -345,24 +345,30 @@ void font_characteristic(explain_record& r, const pcl_value& v) {
 }
 
 void describe_font_select(explain_record& r) {
-    std::string parts;
-    auto say = [&parts](const std::string& s) {
-        parts += parts.empty() ? ": " : ", ";
-        parts += s;
+    std::string text = r.is(record_kind::font_select) ? "Select font" : "Secondary font";
+    text.reserve(128);
+    bool first = true;
+    // The next part, after ": " or ", ".
+    auto part = [&]() -> std::string& {
+        text += first ? ": " : ", ";
+        first = false;
+        return text;
     };
     if (const explain_field* f = r.field("typeface")) {
         const char* name = pcl_typeface_name(static_cast<unsigned>(std::atoi(f->value.c_str())));
-        say(*name ? std::string(name) + " (typeface " + f->value + ")" : "typeface " + f->value);
+        if (*name) part().append(name).append(" (typeface ").append(f->value) += ')';
+        else part().append("typeface ").append(f->value);
     }
-    if (const explain_field* f = r.field("spacing")) say(f->value + " spacing");
-    if (const explain_field* f = r.field("pitch")) say(f->value + " pitch");
-    if (const explain_field* f = r.field("point_size")) say(f->value + " point");
-    if (const explain_field* f = r.field("style")) say(style_words(std::atoi(f->value.c_str())));
+    if (const explain_field* f = r.field("spacing")) part().append(f->value).append(" spacing");
+    if (const explain_field* f = r.field("pitch")) part().append(f->value).append(" pitch");
+    if (const explain_field* f = r.field("point_size")) part().append(f->value).append(" point");
+    if (const explain_field* f = r.field("style")) part().append(style_words(std::atoi(f->value.c_str())));
     if (const explain_field* f = r.field("weight")) {
         const char* name = pcl_weight_name(std::atoi(f->value.c_str()));
-        say(*name ? std::string(name) : "weight " + f->value);
+        if (*name) part().append(name);
+        else part().append("weight ").append(f->value);
     }
-    r.description = (r.is(record_kind::font_select) ? "Select font" : "Secondary font") + parts;
+    r.description = std::move(text);
 }
 
 void describe_font_header(const uint8_t* d, size_t n, const stream_state& s, explain_record& r) {
