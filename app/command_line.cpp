@@ -328,6 +328,26 @@ void take_form_options(command_line& line, const command_line_form& f) {
     }
 }
 
+// The program's options among an action's words, as before it, taken out of
+// them; "--" ends them, and a word that begins with "-" is taken as it stands
+// only after it.
+void take_options_after_action(command_line& line, std::vector<const command_line_option*>& given) {
+    for (size_t a = 2; line.words[a];) {
+        const char* arg = line.words[a];
+        if (std::strcmp(arg, "--") == 0) {
+            line.words.erase(line.words.begin() + static_cast<long>(a));
+            break;
+        }
+        if (arg[0] != '-' || arg[1] == '\0') {
+            ++a;
+            continue;
+        }
+        given.push_back(option_of(arg));
+        const int last = read_option(line.argc(), line.argv(), static_cast<int>(a), global_options, line.form);
+        line.words.erase(line.words.begin() + static_cast<long>(a), line.words.begin() + last + 1);
+    }
+}
+
 // "explain [--json] [--mode MODE] [FILE]": the form's word, its options, its arguments.
 std::string form_synopsis(const command_line_form& f) {
     if (!f.options) return f.synopsis;
@@ -370,7 +390,6 @@ command_line read_command_line(int argc, char** argv) {
         given.push_back(option_of(arg));
         i = read_option(argc, argv, i);
     }
-    take_environment(given);
     // What follows the options; "--" only ends them.
     for (; i < argc && argv[i]; ++i) line.words.push_back(argv[i]);
     line.words.push_back(nullptr);
@@ -380,20 +399,10 @@ command_line read_command_line(int argc, char** argv) {
         for (const command_line_form& f : forms)
             if (f.word && words >= f.min_words && same_word(f, w[1])) line.form = &f;
     }
+    if (line.form && line.form->run_as == RUN_SCREENLESS) take_options_after_action(line, given);
+    take_environment(given);
     if (line.form) {
         const command_line_form& f = *line.form;
-        // A word that begins with "-" is taken as it stands only after "--".
-        for (size_t a = 2; f.run_as == RUN_SCREENLESS && line.words[a]; ++a) {
-            const char* arg = line.words[a];
-            if (std::strcmp(arg, "--") == 0) {
-                line.words.erase(line.words.begin() + static_cast<long>(a));
-                break;
-            }
-            if (arg[0] == '-' && arg[1] != '\0')
-                usage_error(std::string(option_of(arg) ? "options go before the action: " : "unknown option ") +
-                                shown_name(arg),
-                            &f);
-        }
         if (f.options) take_form_options(line, f);
         if (dry_run.on && !f.may_dry_run)
             usage_error("-n goes with an action that sends: " + form_words(&command_line_form::may_dry_run), &f);
@@ -485,7 +494,7 @@ std::string usage_text() {
         else std::snprintf(row, sizeof row, "%s printwarden %-*s %s\n", lead, USAGE_COLUMN, f.synopsis, f.summary);
         text += row;
     }
-    text += "Options, before the form:\n" + option_lines(global_options);
+    text += "Options, before the form or after an action's words:\n" + option_lines(global_options);
     for (const command_line_form& f : forms)
         if (f.options)
             text +=
