@@ -647,9 +647,10 @@ TEST(CommandLineActions, ARecordThatCannotBeSavedIsAFailure) {
 // --help names every form, each line fitting a terminal of 80 columns.
 TEST(CommandLineActions, TheUsageNamesEveryFormInEightyColumns) {
     const std::string usage = usage_text();
-    for (const char* form : {"modeswitch MODE", "print FILE...", "send MODE ROW", "rows MODE", "download FONT...",
-                             "downloaded", "redownload", "ports", "--help", "--version"})
-        EXPECT_NE(usage.find(std::string("printwarden ") + form), std::string::npos) << form;
+    for (const command_line_form& f : command_line_forms())
+        if (f.word && f.synopsis) {
+            EXPECT_NE(usage.find(std::string("printwarden ") + f.word), std::string::npos) << f.word;
+        }
     size_t start = 0;
     for (size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
