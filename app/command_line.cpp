@@ -310,9 +310,11 @@ const command_line_option* option_of(const char* arg) {
     return a.size() >= 2 ? short_option(a[1], global_options) : nullptr;
 }
 
-// The form's own options among its words, taken out of them; "--" ends them.
-void take_form_options(command_line& line, const command_line_form& f) {
-    const option_table table{f.options, f.option_count};
+// Options of `table` among the form's words, taken out of them; "--" ends
+// them, and a word that begins with "-" is taken as it stands only after it.
+// `given`: where the program's options taken are noted.
+void take_options_among_words(command_line& line, const option_table& table,
+                              std::vector<const command_line_option*>* given = nullptr) {
     for (size_t a = 2; line.words[a];) {
         const char* arg = line.words[a];
         if (std::strcmp(arg, "--") == 0) {
@@ -323,7 +325,8 @@ void take_form_options(command_line& line, const command_line_form& f) {
             ++a;
             continue;
         }
-        const int last = read_option(line.argc(), line.argv(), static_cast<int>(a), table, &f);
+        if (given) given->push_back(option_of(arg));
+        const int last = read_option(line.argc(), line.argv(), static_cast<int>(a), table, line.form);
         line.words.erase(line.words.begin() + static_cast<long>(a), line.words.begin() + last + 1);
     }
 }
@@ -370,7 +373,6 @@ command_line read_command_line(int argc, char** argv) {
         given.push_back(option_of(arg));
         i = read_option(argc, argv, i);
     }
-    take_environment(given);
     // What follows the options; "--" only ends them.
     for (; i < argc && argv[i]; ++i) line.words.push_back(argv[i]);
     line.words.push_back(nullptr);
@@ -380,21 +382,12 @@ command_line read_command_line(int argc, char** argv) {
         for (const command_line_form& f : forms)
             if (f.word && words >= f.min_words && same_word(f, w[1])) line.form = &f;
     }
+    // An action's words may have the program's options among them.
+    if (line.form && line.form->run_as == RUN_SCREENLESS) take_options_among_words(line, global_options, &given);
+    take_environment(given);
     if (line.form) {
         const command_line_form& f = *line.form;
-        // A word that begins with "-" is taken as it stands only after "--".
-        for (size_t a = 2; f.run_as == RUN_SCREENLESS && line.words[a]; ++a) {
-            const char* arg = line.words[a];
-            if (std::strcmp(arg, "--") == 0) {
-                line.words.erase(line.words.begin() + static_cast<long>(a));
-                break;
-            }
-            if (arg[0] == '-' && arg[1] != '\0')
-                usage_error(std::string(option_of(arg) ? "options go before the action: " : "unknown option ") +
-                                shown_name(arg),
-                            &f);
-        }
-        if (f.options) take_form_options(line, f);
+        if (f.options) take_options_among_words(line, {f.options, f.option_count});
         if (dry_run.on && !f.may_dry_run)
             usage_error("-n goes with an action that sends: " + form_words(&command_line_form::may_dry_run), &f);
         if (run_port.all.size() > 1 && !f.each_port) usage_error(several_ports_words(), &f);
@@ -485,7 +478,7 @@ std::string usage_text() {
         else std::snprintf(row, sizeof row, "%s printwarden %-*s %s\n", lead, USAGE_COLUMN, f.synopsis, f.summary);
         text += row;
     }
-    text += "Options, before the form:\n" + option_lines(global_options);
+    text += "Options, before the form or after an action's words:\n" + option_lines(global_options);
     for (const command_line_form& f : forms)
         if (f.options)
             text +=

@@ -1,5 +1,6 @@
-// The command line: the options before the form, and one row per form (its
-// word, its arguments, the handler that runs it and its line in the usage).
+// The command line: the options (before the form or after an action's
+// words), and one row per form (its word, its arguments, the handler that
+// runs it and its line in the usage).
 // The dispatch, --help, the usage lines and the question whether a word is
 // an action all read the same rows.
 #pragma once
@@ -35,9 +36,9 @@ struct command_line_form {
     bool command_file_last = false;
 };
 
-// An option, given before the form: `-p PORT`, `-pPORT`, `--port PORT` or
-// `--port=PORT`; or one of a form's own, after its word. A new option is
-// one row and its `take`.
+// An option, given before the form or after an action's words: `-p PORT`,
+// `-pPORT`, `--port PORT` or `--port=PORT`; or one of a form's own, after its
+// word. A new option is one row and its `take`.
 struct command_line_option {
     char short_name;          // 0: none
     const char* long_name;    // without its dashes

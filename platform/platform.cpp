@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -9,6 +10,8 @@
 static platform_io* active = nullptr;
 static interrupt_handler on_interrupt = nullptr;
 static bool interrupting = false;
+// The status of the end the handler under way makes.
+static int handler_status = 0;
 static void (*key_wait_hook)() = nullptr;
 static key_wait_watch watch;
 
@@ -65,13 +68,17 @@ bool user_asked_to_stop() { return active && active->stop_requested(); }
 
 void set_interrupt_handler(interrupt_handler handler) { on_interrupt = handler; }
 
-bool run_interrupt_handler() {
+bool run_interrupt_handler(int status) {
     if (!on_interrupt || interrupting) return false;
     // Also when the handler ends by unwinding (a test's end of the process).
     struct running {
-        running() { interrupting = true; }
+        int status;
+        running(int s) : status(s) {
+            interrupting = true;
+            handler_status = status;
+        }
         ~running() { interrupting = false; }
-    } guard;
+    } guard(status);
     on_interrupt();
     return true;
 }
@@ -80,6 +87,7 @@ bool interrupt_handler_running() { return interrupting; }
 
 void end_program(int status) {
     if (const int sig = stop_signal()) status = 128 + sig;
+    else if (interrupting && handler_status) status = handler_status;
     active->end_process(status);
     std::abort();
 }

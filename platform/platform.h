@@ -96,7 +96,9 @@ bool user_asked_to_stop();
 // runs, Ctrl-C ends the process as an interrupt signal would.
 using interrupt_handler = void (*)();
 void set_interrupt_handler(interrupt_handler handler);
-// Runs the handler; false when there is none or it is already running.
-bool run_interrupt_handler();
+// Runs the handler, the program's end then having `status` (128 + INT for
+// Ctrl-C) unless a stop signal gives its own; false when there is none or
+// it is already running.
+bool run_interrupt_handler(int status);
 // True while the handler runs: the program is ending in good order.
 bool interrupt_handler_running();

@@ -229,15 +229,19 @@ bool input_gone() {
     return ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting == 0;
 }
 
-// Ctrl-C: the program's normal end, or the end an interrupt signal gives.
-// A stop signal ends it the same way, with its own status.
-void interrupt() {
-    if (run_interrupt_handler()) return;
+// The program's normal end with `status` (the process's at once while
+// there is no handler). A stop signal ends it the same way, with its own
+// status.
+void end_at_once(int status) {
+    if (run_interrupt_handler(status)) return;
     give_back_serial_lines();
     if (active) leave_screen();
     active = false;
-    _exit(stop_signal() ? 128 + stop_signal() : 0);
+    _exit(stop_signal() ? 128 + stop_signal() : status);
 }
+
+// Ctrl-C: the end with the interrupt's status, as the signal gives.
+void interrupt() { end_at_once(128 + SIGINT); }
 
 enum input_wait { INPUT_READY, INPUT_TIMED_OUT, INPUT_INTERRUPTED, INPUT_WATCHED, INPUT_GONE };
 
@@ -383,7 +387,7 @@ int next_key(platform_io& io, bool text) {
         if (key == DROPPED) continue;
         if (too_small) {
             // Only the keys that end the program work on the notice.
-            if (key == pc_key::ESC || key == pc_key::F3) interrupt();
+            if (key == pc_key::ESC || key == pc_key::F3) end_at_once(0);
             continue;
         }
         return key;

@@ -425,7 +425,9 @@ TEST(CommandLineActions, UsageErrorsEndWithStatusTwoAndTouchNothing) {
         {{"--port=", "downloaded"}, "--port=: an empty port name\n"},
         {{"-p", "file:", "ports"}, "-p: file: needs the output file's name"},
         {{"print", "-x"}, "unknown option -x\nUsage: printwarden [-p PORT] [-n] [--log FILE] print FILE..."},
-        {{"send", "HP", "Form Feed", "-p", "LPT2"}, "options go before the action: -p"},
+        {{"send", "HP", "Form Feed", "-x"}, "unknown option -x\n"},
+        {{"ports", "-p"}, "-p needs a PORT\n"},
+        {{"downloaded", "-n"}, "-n goes with an action that sends"},
         // A word within two letters of an action, and no file of that name.
         {{"redownlaod"},
          "unknown action redownlaod (did you mean redownload?)\nUsage: printwarden [-p PORT] [-n] [--log FILE] "
@@ -450,6 +452,53 @@ TEST(CommandLineActions, UsageErrorsEndWithStatusTwoAndTouchNothing) {
         EXPECT_EQ(h.port_bytes(), "");
         EXPECT_EQ(h.io.out, "");
         EXPECT_EQ(h.io.presents, 0);
+    }
+}
+
+// The program's options after an action's words do what they do before it;
+// after "--" a word that begins with "-" is an argument.
+TEST(CommandLineActions, OptionsAfterTheActionAreTakenAsBefore) {
+    font_folder fonts;
+    const std::string out = fonts.path("out.prn");
+    const std::string port = "file:" + out;
+    struct {
+        const char* what;
+        std::vector<std::string> before, after;
+    } cases[] = {
+        {"a port", {"-p", port, "send", "HP", "Form Feed"}, {"send", "HP", "Form Feed", "-p", port}},
+        {"a port and a log",
+         {"-p", port, "--log", "sent.log", "modeswitch", "PS"},
+         {"modeswitch", "--log=sent.log", "PS", "--port", port}},
+        {"a dry run",
+         {"-n", "-p", port, "download", fonts.path("pcl/gothic.sfp")},
+         {"download", fonts.path("pcl/gothic.sfp"), "-n", "-p", port}},
+        {"the end of the options", {"-p", port, "print", "--", "-p"}, {"print", "-p", port, "--", "-p"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct run {
+            int status;
+            std::string port, prev, out, err, log;
+        } runs[2];
+        for (int i = 0; i < 2; ++i) {
+            harness h;
+            h.write_file("prev.dat", prev_dat(fonts, MODE_HP, 0, out));
+            h.write_file("-p", "a file named -p\f");
+            runs[i] = {h.run(i == 0 ? c.before : c.after),
+                       h.read_file(out),
+                       h.read_file("prev.dat"),
+                       h.io.out,
+                       h.io.err,
+                       h.read_file("sent.log")};
+            fs::remove(out);
+        }
+        EXPECT_EQ(runs[0].status, 0) << runs[0].err;
+        EXPECT_EQ(runs[1].status, runs[0].status) << runs[1].err;
+        EXPECT_EQ(runs[1].port, runs[0].port);
+        EXPECT_EQ(runs[1].prev, runs[0].prev);
+        EXPECT_EQ(runs[1].out, runs[0].out);
+        EXPECT_EQ(runs[1].log.empty(), runs[0].log.empty());
+        EXPECT_TRUE(!runs[0].port.empty() || !runs[0].out.empty());
     }
 }
 
@@ -598,9 +647,10 @@ TEST(CommandLineActions, ARecordThatCannotBeSavedIsAFailure) {
 // --help names every form, each line fitting a terminal of 80 columns.
 TEST(CommandLineActions, TheUsageNamesEveryFormInEightyColumns) {
     const std::string usage = usage_text();
-    for (const char* form : {"modeswitch MODE", "print FILE...", "send MODE ROW", "rows MODE", "download FONT...",
-                             "downloaded", "redownload", "ports", "--help", "--version"})
-        EXPECT_NE(usage.find(std::string("printwarden ") + form), std::string::npos) << form;
+    for (const command_line_form& f : command_line_forms())
+        if (f.word && f.synopsis) {
+            EXPECT_NE(usage.find(std::string("printwarden ") + f.word), std::string::npos) << f.word;
+        }
     size_t start = 0;
     for (size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);

@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "platform/platform.h"
+#include "support/text_lines.h"
 #include "support/harness.h"
 
 namespace {
@@ -20,15 +21,6 @@ namespace {
 std::string source_file(const std::string& name) {
     std::ifstream in(std::string(PRINTWARDEN_SOURCE_DIR) + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
 }
 
 // The lines of a section of the man page, "\-" read as "-".

@@ -12,6 +12,7 @@
 #include "fonts/font_files.h"
 #include "platform/keys.h"
 #include "state/prev_file.h"
+#include "support/text_lines.h"
 #include "support/harness.h"
 #include "support/menu_rows.h"
 
@@ -52,18 +53,6 @@ int explain(harness& h, std::vector<std::string> args) {
     } catch (const program_ended& e) {
         return e.status;
     }
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
 }
 
 bool has_line(const std::string& text, const std::vector<std::string>& words) {

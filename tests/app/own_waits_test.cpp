@@ -3,6 +3,7 @@
 // set): Esc stops the action there, Ctrl-C ends the program, other keys
 // are dropped; the record keeps the mode of the last sequence the printer
 // took and the screen agrees with it.
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -117,7 +118,7 @@ TEST(OwnWaits, CtrlCEndsTheProgram) {
         SCOPED_TRACE(w.what);
         harness h;
         h.io.press('a');  // never read
-        EXPECT_EQ(run_to_the_wait(h, w, {TYPED_CTRL_C}), 0);
+        EXPECT_EQ(run_to_the_wait(h, w, {TYPED_CTRL_C}), 128 + SIGINT);
         EXPECT_EQ(h.port_bytes(), sequences(w.stopped_sent));
         EXPECT_EQ(recorded_mode(h), w.stopped_mode);
         EXPECT_TRUE(h.io.released);

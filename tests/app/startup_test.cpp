@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <vector>
+
 #include "app/core_state.h"
 #include "app/startup.h"
 #include "commands/command_menus.h"
@@ -7,6 +10,7 @@
 #include "settings/font_cards.h"
 #include "ui/ids.h"
 #include "support/harness.h"
+#include "support/menu_rows.h"
 #include "ui/window_state.h"
 #include "ui/window_table.h"
 
@@ -57,6 +61,30 @@ TEST(Startup, EscapeAndF3EndWithTheClosingNote) {
                   "      selected through PrintWarden.\n\n");
         EXPECT_TRUE(h.io.released);
         EXPECT_EQ(attr_at(1, 1), 0x07);
+    }
+}
+
+// The Ctrl-C key ends the menus as the interrupt does: the record kept, the
+// closing note, the terminal given back, status 128 + INT; in a form a
+// value half typed is dropped.
+TEST(Startup, CtrlCEndsWithTheInterruptsStatus) {
+    struct {
+        const char* where;
+        std::vector<int> keys;
+    } cases[] = {
+        {"the main menu", {}},
+        {"a command menu", {KEY_ENTER}},
+        {"a form", {KEY_ENTER, row_key(builtin_row(W_KELM_MENU, "Set Number of Copies")), '7'}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        harness h;
+        for (int k : c.keys) h.io.press(k);
+        h.io.press(TYPED_CTRL_C);
+        EXPECT_EQ(h.run(), 128 + SIGINT);
+        EXPECT_TRUE(std::filesystem::exists(h.path("prev.dat")));
+        EXPECT_NE(h.io.out.find("Note: Many application software programs"), std::string::npos);
+        EXPECT_TRUE(h.io.released);
     }
 }
 

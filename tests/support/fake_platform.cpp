@@ -1,5 +1,6 @@
 #include "support/fake_platform.h"
 
+#include <csignal>
 #include <poll.h>
 
 #include "platform/keys.h"
@@ -25,10 +26,12 @@ bool fake_platform::pause_seconds(int seconds) {
 }
 
 int fake_platform::read_key() {
-    if (stop_signal() && !run_interrupt_handler()) throw program_ended{128 + stop_signal()};
-    if (interrupt_typed) {
+    if (stop_signal() && !run_interrupt_handler(0)) throw program_ended{128 + stop_signal()};
+    // Ctrl-C typed during a wait, or the next key: as the terminal takes it.
+    if (interrupt_typed || (!keys.empty() && keys.front() == TYPED_CTRL_C)) {
+        if (!interrupt_typed) keys.pop_front();
         interrupt_typed = false;
-        if (!run_interrupt_handler()) throw program_ended{0};
+        if (!run_interrupt_handler(128 + SIGINT)) throw program_ended{128 + SIGINT};
     }
     await_watch();
     if (keys.empty()) throw keys_exhausted{};

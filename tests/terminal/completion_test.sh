@@ -87,6 +87,9 @@ printwarden expl|explain
 printwarden explain --|--json --mode
 printwarden explain --mode pl|plotter
 printwarden explain --json ch|chart.ps
+printwarden send HP --|--port --dry-run --log
+printwarden send -p LPT1: HP two|Two\ Copies
+printwarden print -- ch|chart.ps
 EOF_CASES
 
 # The words it offers are those --help names: the forms, the options
@@ -99,7 +102,7 @@ options_under() {
         grep -oE '(^| )--?[a-z][a-z-]*' | tr -d ' '
 }
 named_forms=$(sed -n 's/^\(Usage:\| *\) printwarden \([a-z][a-z]*\).*/\2/p' <<<"$help" | sort)
-named_options=$( (options_under "Options, before the form:"
+named_options=$( (options_under "Options, before the form or after an action's words:"
     sed -n 's/^ *printwarden \(--[a-z]*\)\( | \(-[a-z]\)\)\{0,1\} .*/\1\n\3/p' <<<"$help") | grep . | sort -u)
 named_explain=$(options_under "Options of explain, after its word:" | sort -u)
 named_modes=$(sed -n 's/^MODE: \(.*\) (any case)\.$/\1/p' <<<"$help" | sed 's/, /\n/g' | sort)

@@ -81,6 +81,6 @@ exec 3<>silent.cds  # a writer that writes nothing
 launch "$WORK/silent.cds"
 poll_until '[ -n "$(program_pid)" ]'
 tmux -L "$SOCK" send-keys C-c
-wait_for "EXITED 0"
+wait_for "EXITED 130"
 exec 3>&-
 finish

@@ -41,10 +41,11 @@ expect_at 25 18 " KELM"
 [ "$(size)" = "$mid" ] || { echo "after Esc in the wait: $(($(size) - before)) bytes"; FAILED=1; }
 expect '! on_screen "EXITED"' "Esc in the wait ended the program"
 
-# Ctrl-C in the wait ends the program; the record says KELM.
+# Ctrl-C in the wait ends the program with the interrupt's status; the
+# record says KELM.
 to_postscript_and_hp
 keys C-c
-wait_for "EXITED 0"
+wait_for "EXITED 130"
 [ "$(size)" = "$mid" ] || { echo "after Ctrl-C in the wait: $(($(size) - before)) bytes"; FAILED=1; }
 (cd "$WORK" && ./printwarden send KELM "Form Feed") 2>"$WORK/err.txt" || { echo "the mode after Ctrl-C in the wait"; cat "$WORK/err.txt"; FAILED=1; }
 
