@@ -336,7 +336,7 @@ size_t explain_decoder::apply(command_match& m, const uint8_t* view, size_t n) {
     close_run();
     if (active_ == explain_language::postscript) ps_.flush(false);
     if (active_ == explain_language::hpgl) hpgl_.flush(false);
-    explain_record r = std::move(m.rec);
+    explain_record& r = m.rec;
     r.offset = offset_;
     r.length = m.length;
     r.take_first(view, m.length < n ? m.length : n);
@@ -358,15 +358,35 @@ command_match explain_decoder::try_command(const uint8_t* p, size_t n, bool at_e
     return parse_job_start(p, n, at_end, trial);
 }
 
-// In PostScript the printer takes only its own switches and the exit to
-// PJL as commands; any other escape byte is one of the job.
-command_match explain_decoder::escape_in_postscript(const uint8_t* p, size_t n, bool at_end, stream_state& trial) {
-    command_match m;
-    if (p[1] == '[') m = parse_initial_conditions(p, n, at_end, trial);
-    else if (p[1] == '%') m = parse_pcl(p, n, at_end, trial);
-    if (m.status == command_match::need_more) return m;
-    if (m.status == command_match::matched && (keeps_context(m.rec) || m.rec.is(record_kind::uel))) return m;
+namespace {
+
+// The printer's own commands, told by the byte after the escape: its
+// switches, KELM's commands and the plotter's device controls.
+command_match own_escape(const uint8_t* p, size_t n, bool at_end, stream_state& trial) {
+    const uint8_t second = p[1];
+    const explain_language was = trial.context;
+    if (second == '[' || second == '=')
+        return n >= 3 && p[2] == 'K' ? parse_initial_conditions(p, n, at_end, trial)
+                                     : parse_kelm_counted(p, n, at_end, trial);
+    if ((second == 'I' || second == 'A' || second == '2') &&
+        (was == explain_language::kelm || was == explain_language::unknown))
+        return parse_kelm_short(p, n, at_end, trial);
+    if (second == '.') return parse_device_control(p, n, at_end, trial);
     return {};
+}
+
+}  // namespace
+
+// In PostScript the printer takes only its own switches and the exit to
+// PJL as commands; any other escape byte is one of the job. (Each parser's
+// match is returned as it stands: a record is not moved on the way.)
+command_match explain_decoder::escape_in_postscript(const uint8_t* p, size_t n, bool at_end, stream_state& trial) {
+    command_match m = p[1] == '[' ? parse_initial_conditions(p, n, at_end, trial)
+                      : p[1] == '%' ? parse_pcl(p, n, at_end, trial)
+                                    : command_match{};
+    const bool taken = m.status == command_match::matched && (keeps_context(m.rec) || m.rec.is(record_kind::uel));
+    if (m.status != command_match::need_more && !taken) m = command_match{};
+    return m;
 }
 
 command_match explain_decoder::escape_in_hpgl(const uint8_t* p, size_t n, bool at_end, stream_state& trial) {
@@ -380,30 +400,9 @@ command_match explain_decoder::escape_in_hpgl(const uint8_t* p, size_t n, bool a
     return m;
 }
 
-command_match explain_decoder::escape(const uint8_t* p, size_t n, bool at_end, stream_state& trial) {
+command_match explain_decoder::escape_in_pcl(const uint8_t* p, size_t n, bool at_end, stream_state& trial) {
     const explain_language was = trial.context;
-    if (n < 2 && !at_end) return need_more();
-    if (n < 2) return was == explain_language::postscript ? command_match{} : parse_pcl(p, n, at_end, trial);
-    if (was == explain_language::postscript) return escape_in_postscript(p, n, at_end, trial);
-    // The byte after the escape tells which commands it may begin.
-    const uint8_t second = p[1];
-    command_match m;
-    if (second == '[' || second == '=') {
-        m = n >= 3 && p[2] == 'K' ? parse_initial_conditions(p, n, at_end, trial)
-                                  : parse_kelm_counted(p, n, at_end, trial);
-    } else if ((second == 'I' || second == 'A' || second == '2') &&
-               (was == explain_language::kelm || was == explain_language::unknown)) {
-        m = parse_kelm_short(p, n, at_end, trial);
-    } else if (second == '.') {
-        m = parse_device_control(p, n, at_end, trial);
-    }
-    if (m.status == command_match::need_more) return m;
-    if (m.status == command_match::matched) {
-        if (!keeps_context(m.rec) && m.rec.language == explain_language::kelm) trial.context = explain_language::kelm;
-        return m;
-    }
-    if (was == explain_language::hpgl) return escape_in_hpgl(p, n, at_end, trial);
-    m = parse_pcl(p, n, at_end, trial);
+    command_match m = parse_pcl(p, n, at_end, trial);
     if (m.status != command_match::matched) return m;
     if (m.rec.is(record_kind::pcl_unknown) && was == explain_language::kelm) {
         m.rec.language = explain_language::kelm;
@@ -414,6 +413,21 @@ command_match explain_decoder::escape(const uint8_t* p, size_t n, bool at_end, s
         trial.context = explain_language::pcl;
     }
     return m;
+}
+
+command_match explain_decoder::escape(const uint8_t* p, size_t n, bool at_end, stream_state& trial) {
+    const explain_language was = trial.context;
+    if (n < 2 && !at_end) return need_more();
+    if (n < 2) return was == explain_language::postscript ? command_match{} : parse_pcl(p, n, at_end, trial);
+    if (was == explain_language::postscript) return escape_in_postscript(p, n, at_end, trial);
+    command_match m = own_escape(p, n, at_end, trial);
+    if (m.status == command_match::need_more) return m;
+    if (m.status == command_match::matched) {
+        if (!keeps_context(m.rec) && m.rec.language == explain_language::kelm) trial.context = explain_language::kelm;
+        return m;
+    }
+    if (was == explain_language::hpgl) return escape_in_hpgl(p, n, at_end, trial);
+    return escape_in_pcl(p, n, at_end, trial);
 }
 
 size_t explain_decoder::plain_byte(const uint8_t* p) {

@@ -56,6 +56,7 @@ private:
     command_match escape(const uint8_t* p, size_t n, bool at_end, stream_state& trial);
     command_match escape_in_postscript(const uint8_t* p, size_t n, bool at_end, stream_state& trial);
     command_match escape_in_hpgl(const uint8_t* p, size_t n, bool at_end, stream_state& trial);
+    command_match escape_in_pcl(const uint8_t* p, size_t n, bool at_end, stream_state& trial);
 
     // Runs of bytes no command takes.
     void form_feed(const uint8_t* p);
