@@ -45,7 +45,7 @@ constexpr size_t FIELDS_AT_ONCE = 6;
 explain_field& new_field(std::vector<explain_field>& fields, std::string_view name, bool number) {
     if (fields.empty()) fields.reserve(FIELDS_AT_ONCE);
     explain_field& f = fields.emplace_back();
-    f.name.assign(name);
+    f.name = name;
     f.number = number;
     return f;
 }

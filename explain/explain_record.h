@@ -16,7 +16,7 @@ enum class explain_language : uint8_t { unknown, kelm, pcl, hpgl, postscript };
 const char* language_name(explain_language language);
 
 struct explain_field {
-    std::string name;
+    std::string_view name;  // a text of the program's own, which outlives every record
     std::string value;
     bool number = false;  // written bare in JSON
 };

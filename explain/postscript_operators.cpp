@@ -1,5 +1,6 @@
 #include "explain/postscript_operators.h"
 
+#include <iterator>
 #include <string_view>
 #include <strings.h>
 
@@ -82,13 +83,13 @@ bool timeouts(const ps_call& c, ps_effect& e) {
 }
 
 // One idle font: five numbers from `first` on, in the order sent.
-std::string idle_font(const ps_call& c, size_t first, const std::string& which, explain_record& r) {
+std::string idle_font(const ps_call& c, size_t first, const char* which, const char* field, explain_record& r) {
     auto num = [&](size_t k) { return static_cast<int>(number_of(c.operand(first - k)->str()) % 100000); };
     const char* face = idle_typeface_name(num(0));
     const char* rotation = idle_rotation_name(num(3));
     const char* range = idle_range_name(num(4));
-    r.add("font_" + which, *face ? face : std::to_string(num(0)));
-    return " font " + which + " " + (*face ? face : "typeface " + std::to_string(num(0))) + ", vertical " +
+    r.add(field, *face ? face : std::to_string(num(0)));
+    return std::string(" font ") + which + " " + (*face ? face : "typeface " + std::to_string(num(0))) + ", vertical " +
            number_text(num(2) / 10.0, 1) + " point, horizontal " + number_text(num(1) / 10.0, 1) + " point, " +
            (*rotation ? rotation : "rotation " + std::to_string(num(3))) + ", " +
            (*range ? range : "range " + std::to_string(num(4)));
@@ -101,10 +102,11 @@ bool idle_fonts(const ps_call& c, ps_effect& e) {
     if (!mark || !mark->is("mark")) return false;
     std::string text = "Fonts for Idle-Time Scan Conversion:";
     if (count == 0) text += " none";
-    for (size_t f = 0; f + 5 <= count; f += 5) {
-        const std::string which = f == 0 ? "A" : f == 5 ? "B" : std::to_string(f / 5 + 1);
-        text += (f ? ";" : "") + idle_font(c, count - 1 - f, which, e.record);
-    }
+    // The operands hold at most this many fonts.
+    static constexpr const char* which[] = {"A", "B", "3"};
+    static constexpr const char* field_names[] = {"font_A", "font_B", "font_3"};
+    for (size_t f = 0; f + 5 <= count && f / 5 < std::size(which); f += 5)
+        text += (f ? ";" : "") + idle_font(c, count - 1 - f, which[f / 5], field_names[f / 5], e.record);
     e.record.kind = record_kind::idle_fonts;
     e.record.description = std::move(text);
     e.start = &mark->start;
