@@ -237,10 +237,13 @@ std::string first_commands(const explain_totals& t) {
 
 namespace {
 
-// The sequence as shown, appended to `out`; its width in characters.
-size_t append_sequence(std::string& out, const explain_record& r) {
-    char buf[SEQUENCE_BYTES * 4 + 8];
-    char* p = buf;
+// At most this many bytes show the sequence: "ESC " for an escape byte, a
+// character of up to three bytes for one above 0x7F, "..." for a cut.
+constexpr size_t SEQUENCE_SHOWN = SEQUENCE_BYTES * 4 + 3;
+
+// The sequence as shown at p; its end. `width`: its width in characters.
+char* put_sequence(char* p, const explain_record& r, size_t& width) {
+    char* const start = p;
     bool high = false;
     for (size_t i = 0; i < r.sequence_count; ++i) {
         const uint8_t b = r.sequence[i];
@@ -258,34 +261,37 @@ size_t append_sequence(std::string& out, const explain_record& r) {
             *p++ = static_cast<char>(b);
         }
     }
-    size_t width = static_cast<size_t>(p - buf);
+    width = static_cast<size_t>(p - start);
     if (high) {
-        const std::string shown = cp437_to_utf8(std::string(buf, p));
-        out += shown;
-    } else {
-        out.append(buf, p);
+        const std::string shown = cp437_to_utf8(std::string(start, p));
+        std::memcpy(start, shown.data(), shown.size());
+        p = start + shown.size();
     }
     if (r.sequence_cut && r.sequence_count) {
-        out += "...";
+        std::memcpy(p, "...", 3);
+        p += 3;
         width += 3;
     }
-    return width;
+    return p;
 }
 
-}  // namespace
-
-std::string sequence_text(const explain_record& r) {
-    std::string s;
-    append_sequence(s, r);
-    return s;
+// The sequence as shown, appended to `out`.
+void append_sequence(std::string& out, const explain_record& r) {
+    char buf[SEQUENCE_SHOWN];
+    size_t width = 0;
+    out.append(buf, put_sequence(buf, r, width));
 }
 
-void append_explain_line(std::string& out, const explain_record& r) {
+// The columns of a line before its description, at p: the offset, the
+// first bytes, the language and the sequence. At most LINE_HEAD bytes.
+constexpr size_t LINE_HEAD = 20 + 1 + 15 + 2 + 5 + 2 + SEQUENCE_SHOWN + SEQUENCE_COLUMN + 2;
+
+char* put_line_head(char* p, const explain_record& r) {
     // Columns of 10, 15 and 5 characters; the offset and the bytes may be wider.
-    char buf[64];
-    char* p = pad(put_number(buf, r.offset), buf, 10);
-    *p++ = ' ';
     char* column = p;
+    p = pad(put_number(p, r.offset), column, 10);
+    *p++ = ' ';
+    column = p;
     const int shown = r.shown_count();
     const bool cut = r.length > static_cast<uint64_t>(SHOWN_BYTES) || shown < static_cast<int>(r.length);
     const int count = cut ? (shown < SHOWN_BYTES - 1 ? shown : SHOWN_BYTES - 1) : shown;
@@ -305,10 +311,25 @@ void append_explain_line(std::string& out, const explain_record& r) {
     p = pad(p, column, 5);
     *p++ = ' ';
     *p++ = ' ';
-    out.append(buf, p);
-    const size_t width = r.sequence_count ? append_sequence(out, r) : 0;  // in characters
-    out.append(width < SEQUENCE_COLUMN ? SEQUENCE_COLUMN - width : 0, ' ');
-    out += "  ";
+    size_t width = 0;  // in characters
+    if (r.sequence_count) p = put_sequence(p, r, width);
+    const size_t blanks = (width < SEQUENCE_COLUMN ? SEQUENCE_COLUMN - width : 0) + 2;
+    std::memset(p, ' ', blanks);
+    return p + blanks;
+}
+
+}  // namespace
+
+std::string sequence_text(const explain_record& r) {
+    std::string s;
+    append_sequence(s, r);
+    return s;
+}
+
+void append_explain_line(std::string& out, const explain_record& r) {
+    const size_t at = out.size();
+    out.resize(at + LINE_HEAD);
+    out.resize(static_cast<size_t>(put_line_head(out.data() + at, r) - out.data()));
     append_description(out, r);
 }
 
@@ -375,8 +396,10 @@ char* put_json_record(char* p, const explain_record& r, std::string_view sequenc
 }  // namespace
 
 void append_explain_json(std::string& out, const explain_record& r) {
-    std::string sequence, cut;
-    if (r.sequence_count) append_sequence(sequence, r);
+    char shown[SEQUENCE_SHOWN];
+    size_t width = 0;
+    const std::string_view sequence(shown, r.sequence_count ? put_sequence(shown, r, width) - shown : 0);
+    std::string cut;
     if (r.truncated) append_truncation(cut, r);
     const size_t at = out.size();
     out.resize(at + json_record_bound(r) + JSON_PER_BYTE * sequence.size() + cut.size());
