@@ -537,9 +537,10 @@ bool join_runs(explain_record& into, const explain_record& next) {
 void name_detour(explain_record& into, const explain_record& next) {
     if (!into.is(record_kind::mode_switch) || !next.is(record_kind::mode_switch)) return;
     const explain_field* before = into.field("previous_mode");
+    if (!before || before->value != "PostScript") return;
     const explain_field* via = into.field("mode");
     const explain_field* to = next.field("mode");
-    if (!before || !via || !to || before->value != "PostScript" || via->value == to->value) return;
+    if (!via || !to || via->value == to->value) return;
     const printer_mode_word* v = mode_by_name(via->value);
     const printer_mode_word* t = mode_by_name(to->value);
     if (!v || !t) return;
