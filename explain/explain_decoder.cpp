@@ -378,8 +378,7 @@ command_match own_escape(const uint8_t* p, size_t n, bool at_end, stream_state& 
 }  // namespace
 
 // In PostScript the printer takes only its own switches and the exit to
-// PJL as commands; any other escape byte is one of the job. (Each parser's
-// match is returned as it stands: a record is not moved on the way.)
+// PJL as commands; any other escape byte is one of the job.
 command_match explain_decoder::escape_in_postscript(const uint8_t* p, size_t n, bool at_end, stream_state& trial) {
     command_match m = p[1] == '[' ? parse_initial_conditions(p, n, at_end, trial)
                       : p[1] == '%' ? parse_pcl(p, n, at_end, trial)
@@ -415,6 +414,8 @@ command_match explain_decoder::escape_in_pcl(const uint8_t* p, size_t n, bool at
     return m;
 }
 
+// Each parser's match is handed back as the parser made it: its record is
+// not moved on the way.
 command_match explain_decoder::escape(const uint8_t* p, size_t n, bool at_end, stream_state& trial) {
     const explain_language was = trial.context;
     if (n < 2 && !at_end) return need_more();
