@@ -380,7 +380,7 @@ command_match own_escape(const uint8_t* p, size_t n, bool at_end, stream_state& 
 // In PostScript the printer takes only its own switches and the exit to
 // PJL as commands; any other escape byte is one of the job.
 command_match explain_decoder::escape_in_postscript(const uint8_t* p, size_t n, bool at_end, stream_state& trial) {
-    command_match m = p[1] == '[' ? parse_initial_conditions(p, n, at_end, trial)
+    command_match m = p[1] == '['   ? parse_initial_conditions(p, n, at_end, trial)
                       : p[1] == '%' ? parse_pcl(p, n, at_end, trial)
                                     : command_match{};
     const bool taken = m.status == command_match::matched && (keeps_context(m.rec) || m.rec.is(record_kind::uel));
