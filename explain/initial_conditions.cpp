@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,9 +32,22 @@ void say(std::string& text, std::string_view part) {
     text += part;
 }
 
+// A search that leaps over a switch's short PostScript job by the length of
+// the word it looks for, made once for each word.
+using word_search = std::boyer_moore_horspool_searcher<std::string_view::const_iterator>;
+
+word_search searching(std::string_view word) { return word_search(word.begin(), word.end()); }
+
+// Where the word first stands in `job`, or npos.
+size_t find_word(std::string_view job, const word_search& word) {
+    const auto at = std::search(job.begin(), job.end(), word);
+    return at == job.end() ? std::string_view::npos : static_cast<size_t>(at - job.begin());
+}
+
 // The number in front of " setsoftwareiomode" in the PostScript part, or -1.
 int software_io_mode(std::string_view job) {
-    size_t at = job.find("setsoftwareiomode");
+    static const word_search word = searching("setsoftwareiomode");
+    size_t at = find_word(job, word);
     if (at == std::string_view::npos) return -1;
     size_t end = at;
     while (end > 0 && job[end - 1] == ' ') --end;
@@ -51,7 +65,8 @@ command_match mode_switch(const uint8_t* p, size_t total, stream_state& s) {
     explain_record& r = m.rec;
     std::string_view job;
     if (total > 21 && p[20] == 0x04) job = std::string_view(reinterpret_cast<const char*>(p + 21), total - 21);
-    const size_t exit_at = job.find("exitserver");
+    static const word_search exitserver = searching("exitserver");
+    const size_t exit_at = find_word(job, exitserver);
     const bool exits = exit_at != std::string_view::npos;
     if (exits) r.hide_from(21 + exit_at);
     const int io = software_io_mode(job);
