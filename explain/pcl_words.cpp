@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "explain/printer_words.h"
 #include "platform/byte_order.h"
@@ -113,7 +114,11 @@ std::string symbol_set(const char* which, const pcl_value& v, explain_record& r)
     const unsigned value = static_cast<unsigned>(whole(v)) * 32 + static_cast<unsigned>(v.param - 64);
     const char* name = symbol_set_name(value);
     r.add("symbol_set", symbol_set_id(value));
-    return which + v.text() + v.param + (*name ? std::string(" (") + name + ")" : "");
+    std::string text = which;
+    text.reserve(48);
+    text.append(v.len ? v.sent() : "0") += v.param;
+    if (*name) text.append(" (").append(name) += ')';
+    return text;
 }
 std::string primary_symbol_set(const pcl_value& v, stream_state&, explain_record& r) {
     return symbol_set("Symbol set ", v, r);
@@ -276,10 +281,12 @@ const value_command* value_command_of(char pc, char group, char param) {
     return nullptr;
 }
 
-std::string with_value(const char* text, const std::string& value) {
-    std::string s = text;
-    const size_t at = s.find("%v");
-    if (at != std::string::npos) s.replace(at, 2, value);
+std::string with_value(const char* text, std::string_view value) {
+    const char* at = std::strstr(text, "%v");
+    if (!at) return text;
+    std::string s;
+    s.reserve(std::strlen(text) + value.size());
+    s.append(text, at).append(value).append(at + 2);
     return s;
 }
 
