@@ -42,7 +42,7 @@ namespace {
 // Most records have a few fields: room for them at once.
 constexpr size_t FIELDS_AT_ONCE = 6;
 
-explain_field& new_field(std::vector<explain_field>& fields, std::string_view name, bool number) {
+explain_field& new_field(decltype(explain_record::fields)& fields, std::string_view name, bool number) {
     if (fields.empty()) fields.reserve(FIELDS_AT_ONCE);
     explain_field& f = fields.emplace_back();
     f.name = name;

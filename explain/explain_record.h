@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "explain/field_room.h"
 #include "explain/record_kinds.h"
 
 enum class explain_language : uint8_t { unknown, kelm, pcl, hpgl, postscript };
@@ -43,7 +44,7 @@ struct explain_record {
     bool truncated = false;   // the stream ended inside it
     uint64_t expected = 0;    // its whole length, when the stream cut it and it is known
     bool ends_job = false;    // its last byte ends a PostScript job
-    std::vector<explain_field> fields;
+    std::vector<explain_field, field_room<explain_field>> fields;
     // What a record of many commands counts as they join it (characters,
     // rows, instructions); its words are written when it is handed on.
     struct {
