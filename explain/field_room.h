@@ -8,7 +8,7 @@
 struct spare_block {
     void* block = nullptr;
     size_t size = 0;
-    ~spare_block() { ::operator delete(block, size); }
+    ~spare_block() { ::operator delete(block); }
 };
 
 inline spare_block& thread_spare() {
@@ -35,7 +35,7 @@ struct field_room {
     // The block given back last is kept: the size records take now.
     void deallocate(T* p, size_t n) {
         spare_block& s = thread_spare();
-        if (s.block) ::operator delete(s.block, s.size);
+        if (s.block) ::operator delete(s.block);
         s.block = p;
         s.size = n * sizeof(T);
     }
