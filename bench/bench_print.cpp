@@ -262,14 +262,15 @@ sample lp_to_queue() {
                    {"lp", "-d", QUEUE, "-o", "raw", input_file(QUEUE_MEGABYTES)});
 }
 
+// What the figures to the loopback printer lack, if anything.
+std::string socket_missing() { return printer().uri().empty() ? "no port on 127.0.0.1" : program_missing(); }
+
 [[maybe_unused]] const bool added =
     add_figure({
         .name = "print 100 MB to an output file",
         .program = {"printwarden print", program_to_file},
         .peer = {"cat", cat_to_file},
-        // clang-format off
-                       .also = {{"bench_driver send", driver_to_file}},
-        // clang-format on
+        .also = {{"bench_driver send", driver_to_file}},
         .missing = [] { return program_missing(); },
         .pairs = 15,
     }) &&
@@ -277,7 +278,7 @@ sample lp_to_queue() {
         .name = "print 100 MB to socket:// on 127.0.0.1",
         .program = {"printwarden print", program_to_socket},
         .peer = {"cat", cat_to_socket},
-        .missing = [] { return printer().uri().empty() ? "no port on 127.0.0.1" : program_missing(); },
+        .missing = socket_missing,
         .pairs = 15,
     }) &&
     add_figure({
@@ -294,14 +295,14 @@ sample lp_to_queue() {
         .name = "print 1,000 files of 4 KB to socket:// on 127.0.0.1",
         .program = {"printwarden print", program_small_to_socket},
         .peer = {"cat", cat_small_to_socket},
-        .missing = [] { return printer().uri().empty() ? "no port on 127.0.0.1" : program_missing(); },
+        .missing = socket_missing,
         .pairs = 5,  // each file is an action that waits for the printer's acknowledgement
     }) &&
     add_figure({
         .name = "print 100 MB from a pipe to socket:// on 127.0.0.1",
         .program = {"cat | printwarden print", program_pipe_to_socket},
         .peer = {"cat | cat", cat_pipe_to_socket},
-        .missing = [] { return printer().uri().empty() ? "no port on 127.0.0.1" : program_missing(); },
+        .missing = socket_missing,
         .pairs = 15,
     });
 
