@@ -70,15 +70,12 @@ void set_interrupt_handler(interrupt_handler handler) { on_interrupt = handler; 
 
 bool run_interrupt_handler(int status) {
     if (!on_interrupt || interrupting) return false;
+    handler_status = status;
     // Also when the handler ends by unwinding (a test's end of the process).
     struct running {
-        int status;
-        running(int s) : status(s) {
-            interrupting = true;
-            handler_status = status;
-        }
+        running() { interrupting = true; }
         ~running() { interrupting = false; }
-    } guard(status);
+    } guard;
     on_interrupt();
     return true;
 }
