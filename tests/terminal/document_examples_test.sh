@@ -115,8 +115,7 @@ like() {
 run_example() {
     local where="$1" pass line i n=0 cmd=() shown=() expected out status
     # The program's own waits (9 seconds out of PostScript) pass quicker.
-    local session="export LD_PRELOAD=$QUICK_CLOCK PW_CLOCK_SPEED=20"
-    session+=" ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"$'\n'
+    local session="export $(quick_env 20)"$'\n'
     for line in "${EXAMPLE_LINES[@]}"; do
         if [[ $line == '$ '* ]]; then
             cmd[n]="${line#\$ }"

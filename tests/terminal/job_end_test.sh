@@ -12,8 +12,7 @@ check() { [ "$1" = "$2" ] || { echo "$3: got [$1], expected [$2]"; cat err.txt 2
 # The mode recorded for the printer NAME, as `ports` lists it (a printer
 # whose record is a first start's, KELM and no fonts, is not listed).
 mode() { ./printwarden ports 2>/dev/null | awk -F'\t' -v n="$NAME" '$2 == n { m = $4 } END { print m ? m : "KELM" }'; }
-# A build with AddressSanitizer wants its runtime loaded first.
-QUICK="env LD_PRELOAD=$QUICK_CLOCK PW_CLOCK_SPEED=30 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+QUICK="env $(quick_env 30)"
 
 to_hp() {
     printer good

@@ -138,10 +138,13 @@ launch() {
 # quick_clock SPEED: the program started next waits its whole seconds
 # SPEED times as fast (9 seconds pass in 9 / SPEED), on a clock loaded into
 # it (tests/support/quick_clock.cpp); the scenario still sees the whole wait.
-quick_clock() {
-    PW_ENV="${PW_ENV:-} LD_PRELOAD=$QUICK_CLOCK PW_CLOCK_SPEED=$1"
-    # A build with AddressSanitizer wants its runtime loaded first.
-    PW_ENV="$PW_ENV ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+quick_clock() { PW_ENV="${PW_ENV:-} $(quick_env "$1")"; }
+# quick_env SPEED: the variables that load that clock into a program
+# started with them. A build with AddressSanitizer wants its runtime loaded
+# first, and is told to let the clock go before it.
+quick_env() {
+    printf '%s' "LD_PRELOAD=$QUICK_CLOCK PW_CLOCK_SPEED=$1"
+    printf ' %s' "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 }
 
 # The installed program in a real terminal (install and package scenarios):
